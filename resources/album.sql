@@ -1,0 +1,55 @@
+-- The album database of a new installation: Data/Photo_Album.db.
+-- Name columns sort with the program's NAMES collation (case-insensitive); their
+-- uniqueness is kept by NOCASE indexes, which any SQLite tool can check.
+-- Generated keys never come back after a delete (AUTOINCREMENT): a sub-album's sound
+-- file and a person's number in the photos must not pass to a new row.
+
+CREATE TABLE PhotoAlbum (
+    PictureID    TEXT NOT NULL PRIMARY KEY CHECK (length(PictureID) = 7),
+    Year         INTEGER,
+    EventID      INTEGER,
+    PlaceID      INTEGER,
+    Description  TEXT,
+    NamesInPhoto TEXT,
+    NamesCords   TEXT
+);
+CREATE INDEX PhotoAlbum_Year ON PhotoAlbum (Year);
+CREATE INDEX PhotoAlbum_EventID ON PhotoAlbum (EventID);
+CREATE INDEX PhotoAlbum_PlaceID ON PhotoAlbum (PlaceID);
+
+CREATE TABLE Events (
+    EventID   INTEGER PRIMARY KEY AUTOINCREMENT,
+    EventName TEXT NOT NULL COLLATE NAMES CHECK (length(EventName) BETWEEN 1 AND 20)
+);
+CREATE UNIQUE INDEX Events_EventName ON Events (EventName COLLATE NOCASE);
+
+CREATE TABLE Places (
+    PlaceID   INTEGER PRIMARY KEY AUTOINCREMENT,
+    PlaceName TEXT NOT NULL COLLATE NAMES CHECK (length(PlaceName) BETWEEN 1 AND 20)
+);
+CREATE UNIQUE INDEX Places_PlaceName ON Places (PlaceName COLLATE NOCASE);
+
+CREATE TABLE Appearances (
+    AppearancesID    INTEGER PRIMARY KEY AUTOINCREMENT CHECK (AppearancesID <= 999),
+    AppearancesNames TEXT NOT NULL COLLATE NAMES CHECK (length(AppearancesNames) BETWEEN 1 AND 20),
+    AFirstName       TEXT COLLATE NAMES,
+    ALastName        TEXT COLLATE NAMES,
+    BirthDate        TEXT,
+    BirthYear        INTEGER,
+    relationID       INTEGER NOT NULL DEFAULT 0
+);
+CREATE UNIQUE INDEX Appearances_AppearancesNames ON Appearances (AppearancesNames COLLATE NOCASE);
+
+CREATE TABLE SubAlbums (
+    AlbumID     INTEGER PRIMARY KEY AUTOINCREMENT CHECK (AlbumID <= 32767),
+    AlbumName   TEXT NOT NULL COLLATE NAMES CHECK (length(AlbumName) <= 20),
+    Description TEXT CHECK (Description IS NULL OR length(Description) <= 1000)
+);
+
+CREATE TABLE SubAlbumPhotos (
+    AlbumID INTEGER NOT NULL,
+    PhotoID TEXT NOT NULL,
+    "Index" INTEGER
+);
+CREATE UNIQUE INDEX SubAlbumPhotos_AlbumID ON SubAlbumPhotos (AlbumID, PhotoID);
+CREATE INDEX SubAlbumPhotos_PhotoID ON SubAlbumPhotos (PhotoID);

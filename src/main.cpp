@@ -1,0 +1,64 @@
+// Tresko: a family photo album.
+#include <QApplication>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "shell/app_context.h"
+#include "shell/main_window.h"
+#include "shell/single_instance.h"
+
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+void onTerminate(int) {
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
+}
+
+// A session ending (SIGTERM) or Ctrl+C closes the main window like Quit, so the
+// album is compacted and backed up as at every exit.
+void closeOnTerminate(tresko::MDIForm1& window) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) return;
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &window);
+    QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] {
+        char byte;
+        [[maybe_unused]] const auto read = ::read(signalPipe[0], &byte, 1);
+        window.close();
+    });
+    struct sigaction action {};
+    action.sa_handler = onTerminate;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tresko"));
+    const QString programFolder = QApplication::applicationDirPath();
+
+    tresko::SingleInstance instance(programFolder);
+    if (!instance.claim()) {
+        QApplication::setApplicationName(QStringLiteral("Tresko2"));
+        instance.notifyRunning();
+        return 0;
+    }
+
+    tresko::AppContext context(programFolder);
+    if (!context.store.start()) return 1;
+
+    tresko::MDIForm1 window(context);
+    if (!window.load()) return 1;
+    QObject::connect(&instance, &tresko::SingleInstance::raiseRequested, &window, &tresko::MDIForm1::bringToFront);
+    closeOnTerminate(window);
+    window.show();
+    const int result = QApplication::exec();
+    return window.shutDownDone() ? result : 1;
+}

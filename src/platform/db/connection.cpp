@@ -1,0 +1,103 @@
+#include "platform/db/connection.h"
+
+#include <sqlite3.h>
+
+#include <vector>
+
+#include "platform/db/db_error.h"
+#include "platform/db/name_collation.h"
+#include "platform/db/recordset.h"
+#include "platform/db/statement.h"
+
+namespace tresko::db {
+
+Connection::~Connection() {
+    close();
+}
+
+void Connection::open(const QString& path, Mode mode) {
+    close();
+    int flags = SQLITE_OPEN_NOMUTEX;
+    switch (mode) {
+    case Mode::ReadOnly: flags |= SQLITE_OPEN_READONLY; break;
+    case Mode::ReadWrite: flags |= SQLITE_OPEN_READWRITE; break;
+    case Mode::Create: flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE; break;
+    }
+    sqlite3* handle = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = handle ? QString::fromUtf8(sqlite3_errmsg(handle))
+                                       : QStringLiteral("out of memory");
+        sqlite3_close(handle);
+        throw DbError(QStringLiteral("Could not open %1: %2").arg(path, message), rc);
+    }
+    handle_ = handle;
+    path_ = path;
+    try {
+        sqlite3_extended_result_codes(handle_, 1);
+        sqlite3_busy_timeout(handle_, 5000);
+        registerAlbumTextRules(handle_);
+        // Reading the schema here turns "file is not a database" into an error at open
+        // rather than at the first query.
+        execute(QStringLiteral("SELECT count(*) FROM sqlite_schema"));
+    } catch (...) {
+        sqlite3_close(handle_);
+        handle_ = nullptr;
+        path_.clear();
+        throw;
+    }
+}
+
+void Connection::close() {
+    // Closing a recordset detaches it, so walk a copy.
+    const std::vector<Recordset*> open(recordsets_.begin(), recordsets_.end());
+    for (Recordset* recordset : open) recordset->closeBecauseConnectionCloses();
+    recordsets_.clear();
+    if (handle_) {
+        sqlite3_close_v2(handle_);
+        handle_ = nullptr;
+    }
+    path_.clear();
+}
+
+void Connection::check(int rc, const QString& what) const {
+    if (rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE) return;
+    const QString message = handle_ ? QString::fromUtf8(sqlite3_errmsg(handle_))
+                                    : QString::fromUtf8(sqlite3_errstr(rc));
+    throw DbError(QStringLiteral("%1: %2").arg(what, message), rc & 0xff);
+}
+
+void Connection::execute(const QString& sql) {
+    if (!handle_) throw DbError(QStringLiteral("The database is not open"));
+    char* error = nullptr;
+    const int rc = sqlite3_exec(handle_, sql.toUtf8().constData(), nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
+        const QString message = error ? QString::fromUtf8(error) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_free(error);
+        throw DbError(message, rc & 0xff);
+    }
+}
+
+void Connection::execute(const QString& sql, const QVariantList& params) {
+    Statement statement(*this, sql);
+    statement.bindAll(params);
+    while (statement.step()) {
+    }
+}
+
+QVariant Connection::scalar(const QString& sql, const QVariantList& params) {
+    Statement statement(*this, sql);
+    statement.bindAll(params);
+    if (!statement.step()) return {};
+    return statement.column(0);
+}
+
+int Connection::changes() const {
+    return handle_ ? sqlite3_changes(handle_) : 0;
+}
+
+qint64 Connection::lastInsertRowId() const {
+    return handle_ ? sqlite3_last_insert_rowid(handle_) : 0;
+}
+
+}  // namespace tresko::db

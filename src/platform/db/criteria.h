@@ -1,0 +1,58 @@
+// Find and Filter criteria: the program's own texts ("PictureID = 'HD00001'",
+// "EventID = Null", "AlbumID = 5 AND Year > 1990") parsed into a tree, or built
+// directly from values so that text typed by the user never has to be quoted.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace tresko::db {
+
+class Criteria {
+public:
+    enum class Op { Equal, NotEqual, Less, Greater, LessOrEqual, GreaterOrEqual, Like };
+
+    Criteria() = default;  // matches every row
+
+    // Parses a criteria text; throws DbError on a malformed text.
+    static Criteria parse(const QString& text);
+    // Field = value, value taken as it is (an invalid QVariant means Null).
+    static Criteria equals(const QString& field, const QVariant& value);
+    static Criteria compare(const QString& field, Op op, const QVariant& value);
+    static Criteria allOf(std::vector<Criteria> parts);
+    static Criteria anyOf(std::vector<Criteria> parts);
+
+    bool isEmpty() const { return !root_; }
+    // Field names used, in order of appearance (for resolving them once).
+    QStringList fields() const;
+
+    struct Node;
+
+    // Evaluates against one row; fieldIndex maps a name to a column, cell reads it.
+    using FieldIndex = std::function<int(const QString&)>;
+    using Cell = std::function<QVariant(int)>;
+    class Compiled {
+    public:
+        bool matches(const Cell& cell) const;
+
+    private:
+        friend class Criteria;
+        std::shared_ptr<const Node> root_;
+    };
+    // Resolves field names; throws DbError for a field the row does not have.
+    Compiled compile(const FieldIndex& fieldIndex) const;
+
+private:
+    std::shared_ptr<const Node> root_;
+};
+
+// How criteria compare one cell with one value: numbers by value, texts without
+// regard to case, Null only equal to Null.
+bool criteriaMatch(const QVariant& cell, Criteria::Op op, const QVariant& value);
+
+}  // namespace tresko::db

@@ -1,0 +1,460 @@
+#include "platform/db/recordset.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "platform/db/connection.h"
+#include "platform/db/db_error.h"
+#include "platform/db/row_store.h"
+#include "platform/db/statement.h"
+
+namespace tresko::db {
+
+Recordset::Recordset(QObject* parent) : QObject(parent) {}
+
+Recordset::~Recordset() {
+    detach();
+}
+
+void Recordset::attachTo(Connection* connection) {
+    if (attached_ == connection) return;
+    detach();
+    attached_ = connection;
+    if (attached_) attached_->attach(this);
+}
+
+void Recordset::detach() {
+    if (attached_) attached_->detach(this);
+    attached_ = nullptr;
+}
+
+void Recordset::requireStore() const {
+    if (!store_) throw DbError(QStringLiteral("The recordset is closed"));
+}
+
+void Recordset::open(const QString& source, CommandType type) {
+    if (!connection_ || !connection_->isOpen()) throw DbError(QStringLiteral("The database is not open"));
+    if (store_) close();
+    const QString sql = type == CommandType::Table
+                            ? QStringLiteral("SELECT * FROM \"%1\"").arg(QString(source).replace(u'"', QStringLiteral("\"\"")))
+                            : source;
+    {
+        // Action statements run and leave the recordset closed.
+        Statement probe(*connection_, sql);
+        if (probe.columnCount() == 0) {
+            while (probe.step()) {
+            }
+            return;
+        }
+    }
+    auto store = std::make_shared<RowStore>(*connection_, sql);
+    source_ = source;
+    type_ = type;
+    store_ = std::move(store);
+    filterKind_ = FilterKind::None;
+    filterCriteria_ = Criteria();
+    filterBookmarks_.clear();
+    editMode_ = EditMode::None;
+    pending_.clear();
+    attachTo(connection_);
+    rebuildView();
+    goTo(view_.empty() ? -1 : 0);
+    emit rowsReset();
+    emit currentRowChanged();
+}
+
+void Recordset::open() {
+    open(source_, type_);
+}
+
+void Recordset::close() {
+    if (!store_) return;
+    try {
+        leaveRow();
+    } catch (const DbError&) {
+        // Closing drops an edit the database refused; the caller already saw the row.
+    }
+    store_.reset();
+    view_.clear();
+    index_ = -1;
+    rowId_ = -1;
+    onDeletedRow_ = false;
+    editMode_ = EditMode::None;
+    pending_.clear();
+    detach();
+    emit closed();
+}
+
+void Recordset::closeBecauseConnectionCloses() {
+    attached_ = nullptr;  // the connection is dropping its list itself
+    if (!store_) return;
+    try {
+        leaveRow();
+    } catch (const DbError&) {
+    }
+    store_.reset();
+    view_.clear();
+    index_ = -1;
+    rowId_ = -1;
+    editMode_ = EditMode::None;
+    pending_.clear();
+    emit closed();
+}
+
+void Recordset::cloneFrom(const Recordset& original) {
+    if (&original == this) return;
+    original.requireStore();
+    if (store_) close();
+    connection_ = original.connection_;
+    source_ = original.source_;
+    type_ = original.type_;
+    store_ = original.store_;
+    filterKind_ = FilterKind::None;
+    filterCriteria_ = Criteria();
+    filterBookmarks_.clear();
+    attachTo(&store_->connection());
+    rebuildView();
+    goTo(view_.empty() ? -1 : 0);
+    emit rowsReset();
+    emit currentRowChanged();
+}
+
+std::unique_ptr<Recordset> Recordset::clone() const {
+    auto copy = std::make_unique<Recordset>();
+    copy->cloneFrom(*this);
+    return copy;
+}
+
+void Recordset::rebuildView() const {
+    const std::vector<int>& order = store_->order();
+    switch (filterKind_) {
+    case FilterKind::None:
+        view_ = order;
+        break;
+    case FilterKind::Criteria: {
+        const RowStore& store = *store_;
+        const auto compiled = filterCriteria_.compile([&](const QString& name) { return store.columnIndex(name); });
+        view_.clear();
+        for (int id : order) {
+            const StoredRow& row = store.row(id);
+            if (compiled.matches([&](int column) { return row.cells[column]; })) view_.push_back(id);
+        }
+        break;
+    }
+    case FilterKind::Bookmarks: {
+        // Bookmarked rows in the order of the rows, whatever the order of the list.
+        std::unordered_set<int> wanted(filterBookmarks_.begin(), filterBookmarks_.end());
+        view_.clear();
+        for (int id : order)
+            if (wanted.count(id)) view_.push_back(id);
+        break;
+    }
+    }
+    syncedGeneration_ = store_->generation();
+}
+
+// Another recordset sharing the rows added or deleted some: find the cursor's row again.
+void Recordset::sync() const {
+    if (!store_ || syncedGeneration_ == store_->generation()) return;
+    const int before = index_;
+    const bool wasPastEnd = index_ >= static_cast<int>(view_.size());
+    rebuildView();
+    if (rowId_ < 0) {
+        index_ = wasPastEnd ? static_cast<int>(view_.size()) : -1;
+        return;
+    }
+    const auto found = std::find(view_.begin(), view_.end(), rowId_);
+    if (found != view_.end()) {
+        index_ = static_cast<int>(found - view_.begin());
+        onDeletedRow_ = false;
+    } else {
+        // Our row is gone: stand on the gap it left, as a delete through us would.
+        int gap = 0;
+        const std::vector<int>& order = view_;
+        gap = std::min<int>(before, static_cast<int>(order.size()));
+        index_ = gap;
+        onDeletedRow_ = true;
+    }
+}
+
+int Recordset::currentRow() const {
+    sync();
+    if (!store_ || onDeletedRow_ || index_ < 0 || index_ >= static_cast<int>(view_.size())) return -1;
+    return view_[index_];
+}
+
+void Recordset::goTo(int index) {
+    const int size = static_cast<int>(view_.size());
+    index_ = std::clamp(index, -1, size);
+    rowId_ = (index_ >= 0 && index_ < size) ? view_[index_] : -1;
+    onDeletedRow_ = false;
+}
+
+void Recordset::leaveRow() {
+    emit aboutToLeaveRow();
+    if (editMode_ != EditMode::None) update();
+}
+
+int Recordset::recordCount() const {
+    if (!store_) return 0;
+    sync();
+    return static_cast<int>(view_.size());
+}
+
+int Recordset::absolutePosition() const {
+    if (!store_) return kPositionUnknown;
+    sync();
+    if (view_.empty() || onDeletedRow_) return kPositionUnknown;
+    if (index_ < 0) return kPositionBOF;
+    if (index_ >= static_cast<int>(view_.size())) return kPositionEOF;
+    return index_ + 1;
+}
+
+bool Recordset::bof() const {
+    if (!store_) return true;
+    sync();
+    return view_.empty() || (!onDeletedRow_ && index_ < 0);
+}
+
+bool Recordset::eof() const {
+    if (!store_) return true;
+    sync();
+    return view_.empty() || (!onDeletedRow_ && index_ >= static_cast<int>(view_.size()));
+}
+
+void Recordset::move(int rows, MoveStart start) {
+    requireStore();
+    leaveRow();
+    sync();
+    int target;
+    switch (start) {
+    case MoveStart::First: target = rows; break;
+    case MoveStart::Last: target = static_cast<int>(view_.size()) - 1 + rows; break;
+    case MoveStart::Current:
+    default:
+        // On the gap of a deleted row, the next row already stands at index_.
+        target = onDeletedRow_ && rows > 0 ? index_ + rows - 1 : index_ + rows;
+        break;
+    }
+    goTo(target);
+    emit currentRowChanged();
+}
+
+void Recordset::moveFirst() { move(0, MoveStart::First); }
+void Recordset::moveLast() { move(0, MoveStart::Last); }
+void Recordset::moveNext() { move(1); }
+void Recordset::movePrevious() { move(-1); }
+
+void Recordset::setAbsolutePosition(int position) {
+    move(position - 1, MoveStart::First);
+}
+
+Bookmark Recordset::bookmark() const {
+    const int row = currentRow();
+    if (row < 0) throw DbError(QStringLiteral("There is no current row"));
+    return row;
+}
+
+void Recordset::setBookmark(Bookmark bookmark) {
+    requireStore();
+    leaveRow();
+    sync();
+    const auto found = std::find(view_.begin(), view_.end(), bookmark);
+    if (found == view_.end()) throw DbError(QStringLiteral("The bookmarked row is not in this recordset"));
+    goTo(static_cast<int>(found - view_.begin()));
+    emit currentRowChanged();
+}
+
+bool Recordset::find(const Criteria& criteria, int skipRows) {
+    requireStore();
+    leaveRow();
+    sync();
+    const RowStore& store = *store_;
+    const auto compiled = criteria.compile([&](const QString& name) { return store.columnIndex(name); });
+    int start = std::max(0, (onDeletedRow_ ? index_ : std::max(index_, 0)) + skipRows);
+    const int size = static_cast<int>(view_.size());
+    int found = size;
+    for (int i = start; i < size; ++i) {
+        const StoredRow& row = store.row(view_[i]);
+        if (compiled.matches([&](int column) { return row.cells[column]; })) {
+            found = i;
+            break;
+        }
+    }
+    goTo(found);
+    emit currentRowChanged();
+    return found < size;
+}
+
+void Recordset::setFilter(const Criteria& criteria) {
+    requireStore();
+    leaveRow();
+    // Compile now so that a bad field name fails before the filter changes.
+    criteria.compile([&](const QString& name) { return store_->columnIndex(name); });
+    filterKind_ = criteria.isEmpty() ? FilterKind::None : FilterKind::Criteria;
+    filterCriteria_ = criteria;
+    filterBookmarks_.clear();
+    rebuildView();
+    goTo(view_.empty() ? -1 : 0);
+    emit rowsReset();
+    emit currentRowChanged();
+}
+
+void Recordset::setFilter(const std::vector<Bookmark>& bookmarks) {
+    requireStore();
+    leaveRow();
+    filterKind_ = FilterKind::Bookmarks;
+    filterCriteria_ = Criteria();
+    filterBookmarks_ = bookmarks;
+    rebuildView();
+    goTo(view_.empty() ? -1 : 0);
+    emit rowsReset();
+    emit currentRowChanged();
+}
+
+void Recordset::clearFilter() {
+    setFilter(Criteria());
+}
+
+void Recordset::requery() {
+    requireStore();
+    leaveRow();
+    auto store = std::make_shared<RowStore>(store_->connection(), store_->sql());
+    store_ = std::move(store);
+    if (filterKind_ == FilterKind::Bookmarks) {
+        filterKind_ = FilterKind::None;
+        filterBookmarks_.clear();
+    }
+    rebuildView();
+    goTo(view_.empty() ? -1 : 0);
+    emit rowsReset();
+    emit currentRowChanged();
+}
+
+QVariant Recordset::valueAt(int index, int column) const {
+    const int row = bookmarkAt(index);
+    if (column < 0 || column >= store_->columnCount()) throw DbError(QStringLiteral("Field %1 out of range").arg(column));
+    return store_->row(row).cells[column];
+}
+
+Bookmark Recordset::bookmarkAt(int index) const {
+    requireStore();
+    sync();
+    if (index < 0 || index >= static_cast<int>(view_.size())) throw DbError(QStringLiteral("Row %1 out of range").arg(index));
+    return view_[index];
+}
+
+int Recordset::fieldCount() const {
+    return store_ ? store_->columnCount() : 0;
+}
+
+QString Recordset::fieldName(int column) const {
+    requireStore();
+    return store_->columnName(column);
+}
+
+bool Recordset::hasField(const QString& name) const {
+    return store_ && store_->columnIndex(name) >= 0;
+}
+
+int Recordset::columnOf(const QString& field) const {
+    requireStore();
+    const int column = store_->columnIndex(field);
+    if (column < 0) throw DbError(QStringLiteral("There is no field \"%1\"").arg(field));
+    return column;
+}
+
+QVariant Recordset::value(const QString& field) const {
+    return value(columnOf(field));
+}
+
+QVariant Recordset::value(int column) const {
+    requireStore();
+    if (column < 0 || column >= store_->columnCount()) throw DbError(QStringLiteral("Field %1 out of range").arg(column));
+    if (const auto pending = pending_.find(column); pending != pending_.end()) return pending->second;
+    if (editMode_ == EditMode::AddNew) return {};
+    const int row = currentRow();
+    if (row < 0) {
+        throw DbError(onDeletedRow_ ? QStringLiteral("The current row was deleted")
+                                    : QStringLiteral("There is no current row"));
+    }
+    return store_->row(row).cells[column];
+}
+
+void Recordset::setValue(const QString& field, const QVariant& value) {
+    const int column = columnOf(field);
+    if (editMode_ == EditMode::None) {
+        if (currentRow() < 0) throw DbError(QStringLiteral("There is no current row to change"));
+        editMode_ = EditMode::Edit;
+    }
+    pending_[column] = value;
+}
+
+void Recordset::addNew() {
+    requireStore();
+    if (!store_->updatable()) throw DbError(QStringLiteral("Rows cannot be added here"));
+    leaveRow();
+    editMode_ = EditMode::AddNew;
+    pending_.clear();
+}
+
+void Recordset::update() {
+    requireStore();
+    if (editMode_ == EditMode::None) return;
+    const EditMode mode = editMode_;
+    std::map<int, QVariant> changes;
+    changes.swap(pending_);
+    editMode_ = EditMode::None;
+    try {
+        if (mode == EditMode::Edit) {
+            const int row = currentRow();
+            if (row < 0) throw DbError(QStringLiteral("There is no current row to change"));
+            store_->update(row, changes);
+        } else {
+            const int id = store_->insert(changes);
+            // Keep our own filtered view showing the row we added.
+            sync();
+            if (std::find(view_.begin(), view_.end(), id) == view_.end()) view_.push_back(id);
+            goTo(static_cast<int>(std::find(view_.begin(), view_.end(), id) - view_.begin()));
+            emit currentRowChanged();
+        }
+    } catch (...) {
+        // Keep the edit so that the caller can correct it or cancel it.
+        pending_.swap(changes);
+        editMode_ = mode;
+        throw;
+    }
+}
+
+void Recordset::cancelUpdate() {
+    editMode_ = EditMode::None;
+    pending_.clear();
+    emit currentRowChanged();
+}
+
+void Recordset::deleteCurrent() {
+    requireStore();
+    if (editMode_ == EditMode::AddNew) {
+        cancelUpdate();
+        return;
+    }
+    const int row = currentRow();
+    if (row < 0) throw DbError(QStringLiteral("There is no current row to delete"));
+    store_->remove({row});
+    editMode_ = EditMode::None;
+    pending_.clear();
+    sync();  // leaves the cursor on the gap of the deleted row
+}
+
+void Recordset::deleteFiltered() {
+    requireStore();
+    cancelUpdate();
+    sync();
+    const std::vector<int> rows = view_;
+    store_->remove(rows);
+    sync();
+    goTo(view_.empty() ? -1 : 0);
+    emit currentRowChanged();
+}
+
+}  // namespace tresko::db

@@ -1,0 +1,156 @@
+// A recordset: the rows of one statement held in memory with a cursor over them,
+// as every window browses and edits the album. Clones share rows and edits and keep
+// their own position and filter.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/db/criteria.h"
+
+namespace tresko::db {
+
+class Connection;
+class RowStore;
+
+// A stable row identity, shared by a recordset and its clones.
+using Bookmark = int;
+
+// AbsolutePosition values off the rows; real positions count from 1.
+inline constexpr int kPositionUnknown = -1;
+inline constexpr int kPositionBOF = -2;
+inline constexpr int kPositionEOF = -3;
+
+enum class CommandType { Text, Table };
+enum class EditMode { None, Edit, AddNew };
+enum class MoveStart { Current, First, Last };
+
+class Recordset : public QObject {
+    Q_OBJECT
+
+public:
+    explicit Recordset(QObject* parent = nullptr);
+    ~Recordset() override;
+
+    // The connection used by open() without one.
+    void setConnection(Connection* connection) { connection_ = connection; }
+    Connection* connection() const { return connection_; }
+
+    // Opens on SQL text or a table name. A statement that returns no rows (UPDATE,
+    // DELETE) is run and leaves the recordset closed. Throws DbError.
+    void open(const QString& source, CommandType type = CommandType::Text);
+    // Opens again on the current source.
+    void open();
+    void close();
+    bool isOpen() const { return store_ != nullptr; }
+    QString source() const { return source_; }
+    CommandType commandType() const { return type_; }
+    // Makes this recordset a clone of another: same rows, first row, no filter.
+    void cloneFrom(const Recordset& original);
+    std::unique_ptr<Recordset> clone() const;
+
+    int recordCount() const;
+    int absolutePosition() const;
+    bool bof() const;
+    bool eof() const;
+
+    void move(int rows, MoveStart start = MoveStart::Current);
+    void moveFirst();
+    void moveLast();
+    void moveNext();
+    void movePrevious();
+    // Moves to the row at a position counted from 1.
+    void setAbsolutePosition(int position);
+
+    Bookmark bookmark() const;
+    void setBookmark(Bookmark bookmark);
+
+    // Searches forward from the current row (after skipping rows); stays past the
+    // last row when nothing matches. Returns whether a row was found.
+    bool find(const Criteria& criteria, int skipRows = 0);
+    bool find(const QString& criteria, int skipRows = 0) { return find(Criteria::parse(criteria), skipRows); }
+
+    void setFilter(const Criteria& criteria);
+    void setFilter(const QString& criteria) { setFilter(Criteria::parse(criteria)); }
+    void setFilter(const std::vector<Bookmark>& bookmarks);
+    void clearFilter();
+    bool filtered() const { return filterKind_ != FilterKind::None; }
+
+    // Reads the statement again; keeps a criteria filter, drops a bookmark filter.
+    void requery();
+
+    // Reads a row of the current view by its 0-based index without moving the cursor.
+    QVariant valueAt(int index, int column) const;
+    QVariant valueAt(int index, const QString& field) const { return valueAt(index, columnOf(field)); }
+    Bookmark bookmarkAt(int index) const;
+
+    int fieldCount() const;
+    QString fieldName(int column) const;
+    bool hasField(const QString& name) const;
+    QVariant value(const QString& field) const;
+    QVariant value(int column) const;
+    void setValue(const QString& field, const QVariant& value);
+
+    EditMode editMode() const { return editMode_; }
+    void addNew();
+    void update();
+    void cancelUpdate();
+    // Deletes the current row. The cursor stays on the gap until it moves.
+    void deleteCurrent();
+    // Deletes every row the filter lets through.
+    void deleteFiltered();
+
+signals:
+    // Bound controls write their changes into the current row on this signal.
+    void aboutToLeaveRow();
+    void currentRowChanged();
+    // The rows were read again or replaced (open, requery, clone, filter).
+    void rowsReset();
+    void closed();
+
+private:
+    friend class Connection;
+    enum class FilterKind { None, Criteria, Bookmarks };
+
+    void closeBecauseConnectionCloses();
+    void attachTo(Connection* connection);
+    void detach();
+    void sync() const;
+    void rebuildView() const;
+    void leaveRow();
+    void goTo(int index);
+    void requireStore() const;
+    int currentRow() const;  // row id under the cursor, or -1
+
+public:
+    // Column of a field name (any case); throws DbError when there is none.
+    int columnOf(const QString& field) const;
+
+private:
+    Connection* connection_ = nullptr;
+    Connection* attached_ = nullptr;
+    QString source_;
+    CommandType type_ = CommandType::Text;
+    std::shared_ptr<RowStore> store_;
+
+    FilterKind filterKind_ = FilterKind::None;
+    Criteria filterCriteria_;
+    std::vector<Bookmark> filterBookmarks_;
+
+    // Cached view of the store: row ids this cursor walks over.
+    mutable std::vector<int> view_;
+    mutable quint64 syncedGeneration_ = 0;
+    mutable int index_ = -1;       // -1 before the first row, view_.size() past the last
+    mutable int rowId_ = -1;       // row under the cursor
+    mutable bool onDeletedRow_ = false;
+
+    EditMode editMode_ = EditMode::None;
+    std::map<int, QVariant> pending_;
+};
+
+}  // namespace tresko::db

@@ -1,0 +1,54 @@
+#include "platform/message_box.h"
+
+#include <QMessageBox>
+
+namespace tresko {
+
+namespace {
+
+MessageAnswerer& answerer() {
+    static MessageAnswerer instance;
+    return instance;
+}
+
+QMessageBox::StandardButtons standardButtons(MessageButtons buttons) {
+    switch (buttons) {
+    case MessageButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case MessageButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case MessageButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MessageButtons::Ok:
+    default: return QMessageBox::Ok;
+    }
+}
+
+QMessageBox::Icon standardIcon(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::Warning: return QMessageBox::Warning;
+    case MessageIcon::Critical: return QMessageBox::Critical;
+    case MessageIcon::Question: return QMessageBox::Question;
+    case MessageIcon::None:
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+}  // namespace
+
+MessageAnswer showMessage(QWidget* parent, const QString& text, const QString& title, MessageButtons buttons,
+                          MessageIcon icon) {
+    const Message message{title.isEmpty() ? QStringLiteral("Tresko") : title, text, icon, buttons};
+    if (answerer()) return answerer()(message);
+    QMessageBox box(standardIcon(icon), message.title, text, standardButtons(buttons), parent);
+    switch (box.exec()) {
+    case QMessageBox::Yes: return MessageAnswer::Yes;
+    case QMessageBox::No: return MessageAnswer::No;
+    case QMessageBox::Cancel: return MessageAnswer::Cancel;
+    default: return MessageAnswer::Ok;
+    }
+}
+
+void setMessageAnswerer(MessageAnswerer newAnswerer) {
+    answerer() = std::move(newAnswerer);
+}
+
+}  // namespace tresko

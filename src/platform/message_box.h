@@ -1,0 +1,32 @@
+// Every message box of the program goes through here, so that tests can answer them.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+namespace tresko {
+
+enum class MessageIcon { None, Information, Warning, Critical, Question };
+enum class MessageButtons { Ok, YesNo, OkCancel, YesNoCancel };
+enum class MessageAnswer { Ok, Yes, No, Cancel };
+
+struct Message {
+    QString title;
+    QString text;
+    MessageIcon icon = MessageIcon::None;
+    MessageButtons buttons = MessageButtons::Ok;
+};
+
+// Shows a modal message box; the title defaults to the program's title "Tresko".
+MessageAnswer showMessage(QWidget* parent, const QString& text, const QString& title = {},
+                          MessageButtons buttons = MessageButtons::Ok, MessageIcon icon = MessageIcon::None);
+
+// Tests install an answerer: every message is passed to it instead of being shown.
+using MessageAnswerer = std::function<MessageAnswer(const Message&)>;
+void setMessageAnswerer(MessageAnswerer answerer);
+
+}  // namespace tresko

@@ -1,0 +1,29 @@
+// Compacting one album file into another without ever exposing a half-written file:
+// the copy is written beside its target, synced, checked and only then renamed over it.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace tresko {
+
+// The moments of a compaction at which a test can make it fail.
+enum class CompactionStep { Write, Check, Replace };
+
+using CompactionFault = std::function<void(CompactionStep, const QString& target)>;
+
+// Writes a compacted copy of source to target. Throws DbError (target untouched) on failure.
+void compactAlbum(const QString& source, const QString& target, const CompactionFault& fault = {});
+
+// The temporary file a compaction into target writes first.
+QString compactionTempPath(const QString& target);
+
+// Removes temporary files an interrupted compaction left beside target.
+void removeCompactionLeftovers(const QString& target);
+
+// Runs PRAGMA quick_check (or integrity_check when full) on a file; empty when sound,
+// otherwise what was found.
+QString checkAlbumFile(const QString& path, bool full = false);
+
+}  // namespace tresko

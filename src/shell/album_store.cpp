@@ -1,0 +1,172 @@
+#include "shell/album_store.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/db/db_error.h"
+#include "platform/message_box.h"
+#include "platform/program_folder.h"
+#include "platform/progress_window.h"
+#include "shell/album_data.h"
+
+namespace tresko {
+
+namespace {
+
+const QString kExitCaption = QStringLiteral("Compact & Backup Database, Please Wait");
+
+}  // namespace
+
+bool AlbumStore::start(QWidget* parent) {
+    QDir root(folder_.root());
+    if (!QFileInfo::exists(folder_.backupFolder()) && !root.mkpath(QStringLiteral("Backup"))) {
+        showMessage(parent, QStringLiteral("The folder %1 could not be created.\nTresko Could Not Continue!")
+                                .arg(folder_.backupFolder()),
+                    QStringLiteral("Tresko"), MessageButtons::Ok, MessageIcon::Critical);
+        return false;
+    }
+    // An exit that was cut short may have left its half-written copies behind.
+    removeCompactionLeftovers(folder_.albumDatabase());
+    removeCompactionLeftovers(folder_.backupDatabase());
+
+    if (!openAlbum(parent)) return false;
+
+    const QString help = folder_.helpDatabase();
+    try {
+        if (!QFileInfo::exists(help)) throw db::DbError(QStringLiteral("%1 is missing").arg(help));
+        data_.HelpDB.open(help, db::Connection::Mode::ReadWrite);
+        data_.rsHelp.open(AlbumData::kHelpSource);
+    } catch (const db::DbError& error) {
+        data_.AlbumDB.close();
+        showMessage(parent,
+                    QStringLiteral("The help database could not be opened:\n%1\n\nTresko Could Not Continue!")
+                        .arg(error.message()),
+                    QStringLiteral("Tresko"), MessageButtons::Ok, MessageIcon::Critical);
+        return false;
+    }
+    return true;
+}
+
+bool AlbumStore::openAlbum(QWidget* parent) {
+    const QString album = folder_.albumDatabase();
+    if (QFileInfo::exists(album)) {
+        const QString problems = checkAlbumFile(album);
+        if (problems.isEmpty()) {
+            try {
+                data_.AlbumDB.open(album, db::Connection::Mode::ReadWrite);
+                data_.AlbumDB.scalar(QStringLiteral("PRAGMA journal_mode=WAL"));
+                data_.AlbumDB.execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
+                return true;
+            } catch (const db::DbError& error) {
+                showMessage(parent, QStringLiteral("Your photo album database could not be opened:\n%1\n\n"
+                                                   "Tresko Could Not Continue!")
+                                        .arg(error.message()),
+                            QStringLiteral("Database Not Found"), MessageButtons::Ok, MessageIcon::Critical);
+                return false;
+            }
+        }
+        // Not a sound album: keep it for the user under a new name, never overwrite it.
+        setAsideDamagedAlbum(album);
+    }
+    const MessageAnswer answer = showMessage(
+        parent,
+        QStringLiteral("Your photo album database could not be found.\nWould you like to restore the backup database?"),
+        QStringLiteral("Database not found"), MessageButtons::YesNo, MessageIcon::None);
+    if (answer != MessageAnswer::Yes) {
+        showMessage(parent, QStringLiteral("Tresko Could Not Continue!"), QStringLiteral("Database Not Found"),
+                    MessageButtons::Ok, MessageIcon::Critical);
+        return false;
+    }
+    return restoreFromBackup(parent);
+}
+
+bool AlbumStore::restoreFromBackup(QWidget* parent) {
+    const QString backup = folder_.backupDatabase();
+    const QString album = folder_.albumDatabase();
+    try {
+        if (!QFileInfo::exists(backup))
+            throw db::DbError(QStringLiteral("There is no backup database (%1).").arg(backup));
+        const QString problems = checkAlbumFile(backup);
+        if (!problems.isEmpty())
+            throw db::DbError(QStringLiteral("The backup database %1 cannot be read:\n%2").arg(backup, problems));
+        QDir(folder_.root()).mkpath(QStringLiteral("Data"));
+        compactAlbum(backup, album, compactionFault_);
+        data_.AlbumDB.open(album, db::Connection::Mode::ReadWrite);
+        data_.AlbumDB.scalar(QStringLiteral("PRAGMA journal_mode=WAL"));
+        data_.AlbumDB.execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        return true;
+    } catch (const db::DbError& error) {
+        showMessage(parent,
+                    QStringLiteral("The backup database could not be restored:\n%1\n\nTresko Could Not Continue!")
+                        .arg(error.message()),
+                    QStringLiteral("Database Not Found"), MessageButtons::Ok, MessageIcon::Critical);
+        return false;
+    }
+}
+
+void AlbumStore::setAsideDamagedAlbum(const QString& path) {
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = QStringLiteral("%1.damaged-%2").arg(path, stamp);
+    for (int n = 2; QFileInfo::exists(aside); ++n) aside = QStringLiteral("%1.damaged-%2-%3").arg(path, stamp).arg(n);
+    QFile::rename(path, aside);
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        const QString log = path + QLatin1String(suffix);
+        if (QFileInfo::exists(log)) QFile::rename(log, aside + QLatin1String(suffix));
+    }
+}
+
+bool AlbumStore::openSharedRecordsets(QWidget* parent) {
+    try {
+        data_.openSharedRecordsets();
+        return true;
+    } catch (const db::DbError& error) {
+        showMessage(parent,
+                    QStringLiteral("The album could not be read:\n%1\n\nTresko Could Not Continue!").arg(error.message()),
+                    QStringLiteral("Tresko"), MessageButtons::Ok, MessageIcon::Critical);
+        return false;
+    }
+}
+
+bool AlbumStore::shutDown(ProgressWindow& progress, QWidget* parent) {
+    progress.setCaption(kExitCaption);
+    progress.setValue(0);
+    progress.showNow();
+    const QString album = folder_.albumDatabase();
+    const QString backup = folder_.backupDatabase();
+    bool done = false;
+    try {
+        if (exitFault_) exitFault_(ExitStep::CloseAlbum);
+        data_.AlbumDB.close();
+        progress.setValue(25);
+        const bool hadBackup = QFileInfo::exists(backup);
+        QDir(folder_.root()).mkpath(QStringLiteral("Backup"));
+        if (exitFault_) exitFault_(ExitStep::CompactToBackup);
+        compactAlbum(album, backup, compactionFault_);
+        if (hadBackup) progress.setValue(50);
+        progress.setValue(75);
+        if (exitFault_) exitFault_(ExitStep::CompactToWorkingCopy);
+        compactAlbum(backup, album, compactionFault_);
+        progress.setValue(100);
+        done = true;
+    } catch (const db::DbError& error) {
+        showMessage(parent,
+                    QStringLiteral("The album could not be compacted and backed up:\n%1\n\n"
+                                   "Your photo album was left as it was.")
+                        .arg(error.message()),
+                    QStringLiteral("Compact & Backup Database"), MessageButtons::Ok, MessageIcon::Warning);
+    } catch (const std::exception& error) {
+        showMessage(parent,
+                    QStringLiteral("The album could not be compacted and backed up:\n%1\n\n"
+                                   "Your photo album was left as it was.")
+                        .arg(QString::fromLocal8Bit(error.what())),
+                    QStringLiteral("Compact & Backup Database"), MessageButtons::Ok, MessageIcon::Warning);
+    }
+    data_.AlbumDB.close();
+    data_.HelpDB.close();
+    progress.close();
+    return done;
+}
+
+}  // namespace tresko

@@ -1,0 +1,59 @@
+#include "shell/photo_paths.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "shell/picture_id.h"
+
+namespace tresko {
+
+QString PhotoPaths::inStore(const QString& pictureId, const QString& folder) const {
+    const auto id = PictureId::parse(pictureId);
+    if (!id) return {};
+    const QString relative = folder + u'/' + id->fileStem() + QStringLiteral(".jpg");
+    if (!id->onCd()) return folder_.path(relative);
+    const QString cd = FindPhotoCdDrive(volumes_);
+    if (cd.isEmpty()) return {};
+    const QString found = findIgnoringCase(cd, relative);
+    return found.isEmpty() ? QDir::cleanPath(cd + u'/' + relative) : found;
+}
+
+QString PhotoPaths::picture(const QString& pictureId) const {
+    return inStore(pictureId, QStringLiteral("Photos"));
+}
+
+QString PhotoPaths::thumbnail(const QString& pictureId) const {
+    const QString thumb = inStore(pictureId, QStringLiteral("Thumbnails"));
+    return !thumb.isEmpty() && QFileInfo::exists(thumb) ? thumb : picture(pictureId);
+}
+
+QString PhotoPaths::soundNamed(const QString& stem) const {
+    const QDir audio(folder_.path(QStringLiteral("Audio")));
+    const QStringList matches = audio.entryList({stem + QStringLiteral(".*")}, QDir::Files, QDir::Name);
+    for (const QString& name : matches) {
+        if (QFileInfo(name).completeBaseName().compare(stem, Qt::CaseInsensitive) == 0)
+            return audio.filePath(name);
+    }
+    return {};
+}
+
+QString PhotoPaths::sound(const QString& pictureId) const {
+    const auto id = PictureId::parse(pictureId);
+    return id ? soundNamed(id->fileStem()) : QString();
+}
+
+QString PhotoPaths::albumSound(int albumId) const {
+    return soundNamed(QStringLiteral("A%1").arg(albumId));
+}
+
+QString PhotoPaths::shownPicture(const QString& pictureId) const {
+    const QString path = picture(pictureId);
+    return !path.isEmpty() && QFileInfo::exists(path) ? path : folder_.notFoundPicture();
+}
+
+QString PhotoPaths::shownThumbnail(const QString& pictureId) const {
+    const QString path = thumbnail(pictureId);
+    return !path.isEmpty() && QFileInfo::exists(path) ? path : folder_.notFoundPicture();
+}
+
+}  // namespace tresko

@@ -1,0 +1,28 @@
+// Runs the tests inside a QApplication, which windows and pictures need. Listing the
+// tests makes none, so that listing works without a display.
+#include <QApplication>
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <unistd.h>
+
+int main(int argc, char** argv) {
+    bool listing = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--gtest_list_tests") == 0) listing = true;
+    }
+    ::testing::InitGoogleTest(&argc, argv);
+    if (listing) return RUN_ALL_TESTS();
+
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (!std::getenv("XDG_RUNTIME_DIR")) {
+        const QByteArray runtime = QDir::tempPath().toUtf8() + "/tresko-tests-runtime-" + QByteArray::number(::getpid());
+        ::setenv("XDG_RUNTIME_DIR", runtime.constData(), 1);
+    }
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
