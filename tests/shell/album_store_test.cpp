@@ -1,0 +1,313 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProgressBar>
+#include <QSignalSpy>
+
+#include "platform/db/db_error.h"
+#include "platform/message_box.h"
+#include "platform/program_folder.h"
+#include "platform/progress_window.h"
+#include "shell/album_compaction.h"
+#include "shell/album_data.h"
+#include "shell/album_store.h"
+#include "support/temp_program_folder.h"
+
+using namespace tresko;
+
+namespace {
+
+// Answers every message box and remembers what was asked.
+class MessageRecorder {
+public:
+    explicit MessageRecorder(MessageAnswer answer = MessageAnswer::Ok) {
+        setMessageAnswerer([this, answer](const Message& message) {
+            messages.push_back(message);
+            return message.buttons == MessageButtons::Ok ? MessageAnswer::Ok : answer;
+        });
+    }
+    ~MessageRecorder() { setMessageAnswerer({}); }
+    std::vector<Message> messages;
+};
+
+QByteArray contentOf(const QString& path) {
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+// The rows of the album, as one text, to compare two files by content.
+QString albumRows(const QString& path) {
+    db::Connection connection;
+    connection.open(path, db::Connection::Mode::ReadWrite);
+    return connection
+        .scalar(QStringLiteral("SELECT ifnull((SELECT group_concat(PictureID || ':' || ifnull(Description, '-')) FROM PhotoAlbum), '') || '|' || "
+                               "ifnull((SELECT group_concat(EventName) FROM Events), '')"))
+        .toString();
+}
+
+class AlbumStoreTest : public ::testing::Test {
+protected:
+    AlbumStoreTest() : program(folder.root()), store(program, data) {}
+
+    // Starts, adds a photo and an event through the shared recordsets.
+    void startAndEdit() {
+        ASSERT_TRUE(store.start());
+        ASSERT_TRUE(store.openSharedRecordsets());
+        data.rsPhotoAlbum.addNew();
+        data.rsPhotoAlbum.setValue("PictureID", QStringLiteral("HD00001"));
+        data.rsPhotoAlbum.setValue("Description", QStringLiteral("Grandpa's 80th"));
+        data.rsPhotoAlbum.update();
+        data.rsEvents.addNew();
+        data.rsEvents.setValue("EventName", QStringLiteral("Birthday"));
+        data.rsEvents.update();
+    }
+
+    std::vector<int> exitAndRecordBar(bool* ok = nullptr) {
+        ProgressWindow progress;
+        std::vector<int> values;
+        QObject::connect(progress.ProgressBar1, &QProgressBar::valueChanged, [&](int v) { values.push_back(v); });
+        const bool done = store.shutDown(progress);
+        if (ok) *ok = done;
+        EXPECT_EQ(progress.windowTitle(), "Compact & Backup Database, Please Wait");
+        return values;
+    }
+
+    test::TempProgramFolder folder;
+    ProgramFolder program;
+    AlbumData data;
+    AlbumStore store;
+};
+
+TEST_F(AlbumStoreTest, OpensTheSixRecordsetsInCollectionOrderOnTheirOwnSources) {
+    MessageRecorder messages;
+    ASSERT_TRUE(store.start());
+    ASSERT_TRUE(store.openSharedRecordsets());
+    const QStringList sources = {"Select * From Events Order By EventName", "SELECT * FROM PhotoAlbum ORDER BY PictureID",
+                                 "Select * From Places Order By PlaceName", "Select * From Appearances Order By AppearancesNames",
+                                 "SELECT * From SubAlbums Order By AlbumName ", "SubAlbumPhotos"};
+    const auto recordsets = data.recordsets();
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_TRUE(recordsets[i]->isOpen()) << i;
+        EXPECT_EQ(recordsets[i]->source(), sources[i]);
+    }
+    EXPECT_EQ(data.rsSubAlbumPhotos.commandType(), db::CommandType::Table);
+    EXPECT_TRUE(data.rsHelp.isOpen());
+    EXPECT_EQ(data.rsHelp.recordCount(), 83);
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(AlbumStoreTest, MissingBackupFolderIsCreatedAndTheFirstExitSkipsTheFiftyStep) {
+    MessageRecorder messages;
+    QDir(folder.path("Backup")).removeRecursively();
+    startAndEdit();
+    EXPECT_TRUE(QFileInfo(folder.path("Backup")).isDir());
+    bool ok = false;
+    EXPECT_EQ(exitAndRecordBar(&ok), (std::vector<int>{25, 75, 100}));
+    EXPECT_TRUE(ok);
+
+    AlbumData again;
+    AlbumStore secondRun(program, again);
+    ASSERT_TRUE(secondRun.start());
+    ProgressWindow progress;
+    std::vector<int> values;
+    QObject::connect(progress.ProgressBar1, &QProgressBar::valueChanged, [&](int v) { values.push_back(v); });
+    EXPECT_TRUE(secondRun.shutDown(progress));
+    EXPECT_EQ(values, (std::vector<int>{25, 50, 75, 100}));
+}
+
+TEST_F(AlbumStoreTest, ExitLeavesTwoSoundCopiesWithTheSameContentAndHelpUntouched) {
+    MessageRecorder messages;
+    const QByteArray helpBefore = contentOf(folder.path("Data/Help.db"));
+    startAndEdit();
+    bool ok = false;
+    exitAndRecordBar(&ok);
+    ASSERT_TRUE(ok);
+    const QString album = folder.path("Data/Photo_Album.db");
+    const QString backup = folder.path("Backup/Photo_Album.db");
+    EXPECT_EQ(checkAlbumFile(album, true), "");
+    EXPECT_EQ(checkAlbumFile(backup, true), "");
+    EXPECT_EQ(albumRows(album), "HD00001:Grandpa's 80th|Birthday");
+    EXPECT_EQ(albumRows(backup), albumRows(album));
+    EXPECT_EQ(contentOf(folder.path("Data/Help.db")), helpBefore);
+    EXPECT_FALSE(QFileInfo::exists(album + "-wal"));
+    EXPECT_FALSE(QFileInfo::exists(compactionTempPath(album)));
+    EXPECT_FALSE(QFileInfo::exists(compactionTempPath(backup)));
+    EXPECT_FALSE(data.AlbumDB.isOpen());
+    EXPECT_FALSE(data.rsPhotoAlbum.isOpen());
+}
+
+TEST_F(AlbumStoreTest, AnExitThatFailsAtAnyStepLosesNothing) {
+    struct Fault {
+        const char* what;
+        std::optional<ExitStep> exitStep;
+        std::optional<CompactionStep> compactionStep;
+        bool intoBackup;  // the compaction into the backup, else into the working copy
+    };
+    const std::vector<Fault> faults = {
+        {"before closing", ExitStep::CloseAlbum, {}, true},
+        {"before the backup", ExitStep::CompactToBackup, {}, true},
+        {"writing the backup", {}, CompactionStep::Write, true},
+        {"checking the backup", {}, CompactionStep::Check, true},
+        {"replacing the backup", {}, CompactionStep::Replace, true},
+        {"before the working copy", ExitStep::CompactToWorkingCopy, {}, false},
+        {"writing the working copy", {}, CompactionStep::Write, false},
+        {"checking the working copy", {}, CompactionStep::Check, false},
+        {"replacing the working copy", {}, CompactionStep::Replace, false},
+    };
+    for (const Fault& fault : faults) {
+        test::TempProgramFolder scratch;
+        ProgramFolder scratchProgram(scratch.root());
+        AlbumData scratchData;
+        AlbumStore scratchStore(scratchProgram, scratchData);
+        MessageRecorder messages;
+        ASSERT_TRUE(scratchStore.start());
+        ASSERT_TRUE(scratchStore.openSharedRecordsets());
+        scratchData.rsEvents.addNew();
+        scratchData.rsEvents.setValue("EventName", QStringLiteral("Kept"));
+        scratchData.rsEvents.update();
+        const QString target = fault.intoBackup ? scratchProgram.backupDatabase() : scratchProgram.albumDatabase();
+        scratchStore.setExitFault([&](ExitStep step) {
+            if (fault.exitStep && *fault.exitStep == step) throw db::DbError("injected");
+        });
+        scratchStore.setCompactionFault([&](CompactionStep step, const QString& into) {
+            if (fault.compactionStep && *fault.compactionStep == step && into == target) throw db::DbError("disk full");
+        });
+        ProgressWindow progress;
+        EXPECT_FALSE(scratchStore.shutDown(progress)) << fault.what;
+        ASSERT_EQ(messages.messages.size(), 1u) << fault.what;
+        EXPECT_TRUE(messages.messages[0].text.contains("left as it was")) << fault.what;
+
+        // The working copy is always there and complete, holding the last edit.
+        const QString album = scratchProgram.albumDatabase();
+        EXPECT_EQ(checkAlbumFile(album, true), "") << fault.what;
+        EXPECT_EQ(albumRows(album), "|Kept") << fault.what;
+        EXPECT_FALSE(QFileInfo::exists(compactionTempPath(target))) << fault.what;
+        // A backup that was written before the fault is complete too.
+        if (QFileInfo::exists(scratchProgram.backupDatabase()))
+            EXPECT_EQ(checkAlbumFile(scratchProgram.backupDatabase(), true), "") << fault.what;
+
+        // And the next start opens it without a question.
+        AlbumData next;
+        AlbumStore nextStore(scratchProgram, next);
+        MessageRecorder none;
+        EXPECT_TRUE(nextStore.start()) << fault.what;
+        EXPECT_TRUE(none.messages.empty()) << fault.what;
+    }
+}
+
+TEST_F(AlbumStoreTest, MissingAlbumIsRestoredFromTheBackupWhenTheUserSaysYes) {
+    {
+        MessageRecorder messages;
+        startAndEdit();
+        exitAndRecordBar();
+    }
+    QFile::remove(folder.path("Data/Photo_Album.db"));
+    AlbumData again;
+    AlbumStore restart(program, again);
+    MessageRecorder messages(MessageAnswer::Yes);
+    ASSERT_TRUE(restart.start());
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].title, "Database not found");
+    EXPECT_EQ(messages.messages[0].text,
+              "Your photo album database could not be found.\nWould you like to restore the backup database?");
+    EXPECT_EQ(messages.messages[0].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(messages.messages[0].icon, MessageIcon::None);
+    ASSERT_TRUE(restart.openSharedRecordsets());
+    EXPECT_EQ(again.rsPhotoAlbum.recordCount(), 1);
+    EXPECT_EQ(again.AlbumDB.path(), folder.path("Data/Photo_Album.db"));
+}
+
+TEST_F(AlbumStoreTest, RefusedOrImpossibleRestoreStopsWithAClearMessage) {
+    struct Case {
+        const char* what;
+        MessageAnswer answer;
+        bool withBackup;
+        QByteArray backupBytes;  // replaces the backup when not empty
+        QString lastTitle;
+        QString lastText;
+    };
+    const std::vector<Case> cases = {
+        {"user says No", MessageAnswer::No, true, {}, "Database Not Found", "Tresko Could Not Continue!"},
+        {"no backup", MessageAnswer::Yes, false, {}, "Database Not Found", "There is no backup database"},
+        {"unreadable backup", MessageAnswer::Yes, true, QByteArray(8192, 'z'), "Database Not Found", "cannot be read"},
+    };
+    for (const Case& c : cases) {
+        test::TempProgramFolder scratch;
+        ProgramFolder scratchProgram(scratch.root());
+        if (c.withBackup) {
+            QFile::copy(scratchProgram.albumDatabase(), scratchProgram.backupDatabase());
+            if (!c.backupBytes.isEmpty()) {
+                QFile backup(scratchProgram.backupDatabase());
+                backup.open(QIODevice::WriteOnly | QIODevice::Truncate);
+                backup.write(c.backupBytes);
+            }
+        }
+        QFile::remove(scratchProgram.albumDatabase());
+        AlbumData scratchData;
+        AlbumStore scratchStore(scratchProgram, scratchData);
+        MessageRecorder messages(c.answer);
+        EXPECT_FALSE(scratchStore.start()) << c.what;
+        ASSERT_EQ(messages.messages.size(), 2u) << c.what;
+        EXPECT_EQ(messages.messages[1].title, c.lastTitle) << c.what;
+        EXPECT_TRUE(messages.messages[1].text.contains(c.lastText)) << c.what << messages.messages[1].text.toStdString();
+        EXPECT_EQ(messages.messages[1].icon, MessageIcon::Critical) << c.what;
+        EXPECT_FALSE(scratchData.AlbumDB.isOpen()) << c.what;
+        EXPECT_FALSE(QFileInfo::exists(scratchProgram.albumDatabase())) << c.what;
+    }
+}
+
+TEST_F(AlbumStoreTest, DamagedAlbumIsSetAsideUnderANewNameAndTheRestoreOffered) {
+    {
+        MessageRecorder messages;
+        startAndEdit();
+        exitAndRecordBar();
+    }
+    const QByteArray damaged = QByteArray("SQLite format 3") + QByteArray(5000, '\x07');
+    {
+        QFile album(folder.path("Data/Photo_Album.db"));
+        album.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        album.write(damaged);
+    }
+    AlbumData again;
+    AlbumStore restart(program, again);
+    MessageRecorder messages(MessageAnswer::Yes);
+    ASSERT_TRUE(restart.start());
+    EXPECT_EQ(messages.messages.front().title, "Database not found");
+    const QStringList aside = QDir(folder.path("Data")).entryList({"Photo_Album.db.damaged-*"});
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(contentOf(folder.path("Data/" + aside.front())), damaged);
+    ASSERT_TRUE(restart.openSharedRecordsets());
+    EXPECT_EQ(again.rsPhotoAlbum.recordCount(), 1);
+}
+
+TEST_F(AlbumStoreTest, MissingHelpDatabaseStopsWithAMessage) {
+    MessageRecorder messages;
+    QFile::remove(folder.path("Data/Help.db"));
+    EXPECT_FALSE(store.start());
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_TRUE(messages.messages[0].text.contains("help database"));
+    EXPECT_FALSE(data.AlbumDB.isOpen());
+}
+
+TEST_F(AlbumStoreTest, ASharedRecordsetThatFailsToOpenStopsWithAMessage) {
+    MessageRecorder messages;
+    ASSERT_TRUE(store.start());
+    data.AlbumDB.execute(QStringLiteral("DROP TABLE Places"));
+    EXPECT_FALSE(store.openSharedRecordsets());
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_TRUE(messages.messages[0].text.contains("Places"));
+}
+
+TEST_F(AlbumStoreTest, LeftoversOfAnInterruptedExitAreClearedAtStart) {
+    MessageRecorder messages;
+    QFile leftover(compactionTempPath(folder.path("Backup/Photo_Album.db")));
+    leftover.open(QIODevice::WriteOnly);
+    leftover.write("half");
+    leftover.close();
+    ASSERT_TRUE(store.start());
+    EXPECT_FALSE(leftover.exists());
+}
+
+}  // namespace
