@@ -281,9 +281,9 @@ Criteria Criteria::compare(const QString& field, Op op, const QVariant& value) {
     return criteria;
 }
 
-Criteria Criteria::allOf(std::vector<Criteria> parts) {
+Criteria Criteria::combined(bool all, std::vector<Criteria> parts) {
     auto node = std::make_shared<Node>();
-    node->kind = Node::Kind::And;
+    node->kind = all ? Node::Kind::And : Node::Kind::Or;
     for (const Criteria& part : parts)
         if (part.root_) node->children.push_back(part.root_);
     Criteria criteria;
@@ -291,14 +291,12 @@ Criteria Criteria::allOf(std::vector<Criteria> parts) {
     return criteria;
 }
 
+Criteria Criteria::allOf(std::vector<Criteria> parts) {
+    return combined(true, std::move(parts));
+}
+
 Criteria Criteria::anyOf(std::vector<Criteria> parts) {
-    auto node = std::make_shared<Node>();
-    node->kind = Node::Kind::Or;
-    for (const Criteria& part : parts)
-        if (part.root_) node->children.push_back(part.root_);
-    Criteria criteria;
-    if (!node->children.empty()) criteria.root_ = node;
-    return criteria;
+    return combined(false, std::move(parts));
 }
 
 QStringList Criteria::fields() const {

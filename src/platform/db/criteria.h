@@ -48,6 +48,7 @@ public:
     Compiled compile(const FieldIndex& fieldIndex) const;
 
 private:
+    static Criteria combined(bool all, std::vector<Criteria> parts);
     std::shared_ptr<const Node> root_;
 };
 

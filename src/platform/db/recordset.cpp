@@ -68,6 +68,16 @@ void Recordset::open() {
 }
 
 void Recordset::close() {
+    releaseRows();
+    detach();
+}
+
+void Recordset::closeBecauseConnectionCloses() {
+    attached_ = nullptr;  // the connection is dropping its list itself
+    releaseRows();
+}
+
+void Recordset::releaseRows() {
     if (!store_) return;
     try {
         leaveRow();
@@ -79,23 +89,6 @@ void Recordset::close() {
     index_ = -1;
     rowId_ = -1;
     onDeletedRow_ = false;
-    editMode_ = EditMode::None;
-    pending_.clear();
-    detach();
-    emit closed();
-}
-
-void Recordset::closeBecauseConnectionCloses() {
-    attached_ = nullptr;  // the connection is dropping its list itself
-    if (!store_) return;
-    try {
-        leaveRow();
-    } catch (const DbError&) {
-    }
-    store_.reset();
-    view_.clear();
-    index_ = -1;
-    rowId_ = -1;
     editMode_ = EditMode::None;
     pending_.clear();
     emit closed();

@@ -118,6 +118,7 @@ private:
     enum class FilterKind { None, Criteria, Bookmarks };
 
     void closeBecauseConnectionCloses();
+    void releaseRows();
     void attachTo(Connection* connection);
     void detach();
     void sync() const;
