@@ -10,6 +10,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <exception>
+#include <future>
+
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/statement.h"
@@ -70,35 +73,81 @@ QString checkAlbumFile(const QString& path, bool full) {
     }
 }
 
-void compactAlbum(const QString& source, const QString& target, const CompactionFault& fault) {
+namespace {
+
+// VACUUM INTO the target's temporary file, synced to disk.
+QString writeCompactedCopy(const QString& source, const QString& target, const CompactionFault& fault) {
     const QString temp = compactionTempPath(target);
     removeQuietly(temp);
+    if (fault) fault(CompactionStep::Write, target);
+    {
+        db::Connection connection;
+        connection.open(source, db::Connection::Mode::ReadWrite);
+        connection.execute(QStringLiteral("VACUUM INTO ?"), {temp});
+    }
+    syncFile(temp);
+    return temp;
+}
+
+void checkCompactedCopy(const QString& temp, const QString& target, const CompactionFault& fault) {
+    if (fault) fault(CompactionStep::Check, target);
+    const QString problems = checkAlbumFile(temp);
+    if (!problems.isEmpty())
+        throw db::DbError(QStringLiteral("The compacted copy %1 is damaged: %2").arg(temp, problems));
+}
+
+void replaceWithCompactedCopy(const QString& temp, const QString& target, const CompactionFault& fault) {
+    // The compacted copy must not meet a log left beside its new name.
+    for (const char* suffix : {"-wal", "-journal"}) {
+        const QString log = target + QLatin1String(suffix);
+        if (QFileInfo(log).size() > 0)
+            throw db::DbError(QStringLiteral("%1 is still in use (%2 exists)").arg(target, log));
+        QFile::remove(log);
+    }
+    QFile::remove(target + QStringLiteral("-shm"));
+    if (fault) fault(CompactionStep::Replace, target);
+    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0)
+        throw db::DbError(QStringLiteral("Could not replace %1: %2").arg(target, QString::fromLocal8Bit(std::strerror(errno))));
+    syncFolder(QFileInfo(target).absolutePath());
+}
+
+}  // namespace
+
+void compactAlbum(const QString& source, const QString& target, const CompactionFault& fault) {
     try {
-        if (fault) fault(CompactionStep::Write, target);
-        {
-            db::Connection connection;
-            connection.open(source, db::Connection::Mode::ReadWrite);
-            connection.execute(QStringLiteral("VACUUM INTO ?"), {temp});
-        }
-        syncFile(temp);
-        if (fault) fault(CompactionStep::Check, target);
-        const QString problems = checkAlbumFile(temp);
-        if (!problems.isEmpty())
-            throw db::DbError(QStringLiteral("The compacted copy %1 is damaged: %2").arg(temp, problems));
-        // The compacted copy must not meet a log left beside its new name.
-        for (const char* suffix : {"-wal", "-journal"}) {
-            const QString log = target + QLatin1String(suffix);
-            if (QFileInfo(log).size() > 0)
-                throw db::DbError(QStringLiteral("%1 is still in use (%2 exists)").arg(target, log));
-            QFile::remove(log);
-        }
-        QFile::remove(target + QStringLiteral("-shm"));
-        if (fault) fault(CompactionStep::Replace, target);
-        if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0)
-            throw db::DbError(QStringLiteral("Could not replace %1: %2").arg(target, QString::fromLocal8Bit(std::strerror(errno))));
-        syncFolder(QFileInfo(target).absolutePath());
+        const QString temp = writeCompactedCopy(source, target, fault);
+        checkCompactedCopy(temp, target, fault);
+        replaceWithCompactedCopy(temp, target, fault);
     } catch (...) {
-        removeQuietly(temp);
+        removeQuietly(compactionTempPath(target));
+        throw;
+    }
+}
+
+void compactAlbumAndBack(const QString& album, const QString& backup, const std::function<void()>& backupWritten,
+                         const CompactionFault& fault) {
+    try {
+        const QString backupTemp = writeCompactedCopy(album, backup, fault);
+        // The backup's check reads the copy while the working copy is compacted from it:
+        // neither writes it, and the check no longer adds to the exit's time.
+        std::future<void> backupChecked =
+            std::async(std::launch::async, [&] { checkCompactedCopy(backupTemp, backup, fault); });
+        QString albumTemp;
+        std::exception_ptr compactionFailed;
+        try {
+            albumTemp = writeCompactedCopy(backupTemp, album, fault);
+        } catch (...) {
+            compactionFailed = std::current_exception();
+        }
+        backupChecked.get();
+        if (compactionFailed) std::rethrow_exception(compactionFailed);
+        replaceWithCompactedCopy(backupTemp, backup, fault);
+        if (backupWritten) backupWritten();
+        checkCompactedCopy(albumTemp, album, fault);
+        replaceWithCompactedCopy(albumTemp, album, fault);
+    } catch (...) {
+        removeQuietly(compactionTempPath(backup));
+        removeQuietly(compactionTempPath(album));
         throw;
     }
 }

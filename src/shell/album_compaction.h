@@ -16,6 +16,12 @@ using CompactionFault = std::function<void(CompactionStep, const QString& target
 // Writes a compacted copy of source to target. Throws DbError (target untouched) on failure.
 void compactAlbum(const QString& source, const QString& target, const CompactionFault& fault = {});
 
+// The exit's pair: compacts the album into the backup and the backup back into the
+// album. Each file is replaced only by a checked copy; backupWritten runs once the
+// backup is in place. Throws DbError; whatever was not yet replaced stays as it was.
+void compactAlbumAndBack(const QString& album, const QString& backup, const std::function<void()>& backupWritten,
+                         const CompactionFault& fault = {});
+
 // The temporary file a compaction into target writes first.
 QString compactionTempPath(const QString& target);
 

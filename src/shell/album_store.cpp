@@ -142,12 +142,14 @@ bool AlbumStore::shutDown(ProgressWindow& progress, QWidget* parent) {
         progress.setValue(25);
         const bool hadBackup = QFileInfo::exists(backup);
         QDir(folder_.root()).mkpath(QStringLiteral("Backup"));
-        if (exitFault_) exitFault_(ExitStep::CompactToBackup);
-        compactAlbum(album, backup, compactionFault_);
-        if (hadBackup) progress.setValue(50);
-        progress.setValue(75);
-        if (exitFault_) exitFault_(ExitStep::CompactToWorkingCopy);
-        compactAlbum(backup, album, compactionFault_);
+        if (exitFault_) exitFault_(ExitStep::Compact);
+        compactAlbumAndBack(
+            album, backup,
+            [&] {
+                if (hadBackup) progress.setValue(50);
+                progress.setValue(75);
+            },
+            compactionFault_);
         progress.setValue(100);
         done = true;
     } catch (const db::DbError& error) {

@@ -17,7 +17,7 @@ class ProgramFolder;
 class ProgressWindow;
 
 // The moments of the exit at which a test can make it fail.
-enum class ExitStep { CloseAlbum, CompactToBackup, CompactToWorkingCopy };
+enum class ExitStep { CloseAlbum, Compact };
 
 class AlbumStore {
 public:

@@ -147,11 +147,10 @@ TEST_F(AlbumStoreTest, AnExitThatFailsAtAnyStepLosesNothing) {
     };
     const std::vector<Fault> faults = {
         {"before closing", ExitStep::CloseAlbum, {}, true},
-        {"before the backup", ExitStep::CompactToBackup, {}, true},
+        {"before compacting", ExitStep::Compact, {}, true},
         {"writing the backup", {}, CompactionStep::Write, true},
         {"checking the backup", {}, CompactionStep::Check, true},
         {"replacing the backup", {}, CompactionStep::Replace, true},
-        {"before the working copy", ExitStep::CompactToWorkingCopy, {}, false},
         {"writing the working copy", {}, CompactionStep::Write, false},
         {"checking the working copy", {}, CompactionStep::Check, false},
         {"replacing the working copy", {}, CompactionStep::Replace, false},

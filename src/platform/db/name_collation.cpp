@@ -14,7 +14,8 @@ namespace tresko::db {
 namespace {
 
 const QCollator& nameCollator() {
-    static const QCollator collator = [] {
+    // One per thread: a collator is not safe to share between threads.
+    thread_local const QCollator collator = [] {
         QCollator c{QLocale()};
         c.setCaseSensitivity(Qt::CaseInsensitive);
         c.setNumericMode(false);
