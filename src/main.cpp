@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     if (!window.load()) return 1;
     QObject::connect(&instance, &tresko::SingleInstance::raiseRequested, &window, &tresko::MDIForm1::bringToFront);
     closeOnTerminate(window);
-    window.show();
+    window.showMaximized();
     const int result = QApplication::exec();
     return window.shutDownDone() ? result : 1;
 }

@@ -1,18 +1,20 @@
 // What every window of a running Tresko reaches: its program folder, the album's data,
-// the album store and the program-wide state.
+// the album store, the loaded windows, context help and the program-wide state.
 #pragma once
 
 #include "platform/program_folder.h"
 #include "shell/album_data.h"
 #include "shell/album_store.h"
+#include "shell/context_help.h"
 #include "shell/photo_paths.h"
 #include "shell/program_state.h"
+#include "shell/window_registry.h"
 
 namespace tresko {
 
 struct AppContext {
     explicit AppContext(const QString& programFolder)
-        : folder(programFolder), store(folder, data), paths(folder) {
+        : folder(programFolder), store(folder, data), paths(folder), help(data.rsHelp, windows) {
         for (db::Recordset* browse : {&state.rsSearch, &state.rsViewer, &state.rsZoom})
             browse->setConnection(&data.AlbumDB);
     }
@@ -22,6 +24,8 @@ struct AppContext {
     AlbumStore store;
     PhotoPaths paths;
     ProgramState state;
+    WindowRegistry windows;
+    ContextHelp help;
 };
 
 }  // namespace tresko

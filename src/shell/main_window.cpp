@@ -1,31 +1,264 @@
 #include "shell/main_window.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
 
+#include "platform/db/db_error.h"
+#include "platform/default_program.h"
+#include "platform/message_box.h"
 #include "platform/progress_window.h"
+#include "platform/twips.h"
+#include "shell/about_box.h"
+#include "shell/album_list.h"
 #include "shell/app_context.h"
+#include "shell/help_window.h"
+#include "shell/start_page.h"
 
 namespace tresko {
+
+namespace {
+
+QAction* menuItem(QMenu* menu, const char* name, const QString& caption) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+}
+
+QAction* separator(QMenu* menu, const char* name) {
+    QAction* line = menu->addSeparator();
+    line->setObjectName(QString::fromLatin1(name));
+    return line;
+}
+
+}  // namespace
+
+QString menuCaption(const QString& text) {
+    return QString(text).replace(u'&', QStringLiteral("&&"));
+}
 
 MDIForm1::MDIForm1(AppContext& context, QWidget* parent) : QMainWindow(parent), context_(context) {
     setObjectName(QStringLiteral("MDIForm1"));
     setWindowTitle(QStringLiteral("Tresko"));
     mdiArea_ = new QMdiArea(this);
     mdiArea_->setObjectName(QStringLiteral("mdiArea"));
+    mdiArea_->setBackground(QColor(128, 128, 128));
     setCentralWidget(mdiArea_);
-    resize(800, 600);
+    resize(1024, 700);
+    createMenus();
+    context_.windows.add(this);
+    context_.help.setMainWindow(this, mnuHelp);
+    connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* frame) {
+        // The start page stays behind the other windows and hides the Help window.
+        if (frame && frame == startFrame_) {
+            startFrame_->lower();
+            if (HelpWindow* help = context_.help.loadedHelpWindow()) help->hide();
+        }
+    });
+}
+
+void MDIForm1::createMenus() {
+    mnuFile = menuBar()->addMenu(QStringLiteral("File"));
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    mnuExport = menuItem(mnuFile, "mnuExport", QStringLiteral("Export Album..."));
+    mnuLine1 = separator(mnuFile, "mnuLine1");
+    mnuPrint = menuItem(mnuFile, "mnuPrint", QStringLiteral("Print..."));
+    mnuLine3 = separator(mnuFile, "mnuLine3");
+    mnuQuit = menuItem(mnuFile, "mnuQuit", QStringLiteral("Quit"));
+
+    mnuTools = menuBar()->addMenu(QStringLiteral("Tools"));
+    mnuTools->setObjectName(QStringLiteral("mnuTools"));
+    mnuBuildAlbum = menuItem(mnuTools, "mnuBuildAlbum", QStringLiteral("Build Album"));
+    mnuSearch = menuItem(mnuTools, "mnuSearch", QStringLiteral("Search Photos"));
+    mnuView = mnuTools->addMenu(QStringLiteral("View Albums"));
+    mnuView->setObjectName(QStringLiteral("mnuView"));
+    loadSubAlbumItem(0, QStringLiteral("Master Album"));
+
+    mnuMainHelp = menuBar()->addMenu(QStringLiteral("Help"));
+    mnuMainHelp->setObjectName(QStringLiteral("mnuMainHelp"));
+    mnuStart = menuItem(mnuMainHelp, "mnuStart", QStringLiteral("Getting Started"));
+    mnuHelp = menuItem(mnuMainHelp, "mnuHelp", QStringLiteral("Show Help"));
+    mnuHelp->setCheckable(true);
+    mnuLine4 = separator(mnuMainHelp, "mnuLine4");
+    mnuAbout = menuItem(mnuMainHelp, "mnuAbout", QStringLiteral("About Tresko"));
+
+    mnuEdit = new QMenu(QStringLiteral("Edit"), this);
+    mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
+    mnuRemove = menuItem(mnuEdit, "mnuRemove", QStringLiteral("Remove From Sub-Album"));
+
+    // Their windows are not part of the program yet.
+    for (QAction* later : {mnuExport, mnuPrint, mnuBuildAlbum, mnuSearch, mnuRemove}) later->setEnabled(false);
+
+    connect(mnuQuit, &QAction::triggered, this, &QWidget::close);
+    connect(mnuStart, &QAction::triggered, this, &MDIForm1::openGettingStarted);
+    connect(mnuHelp, &QAction::triggered, this, &MDIForm1::toggleShowHelp);
+    connect(mnuAbout, &QAction::triggered, this, [this] {
+        frmAbout about(this);
+        about.exec();
+    });
 }
 
 bool MDIForm1::load() {
-    return context_.store.openSharedRecordsets(this);
+    if (!context_.store.openSharedRecordsets(this)) return false;
+    startPage_ = new Startup(context_);
+    startFrame_ = mdiArea_->addSubWindow(startPage_, Qt::FramelessWindowHint);
+    context_.windows.add(startPage_);
+    connect(startPage_, &Startup::exitClicked, this, &QWidget::close);
+    connect(startPage_, &Startup::albumChosen, this, [this](int albumId) {
+        if (viewerOpener_) openAlbum(albumId, startPage_->MSFlexGrid1->text());
+    });
+    startFrame_->show();
+    layOutStartPage();
+
+    db::Recordset& albums = context_.data.rsSubAlbums;
+    try {
+        if (albums.recordCount() > 0) {
+            albums.moveFirst();
+            while (!albums.eof()) {
+                loadSubAlbumItem(albums.value(QStringLiteral("AlbumID")).toInt(),
+                                 albums.value(QStringLiteral("albumName")).toString());
+                albums.moveNext();
+            }
+        }
+    } catch (const db::DbError& error) {
+        showMessage(this, error.message(), QStringLiteral("View Albums"), MessageButtons::Ok, MessageIcon::Warning);
+    }
+    return true;
+}
+
+void MDIForm1::layOutStartPage() {
+    if (!startFrame_) return;
+    const QSize area = mdiArea_->viewport()->size();
+    const double width = pixelsToTwips(area.width());
+    const double height = pixelsToTwips(area.height());
+    if (height <= 1500 || width <= 1000) return;
+    startPage_->layOut(width, height);
+    startFrame_->setGeometry(startPage_->geometry());
+    startPage_->move(0, 0);
+    startFrame_->lower();
+}
+
+void MDIForm1::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    layOutStartPage();
+}
+
+QString MDIForm1::activeChildName() const {
+    const QMdiSubWindow* active = mdiArea_->activeSubWindow();
+    return active && active->widget() ? active->widget()->objectName() : QString();
 }
 
 void MDIForm1::bringToFront() {
-    if (isMinimized()) showNormal();
+    if (isMinimized()) showMaximized();
     show();
     raise();
     activateWindow();
+}
+
+void MDIForm1::loadSubAlbumItem(int albumId, const QString& name) {
+    if (mnuSubAlbums.count(albumId)) {
+        recaptionSubAlbumItem(albumId, name);
+        return;
+    }
+    QAction* item = mnuView->addAction(menuCaption(name));
+    item->setObjectName(QStringLiteral("mnuSubAlbums(%1)").arg(albumId));
+    item->setData(albumId);
+    item->setEnabled(static_cast<bool>(viewerOpener_));
+    connect(item, &QAction::triggered, this, [this, albumId, name = name] {
+        CloseOtherWindows(context_.windows);
+        const QAction* self = mnuSubAlbums.count(albumId) ? mnuSubAlbums.at(albumId) : nullptr;
+        openAlbum(albumId, self ? QString(self->text()).replace(QStringLiteral("&&"), QStringLiteral("&")) : name);
+    });
+    mnuSubAlbums[albumId] = item;
+}
+
+void MDIForm1::unloadSubAlbumItem(int albumId) {
+    const auto found = mnuSubAlbums.find(albumId);
+    if (albumId == 0 || found == mnuSubAlbums.end()) return;
+    mnuView->removeAction(found->second);
+    found->second->deleteLater();
+    mnuSubAlbums.erase(found);
+}
+
+void MDIForm1::recaptionSubAlbumItem(int albumId, const QString& name) {
+    const auto found = mnuSubAlbums.find(albumId);
+    if (found != mnuSubAlbums.end()) found->second->setText(menuCaption(name));
+}
+
+void MDIForm1::setViewerOpener(ViewerOpener opener) {
+    viewerOpener_ = std::move(opener);
+    for (const auto& [albumId, item] : mnuSubAlbums) item->setEnabled(static_cast<bool>(viewerOpener_));
+}
+
+bool MDIForm1::openAlbum(int albumId, const QString& albumName) {
+    ProgressWindow progress;
+    progress.setCaption(QStringLiteral("Processing Album, Please Wait"));
+    progress.setValue(0);
+    progress.showNow();
+    ProgramState& state = context_.state;
+    try {
+        state.rsViewer.cloneFrom(context_.data.rsPhotoAlbum);
+        state.gViewFrom = QStringLiteral("Viewer");
+        if (albumId == 0) {
+            progress.setValue(10);
+            state.rsViewer.close();
+            state.rsViewer.open(QStringLiteral("SELECT * FROM PhotoAlbum Order By Year, PictureID"));
+            state.rsViewer.moveFirst();
+        } else {
+            progress.setValue(20);
+            state.rsViewer.close();
+            state.rsViewer.open(QStringLiteral("SELECT PhotoAlbum.* From PhotoAlbum, SubAlbumPhotos Where "
+                                               "PhotoAlbum.PictureID = SubAlbumPhotos.PhotoID AND "
+                                               "(SubAlbumPhotos.AlbumID = %1) ORDER BY SubAlbumPhotos.`Index`")
+                                    .arg(albumId));
+            if (state.rsViewer.recordCount() == 0) {
+                progress.close();
+                showMessage(this, QStringLiteral("There are no photos in this album\nPlease select another one."),
+                            QStringLiteral("View Album"));
+                return false;
+            }
+        }
+        for (int value : {30, 40, 50, 60}) progress.setValue(value);
+    } catch (const db::DbError& error) {
+        progress.close();
+        showMessage(this, error.message(), QStringLiteral("View Album"), MessageButtons::Ok, MessageIcon::Warning);
+        return false;
+    }
+    if (startPage_) startPage_->hideAlbumList();
+    progress.setValue(100);
+    progress.close();
+    const QString caption = albumId == 0 ? QStringLiteral("Viewing Master Album")
+                                         : QStringLiteral("Viewing Album: ") + albumName;
+    if (viewerOpener_) viewerOpener_(albumId, caption);
+    return true;
+}
+
+QMdiSubWindow* MDIForm1::addToolWindow(QWidget* window) {
+    QMdiSubWindow* frame = mdiArea_->addSubWindow(window);
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    context_.windows.add(window);
+    frame->move(0, 0);
+    return frame;
+}
+
+void MDIForm1::toggleShowHelp() {
+    // The item has already changed its tick.
+    context_.help.placeHelpWindow();
+    HelpWindow* help = context_.help.helpWindow();
+    if (activeChildName() != QLatin1String("Startup")) help->setVisible(!help->isVisible());
+    activateWindow();
+}
+
+void MDIForm1::openGettingStarted() {
+    const QString page = context_.folder.path(QStringLiteral("help/GettingStarted.html"));
+    if (!QFileInfo::exists(page) || !nav(page)) {
+        showMessage(this, QStringLiteral("The Getting Started page %1 could not be opened.").arg(page),
+                    QStringLiteral("Getting Started"), MessageButtons::Ok, MessageIcon::Warning);
+    }
 }
 
 void MDIForm1::closeEvent(QCloseEvent* event) {
@@ -34,10 +267,12 @@ void MDIForm1::closeEvent(QCloseEvent* event) {
         return;
     }
     // The tool windows close first, each through its own closing step.
-    mdiArea_->closeAllSubWindows();
-    if (!mdiArea_->subWindowList().isEmpty()) {
-        event->ignore();
-        return;
+    CloseOtherWindows(context_.windows);
+    for (QWidget* window : context_.windows.windows()) {
+        if (window != this && window != startPage_) {  // it refused to close
+            event->ignore();
+            return;
+        }
     }
     ProgressWindow progress;
     context_.store.shutDown(progress, this);

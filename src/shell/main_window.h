@@ -1,14 +1,22 @@
-// The main window MDIForm1: the frame that holds the tool windows. Loading it opens the
-// shared recordsets; closing it closes its windows and compacts and backs up the album.
+// The main window MDIForm1: the frame that holds the start page and the tool windows,
+// with the menus that lead to every task. Loading it opens the shared recordsets;
+// closing it closes its windows and compacts and backs up the album.
 #pragma once
 
 #include <QMainWindow>
 
+#include <functional>
+#include <map>
+
+class QAction;
 class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
 
 namespace tresko {
 
 struct AppContext;
+class Startup;
 
 class MDIForm1 : public QMainWindow {
     Q_OBJECT
@@ -16,21 +24,70 @@ class MDIForm1 : public QMainWindow {
 public:
     explicit MDIForm1(AppContext& context, QWidget* parent = nullptr);
 
+    QMenu* mnuFile;
+    QAction* mnuExport;
+    QAction* mnuLine1;
+    QAction* mnuPrint;
+    QAction* mnuLine3;
+    QAction* mnuQuit;
+    QMenu* mnuTools;
+    QAction* mnuBuildAlbum;
+    QAction* mnuSearch;
+    QMenu* mnuView;  // "View Albums"
+    std::map<int, QAction*> mnuSubAlbums;  // by AlbumID; 0 is "Master Album"
+    QMenu* mnuMainHelp;
+    QAction* mnuStart;
+    QAction* mnuHelp;  // "Show Help", a check item
+    QAction* mnuLine4;
+    QAction* mnuAbout;
+    QMenu* mnuEdit;  // never shown in the menu bar: the sub-album editor's context menu
+    QAction* mnuRemove;
+
     // The load step; false when the program cannot go on.
     bool load();
     QMdiArea* mdiArea() const { return mdiArea_; }
+    Startup* startPage() const { return startPage_; }
+    // The object name of the active child window, empty when none is active.
+    QString activeChildName() const;
     // Brings the window to the front for a second start of the program.
     void bringToFront();
     // True once the exit compaction ran.
     bool shutDownDone() const { return shutDownDone_; }
 
+    // View Albums items, kept in step with the sub-albums.
+    void loadSubAlbumItem(int albumId, const QString& name);
+    void unloadSubAlbumItem(int albumId);
+    void recaptionSubAlbumItem(int albumId, const QString& name);
+
+    // Shows an album in the viewer: the viewer's own part of opening an album.
+    using ViewerOpener = std::function<void(int albumId, const QString& caption)>;
+    void setViewerOpener(ViewerOpener opener);
+    // Prepares rsViewer on an album and hands it to the viewer, with the progress shown.
+    // False (after telling the user) when a sub-album holds no photo.
+    bool openAlbum(int albumId, const QString& albumName);
+
+    // Places a tool window in the frame at the top left, registered as loaded.
+    QMdiSubWindow* addToolWindow(QWidget* window);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void createMenus();
+    void layOutStartPage();
+    void toggleShowHelp();
+    void openGettingStarted();
+
     AppContext& context_;
     QMdiArea* mdiArea_;
+    Startup* startPage_ = nullptr;
+    QMdiSubWindow* startFrame_ = nullptr;
+    ViewerOpener viewerOpener_;
     bool shutDownDone_ = false;
 };
+
+// A menu caption that shows the text as it is ("&" included).
+QString menuCaption(const QString& text);
 
 }  // namespace tresko
