@@ -48,6 +48,7 @@ MDIForm1::MDIForm1(AppContext& context, QWidget* parent) : QMainWindow(parent), 
     mdiArea_->setObjectName(QStringLiteral("mdiArea"));
     mdiArea_->setBackground(QColor(128, 128, 128));
     setCentralWidget(mdiArea_);
+    mdiArea_->viewport()->installEventFilter(this);
     resize(1024, 700);
     createMenus();
     context_.windows.add(this);
@@ -136,15 +137,16 @@ void MDIForm1::layOutStartPage() {
     const double width = pixelsToTwips(area.width());
     const double height = pixelsToTwips(area.height());
     if (height <= 1500 || width <= 1000) return;
-    startPage_->layOut(width, height);
-    startFrame_->setGeometry(startPage_->geometry());
-    startPage_->move(0, 0);
+    const QRect place = twipsToPixels(startPage_->layOut(width, height));
+    startFrame_->setGeometry(place);
+    startPage_->setGeometry(0, 0, place.width(), place.height());
     startFrame_->lower();
 }
 
-void MDIForm1::resizeEvent(QResizeEvent* event) {
-    QMainWindow::resizeEvent(event);
-    layOutStartPage();
+bool MDIForm1::eventFilter(QObject* watched, QEvent* event) {
+    // The resize step: the client area decides the start page's place.
+    if (watched == mdiArea_->viewport() && event->type() == QEvent::Resize) layOutStartPage();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 QString MDIForm1::activeChildName() const {

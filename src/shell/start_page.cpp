@@ -121,6 +121,11 @@ Startup::Startup(AppContext& context, QWidget* parent) : QWidget(parent), contex
     resize(Image1->sizeHint().isValid() ? Image1->sizeHint() : QSize(twipsToPixels(7500), twipsToPixels(6300)));
 }
 
+void Startup::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Image1->setGeometry(rect());  // always as large as the page
+}
+
 QLabel* Startup::hotArea(const QString& name, const QRectF& twips) {
     auto* area = new QLabel(Picture1);
     area->setObjectName(name);
@@ -132,12 +137,11 @@ QLabel* Startup::hotArea(const QString& name, const QRectF& twips) {
     return area;
 }
 
-void Startup::layOut(double areaWidth, double areaHeight) {
+QRectF Startup::layOut(double areaWidth, double areaHeight) {
     const double width = areaWidth - 1000;
     const double height = areaHeight - 1500;
-    setTwipsGeometry(this, QRectF(areaWidth / 2 - width / 2, areaHeight / 2 - height / 2 - 400, width, height));
-    setTwipsGeometry(Image1, QRectF(0, 0, std::round(width), std::round(height)));
     setTwipsGeometry(Picture1, QRectF(width / 2 - kPanelWidth / 2, height / 2 - kPanelHeight / 2, kPanelWidth, kPanelHeight));
+    return QRectF(areaWidth / 2 - width / 2, areaHeight / 2 - height / 2 - 400, width, height);
 }
 
 bool Startup::eventFilter(QObject* watched, QEvent* event) {

@@ -35,8 +35,9 @@ public:
     AlbumList* MSFlexGrid1;
     QPlainTextEdit* Text1;  // the description of the album under the mouse
 
-    // Sizes the page to the main window's client area (in twips) and centres it.
-    void layOut(double areaWidth, double areaHeight);
+    // Sizes the page and its background to the main window's client area (in twips)
+    // and centres the panel in it; returns where the page goes in that area.
+    QRectF layOut(double areaWidth, double areaHeight);
     // Rebuilds the album list from rsSubAlbums and shows it.
     void buildAlbumList();
     void hideAlbumList();
@@ -55,6 +56,7 @@ signals:
     void albumChosen(int albumId);
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

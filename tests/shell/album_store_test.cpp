@@ -12,24 +12,14 @@
 #include "shell/album_compaction.h"
 #include "shell/album_data.h"
 #include "shell/album_store.h"
+#include "support/message_recorder.h"
 #include "support/temp_program_folder.h"
 
 using namespace tresko;
 
 namespace {
 
-// Answers every message box and remembers what was asked.
-class MessageRecorder {
-public:
-    explicit MessageRecorder(MessageAnswer answer = MessageAnswer::Ok) {
-        setMessageAnswerer([this, answer](const Message& message) {
-            messages.push_back(message);
-            return message.buttons == MessageButtons::Ok ? MessageAnswer::Ok : answer;
-        });
-    }
-    ~MessageRecorder() { setMessageAnswerer({}); }
-    std::vector<Message> messages;
-};
+using test::MessageRecorder;
 
 QByteArray contentOf(const QString& path) {
     QFile file(path);

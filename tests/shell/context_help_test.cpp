@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <QGroupBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "shell/help_window.h"
+#include "shell/modal_help_frame.h"
+#include "support/hover.h"
+#include "support/main_window_fixture.h"
+
+using namespace tresko;
+using test::MainWindowFixture;
+
+namespace {
+
+QString helpText(AppContext& context, const QString& key) {
+    return context.data.HelpDB.scalar("SELECT HelpText FROM Help WHERE HelpID = ?", {key}).toString();
+}
+
+}  // namespace
+
+TEST(ContextHelp, HoveringAControlShowsItsTopicAndCaption) {
+    MainWindowFixture tresko;
+    AppContext& context = *tresko.context;
+    auto* editor = new QWidget;
+    editor->setObjectName("DBeditor");
+    editor->resize(400, 300);
+    auto* names = new QPushButton("Names", editor);
+    auto* year = new QPushButton("Year", editor);
+    year->move(0, 100);
+    context.help.attach(names, "Build Album*Add/Update Names");
+    context.help.attach(year, "Build Album*Year");
+    QMdiSubWindow* frame = tresko.window->addToolWindow(editor);
+    frame->show();
+    tresko.window->mdiArea()->setActiveSubWindow(frame);
+    tresko.window->mnuHelp->trigger();
+    context.help.ShowWindowHelp("Build Album");
+    HelpWindow* help = context.help.loadedHelpWindow();
+    ASSERT_TRUE(help && help->isVisible());
+    EXPECT_EQ(help->Frame1->title(), "Build Album");
+    EXPECT_TRUE(help->Text1->toPlainText().startsWith("Move your mouse over the different elements"));
+
+    test::hover(names, QPoint(5, 5));
+    EXPECT_EQ(help->Frame1->title(), "Add/Update Names");
+    EXPECT_EQ(help->Text1->toPlainText(), helpText(context, "Build Album*Add/Update Names"));
+    EXPECT_FALSE(help->Text1->toPlainText().isEmpty());
+    EXPECT_EQ(help->tag(), "Build Album*Add/Update Names");
+
+    // After the general text, the control shown last stays cached; another one shows.
+    context.help.ShowWindowHelp("Build Album");
+    test::hover(names, QPoint(6, 6));
+    EXPECT_EQ(help->Frame1->title(), "Build Album");
+    test::hover(year, QPoint(5, 5));
+    EXPECT_EQ(help->Frame1->title(), "Year");
+}
+
+TEST(ContextHelp, TopicsFollowTheMouseWhileHiddenAndShowWhenTicked) {
+    MainWindowFixture tresko;
+    AppContext& context = *tresko.context;
+    context.help.ShowHelpTopic("Search Album*Sort By");
+    HelpWindow* help = context.help.loadedHelpWindow();
+    ASSERT_TRUE(help);
+    EXPECT_FALSE(help->isVisible());
+    EXPECT_EQ(help->Frame1->title(), "Sort By");
+    context.help.ShowWindowHelp("Search Album");  // not ticked: hides
+    EXPECT_FALSE(help->isVisible());
+}
+
+TEST(ContextHelp, AMissingKeyShowsItsCaptionWithAnEmptyText) {
+    MainWindowFixture tresko;
+    tresko.context->help.ShowHelpTopic("Build Album*No Such Topic");
+    HelpWindow* help = tresko.context->help.loadedHelpWindow();
+    EXPECT_EQ(help->Frame1->title(), "No Such Topic");
+    EXPECT_EQ(help->Text1->toPlainText(), "");
+}
+
+TEST(ContextHelp, EachDialogFrameKeepsItsOwnCache) {
+    MainWindowFixture tresko;
+    AppContext& context = *tresko.context;
+    context.help.ShowHelpTopic("Build Album*Year");
+    QWidget dialog;
+    auto* frame = new ModalHelpFrame(context.data.rsHelp, &dialog);
+    frame->resize(300, 100);
+    auto* drive = new QPushButton("Drive", &dialog);
+    frame->attach(drive, "Add From File*Drive");
+    dialog.show();
+    test::hover(drive, QPoint(3, 3));
+    EXPECT_EQ(frame->objectName(), "Help");
+    EXPECT_EQ(frame->title(), "Drive");
+    EXPECT_EQ(frame->Text1->toPlainText(), helpText(context, "Add From File*Drive"));
+    EXPECT_EQ(frame->tag(), "Add From File*Drive");
+    EXPECT_EQ(context.help.loadedHelpWindow()->tag(), "Build Album*Year");
+}

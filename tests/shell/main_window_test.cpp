@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "shell/about_box.h"
+#include "shell/album_list.h"
+#include "shell/help_window.h"
+#include "shell/start_page.h"
+#include "support/main_window_fixture.h"
+#include "support/message_recorder.h"
+
+using namespace tresko;
+using test::MainWindowFixture;
+
+namespace {
+
+QStringList captionsOf(const QMenu* menu) {
+    QStringList captions;
+    for (const QAction* action : menu->actions()) captions << (action->isSeparator() ? "-" : action->text());
+    return captions;
+}
+
+QAction* item(const MDIForm1& window, const QString& name) {
+    return window.findChild<QAction*>(name);
+}
+
+}  // namespace
+
+TEST(MainWindow, MenusCarryTheirCaptionsInOrder) {
+    MainWindowFixture tresko;
+    MDIForm1& window = *tresko.window;
+    EXPECT_EQ(window.windowTitle(), "Tresko");
+    QStringList bar;
+    for (const QAction* action : window.menuBar()->actions()) bar << action->text();
+    EXPECT_EQ(bar, (QStringList{"File", "Tools", "Help"}));  // Edit is never shown
+    EXPECT_EQ(captionsOf(window.mnuFile), (QStringList{"Export Album...", "-", "Print...", "-", "Quit"}));
+    EXPECT_EQ(captionsOf(window.mnuTools), (QStringList{"Build Album", "Search Photos", "View Albums"}));
+    EXPECT_EQ(captionsOf(window.mnuView), (QStringList{"Master Album"}));
+    EXPECT_EQ(captionsOf(window.mnuMainHelp), (QStringList{"Getting Started", "Show Help", "-", "About Tresko"}));
+    EXPECT_EQ(captionsOf(window.mnuEdit), (QStringList{"Remove From Sub-Album"}));
+    for (const char* name : {"mnuExport", "mnuLine1", "mnuPrint", "mnuLine3", "mnuQuit", "mnuBuildAlbum", "mnuSearch",
+                             "mnuStart", "mnuHelp", "mnuLine4", "mnuAbout", "mnuRemove", "mnuSubAlbums(0)"})
+        EXPECT_NE(item(window, name), nullptr) << name;
+    EXPECT_TRUE(window.mnuHelp->isCheckable());
+    EXPECT_FALSE(window.mnuHelp->isChecked());
+}
+
+TEST(MainWindow, ViewAlbumsListsTheSubAlbumsByNameKeyedByAlbumId) {
+    MainWindowFixture tresko({{"Zoo", {}}, {"Beach & Sun", {}}, {"alps", {}}});
+    MDIForm1& window = *tresko.window;
+    EXPECT_EQ(captionsOf(window.mnuView), (QStringList{"Master Album", "alps", "Beach && Sun", "Zoo"}));
+    EXPECT_EQ(item(window, "mnuSubAlbums(3)")->text(), "alps");
+    EXPECT_EQ(item(window, "mnuSubAlbums(2)")->text(), "Beach && Sun");  // shows a single "&"
+    EXPECT_EQ(item(window, "mnuSubAlbums(1)")->data().toInt(), 1);
+    EXPECT_TRUE(tresko.context->data.rsSubAlbums.eof());  // the load step walked past the last row
+
+    window.loadSubAlbumItem(9, "Wedding");
+    window.recaptionSubAlbumItem(3, "Alps 2024");
+    window.unloadSubAlbumItem(1);
+    EXPECT_EQ(captionsOf(window.mnuView), (QStringList{"Master Album", "Alps 2024", "Beach && Sun", "Wedding"}));
+}
+
+TEST(MainWindow, CloseOtherWindowsKeepsTheMainWindowAndStartPageAndUnticksShowHelp) {
+    MainWindowFixture tresko;
+    MDIForm1& window = *tresko.window;
+    auto* editor = new QWidget;
+    editor->setObjectName("DBeditor");
+    window.addToolWindow(editor)->show();
+    auto* search = new QWidget;
+    search->setObjectName("Search");
+    window.addToolWindow(search)->show();
+    window.mnuHelp->trigger();
+    tresko.context->help.ShowWindowHelp("Search Album");
+    ASSERT_TRUE(tresko.context->help.loadedHelpWindow());
+    EXPECT_TRUE(tresko.context->help.loadedHelpWindow()->isVisible());
+
+    CloseOtherWindows(tresko.context->windows);
+    QStringList loaded;
+    for (const QWidget* w : tresko.context->windows.windows()) loaded << w->objectName();
+    EXPECT_EQ(loaded, (QStringList{"MDIForm1", "Startup"}));
+    EXPECT_FALSE(window.mnuHelp->isChecked());
+    EXPECT_EQ(tresko.context->help.loadedHelpWindow(), nullptr);
+}
+
+TEST(MainWindow, ShowHelpOverTheStartPageOnlyTogglesTheTick) {
+    MainWindowFixture tresko;
+    MDIForm1& window = *tresko.window;
+    window.mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(window.startPage()->parentWidget()));
+    ASSERT_EQ(window.activeChildName(), "Startup");
+    window.mnuHelp->trigger();
+    EXPECT_TRUE(window.mnuHelp->isChecked());
+    EXPECT_FALSE(tresko.context->help.helpWindow()->isVisible());
+    window.mnuHelp->trigger();
+    EXPECT_FALSE(window.mnuHelp->isChecked());
+}
+
+TEST(MainWindow, ShowHelpOverAToolWindowShowsAndHidesTheHelpWindowAtTheTopRight) {
+    MainWindowFixture tresko;
+    MDIForm1& window = *tresko.window;
+    auto* viewer = new QWidget;
+    viewer->setObjectName("Viewer");
+    QMdiSubWindow* frame = window.addToolWindow(viewer);
+    frame->show();
+    window.mdiArea()->setActiveSubWindow(frame);
+    window.mnuHelp->trigger();
+    HelpWindow* help = tresko.context->help.loadedHelpWindow();
+    ASSERT_TRUE(help);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->y(), window.geometry().top());
+    EXPECT_EQ(help->x() + help->width(), window.geometry().left() + window.geometry().width() - 20);
+    window.mnuHelp->trigger();
+    EXPECT_FALSE(help->isVisible());
+
+    // Its close box unticks Show Help.
+    window.mnuHelp->trigger();
+    help->close();
+    EXPECT_FALSE(window.mnuHelp->isChecked());
+}
+
+TEST(MainWindow, AboutBoxShowsTitleAndVersionAndEscapeClosesIt) {
+    MainWindowFixture tresko;
+    QString caption, version, title;
+    bool closedByEscape = false;
+    QTimer::singleShot(0, [&] {
+        auto* about = qobject_cast<frmAbout*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(about);
+        caption = about->windowTitle();
+        version = about->findChild<QLabel*>("lblVersion")->text();
+        title = about->findChild<QLabel*>("lblTitle")->text();
+        QTest::keyClick(about, Qt::Key_Escape);
+        closedByEscape = !about->isVisible();
+    });
+    item(*tresko.window, "mnuAbout")->trigger();
+    EXPECT_EQ(caption, "About Tresko");
+    EXPECT_EQ(version, "Version 3.0.0");
+    EXPECT_EQ(title, "Quillon Software's Tresko");
+    EXPECT_TRUE(closedByEscape);
+
+    frmAbout about;
+    about.show();
+    QTest::keyClick(about.findChild<QPushButton*>("cmdOK"), Qt::Key_Return);
+    EXPECT_FALSE(about.isVisible());
+}
+
+TEST(MainWindow, QuitCompactsAndBacksUpTheAlbum) {
+    MainWindowFixture tresko;
+    item(*tresko.window, "mnuQuit")->trigger();
+    EXPECT_TRUE(tresko.window->shutDownDone());
+    EXPECT_TRUE(QFileInfo::exists(tresko.folder.path("Backup/Photo_Album.db")));
+    EXPECT_FALSE(tresko.context->data.AlbumDB.isOpen());
+}
+
+TEST(MainWindow, OpeningAnAlbumPreparesTheViewerRecordsetWithItsPhotosInOrder) {
+    MainWindowFixture tresko({{"Holiday", {}}, {"Empty", {}}}, {"HD00001", "HD00002", "HD00003"});
+    AppContext& context = *tresko.context;
+    context.data.AlbumDB.execute("UPDATE PhotoAlbum SET Year = 2000 - CAST(substr(PictureID, 3) AS INTEGER)");
+    context.data.AlbumDB.execute("INSERT INTO SubAlbumPhotos (AlbumID, PhotoID, \"Index\") VALUES "
+                                 "(1, 'HD00001', 1), (1, 'HD00003', 0)");
+    std::vector<std::pair<int, QString>> opened;
+    tresko.window->setViewerOpener([&](int albumId, const QString& caption) { opened.emplace_back(albumId, caption); });
+    test::MessageRecorder messages;
+
+    auto ids = [&] {
+        QStringList out;
+        for (int i = 0; i < context.state.rsViewer.recordCount(); ++i)
+            out << context.state.rsViewer.valueAt(i, "PictureID").toString();
+        return out;
+    };
+    EXPECT_TRUE(tresko.window->openAlbum(1, "Holiday"));
+    EXPECT_EQ(ids(), (QStringList{"HD00003", "HD00001"}));
+    EXPECT_TRUE(tresko.window->openAlbum(0, "Master Album"));
+    EXPECT_EQ(ids(), (QStringList{"HD00003", "HD00002", "HD00001"}));  // by year
+    EXPECT_EQ(context.state.gViewFrom, "Viewer");
+    EXPECT_FALSE(tresko.window->openAlbum(2, "Empty"));
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0], std::make_pair(1, QString("Viewing Album: Holiday")));
+    EXPECT_EQ(opened[1], std::make_pair(0, QString("Viewing Master Album")));
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, "There are no photos in this album\nPlease select another one.");
+    EXPECT_EQ(messages.messages[0].title, "View Album");
+
+    // The menu item closes the other windows first and opens the same way.
+    item(*tresko.window, "mnuSubAlbums(1)")->trigger();
+    ASSERT_EQ(opened.size(), 3u);
+    EXPECT_EQ(opened[2].second, "Viewing Album: Holiday");
+}

@@ -1,0 +1,32 @@
+// A started Tresko in a program folder of the test's own: its main window loaded,
+// shown at 1280 x 800, with the sub-albums the test asks for.
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+#include "shell/app_context.h"
+#include "shell/main_window.h"
+#include "support/temp_program_folder.h"
+
+namespace tresko::test {
+
+struct SubAlbum {
+    QString name;
+    QVariant description;
+};
+
+class MainWindowFixture {
+public:
+    explicit MainWindowFixture(const std::vector<SubAlbum>& subAlbums = {}, const QStringList& photos = {});
+    ~MainWindowFixture();
+
+    TempProgramFolder folder;
+    std::unique_ptr<AppContext> context;
+    std::unique_ptr<MDIForm1> window;
+};
+
+}  // namespace tresko::test
