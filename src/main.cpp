@@ -1,5 +1,6 @@
 // Tresko: a family photo album.
 #include <QApplication>
+#include <QScreen>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -58,6 +59,8 @@ int main(int argc, char** argv) {
     if (!window.load()) return 1;
     QObject::connect(&instance, &tresko::SingleInstance::raiseRequested, &window, &tresko::MDIForm1::bringToFront);
     closeOnTerminate(window);
+    // Maximised even where no window manager does it for us.
+    if (const QScreen* screen = QApplication::primaryScreen()) window.setGeometry(screen->availableGeometry());
     window.showMaximized();
     const int result = QApplication::exec();
     return window.shutDownDone() ? result : 1;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
@@ -193,3 +195,34 @@ TEST(MainWindow, OpeningAnAlbumPreparesTheViewerRecordsetWithItsPhotosInOrder) {
     ASSERT_EQ(opened.size(), 3u);
     EXPECT_EQ(opened[2].second, "Viewing Album: Holiday");
 }
+
+namespace {
+
+class PageCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
+
+}  // namespace
+
+TEST(MainWindow, GettingStartedOpensTheGuideInTheBrowser) {
+    MainWindowFixture tresko;
+    PageCatcher browser;
+    QDesktopServices::setUrlHandler("file", &browser, "open");
+    test::MessageRecorder messages;
+    item(*tresko.window, "mnuStart")->trigger();
+    ASSERT_EQ(messages.messages.size(), 1u);  // the test's program folder has no guide
+    EXPECT_EQ(messages.messages[0].title, "Getting Started");
+
+    QFile::copy(TRESKO_SOURCE_DIR "/resources/help/GettingStarted.html", tresko.folder.path("help/GettingStarted.html"));
+    item(*tresko.window, "mnuStart")->trigger();
+    QDesktopServices::unsetUrlHandler("file");
+    ASSERT_EQ(browser.opened.size(), 1);
+    EXPECT_EQ(browser.opened[0], QUrl::fromLocalFile(tresko.folder.path("help/GettingStarted.html")));
+    EXPECT_EQ(messages.messages.size(), 1u);
+}
+
+#include "main_window_test.moc"
