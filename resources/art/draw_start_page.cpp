@@ -145,6 +145,22 @@ void blur(QImage& img, int r)
         boxBlurPass(img, r);
 }
 
+// A blurred silhouette of a shape, offset, for drop shadows.
+QImage softShadow(QSize size, const QPainterPath& shape, const QColor& colour, QPointF offset, int radius)
+{
+    QImage shadow = blank(size.width(), size.height());
+    {
+        QPainter sp(&shadow);
+        sp.setRenderHint(QPainter::Antialiasing);
+        sp.setPen(Qt::NoPen);
+        sp.setBrush(colour);
+        sp.translate(offset);
+        sp.drawPath(shape);
+    }
+    blur(shadow, radius);
+    return shadow;
+}
+
 // Fades a picture out towards its own border, over `width` pixels, so that whatever it
 // holds ends softly inside it (a lit face must meet the panel without a seam).
 void fadeEdges(QImage& img, double width)
@@ -402,16 +418,8 @@ void drawLeatherCorner(QImage& img, int corner, int leg, unsigned seed)
     shape.closeSubpath();
 
     // Shadow the leather casts on the cloth along its edge.
-    QImage shadow = blank(w, h);
-    {
-        QPainter sp(&shadow);
-        sp.setRenderHint(QPainter::Antialiasing);
-        sp.setPen(Qt::NoPen);
-        sp.setBrush(QColor(40, 25, 15, 150));
-        sp.translate(corner == 0 || corner == 3 ? 1.5 : -1.5, corner < 2 ? 1.5 : -1.5);
-        sp.drawPath(shape);
-    }
-    blur(shadow, 2);
+    const QImage shadow = softShadow(QSize(w, h), shape, QColor(40, 25, 15, 150),
+                                     QPointF(corner == 0 || corner == 3 ? 1.5 : -1.5, corner < 2 ? 1.5 : -1.5), 2);
 
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -627,16 +635,7 @@ void drawVersionPlate(QImage& img)
     const QRectF plate(kVersionRect.right() - 50.5, kVersionRect.top() + 0.5, 56, kVersionRect.height());
     QPainterPath shape;
     shape.addRoundedRect(plate, 5, 5);
-    QImage shadow = blank(img.width(), img.height());
-    {
-        QPainter sp(&shadow);
-        sp.setRenderHint(QPainter::Antialiasing);
-        sp.setPen(Qt::NoPen);
-        sp.setBrush(QColor(20, 10, 5, 160));
-        sp.translate(0.5, 1.5);
-        sp.drawPath(shape);
-    }
-    blur(shadow, 1);
+    const QImage shadow = softShadow(img.size(), shape, QColor(20, 10, 5, 160), QPointF(0.5, 1.5), 1);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     p.drawImage(0, 0, shadow);
@@ -918,16 +917,7 @@ QImage drawBackdrop()
     QPainterPath shape;
     shape.addRoundedRect(card, 14, 14);
 
-    QImage img = blank(w, h);
-    {
-        QPainter p(&img);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(60, 36, 20, 110));
-        p.translate(0, 3.0);
-        p.drawPath(shape);
-    }
-    blur(img, 2);
+    QImage img = softShadow(QSize(w, h), shape, QColor(60, 36, 20, 110), QPointF(0, 3.0), 2);
 
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);

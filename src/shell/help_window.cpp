@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 
 #include "platform/twips.h"
+#include "shell/help_text_box.h"
 
 namespace tresko {
 
@@ -26,15 +27,7 @@ HelpWindow::HelpWindow(QWidget* parent)
     Frame1->setFont(bold);
     setTwipsGeometry(Frame1, QRectF(120, 75, 4200, 1380));
 
-    Text1 = new QPlainTextEdit(Frame1);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setReadOnly(true);
-    Text1->setFrameShape(QFrame::NoFrame);
-    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Text1->setFocusPolicy(Qt::NoFocus);
-    QFont plain = Text1->font();
-    plain.setBold(false);
-    Text1->setFont(plain);
+    Text1 = makeHelpTextBox(Frame1, QColor(224, 224, 224));
     setTwipsGeometry(Text1, QRectF(60, 225, 4080, 1095));
     setFixedSize(twipsToPixels(4515), twipsToPixels(1860 - 300));
 }

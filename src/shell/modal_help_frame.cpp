@@ -3,21 +3,14 @@
 #include <QPlainTextEdit>
 
 #include "shell/context_help.h"
+#include "shell/help_text_box.h"
 
 namespace tresko {
 
 ModalHelpFrame::ModalHelpFrame(db::Recordset& rsHelp, QWidget* parent)
     : QGroupBox(QStringLiteral("Help"), parent), rsHelp_(rsHelp) {
     setObjectName(QStringLiteral("Help"));
-    Text1 = new QPlainTextEdit(this);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setReadOnly(true);
-    Text1->setFrameShape(QFrame::NoFrame);
-    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Text1->setFocusPolicy(Qt::NoFocus);
-    QPalette grey = Text1->palette();
-    grey.setColor(QPalette::Base, QColor(192, 192, 192));
-    Text1->setPalette(grey);
+    Text1 = makeHelpTextBox(this, QColor(192, 192, 192));
 }
 
 void ModalHelpFrame::resizeEvent(QResizeEvent* event) {

@@ -5,26 +5,12 @@
 #include <QUrl>
 
 #include "platform/default_program.h"
+#include "support/url_catcher.h"
 
 using namespace tresko;
 
-namespace {
-
-// Stands in for the desktop's handler of files and web addresses.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened << url; }
-};
-
-}  // namespace
-
 TEST(Nav, HandsFilesAndAddressesToTheDefaultHandler) {
-    UrlCatcher catcher;
-    QDesktopServices::setUrlHandler("file", &catcher, "open");
-    QDesktopServices::setUrlHandler("https", &catcher, "open");
+    test::UrlCatcher catcher({"file", "https"});
     QTemporaryDir dir;
     QFile page(dir.filePath("index.html"));
     ASSERT_TRUE(page.open(QIODevice::WriteOnly));
@@ -35,8 +21,4 @@ TEST(Nav, HandsFilesAndAddressesToTheDefaultHandler) {
     ASSERT_EQ(catcher.opened.size(), 2);
     EXPECT_EQ(catcher.opened[0], QUrl::fromLocalFile(page.fileName()));
     EXPECT_EQ(catcher.opened[1].host(), "example.org");
-    QDesktopServices::unsetUrlHandler("file");
-    QDesktopServices::unsetUrlHandler("https");
 }
-
-#include "default_program_test.moc"

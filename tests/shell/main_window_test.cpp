@@ -19,6 +19,7 @@
 #include "shell/start_page.h"
 #include "support/main_window_fixture.h"
 #include "support/message_recorder.h"
+#include "support/url_catcher.h"
 
 using namespace tresko;
 using test::MainWindowFixture;
@@ -196,22 +197,9 @@ TEST(MainWindow, OpeningAnAlbumPreparesTheViewerRecordsetWithItsPhotosInOrder) {
     EXPECT_EQ(opened[2].second, "Viewing Album: Holiday");
 }
 
-namespace {
-
-class PageCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened << url; }
-};
-
-}  // namespace
-
 TEST(MainWindow, GettingStartedOpensTheGuideInTheBrowser) {
     MainWindowFixture tresko;
-    PageCatcher browser;
-    QDesktopServices::setUrlHandler("file", &browser, "open");
+    test::UrlCatcher browser({"file"});
     test::MessageRecorder messages;
     item(*tresko.window, "mnuStart")->trigger();
     ASSERT_EQ(messages.messages.size(), 1u);  // the test's program folder has no guide
@@ -219,10 +207,7 @@ TEST(MainWindow, GettingStartedOpensTheGuideInTheBrowser) {
 
     QFile::copy(TRESKO_SOURCE_DIR "/resources/help/GettingStarted.html", tresko.folder.path("help/GettingStarted.html"));
     item(*tresko.window, "mnuStart")->trigger();
-    QDesktopServices::unsetUrlHandler("file");
     ASSERT_EQ(browser.opened.size(), 1);
     EXPECT_EQ(browser.opened[0], QUrl::fromLocalFile(tresko.folder.path("help/GettingStarted.html")));
     EXPECT_EQ(messages.messages.size(), 1u);
 }
-
-#include "main_window_test.moc"
