@@ -1,5 +1,6 @@
 #include "platform/message_box.h"
 
+#include <QInputDialog>
 #include <QMessageBox>
 
 namespace tresko {
@@ -8,6 +9,11 @@ namespace {
 
 MessageAnswerer& answerer() {
     static MessageAnswerer instance;
+    return instance;
+}
+
+InputAnswerer& inputAnswerer() {
+    static InputAnswerer instance;
     return instance;
 }
 
@@ -49,6 +55,22 @@ MessageAnswer showMessage(QWidget* parent, const QString& text, const QString& t
 
 void setMessageAnswerer(MessageAnswerer newAnswerer) {
     answerer() = std::move(newAnswerer);
+}
+
+}  // namespace tresko
+
+namespace tresko {
+
+std::optional<QString> askText(QWidget* parent, const QString& prompt, const QString& title, const QString& defaultText) {
+    if (inputAnswerer()) return inputAnswerer()(prompt, title);
+    bool ok = false;
+    const QString answer = QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, defaultText, &ok);
+    if (!ok) return std::nullopt;
+    return answer;
+}
+
+void setInputAnswerer(InputAnswerer answerer) {
+    inputAnswerer() = std::move(answerer);
 }
 
 }  // namespace tresko

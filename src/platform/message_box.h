@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -25,8 +26,15 @@ struct Message {
 MessageAnswer showMessage(QWidget* parent, const QString& text, const QString& title = {},
                           MessageButtons buttons = MessageButtons::Ok, MessageIcon icon = MessageIcon::None);
 
+// Asks for a line of text in an input box; empty when cancelled.
+std::optional<QString> askText(QWidget* parent, const QString& prompt, const QString& title,
+                               const QString& defaultText = {});
+
 // Tests install an answerer: every message is passed to it instead of being shown.
 using MessageAnswerer = std::function<MessageAnswer(const Message&)>;
 void setMessageAnswerer(MessageAnswerer answerer);
+// An input answerer gets the prompt and title and returns the answer (empty: cancelled).
+using InputAnswerer = std::function<std::optional<QString>(const QString& prompt, const QString& title)>;
+void setInputAnswerer(InputAnswerer answerer);
 
 }  // namespace tresko

@@ -58,6 +58,10 @@ MDIForm1::MDIForm1(AppContext& context, QWidget* parent) : QMainWindow(parent), 
         if (frame && frame == startFrame_) {
             startFrame_->lower();
             if (HelpWindow* help = context_.help.loadedHelpWindow()) help->hide();
+        } else if (frame && frame->widget()) {
+            // A tool window's activation: context help with the window's title.
+            const QVariant title = frame->widget()->property("helpTitle");
+            if (title.isValid()) context_.help.ShowWindowHelp(title.toString());
         }
     });
 }

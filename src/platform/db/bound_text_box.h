@@ -1,13 +1,11 @@
-// A text box bound to one field of a recordset: shows the current row's value and
-// writes a changed text back when the recordset leaves the row.
+// A one-line text box bound to one field of a recordset.
 #pragma once
 
 #include <QLineEdit>
-#include <QPointer>
+
+#include "platform/db/text_field_binding.h"
 
 namespace tresko::db {
-
-class Recordset;
 
 class BoundTextBox : public QLineEdit {
     Q_OBJECT
@@ -15,25 +13,15 @@ class BoundTextBox : public QLineEdit {
 public:
     explicit BoundTextBox(QWidget* parent = nullptr);
 
-    void bind(Recordset* dataSource, const QString& dataField);
-    Recordset* dataSource() const { return dataSource_; }
-    QString dataField() const { return dataField_; }
-
-    // True when the text changed since the row was shown.
-    bool dataChanged() const { return dataChanged_; }
+    void bind(Recordset* dataSource, const QString& dataField) { binding_->bind(dataSource, dataField); }
+    bool dataChanged() const { return binding_->dataChanged(); }
     // Marking it unchanged keeps the text from being written into the row.
-    void setDataChanged(bool changed) { dataChanged_ = changed; }
-
-    // Shows the current row's value again.
-    void showCurrentValue();
-    // Writes the text into the current row when it changed; the empty text is Null.
-    void writeChange();
+    void setDataChanged(bool changed) { binding_->setDataChanged(changed); }
+    void showCurrentValue() { binding_->showCurrentValue(); }
+    void writeChange() { binding_->writeChange(); }
 
 private:
-    QPointer<Recordset> dataSource_;
-    QString dataField_;
-    bool dataChanged_ = false;
-    bool loading_ = false;
+    TextFieldBinding* binding_;
 };
 
 }  // namespace tresko::db

@@ -1,0 +1,606 @@
+#include "editing/data_editor.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QImageReader>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cmath>
+
+#include "editing/names_in_photo.h"
+#include "editing/photo_deletion.h"
+#include "editing/refresh_browse_windows.h"
+#include "platform/button_face.h"
+#include "platform/db/bound_combo.h"
+#include "platform/db/bound_text_box.h"
+#include "platform/db/bound_text_edit.h"
+#include "platform/db/data_list.h"
+#include "platform/db/db_error.h"
+#include "platform/db/statement.h"
+#include "platform/message_box.h"
+#include "platform/progress_window.h"
+#include "platform/twips.h"
+#include "shell/app_context.h"
+#include "shell/image_fitting.h"
+#include "shell/names_encoding.h"
+#include "shell/picture_id.h"
+#include "shell/position_marker.h"
+
+namespace tresko {
+
+namespace {
+
+constexpr double kPhotoBox = 5760;
+const QRectF kPhotoPlace(240, 480, kPhotoBox, kPhotoBox);
+const QString kFamilyMembers = QStringLiteral("Family Members");
+const QString kShowAll = QStringLiteral("Show All");
+const QString kSeparator = QStringLiteral("-------------------");
+
+template <typename Widget>
+Widget* control(QWidget* parent, const char* name, const QRectF& twips) {
+    auto* widget = new Widget(parent);
+    widget->setObjectName(QString::fromLatin1(name));
+    setTwipsGeometry(widget, twips);
+    return widget;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QRectF& twips) {
+    auto* b = control<QPushButton>(parent, name, twips);
+    b->setText(caption);
+    return b;
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& caption, const QRectF& twips) {
+    auto* l = control<QLabel>(parent, name, twips);
+    l->setText(caption);
+    return l;
+}
+
+bool isNull(const QVariant& value) {
+    return !value.isValid() || value.isNull();
+}
+
+// Reads a picture at the size it is shown, falling back to NotFound when it cannot be read.
+QImage readShownPicture(const QString& path, const QString& notFound, QSize* fullSize) {
+    for (const QString& candidate : {path, notFound}) {
+        if (candidate.isEmpty()) continue;
+        QImageReader reader(candidate);
+        reader.setAutoTransform(true);
+        const QSize size = reader.size();
+        if (size.isValid()) {
+            const QSize shown = size.scaled(twipsToPixels(kPhotoBox), twipsToPixels(kPhotoBox), Qt::KeepAspectRatio);
+            if (shown.width() < size.width()) reader.setScaledSize(shown);
+        }
+        QImage image = reader.read();
+        if (!image.isNull()) {
+            *fullSize = size.isValid() ? size : image.size();
+            return image;
+        }
+    }
+    *fullSize = QSize();
+    return {};
+}
+
+}  // namespace
+
+DBeditor::DBeditor(AppContext& context, QWidget* parent) : QWidget(parent), context_(context) {
+    setObjectName(QStringLiteral("DBeditor"));
+    setWindowTitle(QStringLiteral("Data Editor"));
+    setProperty("helpTitle", QStringLiteral("Build Album"));
+    setFixedSize(twipsToPixels(11760), twipsToPixels(7455 - 360));
+    buildControls();
+    attachHelp();
+
+    // Initialize: the people list starts with the family members only.
+    try {
+        context_.data.rsAppearances.close();
+        context_.data.rsAppearances.open(QStringLiteral("Select * From Appearances where RelationID = 0"));
+    } catch (const db::DbError&) {
+    }
+    DataList1->setRowSource(&context_.data.rsAppearances, QStringLiteral("AppearancesNames"),
+                            QStringLiteral("AppearancesID"));
+
+    db::Recordset& photos = context_.data.rsPhotoAlbum;
+    // The Year rule runs before the bound controls write the row.
+    connect(&photos, &db::Recordset::aboutToLeaveRow, this, &DBeditor::applyYearRule);
+    EventsDrp->setRowSource(&context_.data.rsEvents, QStringLiteral("EventName"), QStringLiteral("EventID"));
+    EventsDrp->bind(&photos, QStringLiteral("EventID"));
+    PlacesDrp->setRowSource(&context_.data.rsPlaces, QStringLiteral("PlaceName"), QStringLiteral("PlaceID"));
+    PlacesDrp->bind(&photos, QStringLiteral("PlaceID"));
+    Description->bind(&photos, QStringLiteral("Description"));
+    Year->bind(&photos, QStringLiteral("Year"));
+
+    ShowEditorRecord();
+}
+
+void DBeditor::buildControls() {
+    const QString media = context_.folder.path(QStringLiteral("Media")) + u'/';
+
+    Frame3 = control<QGroupBox>(this, "Frame3", QRectF(120, 60, 5280, 6180));
+    Label2 = label(Frame3, "Label2", QStringLiteral(" Event:"), QRectF(120, 300, 900, 300));
+    EventsDrp = control<db::BoundCombo>(Frame3, "EventsDrp", QRectF(1020, 270, 2520, 330));
+    Command10 = button(Frame3, "Command10", QStringLiteral("Add"), QRectF(3600, 270, 720, 330));
+    Command16 = button(Frame3, "Command16", QStringLiteral("Delete"), QRectF(4380, 270, 780, 330));
+    Label1 = label(Frame3, "Label1", QStringLiteral(" Place:"), QRectF(120, 720, 900, 300));
+    PlacesDrp = control<db::BoundCombo>(Frame3, "PlacesDrp", QRectF(1020, 690, 2520, 330));
+    Command9 = button(Frame3, "Command9", QStringLiteral("Add"), QRectF(3600, 690, 720, 330));
+    Command17 = button(Frame3, "Command17", QStringLiteral("Delete"), QRectF(4380, 690, 780, 330));
+
+    Combo1 = control<QComboBox>(Frame3, "Combo1", QRectF(120, 1170, 2160, 330));
+    DataList1 = control<db::DataList>(Frame3, "DataList1", QRectF(120, 1560, 2160, 2400));
+    Command2 = button(Frame3, "Command2", QStringLiteral(">>"), QRectF(2340, 2220, 480, 360));
+    Command3 = button(Frame3, "Command3", QStringLiteral("<<"), QRectF(2340, 2700, 480, 360));
+    Command2->setEnabled(false);
+    Command3->setEnabled(false);
+    Label3 = label(Frame3, "Label3", QStringLiteral("Names In Photo:"), QRectF(2880, 1200, 2280, 300));
+    List2 = control<QListWidget>(Frame3, "List2", QRectF(2880, 1560, 2280, 2400));
+    Command19 = button(Frame3, "Command19", QStringLiteral("Add"), QRectF(120, 4020, 1020, 360));
+    Command11 = button(Frame3, "Command11", QStringLiteral("Update"), QRectF(1260, 4020, 1020, 360));
+    markName = button(Frame3, "markName", QStringLiteral("Mark Names"), QRectF(2880, 4020, 2280, 360));
+    markName->setCheckable(true);
+
+    Image2 = control<QLabel>(Frame3, "Image2", QRectF(120, 4500, 360, 360));
+    Image2->setPixmap(style()->standardIcon(QStyle::SP_MediaVolume).pixmap(22, 22));
+    Label5 = label(Frame3, "Label5", QStringLiteral("Add Audio"), QRectF(540, 4560, 1500, 300));
+    QFont underlined = Label5->font();
+    underlined.setUnderline(true);
+    Label5->setFont(underlined);
+    Label6 = label(Frame3, "Label6", QStringLiteral(" Year:"), QRectF(2280, 4560, 660, 300));
+    Year = control<db::BoundTextBox>(Frame3, "Year", QRectF(2940, 4500, 900, 360));
+    Year->setMaxLength(4);
+    Year->setAlignment(Qt::AlignCenter);
+    Command12 = button(Frame3, "Command12", QStringLiteral("Find Year"), QRectF(3960, 4500, 1200, 360));
+    Label7 = label(Frame3, "Label7", QStringLiteral(" Description:"), QRectF(120, 4980, 1800, 300));
+    Description = control<db::BoundTextEdit>(Frame3, "Description", QRectF(120, 5280, 5040, 780));
+    Description->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    Frame2 = control<QGroupBox>(this, "Frame2", QRectF(5520, 60, 6120, 6360));
+    Image1 = control<QLabel>(Frame2, "Image1", kPhotoPlace);
+    Image1->setScaledContents(true);
+    Image1->setFrameShape(QFrame::Box);
+    Image1->setMouseTracking(true);
+    Label4 = label(Frame2, "Label4", QString(), QRectF(240, 180, 5760, 270));
+    Shape1 = control<QLabel>(Frame2, "Shape1", QRectF(0, 0, kMarkerWidth, kMarkerHeight));
+    Shape1->setPixmap(markerPicture(context_.folder));
+    Shape1->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Shape1->hide();
+
+    Picture1 = control<QWidget>(this, "Picture1", QRectF(5520, 6480, 6120, 420));
+    Command6 = button(Picture1, "Command6", QStringLiteral("|<<"), QRectF(0, 30, 900, 360));
+    PrevPhoto = button(Picture1, "PrevPhoto", QStringLiteral("<<"), QRectF(960, 30, 900, 360));
+    NumRec = label(Picture1, "NumRec", QString(), QRectF(1920, 30, 2280, 360));
+    NumRec->setAlignment(Qt::AlignCenter);
+    NumRec->setStyleSheet(QStringLiteral("QLabel { background: black; color: rgb(0, 255, 0); font-weight: bold; }"));
+    NextPhoto = button(Picture1, "NextPhoto", QStringLiteral(">>"), QRectF(4260, 30, 900, 360));
+    Command8 = button(Picture1, "Command8", QStringLiteral(">>|"), QRectF(5220, 30, 900, 360));
+
+    Picture2 = control<QWidget>(this, "Picture2", QRectF(120, 6300, 5280, 420));
+    FindPhoto = button(Picture2, "FindPhoto", QStringLiteral("Find Photo"), QRectF(0, 30, 1680, 360));
+    Command18 = button(Picture2, "Command18", QStringLiteral("Find Next Empty"), QRectF(1800, 30, 1800, 360));
+    Command7 = button(Picture2, "Command7", QStringLiteral("Go To"), QRectF(3720, 30, 1560, 360));
+
+    Picture3 = control<QWidget>(this, "Picture3", QRectF(120, 6720, 11520, 420));
+    Command13 = button(Picture3, "Command13", QStringLiteral("Add From Scanner"), QRectF(0, 30, 1860, 360));
+    Command1 = button(Picture3, "Command1", QStringLiteral("Add From File"), QRectF(1920, 30, 1860, 360));
+    Command5 = button(Picture3, "Command5", QStringLiteral("Delete"), QRectF(3840, 30, 1860, 360));
+    Command14 = button(Picture3, "Command14", QStringLiteral("Edit Image"), QRectF(5760, 30, 1860, 360));
+    Command15 = button(Picture3, "Command15", QStringLiteral("Add To Sub-Album"), QRectF(7680, 30, 1860, 360));
+    Command4 = button(Picture3, "Command4", QStringLiteral("Done"), QRectF(9660, 30, 1860, 360));
+
+    for (QPushButton* b : {FindPhoto, Command18, Command7, Command6, Command8, PrevPhoto, NextPhoto})
+        setButtonFace(b, media + QStringLiteral("Btn_Gry.jpg"));
+    for (QPushButton* b : {Command1, Command5, Command13, Command14, Command15})
+        setButtonFace(b, media + QStringLiteral("Btn_Org.jpg"));
+    setButtonFace(Command4, media + QStringLiteral("Btn_Brn.jpg"));
+    for (QPushButton* b : {Command16, Command17}) setButtonFace(b, media + QStringLiteral("Btn_Red.jpg"));
+    for (QPushButton* b : {Command9, Command10, Command11, Command19}) setButtonFace(b, media + QStringLiteral("Btn_Grn.jpg"));
+    for (QPushButton* b : {markName, Command12}) setButtonFace(b, media + QStringLiteral("Btn_Ylw.jpg"));
+
+    connect(Command6, &QPushButton::clicked, this, &DBeditor::goFirst);
+    connect(Command8, &QPushButton::clicked, this, &DBeditor::goLast);
+    connect(NextPhoto, &QPushButton::clicked, this, &DBeditor::goNext);
+    connect(PrevPhoto, &QPushButton::clicked, this, &DBeditor::goPrevious);
+    connect(Command7, &QPushButton::clicked, this, &DBeditor::goTo);
+    connect(Command18, &QPushButton::clicked, this, &DBeditor::findNextEmpty);
+    connect(Command5, &QPushButton::clicked, this, &DBeditor::deletePhoto);
+    connect(Command4, &QPushButton::clicked, this, [this] {
+        hide();
+        context_.windows.unload(this);
+    });
+    connect(Command2, &QPushButton::clicked, this, &DBeditor::addPerson);
+    connect(Command3, &QPushButton::clicked, this, &DBeditor::removePerson);
+    connect(DataList1, &QListWidget::itemClicked, this, [this] {
+        if (DataList1->currentRow() >= 0) Command2->setEnabled(true);
+    });
+    connect(DataList1, &QListWidget::itemDoubleClicked, this, &DBeditor::addPerson);
+    connect(List2, &QListWidget::itemClicked, this, [this] {
+        Command3->setEnabled(true);
+        showMarkerOfSelected();
+    });
+    connect(List2, &QListWidget::itemDoubleClicked, this, &DBeditor::removePerson);
+    connect(Combo1, &QComboBox::activated, this, &DBeditor::applyRelationFilter);
+    connect(markName, &QPushButton::toggled, this, [this](bool marking) {
+        Image1->setCursor(marking ? markerCursor(context_.folder) : QCursor());
+    });
+    markName->installEventFilter(this);
+    Image1->installEventFilter(this);
+    Year->installEventFilter(this);
+
+    // Their dialogs are not part of the program yet.
+    for (QWidget* later : {static_cast<QWidget*>(Command1), static_cast<QWidget*>(Command13),
+                           static_cast<QWidget*>(Command14), static_cast<QWidget*>(Command15),
+                           static_cast<QWidget*>(Command12), static_cast<QWidget*>(Command19),
+                           static_cast<QWidget*>(Command11), static_cast<QWidget*>(Command9),
+                           static_cast<QWidget*>(Command10), static_cast<QWidget*>(Command16),
+                           static_cast<QWidget*>(Command17), static_cast<QWidget*>(FindPhoto),
+                           static_cast<QWidget*>(Label5), static_cast<QWidget*>(Image2)})
+        later->setEnabled(false);
+}
+
+void DBeditor::attachHelp() {
+    ContextHelp& help = context_.help;
+    const std::vector<std::pair<QWidget*, const char*>> keys = {
+        {Command13, "Build Album*Add From Scanner"}, {Command1, "Build Album*Add From File"},
+        {Command5, "Build Album*Delete"}, {Command14, "Build Album*Edit Image"},
+        {Command15, "Build Album*Add To Sub-Album"}, {Command4, "Build Album*Done"},
+        {FindPhoto, "Build Album*Find Photo"}, {Command18, "Build Album*Find Next Empty"},
+        {Command7, "Build Album*Go To"}, {Command6, "Build Album*Navigation Buttons"},
+        {PrevPhoto, "Build Album*Navigation Buttons"}, {NumRec, "Build Album*Navigation Buttons"},
+        {NextPhoto, "Build Album*Navigation Buttons"}, {Command8, "Build Album*Navigation Buttons"},
+        {EventsDrp, "Build Album*Event"}, {Command10, "Build Album*Add Event"},
+        {Command16, "Build Album*Delete Event"}, {PlacesDrp, "Build Album*Place"},
+        {Command9, "Build Album*Add Place"}, {Command17, "Build Album*Delete Place"},
+        {DataList1, "Build Album*Names"}, {List2, "Build Album*Names In Photo"},
+        {Command11, "Build Album*Add/Update Names"}, {markName, "Build Album*Mark Names"},
+        {Description, "Build Album*Description"}, {Command12, "Build Album*Find Year"},
+        {Year, "Build Album*Year"},
+    };
+    for (const auto& [widget, key] : keys) help.attach(widget, QString::fromLatin1(key));
+    // The relation filter shows its topic when it gets the focus.
+    Combo1->installEventFilter(this);
+}
+
+bool DBeditor::hasRow() const {
+    const db::Recordset& photos = context_.data.rsPhotoAlbum;
+    return photos.isOpen() && photos.absolutePosition() > 0;
+}
+
+void DBeditor::updateButtons() {
+    const bool row = hasRow();
+    for (QWidget* needsRow : {static_cast<QWidget*>(Command6), static_cast<QWidget*>(Command8),
+                              static_cast<QWidget*>(PrevPhoto), static_cast<QWidget*>(NextPhoto),
+                              static_cast<QWidget*>(Command7), static_cast<QWidget*>(Command18),
+                              static_cast<QWidget*>(Command5), static_cast<QWidget*>(markName),
+                              static_cast<QWidget*>(EventsDrp), static_cast<QWidget*>(PlacesDrp),
+                              static_cast<QWidget*>(Description), static_cast<QWidget*>(Year),
+                              static_cast<QWidget*>(List2), static_cast<QWidget*>(DataList1)})
+        needsRow->setEnabled(row);
+}
+
+void DBeditor::ShowEditorRecord() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    db::Recordset& photos = context_.data.rsPhotoAlbum;
+    ProgramState& state = context_.state;
+    List2->clear();
+    Shape1->hide();
+    markName->setChecked(false);
+    updateButtons();
+    if (!hasRow()) {
+        NumRec->setText(QStringLiteral("%1 of %2").arg(0).arg(photos.isOpen() ? photos.recordCount() : 0));
+        Image1->hide();
+        Label4->clear();
+        Label5->setText(QStringLiteral("Add Audio"));
+        QApplication::restoreOverrideCursor();
+        return;
+    }
+    // Each step goes on when an earlier one failed.
+    QString pictureId;
+    QVariant namesInPhoto;
+    QVariant namesCords;
+    try {
+        NumRec->setText(QStringLiteral("%1 of %2").arg(photos.absolutePosition()).arg(photos.recordCount()));
+        pictureId = photos.value(QStringLiteral("PictureID")).toString();
+        namesInPhoto = photos.value(QStringLiteral("NamesInPhoto"));
+        namesCords = photos.value(QStringLiteral("NamesCords"));
+    } catch (const db::DbError&) {
+    }
+    const auto id = PictureId::parse(pictureId);
+    state.gPicPath = context_.paths.picture(pictureId);
+    QSize fullSize;
+    const QString shown = QFileInfo::exists(state.gPicPath) ? state.gPicPath : QString();
+    state.gPicture = readShownPicture(shown, context_.folder.notFoundPicture(), &fullSize);
+    FitImage(Image1, fullSize.width(), fullSize.height(), kPhotoBox, kPhotoBox);
+    Image1->setPixmap(QPixmap::fromImage(state.gPicture));
+    Image1->show();
+
+    const QString where = !state.gPicPath.isEmpty() ? state.gPicPath
+                          : id                      ? QStringLiteral("(no photo CD) Photos/%1.jpg").arg(id->fileStem())
+                                                    : pictureId;
+    Label4->setText(QStringLiteral("Image: ") + QDir::toNativeSeparators(where));
+    const QRectF photo = twipsGeometry(Image1);
+    const QRectF caption = twipsGeometry(Label4);
+    setTwipsGeometry(Label4, QRectF(caption.left(), photo.top() - caption.height() + 10, caption.width(), caption.height()));
+
+    try {
+        PopulateNamesList(List2, namesInPhoto, namesCords, context_.data.AlbumDB);
+    } catch (const db::DbError&) {
+    }
+    Label5->setText(context_.paths.sound(pictureId).isEmpty() ? QStringLiteral("Add Audio")
+                                                               : QStringLiteral("Update Audio"));
+    rebuildRelationFilter();
+    QApplication::restoreOverrideCursor();
+}
+
+void DBeditor::rebuildRelationFilter() {
+    const QString remembered = Combo1->currentText();
+    Combo1->clear();
+    Combo1->addItem(kShowAll, 0);
+    Combo1->addItem(kFamilyMembers, 0);
+    Combo1->addItem(kSeparator, 0);
+    try {
+        db::Statement family(context_.data.AlbumDB,
+                             QStringLiteral("SELECT AppearancesNames, AppearancesID FROM Appearances WHERE relationID = 0 "
+                                            "ORDER BY AppearancesNames"));
+        while (family.step()) Combo1->addItem(family.column(0).toString(), family.column(1));
+    } catch (const db::DbError&) {
+    }
+    const int chosen = Combo1->findText(remembered.isEmpty() ? kFamilyMembers : remembered, Qt::MatchExactly);
+    Combo1->setCurrentIndex(chosen);
+    // Choosing an item refilters the people list; an item gone from the list leaves it as it is.
+    if (chosen >= 0) applyRelationFilter();
+}
+
+void DBeditor::applyRelationFilter() {
+    if (Combo1->currentText() == kSeparator) Combo1->setCurrentIndex(Combo1->findText(kFamilyMembers));
+    if (Combo1->currentIndex() < 0) return;
+    const QString sql = Combo1->currentText() == kShowAll
+                            ? AlbumData::kAppearancesSource
+                            : QStringLiteral("Select * From Appearances where RelationID = %1 Order By AppearancesNames")
+                                  .arg(Combo1->currentData().toInt());
+    try {
+        db::Recordset& people = context_.data.rsAppearances;
+        if (people.isOpen() && people.source() == sql) return;
+        people.close();
+        people.open(sql);
+    } catch (const db::DbError& error) {
+        showMessage(this, error.message(), windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
+    }
+}
+
+void DBeditor::applyYearRule() {
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,4}$"));
+    if (!digits.match(Year->text()).hasMatch()) Year->clear();
+    // An empty box never clears the stored year.
+    if (Year->text().isEmpty()) Year->setDataChanged(false);
+}
+
+void DBeditor::goFirst() {
+    context_.data.rsPhotoAlbum.moveFirst();
+    ShowEditorRecord();
+}
+
+void DBeditor::goLast() {
+    context_.data.rsPhotoAlbum.moveLast();
+    ShowEditorRecord();
+}
+
+void DBeditor::goNext() {
+    db::Recordset& photos = context_.data.rsPhotoAlbum;
+    if (photos.absolutePosition() < photos.recordCount()) {
+        photos.moveNext();
+        ShowEditorRecord();
+    } else {
+        showMessage(this, QStringLiteral("No More Records!"), QStringLiteral("Next Photo"));
+    }
+}
+
+void DBeditor::goPrevious() {
+    db::Recordset& photos = context_.data.rsPhotoAlbum;
+    if (photos.absolutePosition() < 2) {
+        showMessage(this, QStringLiteral("No More Records!"), QStringLiteral("Previous Photo"));
+    } else {
+        photos.movePrevious();
+        ShowEditorRecord();
+    }
+}
+
+void DBeditor::goTo() {
+    db::Recordset& photos = context_.data.rsPhotoAlbum;
+    const std::optional<QString> answer = askText(this, QStringLiteral("Enter Record Number:"), QStringLiteral("Go To Record"));
+    bool number = false;
+    const double value = answer ? answer->trimmed().toDouble(&number) : 0;
+    if (!number || !(value > 0) || value > photos.recordCount()) {
+        showMessage(this, QStringLiteral("Please Enter A Valid Record."), QStringLiteral("Go To Record"));
+        return;
+    }
+    // Halves go to the even neighbour, as the record numbers always did.
+    photos.move(static_cast<int>(std::nearbyint(value - 1)), db::MoveStart::First);
+    ShowEditorRecord();
+}
+
+void DBeditor::findNextEmpty() {
+    db::Recordset& photos = context_.data.rsPhotoAlbum;
+    photos.update();  // the bound controls' changes count before the search
+    const db::Bookmark start = photos.bookmark();
+    const int count = photos.recordCount();
+    const int from = photos.absolutePosition();
+    ProgressWindow progress;
+    progress.setCaption(QStringLiteral("Please Wait, Searching For Next Empty Field"));
+    progress.ProgressBar1->setRange(from - 1, count);
+    progress.ProgressBar1->setValue(from);
+    progress.showNow();
+    const int columns[] = {photos.columnOf(QStringLiteral("NamesInPhoto")), photos.columnOf(QStringLiteral("Year")),
+                           photos.columnOf(QStringLiteral("PlaceID")), photos.columnOf(QStringLiteral("EventID"))};
+    const int step = std::max(1, count / 100);
+    for (int index = from; index < count; ++index) {
+        if ((index - from) % step == 0) progress.setValue(index + 1);
+        bool empty = false;
+        for (int column : columns) empty = empty || isNull(photos.valueAt(index, column));
+        if (empty) {
+            progress.setValue(count);
+            progress.close();
+            photos.move(index, db::MoveStart::First);
+            ShowEditorRecord();
+            return;
+        }
+    }
+    progress.close();
+    showMessage(this, QStringLiteral("No photos found, try from first record"), QStringLiteral("Find Next Empty Field"));
+    photos.setBookmark(start);
+}
+
+void DBeditor::deletePhoto() {
+    db::Recordset& photos = context_.data.rsPhotoAlbum;
+    const QString pictureId = photos.value(QStringLiteral("PictureID")).toString();
+    if (pictureId == QLatin1String("HD00001")) {
+        showMessage(this, QStringLiteral("Can't Delete First Record"), QStringLiteral("Delete Record"),
+                    MessageButtons::Ok, MessageIcon::Warning);
+        return;
+    }
+    if (showMessage(this, QStringLiteral("Are you sure you want to delete this record?\nThe file will be deleted as well!"),
+                    QStringLiteral("Delete Record"), MessageButtons::YesNo, MessageIcon::Warning) != MessageAnswer::Yes)
+        return;
+    const int before = photos.absolutePosition() - 1;
+    DeletionResult result;
+    try {
+        photos.update();
+        result = deleteCurrentPhoto(context_);
+    } catch (const db::DbError& error) {
+        showMessage(this, QStringLiteral("The photo could not be deleted:\n%1").arg(error.message()),
+                    QStringLiteral("Delete Record"), MessageButtons::Ok, MessageIcon::Critical);
+        ShowEditorRecord();
+        return;
+    }
+    if (photos.recordCount() > 0) {
+        photos.move(before, db::MoveStart::First);
+        if (photos.eof()) photos.moveLast();
+        if (photos.bof()) photos.moveFirst();
+    }
+    ShowEditorRecord();
+    if (!result.filesLeft.isEmpty()) {
+        showMessage(this, QStringLiteral("The photo was deleted, but these files could not be removed:\n%1")
+                              .arg(result.filesLeft.join(u'\n')),
+                    QStringLiteral("Delete Record"), MessageButtons::Ok, MessageIcon::Warning);
+    }
+    showMessage(this, QStringLiteral("Record Deleted!"));
+}
+
+void DBeditor::addPerson() {
+    if (DataList1->currentRow() < 0 || !hasRow()) return;
+    if (List2->count() > 0 && IsNameListed(DataList1, List2)) return;
+    auto* item = new QListWidgetItem(DataList1->currentItem()->text(), List2);
+    item->setData(Qt::UserRole, DataList1->boundValue().toInt());
+    try {
+        context_.data.rsPhotoAlbum.setValue(QStringLiteral("NamesInPhoto"), namesInPhotoFromList(List2));
+    } catch (const db::DbError& error) {
+        showMessage(this, error.message(), windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
+    }
+}
+
+void DBeditor::removePerson() {
+    const int row = List2->currentRow();
+    if (List2->count() == 0 || row < 0 || !List2->currentItem()->isSelected()) return;
+    db::Recordset& photos = context_.data.rsPhotoAlbum;
+    const int person = personOfItem(List2, row);
+    try {
+        const QVariant cords = photos.value(QStringLiteral("NamesCords"));
+        if (markedPositionOf(cords, person)) {
+            photos.setValue(QStringLiteral("NamesCords"), removeMarkedPosition(cords, person));
+            photos.update();
+        }
+        delete List2->takeItem(row);
+        List2->setCurrentRow(-1);
+        photos.setValue(QStringLiteral("NamesInPhoto"), namesInPhotoFromList(List2));
+        photos.update();
+    } catch (const db::DbError& error) {
+        showMessage(this, QStringLiteral("The people of this photo could not be saved:\n%1").arg(error.message()),
+                    windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
+    }
+}
+
+void DBeditor::placeMarker(double x, double y) {
+    const QRectF photo = twipsGeometry(Image1);
+    setTwipsGeometry(Shape1, QRectF(photo.left() + x - kMarkerLeftOfPoint, photo.top() + y - kMarkerAbovePoint,
+                                    kMarkerWidth, kMarkerHeight));
+    Shape1->show();
+    Shape1->raise();
+}
+
+void DBeditor::showMarkerOfSelected() {
+    const int row = List2->currentRow();
+    if (row < 0 || !hasRow()) return;
+    const QVariant cords = context_.data.rsPhotoAlbum.value(QStringLiteral("NamesCords"));
+    if (isNull(cords) || cords.toString().isEmpty()) return;
+    if (const auto mark = markedPositionOf(cords, personOfItem(List2, row))) placeMarker(mark->x, mark->y);
+    else Shape1->hide();
+}
+
+void DBeditor::markPositionAt(QPoint imagePixels) {
+    const int row = List2->currentRow();
+    if (row < 0) {
+        showMessage(this, QStringLiteral("Please Select Name!"));
+        return;
+    }
+    // Twips from the picture's top-left corner, kept on the picture.
+    const double x = std::clamp(pixelsToTwips(imagePixels.x()), 0.0, kPhotoBox);
+    const double y = std::clamp(pixelsToTwips(imagePixels.y()), 0.0, kPhotoBox);
+    placeMarker(x, y);
+    db::Recordset& photos = context_.data.rsPhotoAlbum;
+    try {
+        const int person = personOfItem(List2, row);
+        photos.setValue(QStringLiteral("NamesCords"), markPosition(photos.value(QStringLiteral("NamesCords")), person, x, y));
+        photos.update();
+        List2->clear();
+        PopulateNamesList(List2, photos.value(QStringLiteral("NamesInPhoto")), photos.value(QStringLiteral("NamesCords")),
+                          context_.data.AlbumDB);
+        List2->setCurrentRow(row);
+    } catch (const std::exception& error) {
+        showMessage(this, QStringLiteral("The position could not be saved:\n%1").arg(QString::fromLocal8Bit(error.what())),
+                    windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
+    }
+}
+
+bool DBeditor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == markName && event->type() == QEvent::MouseButtonPress) {
+        if (List2->currentRow() < 0 || List2->currentItem()->text().isEmpty()) {
+            showMessage(this, QStringLiteral("Please Select Name!"));
+            markName->setChecked(false);
+            return true;
+        }
+    } else if (watched == Image1 && event->type() == QEvent::MouseButtonPress) {
+        if (markName->isChecked()) markPositionAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+    } else if (watched == Year && event->type() == QEvent::FocusOut) {
+        applyYearRule();
+    } else if (watched == Combo1 && event->type() == QEvent::FocusIn) {
+        context_.help.ShowHelpTopic(QStringLiteral("Build Album*Family Members"));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void DBeditor::closeEvent(QCloseEvent* event) {
+    if (!unloaded_) {
+        unloaded_ = true;
+        // Leaving the row writes what the bound controls hold.
+        try {
+            applyYearRule();
+            context_.data.rsPhotoAlbum.clearFilter();
+        } catch (const db::DbError& error) {
+            showMessage(this, QStringLiteral("The photo's changes could not be saved:\n%1").arg(error.message()),
+                        windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
+        }
+        RefreshBrowseWindows(context_, RefreshRequest{});
+    }
+    event->accept();
+}
+
+}  // namespace tresko

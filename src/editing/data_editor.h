@@ -1,0 +1,120 @@
+// The data editor DBeditor: walks the photos of rsPhotoAlbum one at a time and records
+// each one's event, place, year, description and people with their marked positions.
+#pragma once
+
+#include <QWidget>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace tresko {
+
+struct AppContext;
+
+namespace db {
+class BoundCombo;
+class BoundTextBox;
+class BoundTextEdit;
+class DataList;
+}  // namespace db
+
+class DBeditor : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit DBeditor(AppContext& context, QWidget* parent = nullptr);
+
+    // Left frame: event, place, people, names in the photo, audio, description, year.
+    QGroupBox* Frame3;
+    QLabel* Label2;
+    db::BoundCombo* EventsDrp;
+    QPushButton* Command10;  // Add event
+    QPushButton* Command16;  // Delete event
+    QLabel* Label1;
+    db::BoundCombo* PlacesDrp;
+    QPushButton* Command9;   // Add place
+    QPushButton* Command17;  // Delete place
+    QComboBox* Combo1;       // relation filter
+    db::DataList* DataList1; // people
+    QLabel* Label3;
+    QListWidget* List2;      // names in the photo
+    QPushButton* Command2;   // ">>"
+    QPushButton* Command3;   // "<<"
+    QPushButton* Command19;  // Add person
+    QPushButton* Command11;  // Update person
+    QPushButton* markName;
+    QLabel* Label5;          // "Add Audio" / "Update Audio"
+    QLabel* Image2;          // speaker
+    QLabel* Label7;
+    db::BoundTextEdit* Description;
+    QLabel* Label6;
+    db::BoundTextBox* Year;
+    QPushButton* Command12;  // Find Year
+    // Right frame: the photo.
+    QGroupBox* Frame2;
+    QLabel* Image1;
+    QLabel* Label4;
+    QLabel* Shape1;          // marker of a stored position
+    // Navigation.
+    QWidget* Picture1;
+    QPushButton* Command6;   // "|<<"
+    QPushButton* PrevPhoto;
+    QLabel* NumRec;
+    QPushButton* NextPhoto;
+    QPushButton* Command8;   // ">>|"
+    QWidget* Picture2;
+    QPushButton* FindPhoto;
+    QPushButton* Command18;  // Find Next Empty
+    QPushButton* Command7;   // Go To
+    QWidget* Picture3;
+    QPushButton* Command13;  // Add From Scanner
+    QPushButton* Command1;   // Add From File
+    QPushButton* Command5;   // Delete
+    QPushButton* Command14;  // Edit Image
+    QPushButton* Command15;  // Add To Sub-Album
+    QPushButton* Command4;   // Done
+
+    // Shows the current row of rsPhotoAlbum.
+    void ShowEditorRecord();
+
+    // The mode handed to the scanning dialog: "Scan" or "edit".
+    QString tag() const { return tag_; }
+    void setTag(const QString& tag) { tag_ = tag; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void attachHelp();
+    void updateButtons();
+    void rebuildRelationFilter();
+    void applyRelationFilter();
+    void applyYearRule();
+
+    void goFirst();
+    void goLast();
+    void goNext();
+    void goPrevious();
+    void goTo();
+    void findNextEmpty();
+    void deletePhoto();
+
+    void addPerson();
+    void removePerson();
+    void showMarkerOfSelected();
+    void markPositionAt(QPoint imagePixels);
+    void placeMarker(double x, double y);
+
+    bool hasRow() const;
+
+    AppContext& context_;
+    QString tag_;
+    bool unloaded_ = false;
+};
+
+}  // namespace tresko

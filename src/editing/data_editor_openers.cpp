@@ -1,0 +1,92 @@
+#include "editing/data_editor_openers.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <functional>
+
+#include "editing/data_editor.h"
+#include "platform/db/db_error.h"
+#include "platform/message_box.h"
+#include "shell/app_context.h"
+#include "shell/main_window.h"
+#include "shell/start_page.h"
+
+namespace tresko {
+
+namespace {
+
+const QString kWholeAlbum = QStringLiteral("SELECT * FROM PhotoAlbum Order By PictureID");
+const QString kBuildingCaption = QStringLiteral("Building Master Album");
+
+}  // namespace
+
+DBeditor* loadedDataEditor(AppContext& context) {
+    return qobject_cast<DBeditor*>(context.windows.find(QStringLiteral("DBeditor")));
+}
+
+DBeditor* showDataEditor(AppContext& context, MDIForm1& mainWindow, const QString& caption) {
+    DBeditor* editor = loadedDataEditor(context);
+    QMdiSubWindow* frame = nullptr;
+    if (editor) {
+        editor->ShowEditorRecord();
+        frame = qobject_cast<QMdiSubWindow*>(editor->parentWidget());
+    } else {
+        editor = new DBeditor(context);
+        frame = mainWindow.addToolWindow(editor);
+        frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    }
+    editor->setWindowTitle(caption);
+    if (frame) {
+        frame->move(0, 0);
+        frame->show();
+        frame->raise();
+        mainWindow.mdiArea()->setActiveSubWindow(frame);
+    }
+    editor->show();
+    return editor;
+}
+
+namespace {
+
+// Reopens rsPhotoAlbum on the whole album, places it and shows the editor on it.
+void openOnWholeAlbum(AppContext& context, MDIForm1& mainWindow, const std::function<void(db::Recordset&)>& place) {
+    db::Recordset& photos = context.data.rsPhotoAlbum;
+    try {
+        // Closing writes what an open editor still holds for its row.
+        photos.close();
+        photos.open(kWholeAlbum);
+        place(photos);
+    } catch (const db::DbError& error) {
+        showMessage(&mainWindow, error.message(), QStringLiteral("Build Album"), MessageButtons::Ok, MessageIcon::Warning);
+        return;
+    }
+    context.state.gViewFrom = QStringLiteral("DBeditor");
+    showDataEditor(context, mainWindow, kBuildingCaption);
+}
+
+}  // namespace
+
+void openBuildAlbum(AppContext& context, MDIForm1& mainWindow) {
+    CloseOtherWindows(context.windows);
+    openOnWholeAlbum(context, mainWindow, [](db::Recordset& photos) {
+        if (!photos.find(db::Criteria::equals(QStringLiteral("Year"), QVariant()))) photos.moveFirst();
+    });
+}
+
+void openBuildFromStartPage(AppContext& context, MDIForm1& mainWindow) {
+    openOnWholeAlbum(context, mainWindow, [](db::Recordset& photos) { photos.clearFilter(); });
+}
+
+void wireDataEditor(AppContext& context, MDIForm1& mainWindow) {
+    mainWindow.mnuBuildAlbum->setEnabled(true);
+    QObject::connect(mainWindow.mnuBuildAlbum, &QAction::triggered, &mainWindow,
+                     [&context, &mainWindow] { openBuildAlbum(context, mainWindow); });
+    if (Startup* page = mainWindow.startPage()) {
+        QObject::connect(page, &Startup::buildClicked, &mainWindow,
+                         [&context, &mainWindow] { openBuildFromStartPage(context, mainWindow); });
+    }
+}
+
+}  // namespace tresko

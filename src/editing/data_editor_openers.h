@@ -1,0 +1,28 @@
+// The ways into the data editor: Tools > Build Album and the start page's Build.
+#pragma once
+
+#include <QString>
+
+namespace tresko {
+
+struct AppContext;
+class DBeditor;
+class MDIForm1;
+
+// The loaded data editor, or null.
+DBeditor* loadedDataEditor(AppContext& context);
+
+// Shows the data editor on the current row of rsPhotoAlbum with the caption, loading it
+// at the top left of the main window when it is not loaded.
+DBeditor* showDataEditor(AppContext& context, MDIForm1& mainWindow, const QString& caption);
+
+// Build Album: closes the other windows and opens the editor on the whole album, at the
+// first photo without a year.
+void openBuildAlbum(AppContext& context, MDIForm1& mainWindow);
+// The start page's Build: the whole album from its first photo; an open editor is reused.
+void openBuildFromStartPage(AppContext& context, MDIForm1& mainWindow);
+
+// Connects the menu item and the start page's button to the openers.
+void wireDataEditor(AppContext& context, MDIForm1& mainWindow);
+
+}  // namespace tresko
