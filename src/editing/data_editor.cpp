@@ -41,7 +41,7 @@ namespace tresko {
 namespace {
 
 constexpr double kPhotoBox = 5760;
-const QRectF kPhotoPlace(240, 480, kPhotoBox, kPhotoBox);
+const QRectF kPhotoPlace(240, 400, kPhotoBox, kPhotoBox);
 const QString kFamilyMembers = QStringLiteral("Family Members");
 const QString kShowAll = QStringLiteral("Show All");
 const QString kSeparator = QStringLiteral("-------------------");
@@ -97,7 +97,7 @@ DBeditor::DBeditor(AppContext& context, QWidget* parent) : QWidget(parent), cont
     setObjectName(QStringLiteral("DBeditor"));
     setWindowTitle(QStringLiteral("Data Editor"));
     setProperty("helpTitle", QStringLiteral("Build Album"));
-    setFixedSize(twipsToPixels(11760), twipsToPixels(7455 - 360));
+    setFixedSize(twipsToPixels(11760), twipsToPixels(7095));  // 7455 with its title bar
     buildControls();
     attachHelp();
 
@@ -126,7 +126,7 @@ DBeditor::DBeditor(AppContext& context, QWidget* parent) : QWidget(parent), cont
 void DBeditor::buildControls() {
     const QString media = context_.folder.path(QStringLiteral("Media")) + u'/';
 
-    Frame3 = control<QGroupBox>(this, "Frame3", QRectF(120, 60, 5280, 6180));
+    Frame3 = control<QGroupBox>(this, "Frame3", QRectF(120, 0, 5280, 5820));
     Label2 = label(Frame3, "Label2", QStringLiteral(" Event:"), QRectF(120, 300, 900, 300));
     EventsDrp = control<db::BoundCombo>(Frame3, "EventsDrp", QRectF(1020, 270, 2520, 330));
     Command10 = button(Frame3, "Command10", QStringLiteral("Add"), QRectF(3600, 270, 720, 330));
@@ -161,21 +161,21 @@ void DBeditor::buildControls() {
     Year->setAlignment(Qt::AlignCenter);
     Command12 = button(Frame3, "Command12", QStringLiteral("Find Year"), QRectF(3960, 4500, 1200, 360));
     Label7 = label(Frame3, "Label7", QStringLiteral(" Description:"), QRectF(120, 4980, 1800, 300));
-    Description = control<db::BoundTextEdit>(Frame3, "Description", QRectF(120, 5280, 5040, 780));
+    Description = control<db::BoundTextEdit>(Frame3, "Description", QRectF(120, 5250, 5040, 510));
     Description->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
-    Frame2 = control<QGroupBox>(this, "Frame2", QRectF(5520, 60, 6120, 6360));
+    Frame2 = control<QGroupBox>(this, "Frame2", QRectF(5520, 0, 6120, 6220));
     Image1 = control<QLabel>(Frame2, "Image1", kPhotoPlace);
     Image1->setScaledContents(true);
     Image1->setFrameShape(QFrame::Box);
     Image1->setMouseTracking(true);
-    Label4 = label(Frame2, "Label4", QString(), QRectF(240, 180, 5760, 270));
+    Label4 = label(Frame2, "Label4", QString(), QRectF(240, 120, 5760, 270));
     Shape1 = control<QLabel>(Frame2, "Shape1", QRectF(0, 0, kMarkerWidth, kMarkerHeight));
     Shape1->setPixmap(markerPicture(context_.folder));
     Shape1->setAttribute(Qt::WA_TransparentForMouseEvents);
     Shape1->hide();
 
-    Picture1 = control<QWidget>(this, "Picture1", QRectF(5520, 6480, 6120, 420));
+    Picture1 = control<QWidget>(this, "Picture1", QRectF(5520, 6240, 6120, 390));
     Command6 = button(Picture1, "Command6", QStringLiteral("|<<"), QRectF(0, 30, 900, 360));
     PrevPhoto = button(Picture1, "PrevPhoto", QStringLiteral("<<"), QRectF(960, 30, 900, 360));
     NumRec = label(Picture1, "NumRec", QString(), QRectF(1920, 30, 2280, 360));
@@ -184,12 +184,12 @@ void DBeditor::buildControls() {
     NextPhoto = button(Picture1, "NextPhoto", QStringLiteral(">>"), QRectF(4260, 30, 900, 360));
     Command8 = button(Picture1, "Command8", QStringLiteral(">>|"), QRectF(5220, 30, 900, 360));
 
-    Picture2 = control<QWidget>(this, "Picture2", QRectF(120, 6300, 5280, 420));
+    Picture2 = control<QWidget>(this, "Picture2", QRectF(120, 5880, 5280, 390));
     FindPhoto = button(Picture2, "FindPhoto", QStringLiteral("Find Photo"), QRectF(0, 30, 1680, 360));
     Command18 = button(Picture2, "Command18", QStringLiteral("Find Next Empty"), QRectF(1800, 30, 1800, 360));
     Command7 = button(Picture2, "Command7", QStringLiteral("Go To"), QRectF(3720, 30, 1560, 360));
 
-    Picture3 = control<QWidget>(this, "Picture3", QRectF(120, 6720, 11520, 420));
+    Picture3 = control<QWidget>(this, "Picture3", QRectF(120, 6660, 11520, 390));
     Command13 = button(Picture3, "Command13", QStringLiteral("Add From Scanner"), QRectF(0, 30, 1860, 360));
     Command1 = button(Picture3, "Command1", QStringLiteral("Add From File"), QRectF(1920, 30, 1860, 360));
     Command5 = button(Picture3, "Command5", QStringLiteral("Delete"), QRectF(3840, 30, 1860, 360));

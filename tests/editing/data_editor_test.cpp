@@ -91,7 +91,7 @@ TEST_F(DataEditorTest, BuildAlbumStartsAtTheFirstPhotoWithoutAYear) {
     const QRectF photo = twipsGeometry(e.Image1);
     EXPECT_NEAR(photo.width(), 5760, 1);
     EXPECT_NEAR(photo.height(), 4320, 1);
-    EXPECT_NEAR(photo.top(), 480 + 720, 1);
+    EXPECT_NEAR(photo.top(), 400 + 720, 1);
     EXPECT_EQ(tresko.context->state.gViewFrom, "DBeditor");
 }
 
