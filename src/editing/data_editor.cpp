@@ -17,6 +17,7 @@
 
 #include <cmath>
 
+#include "editing/add_from_file.h"
 #include "editing/names_in_photo.h"
 #include "editing/photo_deletion.h"
 #include "editing/refresh_browse_windows.h"
@@ -237,7 +238,14 @@ void DBeditor::buildControls() {
     Year->installEventFilter(this);
 
     // Their dialogs are not part of the program yet.
-    for (QWidget* later : {static_cast<QWidget*>(Command1), static_cast<QWidget*>(Command13),
+    // Adding photos needs the whole album in PictureID order: the openers that show it enable it.
+    Command1->setEnabled(false);
+    connect(Command1, &QPushButton::clicked, this, [this] {
+        PickaPic dialog(context_, this);
+        dialog.setOnClose([this] { ShowEditorRecord(); });
+        dialog.exec();
+    });
+    for (QWidget* later : {static_cast<QWidget*>(Command13),
                            static_cast<QWidget*>(Command14), static_cast<QWidget*>(Command15),
                            static_cast<QWidget*>(Command12), static_cast<QWidget*>(Command19),
                            static_cast<QWidget*>(Command11), static_cast<QWidget*>(Command9),

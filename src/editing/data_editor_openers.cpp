@@ -4,6 +4,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <QPushButton>
+
 #include <functional>
 
 #include "editing/data_editor.h"
@@ -63,7 +65,8 @@ void openOnWholeAlbum(AppContext& context, MDIForm1& mainWindow, const std::func
         return;
     }
     context.state.gViewFrom = QStringLiteral("DBeditor");
-    showDataEditor(context, mainWindow, kBuildingCaption);
+    DBeditor* editor = showDataEditor(context, mainWindow, kBuildingCaption);
+    editor->Command1->setEnabled(true);  // the whole album, in PictureID order
 }
 
 }  // namespace

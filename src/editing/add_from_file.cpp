@@ -1,0 +1,194 @@
+#include "editing/add_from_file.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "editing/photo_import.h"
+#include "platform/drive_list.h"
+#include "platform/file_list.h"
+#include "platform/folder_list.h"
+#include "platform/imaging/picture.h"
+#include "platform/message_box.h"
+#include "platform/twips.h"
+#include "shell/app_context.h"
+#include "shell/modal_help_frame.h"
+
+namespace tresko {
+
+namespace {
+
+template <typename Widget>
+Widget* control(QWidget* parent, const char* name, const QRectF& twips) {
+    auto* widget = new Widget(parent);
+    widget->setObjectName(QString::fromLatin1(name));
+    setTwipsGeometry(widget, twips);
+    return widget;
+}
+
+}  // namespace
+
+PickaPic::PickaPic(AppContext& context, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), context_(context) {
+    setObjectName(QStringLiteral("PickaPic"));
+    setWindowTitle(QStringLiteral("Add From File"));
+    setFixedSize(twipsToPixels(7395), twipsToPixels(6330 - 300));
+
+    Label1 = control<QLabel>(this, "Label1", QRectF(120, 60, 7140, 420));
+    Label1->setText(QStringLiteral("Pick the Picture you want to add to your Album: (Supported Files- Jpg, Bmp, Tif, Png, "
+                                   "Tga, Ico, Pcx)"));
+    Label1->setWordWrap(true);
+    Drive1 = control<DriveList>(this, "Drive1", QRectF(120, 540, 3360, 330));
+    Dir1 = control<FolderList>(this, "Dir1", QRectF(120, 930, 3360, 2100));
+    File1 = control<FileList>(this, "File1", QRectF(120, 3090, 3360, 2040));
+    File1->setPatterns(pictureFilePatterns());
+
+    Frame2 = control<QGroupBox>(this, "Frame2", QRectF(3600, 480, 3660, 2640));
+    Frame2->setTitle(QStringLiteral("Preview"));
+    ImgX1 = control<QLabel>(Frame2, "ImgX1", QRectF(120, 300, 3420, 2220));
+    ImgX1->setAlignment(Qt::AlignCenter);
+
+    Frame1 = control<QGroupBox>(this, "Frame1", QRectF(3600, 3180, 1800, 900));
+    Frame1->setTitle(QStringLiteral("Transfer Method"));
+    Option1 = control<QRadioButton>(Frame1, "Option1", QRectF(120, 270, 1620, 270));
+    Option1->setText(QStringLiteral("Copy Files"));
+    Option1->setChecked(true);
+    Option2 = control<QRadioButton>(Frame1, "Option2", QRectF(120, 570, 1620, 270));
+    Option2->setText(QStringLiteral("Move Files"));
+    chkSize = control<QCheckBox>(this, "chkSize", QRectF(5460, 3240, 1800, 780));
+    chkSize->setText(QStringLiteral("Reduce size for images over 300k"));
+    chkSize->setStyleSheet(QStringLiteral("QCheckBox { }"));
+
+    frmProgress = control<QGroupBox>(this, "frmProgress", QRectF(3600, 4140, 3660, 660));
+    frmProgress->setTitle(QStringLiteral("Adding New Photos, Please Wait"));
+    ProgressBar1 = control<QProgressBar>(frmProgress, "ProgressBar1", QRectF(120, 270, 3420, 300));
+    frmProgress->hide();
+
+    Help = new ModalHelpFrame(context_.data.rsHelp, this);
+    setTwipsGeometry(Help, QRectF(3600, 4140, 3660, 1000));
+    Help->lower();
+
+    OK = control<QPushButton>(this, "OK", QRectF(3600, 5220, 1800, 420));
+    OK->setText(QStringLiteral("Insert Single"));
+    OK->setEnabled(false);
+    OK->setDefault(true);
+    Cancel = control<QPushButton>(this, "Cancel", QRectF(5460, 5220, 1800, 420));
+    Cancel->setText(QStringLiteral("Cancel"));
+
+    connect(Drive1, &DriveList::driveChosen, this, &PickaPic::driveChanged);
+    connect(Dir1, &FolderList::pathChanged, this, &PickaPic::folderChanged);
+    connect(File1, &QListWidget::itemSelectionChanged, this, &PickaPic::selectionChanged);
+    connect(OK, &QPushButton::clicked, this, &PickaPic::insert);
+    connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    Help->attach(Dir1, QStringLiteral("Add From File*Directory List"));
+    Help->attach(File1, QStringLiteral("Add From File*File List"));
+    Help->attach(Frame1, QStringLiteral("Add From File*Transfer Method"));
+    Help->attach(Option1, QStringLiteral("Add From File*Copy Files"));
+    Help->attach(Option2, QStringLiteral("Add From File*Move Files"));
+    Help->attach(OK, QStringLiteral("Add From File*Add Files"));
+
+    // Load: the folder last shown in this run, else the album's own Photos folder.
+    const QString start = !context_.state.gLastDir.isEmpty() && QFileInfo(context_.state.gLastDir).isDir()
+                              ? context_.state.gLastDir
+                              : context_.folder.path(QStringLiteral("Photos"));
+    Drive1->setDriveOf(start);
+    Dir1->setRoot(Drive1->drive());
+    Dir1->setPath(start);
+    modalHelp(QStringLiteral("Add From File*Help"));
+}
+
+void PickaPic::modalHelp(const QString& key) {
+    Help->modalHelp(key);
+}
+
+void PickaPic::driveChanged(const QString& root) {
+    modalHelp(QStringLiteral("Add From File*Drive"));
+    const QFileInfo drive(root);
+    if (!drive.isDir() || !drive.isReadable()) {
+        showMessage(this, QStringLiteral("Drive Does Not Exist"));
+        return;
+    }
+    Dir1->setRoot(root);
+    Dir1->setPath(root);
+}
+
+void PickaPic::folderChanged(const QString& folder) {
+    context_.state.gLastDir = folder;
+    File1->setPath(folder);
+}
+
+void PickaPic::selectionChanged() {
+    const QList<QListWidgetItem*> selected = File1->selectedItems();
+    if (selected.isEmpty()) return;
+    OK->setEnabled(true);
+    OK->setText(selected.size() == 1 ? QStringLiteral("Insert Single") : QStringLiteral("Insert Multiple"));
+    // The preview shows the entry clicked last.
+    const QString path = File1->filePath(File1->currentRow());
+    if (path.isEmpty()) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    context_.state.gPicPath = path;
+    const QSize size = pictureSize(path);
+    const QSize shown = size.isValid() ? size.scaled(ImgX1->size(), Qt::KeepAspectRatio) : QSize();
+    const QImage preview = shown.isValid() ? loadPicture(path, shown) : QImage();
+    ImgX1->setPixmap(QPixmap::fromImage(preview));
+    QApplication::restoreOverrideCursor();
+}
+
+void PickaPic::insert() {
+    QStringList sources;
+    for (int row = 0; row < File1->count(); ++row)
+        if (File1->item(row)->isSelected()) sources << File1->filePath(row);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ProgressBar1->setRange(0, std::max(1, static_cast<int>(sources.size())));
+    ProgressBar1->setValue(0);
+    Help->hide();
+    frmProgress->show();
+    repaint();
+
+    ImportCallbacks callbacks;
+    callbacks.progress = [this](int index, const QString& source) {
+        ProgressBar1->setValue(index);
+        const QSize size = pictureSize(source);
+        ImgX1->setPixmap(size.isValid() ? QPixmap::fromImage(loadPicture(source, size.scaled(ImgX1->size(), Qt::KeepAspectRatio)))
+                                        : QPixmap());
+        repaint();
+    };
+    callbacks.failed = [this](const QString& source) {
+        QApplication::restoreOverrideCursor();
+        showMessage(this, QStringLiteral("An error occurred while inserting file: ") + QDir::toNativeSeparators(source),
+                    QStringLiteral("Error"), MessageButtons::Ok, MessageIcon::Critical);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    };
+    callbacks.stopped = [this](const QString& message) {
+        QApplication::restoreOverrideCursor();
+        showMessage(this, message, QStringLiteral("Add From File"), MessageButtons::Ok, MessageIcon::Critical);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    };
+    ImportOptions options;
+    options.moveSources = Option2->isChecked();
+    options.reduceLarge = chkSize->isChecked();
+    const int added = importPhotos(context_, sources, options, callbacks);
+
+    frmProgress->hide();
+    Help->show();
+    OK->setEnabled(false);
+    Cancel->setText(QStringLiteral("Done"));
+    QApplication::restoreOverrideCursor();
+    showMessage(this, QStringLiteral("%1 Files added to album.").arg(added), QStringLiteral("Add From File"),
+                MessageButtons::Ok, MessageIcon::Information);
+    File1->refresh();
+}
+
+void PickaPic::done(int result) {
+    QDialog::done(result);
+    if (onClose_) onClose_();
+}
+
+}  // namespace tresko

@@ -1,0 +1,39 @@
+// Turning picture files into new photos of the album. Each photo enters whole or not at
+// all: its thumbnail and photo files are made beside their final names, renamed into
+// place, and only then its row is added. Pictures are decoded and encoded on worker
+// threads; numbering, rows and progress stay in list order on the calling thread.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace tresko {
+
+struct AppContext;
+
+struct ImportOptions {
+    bool moveSources = false;   // "Move Files": delete each source once its photo is safe
+    bool reduceLarge = false;   // "Reduce size for images over 300k"
+};
+
+struct ImportCallbacks {
+    // Before each source is handled, with its index in the list.
+    std::function<void(int index, const QString& source)> progress;
+    // A source that could not be added; the import goes on with the next one.
+    std::function<void(const QString& source)> failed;
+    // The import must stop (no more photo numbers); the message says why.
+    std::function<void(const QString& message)> stopped;
+};
+
+// Adds the sources in list order to rsPhotoAlbum (the whole album in PictureID order)
+// and returns how many were added. rsPhotoAlbum ends on the row added last.
+int importPhotos(AppContext& context, const QStringList& sources, const ImportOptions& options,
+                 const ImportCallbacks& callbacks);
+
+// Whether a source is loaded as a JPEG and copied byte for byte: its name ends in
+// "jpg" or "JPG", exactly these two forms.
+bool isJpegByName(const QString& path);
+
+}  // namespace tresko

@@ -1,0 +1,123 @@
+#include "platform/imaging/picture.h"
+
+#include <QFile>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/imaging/pcx_reader.h"
+#include "platform/imaging/tga_reader.h"
+
+namespace tresko {
+
+namespace {
+
+// Pictures Qt does not read (PCX) or reads only in part (TGA without its version 2
+// footer) go through readers of our own, chosen by the file's name.
+enum class OwnFormat { None, Pcx, Tga };
+
+OwnFormat ownFormatOf(const QString& path) {
+    if (path.endsWith(QLatin1String(".pcx"), Qt::CaseInsensitive)) return OwnFormat::Pcx;
+    if (path.endsWith(QLatin1String(".tga"), Qt::CaseInsensitive)) return OwnFormat::Tga;
+    return OwnFormat::None;
+}
+
+QByteArray readAll(const QString& path, qint64 limit = -1) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return limit < 0 ? file.readAll() : file.read(limit);
+}
+
+QImage readOwn(OwnFormat format, const QString& path) {
+    const QByteArray data = readAll(path);
+    return format == OwnFormat::Pcx ? readPcx(data) : readTga(data);
+}
+
+}  // namespace
+
+QStringList pictureFilePatterns() {
+    return {QStringLiteral("*.jpg"), QStringLiteral("*.bmp"), QStringLiteral("*.tif"), QStringLiteral("*.ico"),
+            QStringLiteral("*.png"), QStringLiteral("*.pcx"), QStringLiteral("*.tga")};
+}
+
+int roundHalfEven(double value) {
+    return static_cast<int>(std::nearbyint(value));
+}
+
+QSize pictureSize(const QString& path) {
+    switch (ownFormatOf(path)) {
+    case OwnFormat::Pcx: return pcxSize(readAll(path, 128));
+    case OwnFormat::Tga: return tgaSize(readAll(path, 18));
+    case OwnFormat::None: break;
+    }
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    QSize size = reader.size();
+    // Readers that cannot tell the size without decoding (some TGA files) decode it.
+    if (!size.isValid() && reader.canRead()) size = reader.read().size();
+    if (size.isValid() && reader.transformation().testFlag(QImageIOHandler::TransformationRotate90)) size.transpose();
+    return size;
+}
+
+QImage loadPicture(const QString& path, QSize size) {
+    if (const OwnFormat format = ownFormatOf(path); format != OwnFormat::None) {
+        QImage image = readOwn(format, path);
+        return size.isValid() && !image.isNull() ? image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                                 : image;
+    }
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    if (size.isValid()) {
+        // The reader scales before turning the picture, so ask for the stored orientation.
+        QSize stored = size;
+        if (reader.transformation().testFlag(QImageIOHandler::TransformationRotate90)) stored.transpose();
+        reader.setScaledSize(stored);
+    }
+    QImage image = reader.read();
+    if (!image.isNull() && size.isValid() && image.size() != size)
+        image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
+
+int jpegQualityForFactor(int factor) {
+    // Factor 0 gives 95, factor 15 gives 65: two points of quality per step.
+    return std::clamp(95 - 2 * factor, 10, 95);
+}
+
+bool saveJpeg(const QImage& image, const QString& path, int factor) {
+    if (image.isNull()) return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    QImageWriter writer(&file, "jpeg");
+    writer.setQuality(jpegQualityForFactor(factor));
+    writer.setOptimizedWrite(true);
+    if (!writer.write(image.hasAlphaChannel() ? image.convertToFormat(QImage::Format_RGB32) : image)) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+QSize thumbnailSize(QSize picture) {
+    const double w = picture.width();
+    const double h = picture.height();
+    if (w <= 0 || h <= 0) return {};
+    if (w > h) return QSize(kThumbnailSide, std::max(1, roundHalfEven(kThumbnailSide / w * h)));
+    return QSize(std::max(1, roundHalfEven(kThumbnailSide / h * w)), kThumbnailSide);
+}
+
+QSize shrunkSize(QSize picture, qint64 fileBytes) {
+    if (fileBytes <= kShrinkLimit || picture.width() <= 0) return picture;
+    const double over = (fileBytes - kShrinkLimit) / 1000.0;
+    const double width = picture.width();
+    const double newWidth = width - over;
+    const int roundedWidth = roundHalfEven(newWidth);
+    const int roundedHeight = roundHalfEven(picture.height() * newWidth / width);
+    if (roundedWidth < 1 || roundedHeight < 1) return picture;
+    return QSize(roundedWidth, roundedHeight);
+}
+
+}  // namespace tresko
