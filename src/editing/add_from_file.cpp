@@ -84,6 +84,7 @@ PickaPic::PickaPic(AppContext& context, QWidget* parent)
     connect(Drive1, &DriveList::driveChosen, this, &PickaPic::driveChanged);
     connect(Dir1, &FolderList::pathChanged, this, &PickaPic::folderChanged);
     connect(File1, &QListWidget::itemSelectionChanged, this, &PickaPic::selectionChanged);
+    connect(File1, &QListWidget::currentRowChanged, this, &PickaPic::selectionChanged);
     connect(OK, &QPushButton::clicked, this, &PickaPic::insert);
     connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
 
