@@ -18,6 +18,7 @@
 #include <cmath>
 
 #include "editing/add_from_file.h"
+#include "editing/event_place_lists.h"
 #include "editing/names_in_photo.h"
 #include "editing/photo_deletion.h"
 #include "editing/refresh_browse_windows.h"
@@ -218,6 +219,22 @@ void DBeditor::buildControls() {
         hide();
         context_.windows.unload(this);
     });
+    connect(Command10, &QPushButton::clicked, this, [this] {
+        addNameToList(context_, this, NameList::events(), context_.data.rsEvents, EventsDrp, BlankRule::TrimFirstAnswer);
+    });
+    connect(Command9, &QPushButton::clicked, this, [this] {
+        addNameToList(context_, this, NameList::places(), context_.data.rsPlaces, PlacesDrp, BlankRule::TrimFirstAnswer);
+    });
+    connect(Command16, &QPushButton::clicked, this, [this] {
+        deleteNameFromList(context_, this, NameList::events(), context_.data.rsEvents, EventsDrp,
+                           QStringLiteral("It will be removed from all photos."));
+        ShowEditorRecord();
+    });
+    connect(Command17, &QPushButton::clicked, this, [this] {
+        deleteNameFromList(context_, this, NameList::places(), context_.data.rsPlaces, PlacesDrp,
+                           QStringLiteral("It will be removed from all photos."));
+        ShowEditorRecord();
+    });
     connect(Command2, &QPushButton::clicked, this, &DBeditor::addPerson);
     connect(Command3, &QPushButton::clicked, this, &DBeditor::removePerson);
     connect(DataList1, &QListWidget::itemClicked, this, [this] {
@@ -248,9 +265,7 @@ void DBeditor::buildControls() {
     for (QWidget* later : {static_cast<QWidget*>(Command13),
                            static_cast<QWidget*>(Command14), static_cast<QWidget*>(Command15),
                            static_cast<QWidget*>(Command12), static_cast<QWidget*>(Command19),
-                           static_cast<QWidget*>(Command11), static_cast<QWidget*>(Command9),
-                           static_cast<QWidget*>(Command10), static_cast<QWidget*>(Command16),
-                           static_cast<QWidget*>(Command17), static_cast<QWidget*>(FindPhoto),
+                           static_cast<QWidget*>(Command11), static_cast<QWidget*>(FindPhoto),
                            static_cast<QWidget*>(Label5), static_cast<QWidget*>(Image2)})
         later->setEnabled(false);
 }
@@ -291,7 +306,9 @@ void DBeditor::updateButtons() {
                               static_cast<QWidget*>(Command5), static_cast<QWidget*>(markName),
                               static_cast<QWidget*>(EventsDrp), static_cast<QWidget*>(PlacesDrp),
                               static_cast<QWidget*>(Description), static_cast<QWidget*>(Year),
-                              static_cast<QWidget*>(List2), static_cast<QWidget*>(DataList1)})
+                              static_cast<QWidget*>(List2), static_cast<QWidget*>(DataList1),
+                              static_cast<QWidget*>(Command10), static_cast<QWidget*>(Command16),
+                              static_cast<QWidget*>(Command9), static_cast<QWidget*>(Command17)})
         needsRow->setEnabled(row);
 }
 

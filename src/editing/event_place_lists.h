@@ -1,0 +1,41 @@
+// The events and places lists: adding a name and deleting an entry (from the list and
+// from every photo that refers to it), shared by the data editor and the batch editor.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace tresko {
+
+struct AppContext;
+
+namespace db {
+class BoundCombo;
+class Recordset;
+}  // namespace db
+
+struct NameList {
+    QString thing;      // "Event" or "Place"
+    QString table;      // "Events" or "Places"
+    QString idField;    // "EventID" or "PlaceID"
+    QString nameField;  // "EventName" or "PlaceName"
+
+    static NameList events();
+    static NameList places();
+};
+
+// How a window treats blanks in the answers (the editor trims the first answer and
+// stops at an answer of blanks; the batch editor keeps answers as typed).
+enum class BlankRule { TrimFirstAnswer, AsTyped };
+
+// Asks for a new name and adds it; the combo then shows it as its choice.
+void addNameToList(AppContext& context, QWidget* parent, const NameList& list, db::Recordset& entries,
+                   db::BoundCombo* combo, BlankRule blanks);
+
+// Deletes the combo's entry after the user confirmed, and takes it out of every photo.
+// The data editor's own photo keeps its value unless that was the deleted entry.
+void deleteNameFromList(AppContext& context, QWidget* parent, const NameList& list, db::Recordset& entries,
+                        db::BoundCombo* combo, const QString& secondLine);
+
+}  // namespace tresko
