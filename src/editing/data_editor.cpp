@@ -20,6 +20,7 @@
 #include "editing/add_from_file.h"
 #include "editing/event_place_lists.h"
 #include "editing/names_in_photo.h"
+#include "editing/people_lists.h"
 #include "editing/photo_deletion.h"
 #include "editing/refresh_browse_windows.h"
 #include "platform/button_face.h"
@@ -44,9 +45,6 @@ namespace {
 
 constexpr double kPhotoBox = 5760;
 const QRectF kPhotoPlace(240, 400, kPhotoBox, kPhotoBox);
-const QString kFamilyMembers = QStringLiteral("Family Members");
-const QString kShowAll = QStringLiteral("Show All");
-const QString kSeparator = QStringLiteral("-------------------");
 
 template <typename Widget>
 Widget* control(QWidget* parent, const char* name, const QRectF& twips) {
@@ -235,6 +233,8 @@ void DBeditor::buildControls() {
                            QStringLiteral("It will be removed from all photos."));
         ShowEditorRecord();
     });
+    connect(Command19, &QPushButton::clicked, this, [this] { addPersonWithEditor(context_, peopleListsCaller()); });
+    connect(Command11, &QPushButton::clicked, this, [this] { updatePersonWithEditor(context_, peopleListsCaller()); });
     connect(Command2, &QPushButton::clicked, this, &DBeditor::addPerson);
     connect(Command3, &QPushButton::clicked, this, &DBeditor::removePerson);
     connect(DataList1, &QListWidget::itemClicked, this, [this] {
@@ -264,8 +264,7 @@ void DBeditor::buildControls() {
     });
     for (QWidget* later : {static_cast<QWidget*>(Command13),
                            static_cast<QWidget*>(Command14), static_cast<QWidget*>(Command15),
-                           static_cast<QWidget*>(Command12), static_cast<QWidget*>(Command19),
-                           static_cast<QWidget*>(Command11), static_cast<QWidget*>(FindPhoto),
+                           static_cast<QWidget*>(Command12), static_cast<QWidget*>(FindPhoto),
                            static_cast<QWidget*>(Label5), static_cast<QWidget*>(Image2)})
         later->setEnabled(false);
 }
@@ -368,38 +367,34 @@ void DBeditor::ShowEditorRecord() {
 
 void DBeditor::rebuildRelationFilter() {
     const QString remembered = Combo1->currentText();
-    Combo1->clear();
-    Combo1->addItem(kShowAll, 0);
-    Combo1->addItem(kFamilyMembers, 0);
-    Combo1->addItem(kSeparator, 0);
-    try {
-        db::Statement family(context_.data.AlbumDB,
-                             QStringLiteral("SELECT AppearancesNames, AppearancesID FROM Appearances WHERE relationID = 0 "
-                                            "ORDER BY AppearancesNames"));
-        while (family.step()) Combo1->addItem(family.column(0).toString(), family.column(1));
-    } catch (const db::DbError&) {
-    }
-    const int chosen = Combo1->findText(remembered.isEmpty() ? kFamilyMembers : remembered, Qt::MatchExactly);
+    fillRelationFilter(context_, Combo1);
+    const int chosen = Combo1->findText(remembered.isEmpty() ? QStringLiteral("Family Members") : remembered,
+                                        Qt::MatchExactly);
     Combo1->setCurrentIndex(chosen);
     // Choosing an item refilters the people list; an item gone from the list leaves it as it is.
     if (chosen >= 0) applyRelationFilter();
 }
 
 void DBeditor::applyRelationFilter() {
-    if (Combo1->currentText() == kSeparator) Combo1->setCurrentIndex(Combo1->findText(kFamilyMembers));
-    if (Combo1->currentIndex() < 0) return;
-    const QString sql = Combo1->currentText() == kShowAll
-                            ? AlbumData::kAppearancesSource
-                            : QStringLiteral("Select * From Appearances where RelationID = %1 Order By AppearancesNames")
-                                  .arg(Combo1->currentData().toInt());
-    try {
-        db::Recordset& people = context_.data.rsAppearances;
-        if (people.isOpen() && people.source() == sql) return;
-        people.close();
-        people.open(sql);
-    } catch (const db::DbError& error) {
-        showMessage(this, error.message(), windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
-    }
+    tresko::applyRelationFilter(context_, peopleListsCaller());
+}
+
+PeopleListsCaller DBeditor::peopleListsCaller() {
+    PeopleListsCaller caller;
+    caller.window = this;
+    caller.Combo1 = Combo1;
+    caller.List2 = List2;
+    caller.DataList1 = DataList1;
+    caller.trimFirstAnswer = true;
+    caller.refreshNamesInPhoto = [this] {
+        if (!hasRow()) return;
+        const db::Recordset& photos = context_.data.rsPhotoAlbum;
+        const QVariant names = photos.value(QStringLiteral("NamesInPhoto"));
+        if (names.isNull() || names.toString().isEmpty()) return;
+        List2->clear();
+        PopulateNamesList(List2, names, photos.value(QStringLiteral("NamesCords")), context_.data.AlbumDB);
+    };
+    return caller;
 }
 
 void DBeditor::applyYearRule() {

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include "editing/people_lists.h"
+
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -79,6 +81,8 @@ public:
 
     // Shows the current row of rsPhotoAlbum.
     void ShowEditorRecord();
+    // The controls the people editor rebuilds when it closes.
+    PeopleListsCaller peopleListsCaller();
 
     // The mode handed to the scanning dialog: "Scan" or "edit".
     QString tag() const { return tag_; }
