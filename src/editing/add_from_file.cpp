@@ -22,63 +22,51 @@
 
 namespace tresko {
 
-namespace {
-
-template <typename Widget>
-Widget* control(QWidget* parent, const char* name, const QRectF& twips) {
-    auto* widget = new Widget(parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    setTwipsGeometry(widget, twips);
-    return widget;
-}
-
-}  // namespace
-
 PickaPic::PickaPic(AppContext& context, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), context_(context) {
     setObjectName(QStringLiteral("PickaPic"));
     setWindowTitle(QStringLiteral("Add From File"));
     setFixedSize(twipsToPixels(7395), twipsToPixels(6330 - 300));
 
-    Label1 = control<QLabel>(this, "Label1", QRectF(120, 60, 7140, 420));
+    Label1 = makeControl<QLabel>(this, "Label1", QRectF(120, 60, 7140, 420));
     Label1->setText(QStringLiteral("Pick the Picture you want to add to your Album: (Supported Files- Jpg, Bmp, Tif, Png, "
                                    "Tga, Ico, Pcx)"));
     Label1->setWordWrap(true);
-    Drive1 = control<DriveList>(this, "Drive1", QRectF(120, 540, 3360, 330));
-    Dir1 = control<FolderList>(this, "Dir1", QRectF(120, 930, 3360, 2100));
-    File1 = control<FileList>(this, "File1", QRectF(120, 3090, 3360, 2040));
+    Drive1 = makeControl<DriveList>(this, "Drive1", QRectF(120, 540, 3360, 330));
+    Dir1 = makeControl<FolderList>(this, "Dir1", QRectF(120, 930, 3360, 2100));
+    File1 = makeControl<FileList>(this, "File1", QRectF(120, 3090, 3360, 2040));
     File1->setPatterns(pictureFilePatterns());
 
-    Frame2 = control<QGroupBox>(this, "Frame2", QRectF(3600, 480, 3660, 2640));
+    Frame2 = makeControl<QGroupBox>(this, "Frame2", QRectF(3600, 480, 3660, 2640));
     Frame2->setTitle(QStringLiteral("Preview"));
-    ImgX1 = control<QLabel>(Frame2, "ImgX1", QRectF(120, 300, 3420, 2220));
+    ImgX1 = makeControl<QLabel>(Frame2, "ImgX1", QRectF(120, 300, 3420, 2220));
     ImgX1->setAlignment(Qt::AlignCenter);
 
-    Frame1 = control<QGroupBox>(this, "Frame1", QRectF(3600, 3180, 1800, 900));
+    Frame1 = makeControl<QGroupBox>(this, "Frame1", QRectF(3600, 3180, 1800, 900));
     Frame1->setTitle(QStringLiteral("Transfer Method"));
-    Option1 = control<QRadioButton>(Frame1, "Option1", QRectF(120, 270, 1620, 270));
+    Option1 = makeControl<QRadioButton>(Frame1, "Option1", QRectF(120, 270, 1620, 270));
     Option1->setText(QStringLiteral("Copy Files"));
     Option1->setChecked(true);
-    Option2 = control<QRadioButton>(Frame1, "Option2", QRectF(120, 570, 1620, 270));
+    Option2 = makeControl<QRadioButton>(Frame1, "Option2", QRectF(120, 570, 1620, 270));
     Option2->setText(QStringLiteral("Move Files"));
-    chkSize = control<QCheckBox>(this, "chkSize", QRectF(5460, 3240, 1800, 780));
+    chkSize = makeControl<QCheckBox>(this, "chkSize", QRectF(5460, 3240, 1800, 780));
     chkSize->setText(QStringLiteral("Reduce size for images over 300k"));
     chkSize->setStyleSheet(QStringLiteral("QCheckBox { }"));
 
-    frmProgress = control<QGroupBox>(this, "frmProgress", QRectF(3600, 4140, 3660, 660));
+    frmProgress = makeControl<QGroupBox>(this, "frmProgress", QRectF(3600, 4140, 3660, 660));
     frmProgress->setTitle(QStringLiteral("Adding New Photos, Please Wait"));
-    ProgressBar1 = control<QProgressBar>(frmProgress, "ProgressBar1", QRectF(120, 270, 3420, 300));
+    ProgressBar1 = makeControl<QProgressBar>(frmProgress, "ProgressBar1", QRectF(120, 270, 3420, 300));
     frmProgress->hide();
 
     Help = new ModalHelpFrame(context_.data.rsHelp, this);
     setTwipsGeometry(Help, QRectF(3600, 4140, 3660, 1000));
     Help->lower();
 
-    OK = control<QPushButton>(this, "OK", QRectF(3600, 5220, 1800, 420));
+    OK = makeControl<QPushButton>(this, "OK", QRectF(3600, 5220, 1800, 420));
     OK->setText(QStringLiteral("Insert Single"));
     OK->setEnabled(false);
     OK->setDefault(true);
-    Cancel = control<QPushButton>(this, "Cancel", QRectF(5460, 5220, 1800, 420));
+    Cancel = makeControl<QPushButton>(this, "Cancel", QRectF(5460, 5220, 1800, 420));
     Cancel->setText(QStringLiteral("Cancel"));
 
     connect(Drive1, &DriveList::driveChosen, this, &PickaPic::driveChanged);

@@ -26,14 +26,6 @@ const QString kFamilyMember = QStringLiteral("Family Member");
 const QString kSeparator = QStringLiteral("-------------------");
 constexpr int kMaxScreenName = 20;
 
-template <typename Widget>
-Widget* control(QWidget* parent, const char* name, const QRectF& twips) {
-    auto* widget = new Widget(parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    setTwipsGeometry(widget, twips);
-    return widget;
-}
-
 QLabel* caption(QWidget* parent, const QString& text, const QRectF& twips, Qt::Alignment alignment = Qt::AlignRight) {
     auto* label = new QLabel(text, parent);
     label->setAlignment(alignment | Qt::AlignVCenter);
@@ -70,31 +62,31 @@ NamesManager::NamesManager(AppContext& context, PeopleListsCaller caller, Mode m
                                           : QStringLiteral("Update Names"));
     setFixedSize(twipsToPixels(3960), twipsToPixels(4815 - 300));
 
-    Frame1 = control<QGroupBox>(this, "Frame1", QRectF(120, 60, 3720, 2700));
+    Frame1 = makeControl<QGroupBox>(this, "Frame1", QRectF(120, 60, 3720, 2700));
     Frame1->setTitle(QStringLiteral("Properties"));
     caption(Frame1, QStringLiteral("Screen Name:"), QRectF(60, 300, 1200, 315));
-    txtAppearancesNames = control<db::BoundTextBox>(Frame1, "txtAppearancesNames", QRectF(1320, 300, 2280, 315));
+    txtAppearancesNames = makeControl<db::BoundTextBox>(Frame1, "txtAppearancesNames", QRectF(1320, 300, 2280, 315));
     QFont bold = txtAppearancesNames->font();
     bold.setBold(true);
     txtAppearancesNames->setFont(bold);
     caption(Frame1, QStringLiteral("First Name:"), QRectF(60, 720, 1200, 315));
-    txtAFirstName = control<db::BoundTextBox>(Frame1, "txtAFirstName", QRectF(1320, 720, 2280, 315));
+    txtAFirstName = makeControl<db::BoundTextBox>(Frame1, "txtAFirstName", QRectF(1320, 720, 2280, 315));
     caption(Frame1, QStringLiteral("Last Name:"), QRectF(60, 1140, 1200, 315));
-    txtALastName = control<db::BoundTextBox>(Frame1, "txtALastName", QRectF(1320, 1140, 2280, 315));
+    txtALastName = makeControl<db::BoundTextBox>(Frame1, "txtALastName", QRectF(1320, 1140, 2280, 315));
     caption(Frame1, QStringLiteral("MM/DD:"), QRectF(1320, 1500, 1080, 210), Qt::AlignLeft);
     caption(Frame1, QStringLiteral("YEAR:"), QRectF(2520, 1500, 1080, 210), Qt::AlignLeft);
     caption(Frame1, QStringLiteral("Birthday:"), QRectF(60, 1710, 1200, 315));
-    txtBirthDate = control<db::BoundTextBox>(Frame1, "txtBirthDate", QRectF(1320, 1710, 1080, 315));
-    txtBirthYear = control<db::BoundTextBox>(Frame1, "txtBirthYear", QRectF(2520, 1710, 1080, 315));
+    txtBirthDate = makeControl<db::BoundTextBox>(Frame1, "txtBirthDate", QRectF(1320, 1710, 1080, 315));
+    txtBirthYear = makeControl<db::BoundTextBox>(Frame1, "txtBirthYear", QRectF(2520, 1710, 1080, 315));
     caption(Frame1, QStringLiteral("Relation:"), QRectF(60, 2160, 1200, 315));
-    Combo1 = control<QComboBox>(Frame1, "Combo1", QRectF(1320, 2160, 2280, 315));
+    Combo1 = makeControl<QComboBox>(Frame1, "Combo1", QRectF(1320, 2160, 2280, 315));
 
-    Command1 = control<QPushButton>(this, "Command1", QRectF(150, 2880, 1095, 375));
+    Command1 = makeControl<QPushButton>(this, "Command1", QRectF(150, 2880, 1095, 375));
     Command1->setText(QStringLiteral("Add New"));
     Command1->setVisible(mode == Mode::Add);
-    Command2 = control<QPushButton>(this, "Command2", QRectF(1432, 2880, 1095, 375));
+    Command2 = makeControl<QPushButton>(this, "Command2", QRectF(1432, 2880, 1095, 375));
     Command2->setText(QStringLiteral("Cancel"));
-    OKButton = control<QPushButton>(this, "OKButton", QRectF(2715, 2880, 1095, 375));
+    OKButton = makeControl<QPushButton>(this, "OKButton", QRectF(2715, 2880, 1095, 375));
     OKButton->setText(QStringLiteral("Done"));
     Help = new ModalHelpFrame(context_.data.rsHelp, this);
     setTwipsGeometry(Help, QRectF(120, 3360, 3720, 1080));

@@ -19,3 +19,18 @@ void setTwipsGeometry(QWidget* widget, const QRectF& twips);
 QRectF twipsGeometry(const QWidget* widget);
 
 }  // namespace tresko
+
+#include <QString>
+
+namespace tresko {
+
+// Creates a control of a window: named as the control is named, placed in twips.
+template <typename Widget>
+Widget* makeControl(QWidget* parent, const char* name, const QRectF& twips) {
+    auto* widget = new Widget(parent);
+    widget->setObjectName(QString::fromLatin1(name));
+    setTwipsGeometry(widget, twips);
+    return widget;
+}
+
+}  // namespace tresko
