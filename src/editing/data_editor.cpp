@@ -486,7 +486,7 @@ void DBeditor::deletePhoto() {
     DeletionResult result;
     try {
         photos.update();
-        result = deleteCurrentPhoto(context_);
+        result = deletePhotos(context_, photos, {photos.bookmark()});
     } catch (const db::DbError& error) {
         showMessage(this, QStringLiteral("The photo could not be deleted:\n%1").arg(error.message()),
                     QStringLiteral("Delete Record"), MessageButtons::Ok, MessageIcon::Critical);

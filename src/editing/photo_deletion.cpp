@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSet>
 
 #include "platform/db/criteria.h"
 #include "platform/db/db_error.h"
@@ -14,58 +17,84 @@ namespace tresko {
 
 namespace {
 
-QStringList soundFiles(const AppContext& context, const PictureId& id) {
+QStringList soundFiles(const AppContext& context, const QString& stem) {
     QStringList files;
     const QDir audio(context.folder.path(QStringLiteral("Audio")));
-    for (const QString& name : audio.entryList({id.fileStem() + QStringLiteral(".*")}, QDir::Files)) {
-        if (QFileInfo(name).completeBaseName() == id.fileStem()) files << audio.filePath(name);
+    for (const QString& name : audio.entryList({stem + QStringLiteral(".*")}, QDir::Files)) {
+        if (QFileInfo(name).completeBaseName() == stem) files << audio.filePath(name);
     }
     return files;
 }
 
+QString jsonList(const QStringList& values) {
+    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(values)).toJson(QJsonDocument::Compact));
+}
+
+// A shared recordset that holds rows of its own reads them again, on the photo it showed.
+void reload(db::Recordset& recordset) {
+    if (!recordset.isOpen()) return;
+    QVariant shown;
+    if (recordset.absolutePosition() > 0 && recordset.hasField(QStringLiteral("PictureID")))
+        shown = recordset.value(QStringLiteral("PictureID"));
+    recordset.requery();
+    if (shown.isValid() && !recordset.find(db::Criteria::equals(QStringLiteral("PictureID"), shown))) recordset.moveFirst();
+}
+
 }  // namespace
 
-DeletionResult deleteCurrentPhoto(AppContext& context) {
-    db::Recordset& photos = context.data.rsPhotoAlbum;
-    db::Recordset& memberships = context.data.rsSubAlbumPhotos;
-    const QString pictureId = photos.value(QStringLiteral("PictureID")).toString();
-    const auto id = PictureId::parse(pictureId);
-
-    // The files to remove, named by the row itself.
+DeletionResult deletePhotos(AppContext& context, db::Recordset& photos, const std::vector<db::Bookmark>& rows) {
+    const auto doomed = photos.clone();
+    doomed->setFilter(rows);
+    QStringList pictureIds;
+    QSet<QString> stems;
     QStringList files;
-    if (id) {
-        if (!id->onCd()) {
-            files << context.folder.path(QStringLiteral("Photos/") + id->fileStem() + QStringLiteral(".jpg"))
-                  << context.folder.path(QStringLiteral("Thumbnails/") + id->fileStem() + QStringLiteral(".jpg"));
+    for (int i = 0; i < doomed->recordCount(); ++i) {
+        const QString pictureId = doomed->valueAt(i, QStringLiteral("PictureID")).toString();
+        pictureIds << pictureId;
+        if (const auto id = PictureId::parse(pictureId)) {
+            stems.insert(id->fileStem());
+            if (!id->onCd()) {
+                files << context.folder.path(QStringLiteral("Photos/") + id->fileStem() + QStringLiteral(".jpg"))
+                      << context.folder.path(QStringLiteral("Thumbnails/") + id->fileStem() + QStringLiteral(".jpg"));
+            }
         }
-        // An HD and a CD photo of the same number share their sound: it goes with the last of them.
-        const int sharing = context.data.AlbumDB
-                                .scalar(QStringLiteral("SELECT count(*) FROM PhotoAlbum WHERE substr(PictureID, 3) = ?"),
-                                        {id->fileStem()})
-                                .toInt();
-        if (sharing <= 1) files << soundFiles(context, *id);
     }
+    if (pictureIds.isEmpty()) return {};
 
+    db::Connection& album = context.data.AlbumDB;
     try {
-        db::Transaction transaction(context.data.AlbumDB);
-        photos.deleteCurrent();
-        if (memberships.isOpen()) {
-            memberships.setFilter(db::Criteria::equals(QStringLiteral("PhotoID"), pictureId));
-            memberships.deleteFiltered();
-            memberships.clearFilter();
-        }
-        context.data.AlbumDB.execute(QStringLiteral("DELETE FROM SubAlbumPhotos WHERE PhotoID = ?"), {pictureId});
+        db::Transaction transaction(album);
+        doomed->deleteFiltered();
+        album.execute(QStringLiteral("DELETE FROM SubAlbumPhotos WHERE PhotoID IN (SELECT value FROM json_each(?))"),
+                      {jsonList(pictureIds)});
         transaction.commit();
     } catch (const db::DbError&) {
         // The cached rows may have run ahead of the rolled-back database: read them again.
         try {
             photos.requery();
-            if (memberships.isOpen()) memberships.requery();
         } catch (const db::DbError&) {
         }
         throw;
     }
+    for (db::Recordset* shared : {&context.data.rsPhotoAlbum, &context.state.rsSearch, &context.state.rsViewer}) {
+        if (shared != &photos && !shared->sharesRowsWith(photos)) {
+            try {
+                reload(*shared);
+            } catch (const db::DbError&) {
+            }
+        }
+    }
+    try {
+        if (context.data.rsSubAlbumPhotos.isOpen()) context.data.rsSubAlbumPhotos.requery();
+    } catch (const db::DbError&) {
+    }
 
+    // An HD and a CD photo of the same number share their sound: it goes with the last of them.
+    for (const QString& stem : stems) {
+        const int remaining =
+            album.scalar(QStringLiteral("SELECT count(*) FROM PhotoAlbum WHERE substr(PictureID, 3) = ?"), {stem}).toInt();
+        if (remaining == 0) files << soundFiles(context, stem);
+    }
     DeletionResult result;
     for (const QString& file : files) {
         if (QFileInfo::exists(file) && !QFile::remove(file)) result.filesLeft << file;

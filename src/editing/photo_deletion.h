@@ -1,20 +1,24 @@
-// Deleting a photo: its row and its sub-album memberships in one transaction, then its
-// picture, thumbnail and sound files.
+// Deleting photos: their rows and sub-album memberships in one transaction, then their
+// picture and thumbnail files and the sound files no remaining photo uses.
 #pragma once
 
-#include <QString>
 #include <QStringList>
+
+#include <vector>
+
+#include "platform/db/recordset.h"
 
 namespace tresko {
 
 struct AppContext;
 
 struct DeletionResult {
-    QStringList filesLeft;  // files that could not be removed (the photo is gone all the same)
+    QStringList filesLeft;  // files that could not be removed (the photos are gone all the same)
 };
 
-// Deletes the current row of rsPhotoAlbum. Throws DbError when the database refused;
-// then nothing is deleted.
-DeletionResult deleteCurrentPhoto(AppContext& context);
+// Deletes the given rows of a recordset over PhotoAlbum. Throws DbError when the
+// database refused; then nothing is deleted. Recordsets that do not share the rows are
+// read again, each staying on the photo it showed.
+DeletionResult deletePhotos(AppContext& context, db::Recordset& photos, const std::vector<db::Bookmark>& rows);
 
 }  // namespace tresko

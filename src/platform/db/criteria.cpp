@@ -1,13 +1,15 @@
 #include "platform/db/criteria.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 #include "platform/db/db_error.h"
 
 namespace tresko::db {
 
 struct Criteria::Node {
-    enum class Kind { Compare, And, Or } kind = Kind::Compare;
+    enum class Kind { Compare, And, Or, In } kind = Kind::Compare;
+    QSet<QString> members;  // In: lower-case texts
     QString field;
     int column = -1;
     Op op = Op::Equal;
@@ -217,13 +219,17 @@ bool evaluate(const Criteria::Node& node, const Criteria::Cell& cell) {
         return false;
     case Criteria::Node::Kind::Compare:
         return criteriaMatch(cell(node.column), node.op, node.value);
+    case Criteria::Node::Kind::In: {
+        const QVariant value = cell(node.column);
+        return value.isValid() && !value.isNull() && node.members.contains(value.toString().toLower());
+    }
     }
     return false;
 }
 
 NodePtr resolve(const NodePtr& node, const Criteria::FieldIndex& fieldIndex) {
     auto copy = std::make_shared<Criteria::Node>(*node);
-    if (copy->kind == Criteria::Node::Kind::Compare) {
+    if (copy->kind == Criteria::Node::Kind::Compare || copy->kind == Criteria::Node::Kind::In) {
         copy->column = fieldIndex(copy->field);
         if (copy->column < 0) throw DbError(QStringLiteral("Unknown field \"%1\" in criteria").arg(copy->field));
     } else {
@@ -233,7 +239,7 @@ NodePtr resolve(const NodePtr& node, const Criteria::FieldIndex& fieldIndex) {
 }
 
 void collectFields(const Criteria::Node& node, QStringList& out) {
-    if (node.kind == Criteria::Node::Kind::Compare) out << node.field;
+    if (node.kind == Criteria::Node::Kind::Compare || node.kind == Criteria::Node::Kind::In) out << node.field;
     for (const auto& child : node.children) collectFields(*child, out);
 }
 
@@ -276,6 +282,16 @@ Criteria Criteria::compare(const QString& field, Op op, const QVariant& value) {
     node->field = field;
     node->op = op;
     node->value = value;
+    Criteria criteria;
+    criteria.root_ = node;
+    return criteria;
+}
+
+Criteria Criteria::in(const QString& field, const QStringList& values) {
+    auto node = std::make_shared<Node>();
+    node->kind = Node::Kind::In;
+    node->field = field;
+    for (const QString& value : values) node->members.insert(value.toLower());
     Criteria criteria;
     criteria.root_ = node;
     return criteria;

@@ -24,6 +24,8 @@ public:
     // Field = value, value taken as it is (an invalid QVariant means Null).
     static Criteria equals(const QString& field, const QVariant& value);
     static Criteria compare(const QString& field, Op op, const QVariant& value);
+    // Field is one of the texts (compared without regard to case), for sets of any size.
+    static Criteria in(const QString& field, const QStringList& values);
     static Criteria allOf(std::vector<Criteria> parts);
     static Criteria anyOf(std::vector<Criteria> parts);
 

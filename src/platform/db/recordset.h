@@ -53,6 +53,8 @@ public:
     // Makes this recordset a clone of another: same rows, first row, no filter.
     void cloneFrom(const Recordset& original);
     std::unique_ptr<Recordset> clone() const;
+    // True when both hold the same rows (one is a clone of the other), so edits show in both.
+    bool sharesRowsWith(const Recordset& other) const { return store_ && store_ == other.store_; }
 
     int recordCount() const;
     int absolutePosition() const;
