@@ -217,12 +217,12 @@ void DBeditor::buildControls() {
     });
     connect(Command16, &QPushButton::clicked, this, [this] {
         deleteNameFromList(context_, this, NameList::events(), context_.data.rsEvents, EventsDrp,
-                           QStringLiteral("It will be removed from all photos."));
+                           {QStringLiteral("It will be removed from all photos."), true, {}});
         ShowEditorRecord();
     });
     connect(Command17, &QPushButton::clicked, this, [this] {
         deleteNameFromList(context_, this, NameList::places(), context_.data.rsPlaces, PlacesDrp,
-                           QStringLiteral("It will be removed from all photos."));
+                           {QStringLiteral("It will be removed from all photos."), true, {}});
         ShowEditorRecord();
     });
     connect(Command19, &QPushButton::clicked, this, [this] { addPersonWithEditor(context_, peopleListsCaller()); });

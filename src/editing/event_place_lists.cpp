@@ -77,7 +77,7 @@ void addNameToList(AppContext&, QWidget* parent, const NameList& list, db::Recor
 }
 
 void deleteNameFromList(AppContext& context, QWidget* parent, const NameList& list, db::Recordset& entries,
-                        db::BoundCombo* combo, const QString& secondLine) {
+                        db::BoundCombo* combo, const DeleteRules& rules) {
     const QString lower = list.thing.toLower();
     const QString title = QStringLiteral("Delete Selected %1").arg(list.thing);
     if (combo->currentText().isEmpty()) {
@@ -87,13 +87,18 @@ void deleteNameFromList(AppContext& context, QWidget* parent, const NameList& li
                     title);
         return;
     }
-    if (showMessage(parent, QStringLiteral("Are you sure you want to delete this %1?\n%2").arg(list.thing, secondLine),
+    if (!rules.searchCriteria.isEmpty() && rules.searchCriteria.contains(combo->currentText() + u',')) {
+        showMessage(parent, QStringLiteral("Can't delete %1 that is in the search criteria").arg(list.thing),
+                    list.thing == QLatin1String("Event") ? QStringLiteral("Delete Event") : title);
+        return;
+    }
+    if (showMessage(parent, QStringLiteral("Are you sure you want to delete this %1?\n%2").arg(list.thing, rules.secondLine),
                     title, MessageButtons::OkCancel) != MessageAnswer::Ok)
         return;
     const QVariant entry = combo->boundValue();
 
     db::Recordset& photos = context.data.rsPhotoAlbum;
-    const bool comboOnPhoto = photos.isOpen() && photos.absolutePosition() > 0;
+    const bool comboOnPhoto = rules.comboOnPhoto && photos.isOpen() && photos.absolutePosition() > 0;
     QVariant pictureId;
     if (comboOnPhoto) {
         // Choosing the entry to delete must not change the photo: it keeps its own value,

@@ -33,9 +33,15 @@ enum class BlankRule { TrimFirstAnswer, AsTyped };
 void addNameToList(AppContext& context, QWidget* parent, const NameList& list, db::Recordset& entries,
                    db::BoundCombo* combo, BlankRule blanks);
 
+struct DeleteRules {
+    QString secondLine;          // of the question: how the window words it
+    bool comboOnPhoto = false;   // the combo is bound to the data editor's photo
+    QString searchCriteria;      // the batch editor refuses entries the search uses
+};
+
 // Deletes the combo's entry after the user confirmed, and takes it out of every photo.
 // The data editor's own photo keeps its value unless that was the deleted entry.
 void deleteNameFromList(AppContext& context, QWidget* parent, const NameList& list, db::Recordset& entries,
-                        db::BoundCombo* combo, const QString& secondLine);
+                        db::BoundCombo* combo, const DeleteRules& rules);
 
 }  // namespace tresko

@@ -1,0 +1,290 @@
+#include "editing/batch_editor.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRegularExpression>
+
+#include <cmath>
+
+#include "browsing/selected_search_rows.h"
+#include "editing/data_editor.h"
+#include "editing/data_editor_openers.h"
+#include "editing/event_place_lists.h"
+#include "editing/names_in_photo.h"
+#include "editing/photo_deletion.h"
+#include "editing/refresh_browse_windows.h"
+#include "platform/button_face.h"
+#include "platform/db/bound_combo.h"
+#include "platform/db/criteria.h"
+#include "platform/db/data_list.h"
+#include "platform/db/db_error.h"
+#include "platform/message_box.h"
+#include "platform/twips.h"
+#include "shell/app_context.h"
+#include "shell/main_window.h"
+#include "shell/names_encoding.h"
+
+namespace tresko {
+
+namespace {
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QRectF& twips) {
+    auto* b = makeControl<QPushButton>(parent, name, twips);
+    b->setText(caption);
+    return b;
+}
+
+QLabel* label(QWidget* parent, const QString& caption, const QRectF& twips) {
+    auto* l = new QLabel(caption, parent);
+    setTwipsGeometry(l, twips);
+    return l;
+}
+
+}  // namespace
+
+QVariant namesWithAdditions(const QVariant& namesInPhoto, const QList<int>& people) {
+    QVariant names = namesInPhoto;
+    for (int person : people) names = addPersonToPhoto(names, person);
+    return names;
+}
+
+BatchEdit::BatchEdit(AppContext& context, MDIForm1* mainWindow, const QString& searchCriteria, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      context_(context), mainWindow_(mainWindow), searchCriteria_(searchCriteria) {
+    setObjectName(QStringLiteral("BatchEdit"));
+    setWindowTitle(QStringLiteral("Batch Editing"));
+    setFixedSize(twipsToPixels(5400), twipsToPixels(7455 - 300));
+    const QString media = context_.folder.path(QStringLiteral("Media")) + u'/';
+
+    label(this, QStringLiteral(" Event:"), QRectF(120, 150, 900, 300));
+    EventsDrp = makeControl<db::BoundCombo>(this, "EventsDrp", QRectF(1020, 120, 2520, 330));
+    Command10 = button(this, "Command10", QStringLiteral("Add"), QRectF(3600, 120, 720, 330));
+    Command8 = button(this, "Command8", QStringLiteral("Delete"), QRectF(4380, 120, 840, 330));
+    label(this, QStringLiteral(" Place:"), QRectF(120, 570, 900, 300));
+    PlacesDrp = makeControl<db::BoundCombo>(this, "PlacesDrp", QRectF(1020, 540, 2520, 330));
+    Command9 = button(this, "Command9", QStringLiteral("Add"), QRectF(3600, 540, 720, 330));
+    Command13 = button(this, "Command13", QStringLiteral("Delete"), QRectF(4380, 540, 840, 330));
+    Combo1 = makeControl<QComboBox>(this, "Combo1", QRectF(120, 1020, 2160, 330));
+    DataList1 = makeControl<db::DataList>(this, "DataList1", QRectF(120, 1410, 2160, 2400));
+    Command2 = button(this, "Command2", QStringLiteral(">>"), QRectF(2340, 2100, 480, 360));
+    Command3 = button(this, "Command3", QStringLiteral("<<"), QRectF(2340, 2580, 480, 360));
+    Command2->setEnabled(false);
+    Command3->setEnabled(false);
+    Label3 = label(this, QStringLiteral("Names In Photo:"), QRectF(2880, 1050, 2280, 300));
+    List2 = makeControl<QListWidget>(this, "List2", QRectF(2880, 1410, 2340, 2400));
+    Command19 = button(this, "Command19", QStringLiteral("Add"), QRectF(120, 3870, 1020, 360));
+    Command11 = button(this, "Command11", QStringLiteral("Update"), QRectF(1260, 3870, 1020, 360));
+    label(this, QStringLiteral(" Description:"), QRectF(120, 4380, 1800, 300));
+    Description = makeControl<QLineEdit>(this, "Description", QRectF(120, 4680, 5100, 360));
+    label(this, QStringLiteral(" Year:"), QRectF(120, 5220, 660, 300));
+    Year = makeControl<QLineEdit>(this, "Year", QRectF(780, 5190, 900, 360));
+    Year->setMaxLength(4);
+    Year->setAlignment(Qt::AlignCenter);
+    Command12 = button(this, "Command12", QStringLiteral("Find Year"), QRectF(1800, 5190, 1200, 360));
+    Command4 = button(this, "Command4", QStringLiteral("Update"), QRectF(120, 5760, 1620, 420));
+    Command5 = button(this, "Command5", QStringLiteral("Delete"), QRectF(1860, 5760, 1620, 420));
+    Command1 = button(this, "Command1", QStringLiteral("Cancel"), QRectF(3600, 5760, 1620, 420));
+    Frame1 = makeControl<QGroupBox>(this, "Frame1", QRectF(120, 6300, 5100, 780));
+    Frame1->setTitle(QStringLiteral("Help"));
+    Label4 = makeControl<QLabel>(Frame1, "Label4", QRectF(120, 240, 4860, 480));
+    Label4->setText(QStringLiteral("This window is the same as the editor except that the changes you make will effect "
+                                   "all selected photos in the search results."));
+    Label4->setWordWrap(true);
+
+    setButtonFace(Command1, media + QStringLiteral("Btn_Gry.jpg"));
+    for (QPushButton* b : {Command11, Command10, Command9, Command4, Command19}) setButtonFace(b, media + QStringLiteral("Btn_Grn.jpg"));
+    for (QPushButton* b : {Command8, Command13, Command5}) setButtonFace(b, media + QStringLiteral("Btn_Red.jpg"));
+    setButtonFace(Command12, media + QStringLiteral("Btn_Ylw.jpg"));
+    // Proposing a year from a person's age comes with the year wizard.
+    Command12->setEnabled(false);
+
+    EventsDrp->setRowSource(&context_.data.rsEvents, QStringLiteral("EventName"), QStringLiteral("EventID"));
+    PlacesDrp->setRowSource(&context_.data.rsPlaces, QStringLiteral("PlaceName"), QStringLiteral("PlaceID"));
+    EventsDrp->setCurrentIndex(-1);
+    PlacesDrp->setCurrentIndex(-1);
+    DataList1->setRowSource(&context_.data.rsAppearances, QStringLiteral("AppearancesNames"), QStringLiteral("AppearancesID"));
+
+    const DeleteRules deleting{QStringLiteral("It will removed from all photos."), false, searchCriteria_};
+    connect(Command10, &QPushButton::clicked, this, [this] {
+        addNameToList(context_, this, NameList::events(), context_.data.rsEvents, EventsDrp, BlankRule::AsTyped);
+    });
+    connect(Command9, &QPushButton::clicked, this, [this] {
+        addNameToList(context_, this, NameList::places(), context_.data.rsPlaces, PlacesDrp, BlankRule::AsTyped);
+    });
+    connect(Command8, &QPushButton::clicked, this, [this, deleting] {
+        deleteNameFromList(context_, this, NameList::events(), context_.data.rsEvents, EventsDrp, deleting);
+    });
+    connect(Command13, &QPushButton::clicked, this, [this, deleting] {
+        deleteNameFromList(context_, this, NameList::places(), context_.data.rsPlaces, PlacesDrp, deleting);
+    });
+    connect(Combo1, &QComboBox::activated, this, [this] { applyRelationFilter(context_, peopleListsCaller()); });
+    connect(Command19, &QPushButton::clicked, this, [this] { addPersonWithEditor(context_, peopleListsCaller()); });
+    connect(Command11, &QPushButton::clicked, this, [this] { updatePersonWithEditor(context_, peopleListsCaller()); });
+    connect(DataList1, &QListWidget::itemClicked, this, [this] {
+        if (DataList1->currentRow() >= 0) Command2->setEnabled(true);
+    });
+    connect(DataList1, &QListWidget::itemDoubleClicked, this, &BatchEdit::addPerson);
+    connect(Command2, &QPushButton::clicked, this, &BatchEdit::addPerson);
+    connect(List2, &QListWidget::itemClicked, this, [this] { Command3->setEnabled(true); });
+    connect(List2, &QListWidget::itemDoubleClicked, this, &BatchEdit::removePerson);
+    connect(Command3, &QPushButton::clicked, this, &BatchEdit::removePerson);
+    connect(Command4, &QPushButton::clicked, this, &BatchEdit::update);
+    connect(Command5, &QPushButton::clicked, this, &BatchEdit::deleteSelected);
+    connect(Command1, &QPushButton::clicked, this, &QDialog::reject);
+    Year->installEventFilter(this);
+
+    // The people list opens on the family members.
+    rebuildPeopleLists(context_, peopleListsCaller(), QStringLiteral("Family Members"));
+    DataList1->setCurrentRow(-1);
+}
+
+PeopleListsCaller BatchEdit::peopleListsCaller() {
+    PeopleListsCaller caller;
+    caller.window = this;
+    caller.Combo1 = Combo1;
+    caller.List2 = List2;
+    caller.DataList1 = DataList1;
+    caller.trimFirstAnswer = false;
+    return caller;
+}
+
+void BatchEdit::addPerson() {
+    if (DataList1->currentRow() < 0) return;
+    if (List2->count() > 0 && IsNameListed(DataList1, List2)) return;
+    auto* item = new QListWidgetItem(DataList1->currentItem()->text(), List2);
+    item->setData(Qt::UserRole, DataList1->boundValue().toInt());
+}
+
+void BatchEdit::removePerson() {
+    if (List2->count() == 0 || List2->currentRow() < 0) return;
+    delete List2->takeItem(List2->currentRow());
+}
+
+bool BatchEdit::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Year && event->type() == QEvent::FocusOut) {
+        static const QRegularExpression digits(QStringLiteral("^[0-9]{1,4}$"));
+        if (!digits.match(Year->text()).hasMatch()) Year->clear();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void BatchEdit::savePageStart() {
+    const db::Recordset& results = context_.state.rsSearch;
+    const int p = results.eof() ? results.recordCount() : results.absolutePosition() - 1;
+    varPageStart_ = std::max(0, (static_cast<int>(std::ceil(p / 24.0)) - 1) * 24);
+}
+
+std::vector<int> BatchEdit::selectedRows(db::Recordset& results) {
+    std::vector<int> rows;
+    for (int position : SelectedSearchRows(context_.state))
+        if (position <= results.recordCount()) rows.push_back(position - 1);
+    return rows;
+}
+
+void BatchEdit::update() {
+    ProgramState& state = context_.state;
+    if (showMessage(this, QStringLiteral("Are you sure you want to Update %1 selected records?").arg(state.gSelCount),
+                    QString(), MessageButtons::YesNo) != MessageAnswer::Yes)
+        return;
+    savePageStart();
+    const auto results = state.rsSearch.clone();
+    QList<int> people;
+    for (int row = 0; row < List2->count(); ++row) people << personOfItem(List2, row);
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,4}$"));
+    const bool writeYear = digits.match(Year->text()).hasMatch();
+    QStringList updated;
+    try {
+        for (int index : selectedRows(*results)) {
+            results->setAbsolutePosition(index + 1);
+            updated << results->value(QStringLiteral("PictureID")).toString();
+            if (!EventsDrp->currentText().isEmpty() && EventsDrp->boundValue().isValid())
+                results->setValue(QStringLiteral("EventID"), EventsDrp->boundValue());
+            if (!PlacesDrp->currentText().isEmpty() && PlacesDrp->boundValue().isValid())
+                results->setValue(QStringLiteral("PlaceID"), PlacesDrp->boundValue());
+            if (!Description->text().isEmpty()) results->setValue(QStringLiteral("Description"), Description->text());
+            if (writeYear) results->setValue(QStringLiteral("Year"), Year->text().toInt());
+            if (!people.isEmpty()) {
+                const QVariant names = results->value(QStringLiteral("NamesInPhoto"));
+                const QVariant added = namesWithAdditions(names, people);
+                if (added != names) results->setValue(QStringLiteral("NamesInPhoto"), added);
+            }
+            results->update();
+        }
+    } catch (const std::exception& error) {
+        showMessage(this, QStringLiteral("Not every photo could be updated:\n%1").arg(QString::fromLocal8Bit(error.what())),
+                    windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
+    }
+    const bool separately = showMessage(this, QStringLiteral("Do you want to separately edit the selected photos?"),
+                                        QStringLiteral("Batch Edit"), MessageButtons::YesNo,
+                                        MessageIcon::Question) == MessageAnswer::Yes;
+    hide();
+    if (separately) editSeparately(updated);
+    RefreshBrowseWindows(context_, RefreshRequest{false, varPageStart_});
+    done(QDialog::Accepted);
+}
+
+void BatchEdit::editSeparately(const QStringList& pictureIds) {
+    if (!mainWindow_) return;
+    db::Recordset& photos = context_.data.rsPhotoAlbum;
+    try {
+        photos.close();
+        photos.open(QStringLiteral("SELECT * FROM PhotoAlbum Order By PictureID"));
+        photos.setFilter(db::Criteria::in(QStringLiteral("PictureID"), pictureIds));
+    } catch (const db::DbError& error) {
+        showMessage(this, error.message(), windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
+        return;
+    }
+    DBeditor* editor = showDataEditor(context_, *mainWindow_, QStringLiteral("Editing Search Results For: ") + searchCriteria_);
+    // Adding photos needs the whole album.
+    editor->Command1->setEnabled(false);
+    editor->Command13->setEnabled(false);
+}
+
+void BatchEdit::deleteSelected() {
+    ProgramState& state = context_.state;
+    if (showMessage(this,
+                    QStringLiteral("Are you sure you want to delete %1 selected records?\nThe files will be deleted as well!")
+                        .arg(state.gSelCount),
+                    QString(), MessageButtons::YesNo, MessageIcon::Warning) != MessageAnswer::Yes)
+        return;
+    savePageStart();
+    const auto results = state.rsSearch.clone();
+    std::vector<db::Bookmark> rows;
+    for (int index : selectedRows(*results)) rows.push_back(results->bookmarkAt(index));
+    try {
+        const DeletionResult deleted = deletePhotos(context_, *results, rows);
+        if (!deleted.filesLeft.isEmpty()) {
+            showMessage(this, QStringLiteral("These files could not be removed:\n%1").arg(deleted.filesLeft.join(u'\n')),
+                        windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
+        }
+    } catch (const db::DbError& error) {
+        showMessage(this, QStringLiteral("The photos could not be deleted:\n%1").arg(error.message()), windowTitle(),
+                    MessageButtons::Ok, MessageIcon::Critical);
+        return;
+    }
+    showMessage(this, QStringLiteral("All Records Deleted!"));
+    hide();
+    RefreshBrowseWindows(context_, RefreshRequest{false, varPageStart_});
+    done(QDialog::Accepted);
+}
+
+void BatchEdit::done(int result) {
+    QDialog::done(result);
+    if (unloaded_) return;
+    unloaded_ = true;
+    // The search window's lists need every person again.
+    try {
+        context_.data.rsAppearances.close();
+        context_.data.rsAppearances.open(AlbumData::kAppearancesSource);
+    } catch (const db::DbError&) {
+    }
+}
+
+}  // namespace tresko

@@ -1,0 +1,89 @@
+// The batch editor BatchEdit: one set of changes (event, place, people to add,
+// description, year) written to every selected search result at once, or all of them
+// deleted with their files.
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+
+#include "editing/people_lists.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace tresko {
+
+struct AppContext;
+class MDIForm1;
+
+namespace db {
+class BoundCombo;
+class DataList;
+}  // namespace db
+
+class BatchEdit : public QDialog {
+    Q_OBJECT
+
+public:
+    // searchCriteria: the readable criteria of the search the results came from.
+    BatchEdit(AppContext& context, MDIForm1* mainWindow, const QString& searchCriteria, QWidget* parent = nullptr);
+
+    db::BoundCombo* EventsDrp;
+    QPushButton* Command10;  // Add event
+    QPushButton* Command8;   // Delete event
+    db::BoundCombo* PlacesDrp;
+    QPushButton* Command9;   // Add place
+    QPushButton* Command13;  // Delete place
+    QComboBox* Combo1;       // relation filter
+    db::DataList* DataList1;
+    QPushButton* Command19;  // Add person
+    QPushButton* Command11;  // Update person
+    QPushButton* Command2;   // ">>"
+    QPushButton* Command3;   // "<<"
+    QLabel* Label3;
+    QListWidget* List2;      // people to add to every photo
+    QLineEdit* Description;
+    QLineEdit* Year;
+    QPushButton* Command12;  // Find Year
+    QPushButton* Command4;   // Update
+    QPushButton* Command5;   // Delete
+    QPushButton* Command1;   // Cancel
+    QGroupBox* Frame1;
+    QLabel* Label4;
+
+    PeopleListsCaller peopleListsCaller();
+
+    void update();
+    void deleteSelected();
+
+    // The search page (rows before it) the batch change started from.
+    int pageStart() const { return varPageStart_; }
+
+protected:
+    void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void addPerson();
+    void removePerson();
+    // The selected search results as rows of a clone of rsSearch.
+    std::vector<int> selectedRows(db::Recordset& results);
+    void savePageStart();
+    void editSeparately(const QStringList& pictureIds);
+
+    AppContext& context_;
+    MDIForm1* mainWindow_;
+    QString searchCriteria_;
+    int varPageStart_ = 0;
+    bool unloaded_ = false;
+};
+
+// NamesInPhoto with the people of the list appended, each once, in list order.
+QVariant namesWithAdditions(const QVariant& namesInPhoto, const QList<int>& people);
+
+}  // namespace tresko

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include "editing/batch_editor.h"
+#include "editing/data_editor.h"
+#include "editing/data_editor_openers.h"
+#include "platform/db/bound_combo.h"
+#include "platform/db/data_list.h"
+#include "support/main_window_fixture.h"
+#include "support/message_recorder.h"
+#include "support/pictures.h"
+
+using namespace tresko;
+
+namespace {
+
+// Five photos as search results; people 1 to 17 (4 and 17 among them); two events.
+class BatchEditorTest : public ::testing::Test {
+protected:
+    BatchEditorTest() : tresko({}, {"HD00001", "HD00002", "HD00003", "HD00004", "CD00005"}) {
+        db::Connection& album = tresko.context->data.AlbumDB;
+        for (int i = 1; i <= 17; ++i)
+            album.execute("INSERT INTO Appearances (AppearancesNames, relationID) VALUES (?, 0)",
+                          {QString("Person %1").arg(i, 2, 10, QChar('0'))});
+        album.execute("INSERT INTO Events (EventName) VALUES ('Wedding'), ('Birthday')");
+        album.execute("INSERT INTO Places (PlaceName) VALUES ('Home')");
+        album.execute("UPDATE PhotoAlbum SET Year = 1990, Description = 'old', NamesCords = '002-0001X0001,'");
+        album.execute("UPDATE PhotoAlbum SET NamesInPhoto = '017,002,' WHERE PictureID = 'HD00001'");
+        for (db::Recordset* shared : tresko.context->data.recordsets()) shared->requery();
+        ProgramState& state = tresko.context->state;
+        state.rsSearch.open("SELECT * FROM PhotoAlbum ORDER BY PictureID");  // CD00005 sorts first
+    }
+
+    void select(std::initializer_list<int> positions) {
+        ProgramState& state = tresko.context->state;
+        state.resetSelection();
+        state.gSelected.clear();
+        for (int position : positions) state.gSelected << position;
+        state.gSelCount = static_cast<int>(positions.size());
+    }
+
+    std::unique_ptr<BatchEdit> open(const QString& criteria = "Wedding, ") {
+        auto dialog = std::make_unique<BatchEdit>(*tresko.context, tresko.window.get(), criteria);
+        dialog->show();
+        return dialog;
+    }
+
+    void addPeople(BatchEdit& dialog, const QStringList& names) {
+        dialog.Combo1->setCurrentIndex(0);  // Show All
+        emit dialog.Combo1->activated(0);
+        for (const QString& name : names) {
+            const auto found = dialog.DataList1->findItems(name, Qt::MatchExactly);
+            ASSERT_EQ(found.size(), 1);
+            dialog.DataList1->setCurrentItem(found.front());
+            QTest::mouseClick(dialog.DataList1->viewport(), Qt::LeftButton, {},
+                              dialog.DataList1->visualItemRect(found.front()).center());
+            QTest::mouseClick(dialog.Command2, Qt::LeftButton);
+        }
+    }
+
+    QVariant stored(const QString& field, const QString& id) {
+        return tresko.context->data.AlbumDB.scalar(QString("SELECT %1 FROM PhotoAlbum WHERE PictureID = ?").arg(field), {id});
+    }
+
+    test::MainWindowFixture tresko;
+};
+
+TEST_F(BatchEditorTest, UpdateWritesWhatIsFilledInToEverySelectedPhotoAndAppendsPeopleOnce) {
+    select({3, 2, 4});  // HD00002, HD00001, HD00003 in any order
+    auto dialog = open();
+    EXPECT_EQ(dialog->windowTitle(), "Batch Editing");
+    EXPECT_EQ(dialog->Combo1->currentText(), "Family Members");
+    dialog->EventsDrp->setCurrentIndex(dialog->EventsDrp->findText("Birthday"));
+    addPeople(*dialog, {"Person 04", "Person 17", "Person 04"});
+    ASSERT_EQ(dialog->List2->count(), 2);
+    dialog->Year->setText("1985");
+    test::MessageRecorder messages(MessageAnswer::Yes);
+    messages.messages.clear();
+    // Yes to the update, No to editing separately.
+    int asked = 0;
+    setMessageAnswerer([&](const Message& message) {
+        messages.messages.push_back(message);
+        return ++asked == 1 ? MessageAnswer::Yes : MessageAnswer::No;
+    });
+    QTest::mouseClick(dialog->Command4, Qt::LeftButton);
+    ASSERT_EQ(messages.messages.size(), 2u);
+    EXPECT_EQ(messages.messages[0].text, "Are you sure you want to Update 3 selected records?");
+    EXPECT_EQ(messages.messages[1].text, "Do you want to separately edit the selected photos?");
+    EXPECT_EQ(messages.messages[1].icon, MessageIcon::Question);
+
+    EXPECT_EQ(stored("NamesInPhoto", "HD00001").toString(), "017,002,004,");
+    EXPECT_EQ(stored("NamesInPhoto", "HD00002").toString(), "004,017,");
+    for (const char* id : {"HD00001", "HD00002", "HD00003"}) {
+        EXPECT_EQ(stored("EventID", id).toInt(), 2) << id;
+        EXPECT_EQ(stored("Year", id).toInt(), 1985) << id;
+        EXPECT_EQ(stored("Description", id).toString(), "old") << id;  // left empty: kept
+        EXPECT_EQ(stored("NamesCords", id).toString(), "002-0001X0001,") << id;
+    }
+    EXPECT_FALSE(stored("EventID", "HD00004").isValid());  // not selected
+    EXPECT_EQ(stored("Year", "CD00005").toInt(), 1990);
+    EXPECT_FALSE(dialog->isVisible());
+}
+
+TEST_F(BatchEditorTest, EditingSeparatelyOpensTheDataEditorOnTheUpdatedPhotos) {
+    select({2, 4});
+    auto dialog = open("Home, ");
+    dialog->Description->setText("new");
+    test::MessageRecorder yes(MessageAnswer::Yes);
+    QTest::mouseClick(dialog->Command4, Qt::LeftButton);
+    DBeditor* editor = loadedDataEditor(*tresko.context);
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->windowTitle(), "Editing Search Results For: Home, ");
+    EXPECT_EQ(editor->NumRec->text(), "1 of 2");
+    EXPECT_EQ(tresko.context->data.rsPhotoAlbum.value("PictureID").toString(), "HD00001");
+    EXPECT_FALSE(editor->Command1->isEnabled());
+    EXPECT_FALSE(editor->Command13->isEnabled());
+    EXPECT_EQ(stored("Description", "HD00003").toString(), "new");
+}
+
+TEST_F(BatchEditorTest, DeleteRemovesRowsFilesMembershipsAndUnsharedSounds) {
+    db::Connection& album = tresko.context->data.AlbumDB;
+    album.execute("INSERT INTO SubAlbums (AlbumName) VALUES ('A')");
+    album.execute("INSERT INTO SubAlbumPhotos (AlbumID, PhotoID, \"Index\") VALUES (1, 'HD00001', 0), (1, 'HD00004', 1)");
+    for (const char* file : {"Photos/00001.jpg", "Thumbnails/00001.jpg", "Photos/00005.jpg", "Audio/00001.wav",
+                             "Audio/00005.wav", "Photos/00004.jpg"})
+        test::writeJpeg(tresko.folder.path(file), 8, 8);
+    tresko.context->data.rsSubAlbumPhotos.requery();
+    select({1, 2});  // CD00005 and HD00001
+    auto dialog = open();
+    test::MessageRecorder messages(MessageAnswer::Yes);
+    QTest::mouseClick(dialog->Command5, Qt::LeftButton);
+    EXPECT_EQ(messages.messages[0].text, "Are you sure you want to delete 2 selected records?\nThe files will be deleted as well!");
+    EXPECT_EQ(messages.messages.back().text, "All Records Deleted!");
+    EXPECT_EQ(album.scalar("SELECT group_concat(PictureID) FROM PhotoAlbum ORDER BY PictureID").toString(),
+              "HD00002,HD00003,HD00004");
+    EXPECT_EQ(album.scalar("SELECT group_concat(PhotoID) FROM SubAlbumPhotos").toString(), "HD00004");
+    for (const char* gone : {"Photos/00001.jpg", "Thumbnails/00001.jpg", "Audio/00001.wav", "Audio/00005.wav"})
+        EXPECT_FALSE(QFileInfo::exists(tresko.folder.path(gone))) << gone;
+    // A CD photo's number names no file of the album's own.
+    EXPECT_TRUE(QFileInfo::exists(tresko.folder.path("Photos/00005.jpg")));
+    EXPECT_EQ(tresko.context->state.rsSearch.recordCount(), 3);
+    EXPECT_EQ(tresko.context->data.rsPhotoAlbum.recordCount(), 3);
+}
+
+TEST_F(BatchEditorTest, ThePageStartIsTheFirstPhotoOfTheSearchPageShown) {
+    db::Connection& album = tresko.context->data.AlbumDB;
+    for (int n = 6; n <= 50; ++n) album.execute("INSERT INTO PhotoAlbum (PictureID) VALUES (?)", {QString("HD%1").arg(n, 5, 10, QChar('0'))});
+    ProgramState& state = tresko.context->state;
+    state.rsSearch.requery();
+    struct Case {
+        int cursor;  // 0: past the last result
+        int pageStart;
+    };
+    for (const Case& c : {Case{49, 24}, Case{0, 48}, Case{25, 0}}) {
+        if (c.cursor) state.rsSearch.setAbsolutePosition(c.cursor);
+        else {
+            state.rsSearch.moveLast();
+            state.rsSearch.moveNext();
+        }
+        select({1});
+        auto dialog = open();
+        test::MessageRecorder messages(MessageAnswer::No);
+        setMessageAnswerer([&](const Message& m) {
+            messages.messages.push_back(m);
+            return m.text.startsWith("Are you sure") ? MessageAnswer::Yes : MessageAnswer::No;
+        });
+        QTest::mouseClick(dialog->Command4, Qt::LeftButton);
+        EXPECT_EQ(dialog->pageStart(), c.pageStart) << c.cursor;
+    }
+}
+
+TEST_F(BatchEditorTest, AnEntryTheSearchUsesCannotBeDeletedAndCancelGivesThePeopleBack) {
+    select({2});
+    auto dialog = open("Wedding, From 1990 ");
+    test::MessageRecorder messages(MessageAnswer::Ok);
+    dialog->EventsDrp->setCurrentIndex(dialog->EventsDrp->findText("Wedding"));
+    QTest::mouseClick(dialog->Command8, Qt::LeftButton);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, "Can't delete Event that is in the search criteria");
+    EXPECT_EQ(messages.messages[0].title, "Delete Event");
+    dialog->EventsDrp->setCurrentIndex(dialog->EventsDrp->findText("Birthday"));
+    QTest::mouseClick(dialog->Command8, Qt::LeftButton);
+    EXPECT_EQ(messages.messages[1].text, "Are you sure you want to delete this Event?\nIt will removed from all photos.");
+    EXPECT_EQ(tresko.context->data.AlbumDB.scalar("SELECT group_concat(EventName) FROM Events").toString(), "Wedding");
+
+    QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+    EXPECT_EQ(tresko.context->data.rsAppearances.recordCount(), 17);
+}
+
+}  // namespace
