@@ -19,7 +19,9 @@
 #include "editing/event_place_lists.h"
 #include "editing/names_in_photo.h"
 #include "editing/photo_deletion.h"
+#include "editing/people_editor.h"
 #include "editing/refresh_browse_windows.h"
+#include "editing/year_wizard.h"
 #include "platform/button_face.h"
 #include "platform/db/bound_combo.h"
 #include "platform/db/criteria.h"
@@ -102,8 +104,6 @@ BatchEdit::BatchEdit(AppContext& context, MDIForm1* mainWindow, const QString& s
     for (QPushButton* b : {Command11, Command10, Command9, Command4, Command19}) setButtonFace(b, media + QStringLiteral("Btn_Grn.jpg"));
     for (QPushButton* b : {Command8, Command13, Command5}) setButtonFace(b, media + QStringLiteral("Btn_Red.jpg"));
     setButtonFace(Command12, media + QStringLiteral("Btn_Ylw.jpg"));
-    // Proposing a year from a person's age comes with the year wizard.
-    Command12->setEnabled(false);
 
     EventsDrp->setRowSource(&context_.data.rsEvents, QStringLiteral("EventName"), QStringLiteral("EventID"));
     PlacesDrp->setRowSource(&context_.data.rsPlaces, QStringLiteral("PlaceName"), QStringLiteral("PlaceID"));
@@ -135,6 +135,14 @@ BatchEdit::BatchEdit(AppContext& context, MDIForm1* mainWindow, const QString& s
     connect(List2, &QListWidget::itemClicked, this, [this] { Command3->setEnabled(true); });
     connect(List2, &QListWidget::itemDoubleClicked, this, &BatchEdit::removePerson);
     connect(Command3, &QPushButton::clicked, this, &BatchEdit::removePerson);
+    connect(Command12, &QPushButton::clicked, this, [this] {
+        YearWizardCaller caller{List2, PlacesDrp, EventsDrp, Year, this, {}};
+        caller.editPersonWithoutBirthYear = [this] {
+            NamesManager editor(context_, peopleListsCaller(), NamesManager::Mode::UpdateNames, this);
+            editor.exec();
+        };
+        findYear(context_, caller);
+    });
     connect(Command4, &QPushButton::clicked, this, &BatchEdit::update);
     connect(Command5, &QPushButton::clicked, this, &BatchEdit::deleteSelected);
     connect(Command1, &QPushButton::clicked, this, &QDialog::reject);

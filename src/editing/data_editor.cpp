@@ -23,6 +23,7 @@
 #include "editing/people_lists.h"
 #include "editing/photo_deletion.h"
 #include "editing/refresh_browse_windows.h"
+#include "editing/year_wizard.h"
 #include "platform/button_face.h"
 #include "platform/db/bound_combo.h"
 #include "platform/db/bound_text_box.h"
@@ -254,9 +255,11 @@ void DBeditor::buildControls() {
         dialog.setOnClose([this] { ShowEditorRecord(); });
         dialog.exec();
     });
+    connect(Command12, &QPushButton::clicked, this,
+            [this] { findYear(context_, {List2, PlacesDrp, EventsDrp, Year, this}); });
     for (QWidget* later : {static_cast<QWidget*>(Command13),
                            static_cast<QWidget*>(Command14), static_cast<QWidget*>(Command15),
-                           static_cast<QWidget*>(Command12), static_cast<QWidget*>(FindPhoto),
+                           static_cast<QWidget*>(FindPhoto),
                            static_cast<QWidget*>(Label5), static_cast<QWidget*>(Image2)})
         later->setEnabled(false);
 }
@@ -299,7 +302,8 @@ void DBeditor::updateButtons() {
                               static_cast<QWidget*>(Description), static_cast<QWidget*>(Year),
                               static_cast<QWidget*>(List2), static_cast<QWidget*>(DataList1),
                               static_cast<QWidget*>(Command10), static_cast<QWidget*>(Command16),
-                              static_cast<QWidget*>(Command9), static_cast<QWidget*>(Command17)})
+                              static_cast<QWidget*>(Command9), static_cast<QWidget*>(Command17),
+                              static_cast<QWidget*>(Command12)})
         needsRow->setEnabled(row);
 }
 

@@ -284,16 +284,19 @@ void runFindYear(AppContext& context, const YearWizardCaller& caller) {
     people.close();
     people.open(AlbumData::kAppearancesSource);
 
-    if (!isChosen(caller.EventsDrp)) {
-        showMessage(caller.window, QStringLiteral("Please Choose Event"));
-        if (caller.EventsDrp) caller.EventsDrp->setFocus();
+    const bool batch = static_cast<bool>(caller.editPersonWithoutBirthYear);
+    auto chosen = [&](db::BoundCombo* list, const QString& message) {
+        if (isChosen(list)) return true;
+        showMessage(caller.window, message);
+        if (list) list->setFocus();
+        return false;
+    };
+    const QString chooseEvent = QStringLiteral("Please Choose Event");
+    const QString choosePlace = QStringLiteral("Please Choose Place");
+    // The data editor checks the event first, the batch editor the place.
+    if (batch ? !chosen(caller.PlacesDrp, choosePlace) || !chosen(caller.EventsDrp, chooseEvent)
+              : !chosen(caller.EventsDrp, chooseEvent) || !chosen(caller.PlacesDrp, choosePlace))
         return;
-    }
-    if (!isChosen(caller.PlacesDrp)) {
-        showMessage(caller.window, QStringLiteral("Please Choose Place"));
-        if (caller.PlacesDrp) caller.PlacesDrp->setFocus();
-        return;
-    }
     const QListWidgetItem* name = chosenName(caller.List2);
     const int person = name ? name->data(Qt::UserRole).toInt() : 0;
     people.moveFirst();
@@ -305,6 +308,11 @@ void runFindYear(AppContext& context, const YearWizardCaller& caller) {
     }
 
     const QVariant birthYear = people.value(QStringLiteral("BirthYear"));
+    if (batch && isNull(birthYear)) {
+        showMessage(caller.window, QStringLiteral("Please Enter Year Of Birth"));
+        caller.editPersonWithoutBirthYear();
+        return;
+    }
     if (isNull(birthYear) || birthYear.toString().trimmed().isEmpty()) {
         const QString title = QStringLiteral("Find Year");
         const QString answer =

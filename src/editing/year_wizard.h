@@ -8,6 +8,8 @@
 #include <QDate>
 #include <QDialog>
 
+#include <functional>
+
 class QGroupBox;
 class QLineEdit;
 class QListWidget;
@@ -30,6 +32,9 @@ struct YearWizardCaller {
     db::BoundCombo* EventsDrp = nullptr;
     QLineEdit* Year = nullptr;           // receives the chosen year
     QWidget* window = nullptr;           // parent of the wizard and of the messages
+    // The batch editor checks the place first and, for a person without a birth year,
+    // sends the user to the people editor (this callback) instead of asking for it.
+    std::function<void()> editPersonWithoutBirthYear;
 };
 
 class YearWizard : public QDialog {
