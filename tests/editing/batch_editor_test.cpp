@@ -177,6 +177,18 @@ TEST_F(BatchEditorTest, ThePageStartIsTheFirstPhotoOfTheSearchPageShown) {
     }
 }
 
+TEST_F(BatchEditorTest, TheBatchEditorKeepsTheBlanksOfANewName) {
+    select({2});
+    auto dialog = open();
+    setInputAnswerer([](const QString&, const QString&) -> std::optional<QString> { return QString("  Party  "); });
+    test::MessageRecorder messages;
+    QTest::mouseClick(dialog->Command10, Qt::LeftButton);
+    setInputAnswerer({});
+    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_EQ(dialog->EventsDrp->currentText(), "  Party  ");
+    EXPECT_EQ(tresko.context->data.AlbumDB.scalar("SELECT count(*) FROM Events WHERE EventName = '  Party  '").toInt(), 1);
+}
+
 TEST_F(BatchEditorTest, AnEntryTheSearchUsesCannotBeDeletedAndCancelGivesThePeopleBack) {
     select({2});
     auto dialog = open("Wedding, From 1990 ");

@@ -115,6 +115,16 @@ TEST_F(PeopleEditorTest, AScreenNameInUseIsReportedAndNothingIsStored) {
     EXPECT_EQ(tresko.context->data.AlbumDB.scalar("SELECT count(*) FROM Appearances").toInt(), 3);
 }
 
+TEST_F(PeopleEditorTest, NoPersonPastNumber999IsStored) {
+    tresko.context->data.AlbumDB.execute("INSERT INTO Appearances (AppearancesID, AppearancesNames) VALUES (999, 'Zed')");
+    test::MessageRecorder messages;
+    answers = {QString("Newcomer")};
+    QTest::mouseClick(editor->Command19, Qt::LeftButton);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, "The album holds 999 people, as many as it can.");
+    EXPECT_FALSE(person("Newcomer", "AppearancesID").isValid());
+}
+
 TEST_F(PeopleEditorTest, UpdateNeedsAChosenPersonAndCancelPutsBackTheNameAndRelation) {
     test::MessageRecorder messages;
     editor->DataList1->setCurrentRow(-1);
