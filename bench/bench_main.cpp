@@ -1,11 +1,16 @@
-// tresko-bench PROGRAM_FOLDER [CASE...]
-// Times Tresko's own work on a large album against the same work done by the sqlite3
-// command-line tool on the same files in the same run, so that the ratio says how much
-// the program's layers cost over plain SQLite, whatever the machine.
-//   open  reading the six shared recordsets into memory, against the six SELECTs
+// tresko-bench [--album PROGRAM_FOLDER] [--pictures FOLDER] [CASE...]
+// Times Tresko's own work against the same work done by common command-line tools on
+// the same files in the same run, so that the ratio says how much the program's layers
+// cost over the plain tools, whatever the machine.
+//   open  reading the six shared recordsets of the album into memory, against the six
+//         SELECTs in the sqlite3 tool
 //   exit  the exit's two compactions (album to backup and back), against two VACUUM INTO
-// Each case prints one line: "bench CASE: tresko=S reference=S ratio=R goal<=G".
-// Anything else on stdout starts with "# ".
+//   add   adding the pictures of FOLDER (200 JPEGs, 20 PNGs) to a new album, against
+//         vipsthumbnail making their thumbnails plus cp copying them; also the peak
+//         memory of the process that adds them
+// open and exit need --album, add needs --pictures. Each case prints one line:
+// "bench CASE: tresko=S reference=S ratio=R goal<=G" (add a second one,
+// "bench add-memory: peak=MB goal<=G"). Anything else on stdout starts with "# ".
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -21,16 +26,22 @@
 #include <fcntl.h>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
+#include "editing/photo_import.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/recordset.h"
+#include "platform/message_box.h"
 #include "shell/album_compaction.h"
 #include "shell/album_data.h"
+#include "shell/app_context.h"
 
 extern char** environ;
 
@@ -68,12 +79,19 @@ QString sqlText(const QString& path) {
     return u'\'' + QString(path).replace(u'\'', QStringLiteral("''")) + u'\'';
 }
 
-// Runs the sqlite3 tool with stdin from /dev/null, stdout into outputPath and stderr into
-// errorPath. Spawned directly rather than through QProcess, whose event loop would be
-// timed along with the tool.
-void runTool(const QStringList& arguments, const QString& outputPath, const QString& errorPath) {
+struct Exit {
+    int status = 0;
+    rusage usage{};
+    bool succeeded() const { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }
+};
+
+// Runs a program with stdin from /dev/null, stdout into outputPath and stderr into
+// errorPath, and waits for it. Spawned directly rather than through QProcess, whose
+// event loop would be timed along with the program.
+Exit spawnAndWait(const QString& program, const QStringList& arguments, const QString& outputPath,
+                  const QString& errorPath) {
     std::vector<std::string> storage;
-    storage.push_back(QFile::encodeName(sqlite3Tool()).toStdString());
+    storage.push_back(QFile::encodeName(program).toStdString());
     for (const QString& argument : arguments) storage.push_back(argument.toUtf8().toStdString());
     std::vector<char*> argv;
     for (std::string& s : storage) argv.push_back(s.data());
@@ -90,14 +108,27 @@ void runTool(const QStringList& arguments, const QString& outputPath, const QStr
     const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0)
-        throw DbError(QStringLiteral("Cannot start %1: %2").arg(sqlite3Tool(), QString::fromLocal8Bit(std::strerror(rc))));
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        throw DbError(QStringLiteral("Cannot start %1: %2").arg(program, QString::fromLocal8Bit(std::strerror(rc))));
+    Exit exit;
+    while (wait4(pid, &exit.status, 0, &exit.usage) < 0 && errno == EINTR) {
     }
+    return exit;
+}
+
+// Runs the sqlite3 tool; anything on its stderr is a failure.
+void runTool(const QStringList& arguments, const QString& outputPath, const QString& errorPath) {
+    const Exit exit = spawnAndWait(sqlite3Tool(), arguments, outputPath, errorPath);
     const QString complaint = readFile(errorPath).trimmed();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !complaint.isEmpty())
+    if (!exit.succeeded() || !complaint.isEmpty())
         throw DbError(QStringLiteral("%1 %2 failed: %3")
-                          .arg(sqlite3Tool(), arguments.join(u' '), complaint.isEmpty() ? QStringLiteral("exit status %1").arg(status) : complaint));
+                          .arg(sqlite3Tool(), arguments.join(u' '), complaint.isEmpty() ? QStringLiteral("exit status %1").arg(exit.status) : complaint));
+}
+
+// Runs any other program; only its exit status tells failure.
+void runProgram(const QString& program, const QStringList& arguments, const QString& errorPath) {
+    const Exit exit = spawnAndWait(program, arguments, QStringLiteral("/dev/null"), errorPath);
+    if (!exit.succeeded())
+        throw DbError(QStringLiteral("%1 failed (status %2): %3").arg(program).arg(exit.status).arg(readFile(errorPath).trimmed()));
 }
 
 struct Result {
@@ -122,7 +153,7 @@ Result measure(const QString& name, const std::function<double()>& tresko, const
 }
 
 void report(const char* name, const Result& result, double goal) {
-    std::printf("bench %s: tresko=%.4f reference=%.4f ratio=%.2f goal<=%g\n", name, result.tresko,
+    std::printf("bench %s: tresko=%.4f reference=%.4f ratio=%.2f goal<=%.1f\n", name, result.tresko,
                 result.reference, result.tresko / result.reference, goal);
     std::fflush(stdout);
 }
@@ -234,28 +265,223 @@ private:
     QString errors_;
 };
 
+// ---- add ----------------------------------------------------------------------------
+
+constexpr int kAddJpegs = 200;
+constexpr int kAddPngs = 20;
+// A side taking longer than this is timed once; a quicker one gets the best of three.
+constexpr double kLongRound = 5.0;
+const QString kImportChild = QStringLiteral("--import-child");
+
+QString vipsthumbnailTool() {
+    const QString chosen = qEnvironmentVariable("TRESKO_BENCH_VIPSTHUMBNAIL");
+    return chosen.isEmpty() ? QStringLiteral("vipsthumbnail") : chosen;
+}
+
+// The pictures the add case imports, in name order as a file dialog lists them.
+QStringList addInputs(const QString& folder) {
+    const QDir dir(folder);
+    QStringList files;
+    const QStringList jpegs = dir.entryList({QStringLiteral("photo-*.jpg")}, QDir::Files, QDir::Name);
+    const QStringList pngs = dir.entryList({QStringLiteral("picture-*.png")}, QDir::Files, QDir::Name);
+    if (jpegs.size() != kAddJpegs || pngs.size() != kAddPngs)
+        throw DbError(QStringLiteral("%1 holds %2 JPEGs and %3 PNGs instead of %4 and %5; run tresko-bench-pictures")
+                          .arg(folder).arg(jpegs.size()).arg(pngs.size()).arg(kAddJpegs).arg(kAddPngs));
+    for (const QString& name : jpegs + pngs) files << dir.filePath(name);
+    files.sort();
+    return files;
+}
+
+int countFiles(const QString& folder, const QString& pattern) {
+    return int(QDir(folder).entryList({pattern}, QDir::Files).size());
+}
+
+// The child's peak resident set in kB, from /proc: the same figure wait4 reports.
+long peakResidentKb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// The child process: starts the album of PROGRAM_FOLDER as the program does and adds
+// the pictures, then prints "SECONDS ADDED PEAK_KB". Only importPhotos is timed.
+int importChild(const QString& programFolder, const QString& pictures) {
+    tresko::setMessageAnswerer([](const tresko::Message& message) {
+        std::fprintf(stderr, "message: %s\n", qPrintable(message.text));
+        return message.buttons == tresko::MessageButtons::Ok ? tresko::MessageAnswer::Ok : tresko::MessageAnswer::No;
+    });
+    try {
+        const QStringList sources = addInputs(pictures);
+        tresko::AppContext context(programFolder);
+        if (!context.store.start()) return 1;
+        context.data.openSharedRecordsets();
+
+        tresko::ImportCallbacks callbacks;
+        callbacks.failed = [](const QString& source) { std::fprintf(stderr, "not added: %s\n", qPrintable(source)); };
+        callbacks.stopped = [](const QString& message) { std::fprintf(stderr, "stopped: %s\n", qPrintable(message)); };
+        const auto start = Clock::now();
+        const int added = tresko::importPhotos(context, sources, tresko::ImportOptions{}, callbacks);
+        const double seconds = secondsSince(start);
+        std::printf("%.6f %d %ld\n", seconds, added, peakResidentKb());
+        return 0;
+    } catch (const DbError& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+}
+
+class AddBench {
+public:
+    explicit AddBench(const QString& pictures)
+        : pictures_(pictures), inputs_(addInputs(pictures)), scratch_(QDir::temp().filePath(QStringLiteral("tresko-bench-add-XXXXXX"))) {
+        if (!scratch_.isValid()) throw DbError(QStringLiteral("Cannot make a scratch folder in %1").arg(QDir::tempPath()));
+    }
+
+    void run() {
+        warmCache();
+        double tresko = std::numeric_limits<double>::infinity();
+        double reference = std::numeric_limits<double>::infinity();
+        double peakMb = 0;
+        for (int round = 1; round <= 3; ++round) {
+            const Tresko t = treskoRound();
+            const double r = referenceRound();
+            progress(QStringLiteral("add round %1: tresko=%2 reference=%3 (vipsthumbnail %4, cp %5) tresko peak=%6 MB")
+                         .arg(round)
+                         .arg(t.seconds, 0, 'f', 3)
+                         .arg(r, 0, 'f', 3)
+                         .arg(lastThumbnails_, 0, 'f', 3)
+                         .arg(lastCopies_, 0, 'f', 3)
+                         .arg(t.peakMb, 0, 'f', 1));
+            tresko = std::min(tresko, t.seconds);
+            reference = std::min(reference, r);
+            peakMb = std::max(peakMb, t.peakMb);
+            if (round == 1 && t.seconds > kLongRound && r > kLongRound) break;
+        }
+        report("add", Result{tresko, reference}, 1.0);
+        std::printf("bench add-memory: peak=%.1f goal<=%g\n", peakMb, 300.0);
+        std::fflush(stdout);
+    }
+
+private:
+    struct Tresko {
+        double seconds = 0;
+        double peakMb = 0;
+    };
+
+    // Both sides read the pictures from memory, not from the disk as the first would.
+    void warmCache() const {
+        qint64 bytes = 0;
+        for (const QString& input : inputs_) {
+            QFile file(input);
+            if (!file.open(QIODevice::ReadOnly)) throw DbError(QStringLiteral("Cannot read %1").arg(input));
+            while (!file.atEnd()) bytes += file.read(8 << 20).size();
+        }
+        progress(QStringLiteral("add: %1 pictures (%2 JPEGs, %3 PNGs), %4 MB; a side over %5 s is timed once")
+                     .arg(inputs_.size()).arg(kAddJpegs).arg(kAddPngs).arg(bytes / 1e6, 0, 'f', 0).arg(kLongRound));
+    }
+
+    // Writes from the previous side must not be flushed while this one is timed.
+    static void settle() { ::sync(); }
+
+    Tresko treskoRound() {
+        QTemporaryDir folder(QDir(scratch_.path()).filePath(QStringLiteral("program-XXXXXX")));
+        if (!folder.isValid()) throw DbError(QStringLiteral("Cannot make a program folder in %1").arg(scratch_.path()));
+        QDir root(folder.path());
+        for (const char* sub : {"Data", "Backup", "Photos", "Thumbnails"}) root.mkpath(QLatin1String(sub));
+        const QString errors = scratch_.filePath(QStringLiteral("tresko.err"));
+        runProgram(QStringLiteral(TRESKO_CREATE_DATABASES),
+                   {folder.path(), QStringLiteral(TRESKO_ALBUM_SQL), QStringLiteral(TRESKO_HELP_SQL)}, errors);
+        settle();
+
+        const QString output = scratch_.filePath(QStringLiteral("tresko.out"));
+        const Exit exit = spawnAndWait(QCoreApplication::applicationFilePath(), {kImportChild, folder.path(), pictures_},
+                                       output, errors);
+        const QStringList fields = readFile(output).trimmed().split(u' ');
+        if (!exit.succeeded() || fields.size() != 3)
+            throw DbError(QStringLiteral("add: the importing process failed (status %1): %2").arg(exit.status).arg(readFile(errors).trimmed()));
+        const int added = fields[1].toInt();
+        const int photos = countFiles(root.filePath(QStringLiteral("Photos")), QStringLiteral("*.jpg"));
+        const int thumbnails = countFiles(root.filePath(QStringLiteral("Thumbnails")), QStringLiteral("*.jpg"));
+        if (added != inputs_.size() || photos != inputs_.size() || thumbnails != inputs_.size())
+            throw DbError(QStringLiteral("add: Tresko added %1 of %2 pictures (%3 photos, %4 thumbnails): %5")
+                              .arg(added).arg(inputs_.size()).arg(photos).arg(thumbnails).arg(readFile(errors).trimmed()));
+        // The child's own VmHWM. Its ru_maxrss from wait4 would do only when no bigger
+        // parent is around: the spawn shares the parent's memory until the exec, and the
+        // kernel carries that peak over into the child's.
+        const long vmhwm = fields[2].toLong();
+        const long peakKb = vmhwm > 0 ? vmhwm : exit.usage.ru_maxrss;
+        return Tresko{fields[0].toDouble(), peakKb / 1024.0};
+    }
+
+    double referenceRound() {
+        QTemporaryDir thumbnails(QDir(scratch_.path()).filePath(QStringLiteral("thumbnails-XXXXXX")));
+        QTemporaryDir copies(QDir(scratch_.path()).filePath(QStringLiteral("copies-XXXXXX")));
+        if (!thumbnails.isValid() || !copies.isValid()) throw DbError(QStringLiteral("Cannot make folders in %1").arg(scratch_.path()));
+        const QString errors = scratch_.filePath(QStringLiteral("reference.err"));
+        const QStringList thumbnailArguments =
+            QStringList{QStringLiteral("--size=73"), QStringLiteral("-o"), thumbnails.filePath(QStringLiteral("%s.jpg"))} + inputs_;
+        const QStringList copyArguments = QStringList{QStringLiteral("--")} + inputs_ + QStringList{copies.path() + u'/'};
+        settle();
+
+        const auto start = Clock::now();
+        runProgram(vipsthumbnailTool(), thumbnailArguments, errors);
+        const auto copying = Clock::now();
+        runProgram(QStringLiteral("cp"), copyArguments, errors);
+        const double seconds = secondsSince(start);
+        lastThumbnails_ = std::chrono::duration<double>(copying - start).count();
+        lastCopies_ = secondsSince(copying);
+
+        const int made = countFiles(thumbnails.path(), QStringLiteral("*.jpg"));
+        const int copied = countFiles(copies.path(), QStringLiteral("*"));
+        if (made != inputs_.size() || copied != inputs_.size())
+            throw DbError(QStringLiteral("add: vipsthumbnail made %1 and cp copied %2 of %3 pictures").arg(made).arg(copied).arg(inputs_.size()));
+        return seconds;
+    }
+
+    QString pictures_;
+    QStringList inputs_;
+    QTemporaryDir scratch_;
+    double lastThumbnails_ = 0;
+    double lastCopies_ = 0;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: tresko-bench PROGRAM_FOLDER [open|exit]...\n");
-        return 2;
-    }
+    const QStringList arguments = app.arguments().mid(1);
+    if (arguments.value(0) == kImportChild && arguments.size() == 3) return importChild(arguments[1], arguments[2]);
+
+    const QStringList known{QStringLiteral("open"), QStringLiteral("exit"), QStringLiteral("add")};
+    QString album;
+    QString pictures;
     QStringList cases;
-    for (int i = 2; i < argc; ++i) cases << QString::fromLocal8Bit(argv[i]);
-    if (cases.isEmpty()) cases = {QStringLiteral("open"), QStringLiteral("exit")};
-    for (const QString& name : cases) {
-        if (name != QLatin1String("open") && name != QLatin1String("exit")) {
-            std::fprintf(stderr, "tresko-bench: unknown case %s (open, exit)\n", qPrintable(name));
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if ((argument == QLatin1String("--album") || argument == QLatin1String("--pictures")) && i + 1 < arguments.size()) {
+            (argument == QLatin1String("--album") ? album : pictures) = QDir(arguments[++i]).absolutePath();
+        } else if (known.contains(argument)) {
+            cases << argument;
+        } else {
+            std::fprintf(stderr, "usage: tresko-bench [--album PROGRAM_FOLDER] [--pictures FOLDER] [open|exit|add]...\n");
             return 2;
         }
     }
+    if (cases.isEmpty()) cases = known;
+    const bool needsAlbum = cases.contains(QStringLiteral("open")) || cases.contains(QStringLiteral("exit"));
+    if ((needsAlbum && album.isEmpty()) || (cases.contains(QStringLiteral("add")) && pictures.isEmpty())) {
+        std::fprintf(stderr, "tresko-bench: open and exit need --album, add needs --pictures\n");
+        return 2;
+    }
     try {
-        Bench bench(QDir(QString::fromLocal8Bit(argv[1])).absolutePath());
+        std::optional<Bench> bench;
+        if (needsAlbum) bench.emplace(album);
         for (const QString& name : cases) {
-            if (name == QLatin1String("open")) bench.open();
-            else bench.exit();
+            if (name == QLatin1String("open")) bench->open();
+            else if (name == QLatin1String("exit")) bench->exit();
+            else AddBench(pictures).run();
         }
     } catch (const DbError& error) {
         std::fprintf(stderr, "tresko-bench: %s\n", error.what());

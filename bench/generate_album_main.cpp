@@ -4,6 +4,7 @@
 // 200 people, 50 events, 100 places and 40 sub-albums. The same seed always gives the
 // same album, so timings from different days compare. A folder that already holds an
 // album of the requested size is left alone: repeated benchmark runs start at once.
+#include "bench_random.h"
 #include <QCoreApplication>
 #include <QBuffer>
 #include <QDir>
@@ -48,25 +49,7 @@ constexpr int kMaxAlbumPhotos = 2000;
 // Marks a folder as made by this tool, so that only such a folder is ever wiped.
 const QString kMarker = QStringLiteral(".tresko-bench-album");
 
-// splitmix64: the standard distributions differ between library versions, this does not.
-class Random {
-public:
-    explicit Random(std::uint64_t seed) : state_(seed) {}
-    std::uint64_t next() {
-        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    // 0 <= result < n
-    int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
-    int between(int low, int high) { return low + below(high - low + 1); }
-    double unit() { return static_cast<double>(next() >> 11) / 9007199254740992.0; }
-    bool chance(double p) { return unit() < p; }
-
-private:
-    std::uint64_t state_;
-};
+using Random = BenchRandom;
 
 const QStringList kWords = QString::fromLatin1(
     "the a and of with at on in by from after before during our my their old new little big "
@@ -115,7 +98,7 @@ QString fileStem(int number) {
 }
 
 QString sentence(Random& random, int minWords, int maxWords) {
-    const int count = random.between(minWords, maxWords);
+    const int count = random.intBetween(minWords, maxWords);
     QString text;
     for (int i = 0; i < count; ++i) {
         QString word = kWords[random.below(int(kWords.size()))];
@@ -242,7 +225,7 @@ void fillAlbum(Connection& album, int photos) {
         Statement insert(album, QStringLiteral("INSERT INTO Events (EventID, EventName) VALUES (?, ?)"));
         for (int id = 1; id <= kEvents; ++id) {
             const QString kind = kEventKinds[random.below(int(kEventKinds.size()))];
-            const QString name = random.chance(0.6) ? QStringLiteral("%1 %2").arg(kind).arg(random.between(1950, 2026)) : kind;
+            const QString name = random.chance(0.6) ? QStringLiteral("%1 %2").arg(kind).arg(random.intBetween(1950, 2026)) : kind;
             insert.reset();
             insert.bindAll({id, uniqueName(name, taken)});
             insert.step();
@@ -274,13 +257,13 @@ void fillAlbum(Connection& album, int photos) {
             QVariant birthDate;
             QVariant birthYear;
             if (random.chance(0.85)) {
-                const int month = random.between(1, 12);
-                const int day = random.between(1, month == 2 ? 28 : (month == 4 || month == 6 || month == 9 || month == 11) ? 30 : 31);
+                const int month = random.intBetween(1, 12);
+                const int day = random.intBetween(1, month == 2 ? 28 : (month == 4 || month == 6 || month == 9 || month == 11) ? 30 : 31);
                 birthDate = QStringLiteral("%1/%2").arg(month, 2, 10, QLatin1Char('0')).arg(day, 2, 10, QLatin1Char('0'));
             }
-            if (random.chance(0.8)) birthYear = random.between(1900, 2020);
+            if (random.chance(0.8)) birthYear = random.intBetween(1900, 2020);
             // The family first; everyone else is someone's relation or friend.
-            const int relation = id <= kFamily ? 0 : random.between(1, kFamily);
+            const int relation = id <= kFamily ? 0 : random.intBetween(1, kFamily);
             insert.reset();
             insert.bindAll({id, screen, first, random.chance(0.9) ? QVariant(last) : QVariant(), birthDate, birthYear, relation});
             insert.step();
@@ -298,8 +281,8 @@ void fillAlbum(Connection& album, int photos) {
                 // leans towards 1, with a density rising evenly from 1950 to 2026.
                 year = std::min(2026, 1950 + static_cast<int>(77 * std::sqrt(random.unit())));
             }
-            const QVariant event = random.chance(0.85) ? QVariant(random.between(1, kEvents)) : QVariant();
-            const QVariant place = random.chance(0.9) ? QVariant(random.between(1, kPlaces)) : QVariant();
+            const QVariant event = random.chance(0.85) ? QVariant(random.intBetween(1, kEvents)) : QVariant();
+            const QVariant place = random.chance(0.9) ? QVariant(random.intBetween(1, kPlaces)) : QVariant();
             QVariant description;
             if (random.chance(0.8)) {
                 QString text = sentence(random, 2, 12);
@@ -308,10 +291,10 @@ void fillAlbum(Connection& album, int photos) {
             }
             QString names;
             QString cords;
-            const int people = random.chance(0.3) ? 0 : random.between(1, 6);
+            const int people = random.chance(0.3) ? 0 : random.intBetween(1, 6);
             std::vector<int> listed;
             while (int(listed.size()) < people) {
-                const int person = random.between(1, kPeople);
+                const int person = random.intBetween(1, kPeople);
                 if (std::find(listed.begin(), listed.end(), person) != listed.end()) continue;
                 listed.push_back(person);
                 const QString code = QStringLiteral("%1").arg(person, 3, 10, QLatin1Char('0'));
@@ -319,8 +302,8 @@ void fillAlbum(Connection& album, int photos) {
                 if (random.chance(0.6)) {
                     cords += QStringLiteral("%1-%2X%3,")
                                  .arg(code)
-                                 .arg(random.between(0, 5760), 4, 10, QLatin1Char('0'))
-                                 .arg(random.between(0, 5760), 4, 10, QLatin1Char('0'));
+                                 .arg(random.intBetween(0, 5760), 4, 10, QLatin1Char('0'))
+                                 .arg(random.intBetween(0, 5760), 4, 10, QLatin1Char('0'));
                 }
             }
             insert.reset();
@@ -339,13 +322,13 @@ void fillAlbum(Connection& album, int photos) {
         for (int i = 0; i < photos; ++i) pool[i] = i + 1;
         for (int id = 1; id <= kSubAlbums; ++id) {
             const QString theme = kAlbumThemes[random.below(int(kAlbumThemes.size()))];
-            const QString name = random.chance(0.5) ? QStringLiteral("%1 %2").arg(theme).arg(random.between(1950, 2026)) : theme;
+            const QString name = random.chance(0.5) ? QStringLiteral("%1 %2").arg(theme).arg(random.intBetween(1950, 2026)) : theme;
             album_.reset();
             album_.bindAll({id, uniqueName(name, taken),
                             random.chance(0.2) ? QVariant() : QVariant(sentence(random, 3, 100).left(1000))});
             album_.step();
             // Every fifth sub-album is full; the rest vary.
-            const int size = std::min(photos, id % 5 == 0 ? kMaxAlbumPhotos : random.between(50, kMaxAlbumPhotos));
+            const int size = std::min(photos, id % 5 == 0 ? kMaxAlbumPhotos : random.intBetween(50, kMaxAlbumPhotos));
             // A partial shuffle picks distinct photos.
             for (int index = 0; index < size; ++index) {
                 std::swap(pool[index], pool[index + random.below(photos - index)]);

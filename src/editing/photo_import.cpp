@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSemaphore>
 #include <QThreadPool>
 
 #include <cstdio>
@@ -28,12 +27,6 @@ struct Prepared {
     QString thumbnailTemp;
 };
 
-// Full-size decodes take tens of megabytes each; let only a few run at once.
-QSemaphore& fullDecodes() {
-    static QSemaphore semaphore(2);
-    return semaphore;
-}
-
 bool copyFile(const QString& from, const QString& to) {
     QFile::remove(to);
     return QFile::copy(from, to);
@@ -49,24 +42,20 @@ Prepared prepare(const QString& source, const QString& photoTemp, const QString&
         if (!saveJpeg(loadPicture(source, thumbnail), thumbnailTemp, kThumbnailFactor)) return prepared;
         if (!copyFile(source, photoTemp)) return prepared;
     } else {
-        fullDecodes().acquire();
         const QImage full = loadPicture(source);
         const bool written = !full.isNull() &&
                              saveJpeg(full.scaled(thumbnail, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
                                       thumbnailTemp, kThumbnailFactor) &&
                              saveJpeg(full, photoTemp, kPhotoFactor);
-        fullDecodes().release();
         if (!written) return prepared;
     }
     const qint64 bytes = QFileInfo(photoTemp).size();
     if (reduceLarge && bytes > kShrinkLimit) {
-        fullDecodes().acquire();
         const QImage full = loadPicture(photoTemp);
         const bool written = !full.isNull() &&
                              saveJpeg(full.scaled(shrunkSize(full.size(), bytes), Qt::IgnoreAspectRatio,
                                                   Qt::SmoothTransformation),
                                       photoTemp, kPhotoFactor);
-        fullDecodes().release();
         if (!written) return prepared;
     }
     // The photo file must read back as a picture before anything relies on it.
@@ -108,8 +97,13 @@ int importPhotos(AppContext& context, const QStringList& sources, const ImportOp
     QDir().mkpath(thumbnails);
     const QString tag = QStringLiteral("%1-%2").arg(QCoreApplication::applicationPid()).arg(reinterpret_cast<quintptr>(&sources));
 
-    QThreadPool pool;
-    pool.setMaxThreadCount(std::max(1, std::min(QThread::idealThreadCount(), 4)));
+    // JPEG sources only decode a thumbnail: many may run at once. Pictures decoded at full
+    // size take tens of megabytes each, so they get a pool of their own with two lanes,
+    // which also keeps them from blocking the light work.
+    QThreadPool light;
+    light.setMaxThreadCount(std::max(1, std::min(QThread::idealThreadCount(), 6)));
+    QThreadPool heavy;
+    heavy.setMaxThreadCount(2);
     std::vector<std::shared_ptr<std::promise<Prepared>>> promises;
     std::vector<std::future<Prepared>> results;
     for (int i = 0; i < sources.size(); ++i) {
@@ -119,6 +113,7 @@ int importPhotos(AppContext& context, const QStringList& sources, const ImportOp
         const QString thumbnailTemp = QStringLiteral("%1/adding-%2-%3.jpg.part").arg(thumbnails, tag).arg(i);
         const QString source = sources[i];
         const bool reduce = options.reduceLarge;
+        QThreadPool& pool = isJpegByName(source) && !reduce ? light : heavy;
         pool.start([promise, source, photoTemp, thumbnailTemp, reduce] {
             try {
                 promise->set_value(prepare(source, photoTemp, thumbnailTemp, reduce));
@@ -184,7 +179,8 @@ int importPhotos(AppContext& context, const QStringList& sources, const ImportOp
         if (options.moveSources && mayDeleteSource(context, source, photo)) QFile::remove(source);
         ++added;
     }
-    pool.waitForDone();
+    light.waitForDone();
+    heavy.waitForDone();
     return added;
 }
 

@@ -93,7 +93,9 @@ bool saveJpeg(const QImage& image, const QString& path, int factor) {
     if (!file.open(QIODevice::WriteOnly)) return false;
     QImageWriter writer(&file, "jpeg");
     writer.setQuality(jpegQualityForFactor(factor));
-    writer.setOptimizedWrite(true);
+    // Optimised Huffman tables need a buffer of the whole picture's coefficients: worth
+    // it for thumbnails, tens of megabytes and three times slower for full-size photos.
+    writer.setOptimizedWrite(image.width() * static_cast<qint64>(image.height()) <= 512 * 512);
     if (!writer.write(image.hasAlphaChannel() ? image.convertToFormat(QImage::Format_RGB32) : image)) {
         file.cancelWriting();
         return false;
