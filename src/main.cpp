@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "browsing/search_window.h"
 #include "editing/data_editor_openers.h"
 #include "shell/app_context.h"
 #include "shell/main_window.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
     tresko::MDIForm1 window(context);
     if (!window.load()) return 1;
     tresko::wireDataEditor(context, window);
+    tresko::wireSearch(context, window);
     QObject::connect(&instance, &tresko::SingleInstance::raiseRequested, &window, &tresko::MDIForm1::bringToFront);
     closeOnTerminate(window);
     // Maximised even where no window manager does it for us.

@@ -255,11 +255,15 @@ void DBeditor::buildControls() {
         dialog.setOnClose([this] { ShowEditorRecord(); });
         dialog.exec();
     });
+    FindPhoto->setEnabled(static_cast<bool>(context_.openers.findPhoto));
+    connect(FindPhoto, &QPushButton::clicked, this, [this] {
+        if (context_.openers.findPhoto) context_.openers.findPhoto();
+    });
     connect(Command12, &QPushButton::clicked, this,
             [this] { findYear(context_, {List2, PlacesDrp, EventsDrp, Year, this}); });
     for (QWidget* later : {static_cast<QWidget*>(Command13),
                            static_cast<QWidget*>(Command14), static_cast<QWidget*>(Command15),
-                           static_cast<QWidget*>(FindPhoto),
+
                            static_cast<QWidget*>(Label5), static_cast<QWidget*>(Image2)})
         later->setEnabled(false);
 }

@@ -2,6 +2,8 @@
 // the album store, the loaded windows, context help and the program-wide state.
 #pragma once
 
+#include <functional>
+
 #include "platform/program_folder.h"
 #include "shell/album_data.h"
 #include "shell/album_store.h"
@@ -11,6 +13,11 @@
 #include "shell/window_registry.h"
 
 namespace tresko {
+
+// Ways into windows of other subsystems, set by those subsystems when they are wired.
+struct WindowOpeners {
+    std::function<void()> findPhoto;  // the data editor's Find Photo: the search window
+};
 
 struct AppContext {
     explicit AppContext(const QString& programFolder)
@@ -26,6 +33,7 @@ struct AppContext {
     ProgramState state;
     WindowRegistry windows;
     ContextHelp help;
+    WindowOpeners openers;
 };
 
 }  // namespace tresko

@@ -33,6 +33,14 @@ void Recordset::requireStore() const {
 }
 
 void Recordset::open(const QString& source, CommandType type) {
+    openWith(source, type, {});
+}
+
+void Recordset::open(const QString& sql, const QVariantList& params) {
+    openWith(sql, CommandType::Text, params);
+}
+
+void Recordset::openWith(const QString& source, CommandType type, const QVariantList& params) {
     if (!connection_ || !connection_->isOpen()) throw DbError(QStringLiteral("The database is not open"));
     if (store_) close();
     const QString sql = type == CommandType::Table
@@ -42,13 +50,15 @@ void Recordset::open(const QString& source, CommandType type) {
         // Action statements run and leave the recordset closed.
         Statement probe(*connection_, sql);
         if (probe.columnCount() == 0) {
+            probe.bindAll(params);
             while (probe.step()) {
             }
             return;
         }
     }
-    auto store = std::make_shared<RowStore>(*connection_, sql);
+    auto store = std::make_shared<RowStore>(*connection_, sql, params);
     source_ = source;
+    params_ = params;
     type_ = type;
     store_ = std::move(store);
     filterKind_ = FilterKind::None;
@@ -64,7 +74,7 @@ void Recordset::open(const QString& source, CommandType type) {
 }
 
 void Recordset::open() {
-    open(source_, type_);
+    openWith(source_, type_, params_);
 }
 
 void Recordset::close() {
@@ -100,6 +110,7 @@ void Recordset::cloneFrom(const Recordset& original) {
     if (store_) close();
     connection_ = original.connection_;
     source_ = original.source_;
+    params_ = original.params_;
     type_ = original.type_;
     store_ = original.store_;
     filterKind_ = FilterKind::None;
@@ -312,7 +323,7 @@ void Recordset::clearFilter() {
 void Recordset::requery() {
     requireStore();
     leaveRow();
-    auto store = std::make_shared<RowStore>(store_->connection(), store_->sql());
+    auto store = std::make_shared<RowStore>(store_->connection(), store_->sql(), store_->params());
     store_ = std::move(store);
     if (filterKind_ == FilterKind::Bookmarks) {
         filterKind_ = FilterKind::None;

@@ -44,11 +44,15 @@ public:
     // Opens on SQL text or a table name. A statement that returns no rows (UPDATE,
     // DELETE) is run and leaves the recordset closed. Throws DbError.
     void open(const QString& source, CommandType type = CommandType::Text);
+    // Opens on SQL text whose "?" take these values: text the user typed never goes into
+    // the statement itself.
+    void open(const QString& sql, const QVariantList& params);
     // Opens again on the current source.
     void open();
     void close();
     bool isOpen() const { return store_ != nullptr; }
     QString source() const { return source_; }
+    QVariantList parameters() const { return params_; }
     CommandType commandType() const { return type_; }
     // Makes this recordset a clone of another: same rows, first row, no filter.
     void cloneFrom(const Recordset& original);
@@ -119,6 +123,7 @@ private:
     friend class Connection;
     enum class FilterKind { None, Criteria, Bookmarks };
 
+    void openWith(const QString& source, CommandType type, const QVariantList& params);
     void closeBecauseConnectionCloses();
     void releaseRows();
     void attachTo(Connection* connection);
@@ -138,6 +143,7 @@ private:
     Connection* connection_ = nullptr;
     Connection* attached_ = nullptr;
     QString source_;
+    QVariantList params_;
     CommandType type_ = CommandType::Text;
     std::shared_ptr<RowStore> store_;
 

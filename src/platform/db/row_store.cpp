@@ -72,9 +72,11 @@ void allOrNothing(Connection& connection, Block block) {
 
 }  // namespace
 
-RowStore::RowStore(Connection& connection, const QString& sql) : connection_(&connection), sql_(sql) {
-    describe(sql);
+RowStore::RowStore(Connection& connection, const QString& sql, const QVariantList& params)
+    : connection_(&connection), sql_(sql), params_(params) {
+    describe(sql, params);
     Statement statement(connection, rowidColumn_ ? withRowid(sql) : sql);
+    statement.bindAll(params);
     const int first = rowidColumn_ ? 1 : 0;
     const int columns = statement.columnCount();
     sqlite3_stmt* stmt = statement.handle();
@@ -88,7 +90,7 @@ RowStore::RowStore(Connection& connection, const QString& sql) : connection_(&co
     }
 }
 
-void RowStore::describe(const QString& sql) {
+void RowStore::describe(const QString& sql, const QVariantList&) {
     Statement probe(*connection_, sql);
     sqlite3_stmt* stmt = probe.handle();
     const int columns = probe.columnCount();

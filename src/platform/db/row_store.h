@@ -22,11 +22,12 @@ struct StoredRow {
 
 class RowStore {
 public:
-    // Runs the SELECT text and reads all of its rows.
-    RowStore(Connection& connection, const QString& sql);
+    // Runs the SELECT text with its bound parameters and reads all of its rows.
+    RowStore(Connection& connection, const QString& sql, const QVariantList& params = {});
 
     Connection& connection() const { return *connection_; }
     QString sql() const { return sql_; }
+    QVariantList params() const { return params_; }
 
     int columnCount() const { return static_cast<int>(names_.size()); }
     QString columnName(int column) const { return names_[column]; }
@@ -50,13 +51,14 @@ public:
 
 private:
     enum class Key { None, RowId, PrimaryKey };
-    void describe(const QString& sql);
+    void describe(const QString& sql, const QVariantList& params);
     void readRowBack(int id);
     QString whereKey() const;
     QVariant keyValue(int id) const;
 
     Connection* connection_;
     QString sql_;
+    QVariantList params_;
     QStringList names_;
     QStringList origins_;  // column names in the base table, empty for expressions
     QHash<QString, int> index_;

@@ -1,0 +1,585 @@
+#include "browsing/search_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include <cmath>
+
+#include "browsing/selected_search_rows.h"
+#include "editing/batch_editor.h"
+#include "editing/data_editor.h"
+#include "editing/data_editor_openers.h"
+#include "platform/button_face.h"
+#include "platform/db/criteria.h"
+#include "platform/db/db_error.h"
+#include "platform/imaging/picture.h"
+#include "platform/message_box.h"
+#include "platform/progress_window.h"
+#include "platform/twips.h"
+#include "shell/app_context.h"
+#include "shell/image_fitting.h"
+#include "shell/main_window.h"
+#include "shell/start_page.h"
+
+namespace tresko {
+
+namespace {
+
+constexpr int kPage = 24;
+constexpr double kSlotBox = 1090;
+
+QRectF slotPlace(int slot) {
+    return QRectF(240 + 1320 * (slot % 8), 120 + 1320 * (slot / 8), 1095, 1095);
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QRectF& twips) {
+    auto* b = makeControl<QPushButton>(parent, name, twips);
+    b->setText(caption);
+    return b;
+}
+
+QGroupBox* frame(QWidget* parent, const char* name, const QString& caption, const QRectF& twips) {
+    auto* f = makeControl<QGroupBox>(parent, name, twips);
+    f->setTitle(caption);
+    return f;
+}
+
+QList<ChosenEntry> chosen(const QListWidget* list) {
+    QList<ChosenEntry> entries;
+    for (int row = 0; row < list->count(); ++row) {
+        const QListWidgetItem* item = list->item(row);
+        if (item->isSelected()) entries.push_back({item->data(Qt::UserRole).toInt(), item->text()});
+    }
+    return entries;
+}
+
+void fillList(QListWidget* list, db::Recordset& rows, const QString& nameField, const QString& idField) {
+    list->clear();
+    if (!rows.isOpen()) return;
+    const int name = rows.columnOf(nameField);
+    const int id = rows.columnOf(idField);
+    for (int i = 0; i < rows.recordCount(); ++i) {
+        auto* item = new QListWidgetItem(rows.valueAt(i, name).toString(), list);
+        item->setData(Qt::UserRole, rows.valueAt(i, id));
+    }
+}
+
+QHash<qint64, QString> namesById(db::Recordset& rows, const QString& idField, const QString& nameField) {
+    QHash<qint64, QString> names;
+    if (!rows.isOpen()) return names;
+    const int id = rows.columnOf(idField);
+    const int name = rows.columnOf(nameField);
+    for (int i = 0; i < rows.recordCount(); ++i) names.insert(rows.valueAt(i, id).toLongLong(), rows.valueAt(i, name).toString());
+    return names;
+}
+
+}  // namespace
+
+Search::Search(AppContext& context, MDIForm1* mainWindow, QWidget* parent)
+    : QWidget(parent), context_(context), mainWindow_(mainWindow) {
+    setObjectName(QStringLiteral("Search"));
+    setWindowTitle(QStringLiteral(" Search Photos"));
+    setProperty("helpTitle", QStringLiteral("Search Album"));
+    setFixedSize(twipsToPixels(11760), twipsToPixels(7095));
+    buildControls();
+    attachHelp();
+    try {
+        context_.data.rsAppearances.close();
+        context_.data.rsAppearances.open(AlbumData::kAppearancesSource);
+    } catch (const db::DbError&) {
+    }
+    context_.state.gSearchPageFlag = true;
+    FillCriteriaLists();
+}
+
+void Search::buildControls() {
+    const QString media = context_.folder.path(QStringLiteral("Media")) + u'/';
+    Frame2 = frame(this, "Frame2", QStringLiteral("Events"), QRectF(120, 0, 2460, 2400));
+    List2 = makeControl<QListWidget>(Frame2, "List2", QRectF(90, 240, 2280, 1680));
+    Command7 = button(Frame2, "Command7", QStringLiteral("Clear Selection"), QRectF(90, 1980, 2280, 330));
+    Frame1 = frame(this, "Frame1", QStringLiteral("Places"), QRectF(2640, 0, 2460, 2400));
+    List1 = makeControl<QListWidget>(Frame1, "List1", QRectF(90, 240, 2280, 1680));
+    Command6 = button(Frame1, "Command6", QStringLiteral("Clear Selection"), QRectF(90, 1980, 2280, 330));
+    Frame3 = frame(this, "Frame3", QStringLiteral("Names"), QRectF(5160, 0, 2460, 2400));
+    List3 = makeControl<QListWidget>(Frame3, "List3", QRectF(90, 240, 2280, 1680));
+    Command8 = button(Frame3, "Command8", QStringLiteral("Clear Selection"), QRectF(90, 1980, 2280, 330));
+    for (QListWidget* list : {List1, List2, List3}) {
+        list->setSelectionMode(QAbstractItemView::MultiSelection);
+        list->setMouseTracking(true);
+        list->installEventFilter(this);
+    }
+    Frame4 = frame(this, "Frame4", QStringLiteral("Years"), QRectF(7680, 0, 1740, 1140));
+    auto* from = new QLabel(QStringLiteral("From:"), Frame4);
+    setTwipsGeometry(from, QRectF(90, 300, 600, 315));
+    FromYear = makeControl<QLineEdit>(Frame4, "FromYear", QRectF(720, 270, 900, 330));
+    auto* to = new QLabel(QStringLiteral("To:"), Frame4);
+    setTwipsGeometry(to, QRectF(90, 720, 600, 315));
+    ToYear = makeControl<QLineEdit>(Frame4, "ToYear", QRectF(720, 690, 900, 330));
+    for (QLineEdit* year : {FromYear, ToYear}) {
+        year->setMaxLength(4);
+        year->installEventFilter(this);
+    }
+    Frame5 = frame(this, "Frame5", QStringLiteral("Description"), QRectF(9480, 0, 2160, 1140));
+    Description = makeControl<QLineEdit>(Frame5, "Description", QRectF(90, 480, 1980, 330));
+    Frame6 = frame(this, "Frame6", QStringLiteral("Sort By"), QRectF(7680, 1200, 1740, 1200));
+    SortBy = makeControl<QComboBox>(Frame6, "SortBy", QRectF(90, 480, 1560, 330));
+    SortBy->addItems(searchSortKeys());
+    SortBy->setCurrentText(QStringLiteral("Year"));
+    SortBy->installEventFilter(this);
+    Command1 = button(this, "Command1", QStringLiteral("Search"), QRectF(9480, 1560, 2160, 600));
+
+    Picture2 = makeControl<QWidget>(this, "Picture2", QRectF(120, 2460, 10800 + 360, 4080));
+    Picture2->setAutoFillBackground(true);
+    QPalette film = Picture2->palette();
+    film.setColor(QPalette::Window, Qt::black);
+    Picture2->setPalette(film);
+    for (int slot = 0; slot < kPage; ++slot) {
+        Image1[slot] = makeControl<QLabel>(Picture2, "Image1", slotPlace(slot));
+        Image1[slot]->setObjectName(QStringLiteral("Image1(%1)").arg(slot));
+        Image1[slot]->setScaledContents(true);
+        Image1[slot]->installEventFilter(this);
+        Shape1[slot] = makeControl<QFrame>(Picture2, "Shape1", slotPlace(slot));
+        Shape1[slot]->setObjectName(QStringLiteral("Shape1(%1)").arg(slot));
+        Shape1[slot]->setStyleSheet(QStringLiteral("QFrame { border: 3px solid yellow; background: transparent; }"));
+        Shape1[slot]->setAttribute(Qt::WA_TransparentForMouseEvents);
+        Shape1[slot]->hide();
+    }
+
+    auto* pages = makeControl<QWidget>(this, "Picture3", QRectF(120, 6600, 5640, 450));
+    Command12 = button(pages, "Command12", QStringLiteral("|<<"), QRectF(0, 30, 720, 390));
+    Command3 = button(pages, "Command3", QStringLiteral("<<"), QRectF(780, 30, 720, 390));
+    PosLabel = makeControl<QLabel>(pages, "PosLabel", QRectF(1560, 30, 2520, 390));
+    PosLabel->setAlignment(Qt::AlignCenter);
+    PosLabel->setStyleSheet(QStringLiteral("QLabel { background: black; color: rgb(0, 255, 0); font-weight: bold; }"));
+    Command2 = button(pages, "Command2", QStringLiteral(">>"), QRectF(4140, 30, 720, 390));
+    Command13 = button(pages, "Command13", QStringLiteral(">>|"), QRectF(4920, 30, 720, 390));
+    auto* handOffs = makeControl<QWidget>(this, "Picture4", QRectF(5880, 6600, 5760, 450));
+    Command11 = button(handOffs, "Command11", QStringLiteral("Batch Edit"), QRectF(0, 30, 900, 390));
+    Command10 = button(handOffs, "Command10", QStringLiteral("Add All To Sub-Album"), QRectF(930, 30, 1500, 390));
+    Command5 = button(handOffs, "Command5", QStringLiteral("Edit"), QRectF(2460, 30, 660, 390));
+    Command4 = button(handOffs, "Command4", QStringLiteral("View"), QRectF(3150, 30, 660, 390));
+    Command14 = button(handOffs, "Command14", QStringLiteral("No Selection"), QRectF(3840, 30, 1200, 390));
+    Command9 = button(handOffs, "Command9", QStringLiteral("Done"), QRectF(5070, 30, 690, 390));
+
+    setButtonFace(Command1, media + QStringLiteral("Btn_Grn.jpg"));
+    for (QPushButton* b : {Command2, Command3, Command12, Command13}) setButtonFace(b, media + QStringLiteral("Btn_Gry.jpg"));
+    for (QPushButton* b : {Command4, Command5, Command10, Command11, Command14}) setButtonFace(b, media + QStringLiteral("Btn_Org.jpg"));
+    setButtonFace(Command9, media + QStringLiteral("Btn_Brn.jpg"));
+    setResultButtons(false);
+    Command14->setEnabled(false);
+
+    connect(Command1, &QPushButton::clicked, this, &Search::runSearch);
+    connect(Command7, &QPushButton::clicked, this, [this] { List2->clearSelection(); List2->setFocus(); });
+    connect(Command6, &QPushButton::clicked, this, [this] { List1->clearSelection(); List1->setFocus(); });
+    connect(Command8, &QPushButton::clicked, this, [this] { List3->clearSelection(); List3->setFocus(); });
+    connect(Command12, &QPushButton::clicked, this, &Search::firstPage);
+    connect(Command13, &QPushButton::clicked, this, &Search::lastPage);
+    connect(Command2, &QPushButton::clicked, this, &Search::nextPage);
+    connect(Command3, &QPushButton::clicked, this, &Search::previousPage);
+    connect(Command14, &QPushButton::clicked, this, &Search::clearSelection);
+    connect(Command5, &QPushButton::clicked, this, &Search::editResults);
+    connect(Command11, &QPushButton::clicked, this, &Search::batchEdit);
+    connect(Command9, &QPushButton::clicked, this, [this] { context_.windows.unload(this); });
+}
+
+void Search::attachHelp() {
+    ContextHelp& help = context_.help;
+    const std::vector<std::pair<QWidget*, const char*>> keys = {
+        {Command1, "Search Album*Search"}, {List1, "Search Album*Places"}, {List2, "Search Album*Events"},
+        {List3, "Search Album*Names"}, {Command6, "Search Album*Clear Selection"},
+        {Command7, "Search Album*Clear Selection"}, {Command8, "Search Album*Clear Selection"},
+        {FromYear, "Search Album*From Year"}, {ToYear, "Search Album*To Year"}, {Description, "Search Album*Description"},
+        {Command12, "Search Album*Navigation Buttons"}, {Command3, "Search Album*Navigation Buttons"},
+        {Command2, "Search Album*Navigation Buttons"}, {Command13, "Search Album*Navigation Buttons"},
+        {Command11, "Search Album*Batch Edit"}, {Command10, "Search Album*Add To Sub-Album"},
+        {Command5, "Search Album*Edit"}, {Command4, "Search Album*View"},
+        {Command14, "Search Album*Clear All Selections"}, {Command9, "Search Album*Done"}};
+    for (const auto& [widget, key] : keys) help.attach(widget, QString::fromLatin1(key));
+    for (QLabel* thumbnail : Image1) help.attach(thumbnail, QStringLiteral("Search Album*Thumbnails"));
+}
+
+void Search::FillCriteriaLists() {
+    fillList(List1, context_.data.rsPlaces, QStringLiteral("PlaceName"), QStringLiteral("PlaceID"));
+    fillList(List2, context_.data.rsEvents, QStringLiteral("EventName"), QStringLiteral("EventID"));
+    fillList(List3, context_.data.rsAppearances, QStringLiteral("AppearancesNames"), QStringLiteral("AppearancesID"));
+}
+
+SearchCriteria Search::criteria() const {
+    SearchCriteria criteria;
+    criteria.events = chosen(List2);
+    criteria.places = chosen(List1);
+    criteria.people = chosen(List3);
+    criteria.fromYear = FromYear->text().trimmed();
+    criteria.toYear = ToYear->text().trimmed();
+    criteria.description = Description->text();
+    criteria.sortBy = SortBy->currentText();
+    return criteria;
+}
+
+void Search::setResultButtons(bool enabled) {
+    for (QPushButton* b : {Command3, Command2, Command5, Command12, Command13}) b->setEnabled(enabled);
+    // Their windows are not part of the program yet.
+    Command4->setEnabled(false);
+    Command10->setEnabled(false);
+    if (!enabled) Command11->setEnabled(false);
+}
+
+void Search::hideFrames() {
+    for (QFrame* frame : Shape1) frame->hide();
+}
+
+void Search::runSearch() {
+    const SearchCriteria chosenCriteria = criteria();
+    if (const auto problem = yearProblem(chosenCriteria)) {
+        showMessage(this, *problem, windowTitle().trimmed(), MessageButtons::Ok, MessageIcon::Warning);
+        return;
+    }
+    const SearchStatement statement = buildSearchStatement(chosenCriteria);
+    ProgramState& state = context_.state;
+    try {
+        state.rsSearch.close();
+        state.rsSearch.open(statement.sql, statement.params);
+    } catch (const db::DbError& error) {
+        showMessage(this, error.message(), windowTitle().trimmed(), MessageButtons::Ok, MessageIcon::Warning);
+        return;
+    }
+    statement_ = statement;
+    tag_ = statement.tag;
+    if (state.rsSearch.recordCount() < 1) {
+        for (int slot = 0; slot < kPage; ++slot) {
+            Shape1[slot]->hide();
+            Image1[slot]->clear();
+            Image1[slot]->setToolTip(QString());
+        }
+        PosLabel->setText(QStringLiteral("No Records"));
+        setResultButtons(false);
+        Command14->setEnabled(false);
+        Command14->setText(QStringLiteral("No Selection"));
+        showMessage(this, QStringLiteral("No Records Found!"));
+        setWindowTitle(QStringLiteral("No Results For: ") + tag_);
+        return;
+    }
+    hideFrames();
+    state.resetSelection();
+    state.rsSearch.moveFirst();
+    FillSearchThumbs();
+    state.gSearchPageFlag = true;
+    setResultButtons(true);
+    showSelectionState();
+    setWindowTitle(QStringLiteral("Search Results For: ") + tag_);
+}
+
+bool Search::isSelected(int position) const {
+    for (const QVariant& entry : context_.state.gSelected)
+        if (entry.isValid() && !entry.isNull() && entry.toInt() == position) return true;
+    return false;
+}
+
+void Search::FillSearchThumbs() {
+    ProgramState& state = context_.state;
+    db::Recordset& results = state.rsSearch;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QHash<qint64, QString> places = namesById(context_.data.rsPlaces, QStringLiteral("PlaceID"), QStringLiteral("PlaceName"));
+    const QHash<qint64, QString> events = namesById(context_.data.rsEvents, QStringLiteral("EventID"), QStringLiteral("EventName"));
+    const int count = results.recordCount();
+    for (int slot = 0; slot < kPage; ++slot) {
+        QLabel* image = Image1[slot];
+        if (results.eof()) {
+            Shape1[slot]->hide();
+            image->clear();
+            image->setToolTip(QString());
+            continue;
+        }
+        try {
+            const int position = results.absolutePosition();
+            const QString pictureId = results.value(QStringLiteral("PictureID")).toString();
+            state.gPicPath = context_.paths.shownThumbnail(pictureId);
+            const QSize size = pictureSize(state.gPicPath);
+            // Decoded at the size the slot shows, never at the photo's own size.
+            const QSize shown = size.isValid() ? size.scaled(twipsToPixels(kSlotBox), twipsToPixels(kSlotBox), Qt::KeepAspectRatio)
+                                               : QSize();
+            state.gPicture = shown.isValid() ? loadPicture(state.gPicPath, shown) : QImage();
+            setTwipsGeometry(image, slotPlace(slot));
+            FitImageItem(image, size.width(), size.height(), kSlotBox, kSlotBox);
+            image->setPixmap(QPixmap::fromImage(state.gPicture));
+            state.gThumbPos[slot] = position;
+
+            const QVariant year = results.value(QStringLiteral("Year"));
+            QString tip = year.isNull() ? QString() : year.toString();
+            const QVariant place = results.value(QStringLiteral("PlaceID"));
+            if (!place.isNull() && places.contains(place.toLongLong())) tip += QStringLiteral(" - ") + places.value(place.toLongLong());
+            const QVariant event = results.value(QStringLiteral("EventID"));
+            if (!event.isNull() && events.contains(event.toLongLong())) tip += QStringLiteral(" - ") + events.value(event.toLongLong());
+            image->setToolTip(tip);
+            Shape1[slot]->setVisible(isSelected(position));
+            Shape1[slot]->raise();
+        } catch (const db::DbError&) {
+        }
+        results.moveNext();
+        state.gThumbCount = slot + 1;
+    }
+    Command11->setEnabled(state.gSelCount > 0);
+    if (count == 0) {
+        PosLabel->setText(QStringLiteral("No Records"));
+    } else if (results.eof()) {
+        PosLabel->setText(QStringLiteral("%1 to %2 of %2").arg(count - state.gThumbCount + 1).arg(count));
+    } else {
+        const int p = results.absolutePosition();
+        PosLabel->setText(p > kPage ? QStringLiteral("%1 to %2 of %3").arg(p - kPage).arg(p - 1).arg(count)
+                                    : QStringLiteral("1 to %1 of %2").arg(state.gThumbCount).arg(count));
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+void Search::firstPage() {
+    hideFrames();
+    context_.state.rsSearch.moveFirst();
+    FillSearchThumbs();
+    context_.state.gSearchPageFlag = true;
+}
+
+void Search::lastPage() {
+    db::Recordset& results = context_.state.rsSearch;
+    hideFrames();
+    const int k = (static_cast<int>(std::ceil(results.recordCount() / double(kPage))) - 1) * kPage;
+    results.move(k, db::MoveStart::First);
+    FillSearchThumbs();
+    context_.state.gSearchPageFlag = false;
+}
+
+void Search::nextPage() {
+    ProgramState& state = context_.state;
+    if (state.rsSearch.eof() || state.gThumbCount <= 0) {
+        showMessage(this, QStringLiteral("No More Records!"));
+        return;
+    }
+    hideFrames();
+    FillSearchThumbs();
+    state.gSearchPageFlag = false;
+}
+
+void Search::previousPage() {
+    ProgramState& state = context_.state;
+    db::Recordset& results = state.rsSearch;
+    if (!(results.recordCount() > kPage && !state.gSearchPageFlag)) {
+        showMessage(this, QStringLiteral("No More Records!"));
+        return;
+    }
+    if (results.eof() && !results.bof()) {
+        results.moveLast();
+        state.gThumbCount -= 1;
+    }
+    if (results.absolutePosition() <= kPage) {
+        showMessage(this, QStringLiteral("No More Records!"));
+        return;
+    }
+    results.move(-(state.gThumbCount + kPage));
+    if (results.bof()) results.moveFirst();
+    state.gSearchPageFlag = results.absolutePosition() == 1;
+    hideFrames();
+    FillSearchThumbs();
+}
+
+void Search::showSelectionState() {
+    const int count = context_.state.gSelCount;
+    Command11->setEnabled(count > 0 && Command5->isEnabled());
+    Command10->setText(count > 0 ? QStringLiteral("Add To Sub-Album") : QStringLiteral("Add All To Sub-Album"));
+    Command14->setEnabled(count > 0);
+    Command14->setText(count > 0 ? QStringLiteral("Clear Selection (%1)").arg(count) : QStringLiteral("No Selection"));
+}
+
+void Search::select(int position) {
+    ProgramState& state = context_.state;
+    if (isSelected(position)) return;
+    for (QVariant& entry : state.gSelected) {
+        if (!entry.isValid() || entry.isNull()) {
+            entry = position;
+            ++state.gSelCount;
+            return;
+        }
+    }
+    state.gSelected << position;
+    ++state.gSelCount;
+}
+
+void Search::deselect(int position) {
+    ProgramState& state = context_.state;
+    for (QVariant& entry : state.gSelected) {
+        if (entry.isValid() && !entry.isNull() && entry.toInt() == position) {
+            entry = QVariant();
+            --state.gSelCount;
+            return;
+        }
+    }
+}
+
+void Search::thumbnailReleased(int slot, Qt::KeyboardModifiers modifiers) {
+    if (Image1[slot]->pixmap().isNull()) return;
+    const int position = context_.state.gThumbPos[slot].toInt();
+    if (modifiers.testFlag(Qt::ShiftModifier) && lastClicked_ > 0) {
+        // Shift selects the run from the thumbnail clicked last, across pages.
+        for (int p = std::min(lastClicked_, position); p <= std::max(lastClicked_, position); ++p) select(p);
+        for (int s = 0; s < kPage; ++s)
+            if (!Image1[s]->pixmap().isNull()) Shape1[s]->setVisible(isSelected(context_.state.gThumbPos[s].toInt()));
+    } else if (isSelected(position)) {
+        deselect(position);
+        Shape1[slot]->hide();
+    } else {
+        select(position);
+        Shape1[slot]->show();
+        Shape1[slot]->raise();
+    }
+    lastClicked_ = position;
+    showSelectionState();
+}
+
+void Search::clearSelection() {
+    context_.state.resetSelection();
+    hideFrames();
+    showSelectionState();
+}
+
+void Search::editResults() {
+    if (!mainWindow_) return;
+    ProgramState& state = context_.state;
+    db::Recordset& photos = context_.data.rsPhotoAlbum;
+    try {
+        photos.close();
+        photos.open(state.rsSearch.source(), state.rsSearch.parameters());
+        if (state.gSelCount == 1) {
+            photos.setAbsolutePosition(SelectedSearchRows(state).front());
+        } else if (state.gSelCount > 1) {
+            // The selected photos only, in the order of the results, however many there are.
+            QStringList keys;
+            for (int position : SelectedSearchRows(state))
+                if (position <= state.rsSearch.recordCount()) keys << state.rsSearch.valueAt(position - 1, QStringLiteral("PictureID")).toString();
+            photos.setFilter(db::Criteria::in(QStringLiteral("PictureID"), keys));
+        }
+    } catch (const db::DbError& error) {
+        showMessage(this, error.message(), windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
+        return;
+    }
+    DBeditor* editor = showDataEditor(context_, *mainWindow_, QStringLiteral("Editing Search Results For: ") + tag_);
+    editor->Command1->setEnabled(false);
+    editor->Command13->setEnabled(false);
+}
+
+void Search::batchEdit() {
+    BatchEdit dialog(context_, mainWindow_, tag_, this);
+    dialog.Command5->setEnabled(true);
+    dialog.exec();
+}
+
+void Search::refreshAfterEdits(const RefreshRequest& request) {
+    ProgramState& state = context_.state;
+    db::Recordset& results = state.rsSearch;
+    if (!results.isOpen()) return;
+    if (request.refillCriteriaLists) FillCriteriaLists();
+    int pageStart = 0;
+    if (request.searchPageStart) {
+        pageStart = *request.searchPageStart;
+    } else if (results.eof()) {
+        pageStart = results.recordCount() - (state.gThumbCount < 1 ? kPage + 1 : state.gThumbCount);
+    } else {
+        pageStart = results.absolutePosition() - (kPage + 1);
+    }
+    try {
+        results.requery();
+    } catch (const db::DbError&) {
+        return;
+    }
+    state.resetSelection();
+    hideFrames();
+    if (results.recordCount() >= 2) {
+        results.move(pageStart, db::MoveStart::First);
+        if (results.bof()) results.moveFirst();
+    } else if (results.recordCount() == 1) {
+        results.moveFirst();
+    }
+    FillSearchThumbs();
+    showSelectionState();
+    if (results.recordCount() == 0) {
+        setResultButtons(false);
+        showMessage(this, QStringLiteral("No Records Found!"));
+        setWindowTitle(QStringLiteral("No Results For: ") + tag_);
+    }
+}
+
+bool Search::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+        for (int slot = 0; slot < kPage; ++slot) {
+            if (watched == Image1[slot]) {
+                thumbnailReleased(slot, static_cast<QMouseEvent*>(event)->modifiers());
+                return true;
+            }
+        }
+    } else if (event->type() == QEvent::FocusOut && (watched == FromYear || watched == ToYear)) {
+        auto* year = static_cast<QLineEdit*>(watched);
+        bool number = false;
+        year->text().trimmed().toInt(&number);
+        if (!number) year->clear();
+    } else if (event->type() == QEvent::Enter && (watched == List1 || watched == List2 || watched == List3)) {
+        static_cast<QWidget*>(watched)->setFocus();
+    } else if (event->type() == QEvent::FocusIn && watched == SortBy) {
+        context_.help.ShowHelpTopic(QStringLiteral("Search Album*Sort By"));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+Search* loadedSearch(AppContext& context) {
+    return qobject_cast<Search*>(context.windows.find(QStringLiteral("Search")));
+}
+
+Search* openSearch(AppContext& context, MDIForm1& mainWindow) {
+    Search* search = loadedSearch(context);
+    QMdiSubWindow* frame = nullptr;
+    if (!search) {
+        search = new Search(context, &mainWindow);
+        frame = mainWindow.addToolWindow(search);
+        frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    } else {
+        frame = qobject_cast<QMdiSubWindow*>(search->parentWidget());
+    }
+    context.state.rsSearch.cloneFrom(context.data.rsPhotoAlbum);
+    if (frame) {
+        frame->move(0, 0);
+        frame->show();
+        frame->raise();
+        mainWindow.mdiArea()->setActiveSubWindow(frame);
+    }
+    search->show();
+    return search;
+}
+
+void wireSearch(AppContext& context, MDIForm1& mainWindow) {
+    mainWindow.mnuSearch->setEnabled(true);
+    QObject::connect(mainWindow.mnuSearch, &QAction::triggered, &mainWindow, [&context, &mainWindow] {
+        CloseOtherWindows(context.windows);
+        context.state.gViewFrom = QStringLiteral("Search");
+        openSearch(context, mainWindow);
+    });
+    if (Startup* page = mainWindow.startPage()) {
+        QObject::connect(page, &Startup::searchClicked, &mainWindow, [&context, &mainWindow] {
+            context.state.gViewFrom = QStringLiteral("Search");
+            openSearch(context, mainWindow);
+        });
+    }
+    context.openers.findPhoto = [&context, &mainWindow] {
+        openSearch(context, mainWindow);
+        context.state.rsSearch.moveFirst();
+    };
+}
+
+}  // namespace tresko

@@ -1,0 +1,110 @@
+// The search window Search: events, places and people chosen from three lists, a year
+// range, a word of the description and a sort order become one search; its results are
+// shown as pages of 24 thumbnails with a selection that survives paging, and handed on
+// to the data editor and the batch editor.
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+
+#include "browsing/search_query.h"
+#include "editing/refresh_browse_windows.h"
+
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace tresko {
+
+struct AppContext;
+class MDIForm1;
+
+class Search : public QWidget, public BrowseWindow {
+    Q_OBJECT
+
+public:
+    Search(AppContext& context, MDIForm1* mainWindow, QWidget* parent = nullptr);
+
+    QGroupBox* Frame2;
+    QListWidget* List2;  // events
+    QPushButton* Command7;
+    QGroupBox* Frame1;
+    QListWidget* List1;  // places
+    QPushButton* Command6;
+    QGroupBox* Frame3;
+    QListWidget* List3;  // people
+    QPushButton* Command8;
+    QGroupBox* Frame4;
+    QLineEdit* FromYear;
+    QLineEdit* ToYear;
+    QGroupBox* Frame5;
+    QLineEdit* Description;
+    QGroupBox* Frame6;
+    QComboBox* SortBy;
+    QPushButton* Command1;  // Search
+    QWidget* Picture2;      // the film strip
+    std::array<QLabel*, 24> Image1{};
+    std::array<QFrame*, 24> Shape1{};
+    QPushButton* Command12;  // first page
+    QPushButton* Command3;   // previous page
+    QLabel* PosLabel;
+    QPushButton* Command2;   // next page
+    QPushButton* Command13;  // last page
+    QPushButton* Command11;  // Batch Edit
+    QPushButton* Command10;  // Add (All) To Sub-Album
+    QPushButton* Command5;   // Edit
+    QPushButton* Command4;   // View
+    QPushButton* Command14;  // Clear Selection
+    QPushButton* Command9;   // Done
+
+    // The readable criteria of the last search.
+    QString tag() const { return tag_; }
+    // The statement of the last search.
+    SearchStatement statement() const { return statement_; }
+
+    void FillCriteriaLists();
+    void FillSearchThumbs();
+    void runSearch();
+    void firstPage();
+    void lastPage();
+    void nextPage();
+    void previousPage();
+    void clearSelection();
+    void editResults();
+    void batchEdit();
+
+    void refreshAfterEdits(const RefreshRequest& request) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void attachHelp();
+    void hideFrames();
+    void showSelectionState();
+    void thumbnailReleased(int slot, Qt::KeyboardModifiers modifiers);
+    bool isSelected(int position) const;
+    void select(int position);
+    void deselect(int position);
+    SearchCriteria criteria() const;
+    void setResultButtons(bool enabled);
+
+    AppContext& context_;
+    MDIForm1* mainWindow_;
+    QString tag_;
+    SearchStatement statement_;
+    int lastClicked_ = 0;  // position of the thumbnail clicked last, for Shift
+};
+
+// Tools > Search Photos, the start page's Search and the data editor's Find Photo.
+void wireSearch(AppContext& context, MDIForm1& mainWindow);
+Search* loadedSearch(AppContext& context);
+Search* openSearch(AppContext& context, MDIForm1& mainWindow);
+
+}  // namespace tresko
