@@ -5,12 +5,17 @@
 //   open  reading the six shared recordsets of the album into memory, against the six
 //         SELECTs in the sqlite3 tool
 //   exit  the exit's two compactions (album to backup and back), against two VACUUM INTO
+//   search  the search window's three kinds of search (a word of the description, a
+//         person, a range of years): the statement read into rsSearch plus the first
+//         page of 24 thumbnails decoded, against the same SELECT in the sqlite3 tool
+//         plus reading the same 24 thumbnail files
 //   add   adding the pictures of FOLDER (200 JPEGs, 20 PNGs) to a new album, against
 //         vipsthumbnail making their thumbnails plus cp copying them; also the peak
 //         memory of the process that adds them
-// open and exit need --album, add needs --pictures. Each case prints one line:
-// "bench CASE: tresko=S reference=S ratio=R goal<=G" (add a second one,
-// "bench add-memory: peak=MB goal<=G"). Anything else on stdout starts with "# ".
+// open, exit and search need --album, add needs --pictures. Each case prints one line:
+// "bench CASE: tresko=S reference=S ratio=R goal<=G" (search one per kind of search,
+// "bench search-KIND: ..."; add a second one, "bench add-memory: peak=MB goal<=G").
+// Anything else on stdout starts with "# ".
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -34,10 +39,12 @@
 #include <unistd.h>
 #include <vector>
 
+#include "browsing/search_query.h"
 #include "editing/photo_import.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/recordset.h"
+#include "platform/imaging/picture.h"
 #include "platform/message_box.h"
 #include "shell/album_compaction.h"
 #include "shell/album_data.h"
@@ -253,7 +260,119 @@ public:
         report("exit", measure(QStringLiteral("exit"), tresko, reference), 1.2);
     }
 
+    // One line per kind of search, each a search the search window could be asked for on
+    // this album: a word found in about 7% of the descriptions, a person in about 1.2% of
+    // the photos, a decade holding about 15% of them. All sorted by year, as by default.
+    void search() {
+        tresko::setMessageAnswerer([](const tresko::Message& message) {
+            std::fprintf(stderr, "message: %s\n", qPrintable(message.text));
+            return message.buttons == tresko::MessageButtons::Ok ? tresko::MessageAnswer::Ok : tresko::MessageAnswer::No;
+        });
+        // The program as it runs: the album opened at start; the shared recordsets play no
+        // part in a search.
+        tresko::AppContext context(folder_);
+        if (!context.store.start()) throw DbError(QStringLiteral("search: the album of %1 did not open").arg(folder_));
+
+        tresko::SearchCriteria description;
+        description.description = QStringLiteral("harbour");
+        tresko::SearchCriteria person;
+        person.people << tresko::ChosenEntry{17, QStringLiteral("Person 17")};
+        tresko::SearchCriteria years;
+        years.fromYear = QStringLiteral("1990");
+        years.toYear = QStringLiteral("1999");
+
+        // The tool has no contains(): LIKE matches ASCII without regard to case as well.
+        searchKind(context, "search-description", description, QStringLiteral("(Description LIKE '%harbour%')"));
+        searchKind(context, "search-person", person, QStringLiteral("(NamesInPhoto LIKE '%017%')"));
+        searchKind(context, "search-years", years, QStringLiteral("(Year >= 1990) AND (Year <= 1999)"));
+        context.state.rsSearch.close();
+    }
+
 private:
+    static constexpr int kSearchPage = 24;
+
+    // Tresko: the search window's statement opened in rsSearch, then its first page of
+    // thumbnails decoded at the size the page shows them (no widgets).
+    // The reference: one run of the sqlite3 tool printing the same rows to /dev/null, then
+    // the same 24 thumbnail files read whole into memory by this process (no decoding: the
+    // tool side reads the bytes, the rest is what Tresko adds). Reading them here rather
+    // than through cat keeps a second process start out of the reference's time. Tresko's
+    // album is already open, as it is whenever the user searches; the tool's time includes
+    // its own start and opening of the file, about 10 ms here.
+    void searchKind(tresko::AppContext& context, const char* name, const tresko::SearchCriteria& criteria,
+                    const QString& referenceWhere) {
+        const tresko::SearchStatement statement = tresko::buildSearchStatement(criteria);
+        const QString referenceSql = QStringLiteral("SELECT * FROM PhotoAlbum WHERE %1 ORDER BY +Year, PictureID;").arg(referenceWhere);
+        const QStringList arguments{QStringLiteral("-init"), QStringLiteral("/dev/null"), QStringLiteral("-bail"), album_, referenceSql};
+        tresko::db::Recordset& results = context.state.rsSearch;
+
+        QStringList shown;  // the thumbnail files of the first page, as Tresko chose them
+        int decoded = 0;
+        auto tresko = [&] {
+            const auto start = Clock::now();
+            results.open(statement.sql, statement.params);
+            const int page = std::min(kSearchPage, results.recordCount());
+            shown.clear();
+            decoded = 0;
+            for (int index = 0; index < page; ++index) {
+                const QString path = context.paths.shownThumbnail(results.valueAt(index, QStringLiteral("PictureID")).toString());
+                const QSize size = tresko::pictureSize(path).scaled(tresko::kThumbnailSide, tresko::kThumbnailSide, Qt::KeepAspectRatio);
+                if (!tresko::loadPicture(path, size).isNull()) ++decoded;
+                shown << path;
+            }
+            return secondsSince(start);
+        };
+        QStringList files;
+        auto reference = [&] {
+            const auto start = Clock::now();
+            runTool(arguments, QStringLiteral("/dev/null"), errors_);
+            qint64 bytes = 0;
+            for (const QString& path : files) {
+                QFile file(path);
+                if (file.open(QIODevice::ReadOnly)) bytes += file.readAll().size();
+            }
+            const double seconds = secondsSince(start);
+            if (bytes == 0) throw DbError(QStringLiteral("%1: the reference read no thumbnail bytes").arg(QLatin1String(name)));
+            return seconds;
+        };
+
+        // Both sides must find the same photos in the same order, and show the same files.
+        tresko();
+        if (decoded != shown.size())
+            throw DbError(QStringLiteral("%1: Tresko decoded %2 of %3 thumbnails").arg(QLatin1String(name)).arg(decoded).arg(shown.size()));
+        QStringList found;
+        for (int index = 0; index < results.recordCount(); ++index) found << results.valueAt(index, QStringLiteral("PictureID")).toString();
+        const QString listing = scratch_.filePath(QStringLiteral("search.txt"));
+        runTool({QStringLiteral("-init"), QStringLiteral("/dev/null"), QStringLiteral("-bail"), album_,
+                 QString(referenceSql).replace(QStringLiteral("SELECT *"), QStringLiteral("SELECT PictureID"))},
+                listing, errors_);
+        const QStringList listed = readFile(listing).split(u'\n', Qt::SkipEmptyParts);
+        QFile::remove(listing);
+        if (listed != found)
+            throw DbError(QStringLiteral("%1: Tresko found %2 photos, sqlite3 %3, or not the same ones")
+                              .arg(QLatin1String(name)).arg(found.size()).arg(listed.size()));
+        const QDir thumbnails(QDir(folder_).filePath(QStringLiteral("Thumbnails")));
+        for (int index = 0; index < std::min<int>(kSearchPage, int(listed.size())); ++index)
+            files << thumbnails.filePath(listed[index].mid(2) + QStringLiteral(".jpg"));
+        auto canonical = [](const QStringList& paths) {
+            QStringList out;
+            for (const QString& path : paths) out << QFileInfo(path).canonicalFilePath();
+            return out;
+        };
+        if (canonical(shown) != canonical(files))
+            throw DbError(QStringLiteral("%1: Tresko showed other thumbnail files than %2...").arg(QLatin1String(name), files.value(0)));
+        progress(QStringLiteral("%1: %2 of %3 photos found, first page of %4 thumbnails, best of %5")
+                     .arg(QLatin1String(name)).arg(found.size()).arg(recordsIn()).arg(shown.size()).arg(repeats()));
+
+        report(name, measure(QString::fromLatin1(name), tresko, reference), 2.0);
+    }
+
+    int recordsIn() const {
+        tresko::db::Connection connection;
+        connection.open(album_, tresko::db::Connection::Mode::ReadOnly);
+        return connection.scalar(QStringLiteral("SELECT count(*) FROM PhotoAlbum")).toInt();
+    }
+
     void copyAlbum(const QString& target) const {
         QFile::remove(target);
         if (!QFile::copy(album_, target)) throw DbError(QStringLiteral("Cannot copy %1 to %2").arg(album_, target));
@@ -454,7 +573,7 @@ int main(int argc, char** argv) {
     const QStringList arguments = app.arguments().mid(1);
     if (arguments.value(0) == kImportChild && arguments.size() == 3) return importChild(arguments[1], arguments[2]);
 
-    const QStringList known{QStringLiteral("open"), QStringLiteral("exit"), QStringLiteral("add")};
+    const QStringList known{QStringLiteral("open"), QStringLiteral("exit"), QStringLiteral("search"), QStringLiteral("add")};
     QString album;
     QString pictures;
     QStringList cases;
@@ -465,14 +584,15 @@ int main(int argc, char** argv) {
         } else if (known.contains(argument)) {
             cases << argument;
         } else {
-            std::fprintf(stderr, "usage: tresko-bench [--album PROGRAM_FOLDER] [--pictures FOLDER] [open|exit|add]...\n");
+            std::fprintf(stderr, "usage: tresko-bench [--album PROGRAM_FOLDER] [--pictures FOLDER] [open|exit|search|add]...\n");
             return 2;
         }
     }
     if (cases.isEmpty()) cases = known;
-    const bool needsAlbum = cases.contains(QStringLiteral("open")) || cases.contains(QStringLiteral("exit"));
+    const bool needsAlbum = cases.contains(QStringLiteral("open")) || cases.contains(QStringLiteral("exit")) ||
+                            cases.contains(QStringLiteral("search"));
     if ((needsAlbum && album.isEmpty()) || (cases.contains(QStringLiteral("add")) && pictures.isEmpty())) {
-        std::fprintf(stderr, "tresko-bench: open and exit need --album, add needs --pictures\n");
+        std::fprintf(stderr, "tresko-bench: open, exit and search need --album, add needs --pictures\n");
         return 2;
     }
     try {
@@ -481,6 +601,7 @@ int main(int argc, char** argv) {
         for (const QString& name : cases) {
             if (name == QLatin1String("open")) bench->open();
             else if (name == QLatin1String("exit")) bench->exit();
+            else if (name == QLatin1String("search")) bench->search();
             else AddBench(pictures).run();
         }
     } catch (const DbError& error) {

@@ -64,10 +64,12 @@ SearchStatement buildSearchStatement(const SearchCriteria& criteria) {
     QString where;
     for (int i = 0; i < parts.size(); ++i) where += (i == 0 ? QStringLiteral("WHERE (") : QStringLiteral(" AND (")) + parts[i] + u')';
 
-    const QString key = criteria.sortBy == QLatin1String("Place")   ? QStringLiteral("PlaceID")
-                        : criteria.sortBy == QLatin1String("Event") ? QStringLiteral("EventID")
+    // The unary plus keeps SQLite from walking the whole table through the sort key's
+    // index when the criteria pick a few photos; the order is the same.
+    const QString key = criteria.sortBy == QLatin1String("Place")   ? QStringLiteral("+PlaceID")
+                        : criteria.sortBy == QLatin1String("Event") ? QStringLiteral("+EventID")
                         : criteria.sortBy == QLatin1String("No Sort") ? QStringLiteral("PictureID")
-                                                                      : QStringLiteral("Year");
+                                                                      : QStringLiteral("+Year");
     statement.sql = QStringLiteral("SELECT * FROM PhotoAlbum %1 ORDER BY %2, PictureID").arg(where, key);
     return statement;
 }

@@ -44,17 +44,7 @@ QRectF slotPlace(int slot) {
     return QRectF(240 + 1320 * (slot % 8), 120 + 1320 * (slot / 8), 1095, 1095);
 }
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QRectF& twips) {
-    auto* b = makeControl<QPushButton>(parent, name, twips);
-    b->setText(caption);
-    return b;
-}
 
-QGroupBox* frame(QWidget* parent, const char* name, const QString& caption, const QRectF& twips) {
-    auto* f = makeControl<QGroupBox>(parent, name, twips);
-    f->setTitle(caption);
-    return f;
-}
 
 QList<ChosenEntry> chosen(const QListWidget* list) {
     QList<ChosenEntry> entries;
@@ -106,21 +96,21 @@ Search::Search(AppContext& context, MDIForm1* mainWindow, QWidget* parent)
 
 void Search::buildControls() {
     const QString media = context_.folder.path(QStringLiteral("Media")) + u'/';
-    Frame2 = frame(this, "Frame2", QStringLiteral("Events"), QRectF(120, 0, 2460, 2400));
+    Frame2 = makeCaptioned<QGroupBox>(this, "Frame2", QStringLiteral("Events"), QRectF(120, 0, 2460, 2400));
     List2 = makeControl<QListWidget>(Frame2, "List2", QRectF(90, 240, 2280, 1680));
-    Command7 = button(Frame2, "Command7", QStringLiteral("Clear Selection"), QRectF(90, 1980, 2280, 330));
-    Frame1 = frame(this, "Frame1", QStringLiteral("Places"), QRectF(2640, 0, 2460, 2400));
+    Command7 = makeCaptioned<QPushButton>(Frame2, "Command7", QStringLiteral("Clear Selection"), QRectF(90, 1980, 2280, 330));
+    Frame1 = makeCaptioned<QGroupBox>(this, "Frame1", QStringLiteral("Places"), QRectF(2640, 0, 2460, 2400));
     List1 = makeControl<QListWidget>(Frame1, "List1", QRectF(90, 240, 2280, 1680));
-    Command6 = button(Frame1, "Command6", QStringLiteral("Clear Selection"), QRectF(90, 1980, 2280, 330));
-    Frame3 = frame(this, "Frame3", QStringLiteral("Names"), QRectF(5160, 0, 2460, 2400));
+    Command6 = makeCaptioned<QPushButton>(Frame1, "Command6", QStringLiteral("Clear Selection"), QRectF(90, 1980, 2280, 330));
+    Frame3 = makeCaptioned<QGroupBox>(this, "Frame3", QStringLiteral("Names"), QRectF(5160, 0, 2460, 2400));
     List3 = makeControl<QListWidget>(Frame3, "List3", QRectF(90, 240, 2280, 1680));
-    Command8 = button(Frame3, "Command8", QStringLiteral("Clear Selection"), QRectF(90, 1980, 2280, 330));
+    Command8 = makeCaptioned<QPushButton>(Frame3, "Command8", QStringLiteral("Clear Selection"), QRectF(90, 1980, 2280, 330));
     for (QListWidget* list : {List1, List2, List3}) {
         list->setSelectionMode(QAbstractItemView::MultiSelection);
         list->setMouseTracking(true);
         list->installEventFilter(this);
     }
-    Frame4 = frame(this, "Frame4", QStringLiteral("Years"), QRectF(7680, 0, 1740, 1140));
+    Frame4 = makeCaptioned<QGroupBox>(this, "Frame4", QStringLiteral("Years"), QRectF(7680, 0, 1740, 1140));
     auto* from = new QLabel(QStringLiteral("From:"), Frame4);
     setTwipsGeometry(from, QRectF(90, 300, 600, 315));
     FromYear = makeControl<QLineEdit>(Frame4, "FromYear", QRectF(720, 270, 900, 330));
@@ -131,14 +121,14 @@ void Search::buildControls() {
         year->setMaxLength(4);
         year->installEventFilter(this);
     }
-    Frame5 = frame(this, "Frame5", QStringLiteral("Description"), QRectF(9480, 0, 2160, 1140));
+    Frame5 = makeCaptioned<QGroupBox>(this, "Frame5", QStringLiteral("Description"), QRectF(9480, 0, 2160, 1140));
     Description = makeControl<QLineEdit>(Frame5, "Description", QRectF(90, 480, 1980, 330));
-    Frame6 = frame(this, "Frame6", QStringLiteral("Sort By"), QRectF(7680, 1200, 1740, 1200));
+    Frame6 = makeCaptioned<QGroupBox>(this, "Frame6", QStringLiteral("Sort By"), QRectF(7680, 1200, 1740, 1200));
     SortBy = makeControl<QComboBox>(Frame6, "SortBy", QRectF(90, 480, 1560, 330));
     SortBy->addItems(searchSortKeys());
     SortBy->setCurrentText(QStringLiteral("Year"));
     SortBy->installEventFilter(this);
-    Command1 = button(this, "Command1", QStringLiteral("Search"), QRectF(9480, 1560, 2160, 600));
+    Command1 = makeCaptioned<QPushButton>(this, "Command1", QStringLiteral("Search"), QRectF(9480, 1560, 2160, 600));
 
     Picture2 = makeControl<QWidget>(this, "Picture2", QRectF(120, 2460, 10800 + 360, 4080));
     Picture2->setAutoFillBackground(true);
@@ -158,20 +148,20 @@ void Search::buildControls() {
     }
 
     auto* pages = makeControl<QWidget>(this, "Picture3", QRectF(120, 6600, 5640, 450));
-    Command12 = button(pages, "Command12", QStringLiteral("|<<"), QRectF(0, 30, 720, 390));
-    Command3 = button(pages, "Command3", QStringLiteral("<<"), QRectF(780, 30, 720, 390));
+    Command12 = makeCaptioned<QPushButton>(pages, "Command12", QStringLiteral("|<<"), QRectF(0, 30, 720, 390));
+    Command3 = makeCaptioned<QPushButton>(pages, "Command3", QStringLiteral("<<"), QRectF(780, 30, 720, 390));
     PosLabel = makeControl<QLabel>(pages, "PosLabel", QRectF(1560, 30, 2520, 390));
     PosLabel->setAlignment(Qt::AlignCenter);
     PosLabel->setStyleSheet(QStringLiteral("QLabel { background: black; color: rgb(0, 255, 0); font-weight: bold; }"));
-    Command2 = button(pages, "Command2", QStringLiteral(">>"), QRectF(4140, 30, 720, 390));
-    Command13 = button(pages, "Command13", QStringLiteral(">>|"), QRectF(4920, 30, 720, 390));
+    Command2 = makeCaptioned<QPushButton>(pages, "Command2", QStringLiteral(">>"), QRectF(4140, 30, 720, 390));
+    Command13 = makeCaptioned<QPushButton>(pages, "Command13", QStringLiteral(">>|"), QRectF(4920, 30, 720, 390));
     auto* handOffs = makeControl<QWidget>(this, "Picture4", QRectF(5880, 6600, 5760, 450));
-    Command11 = button(handOffs, "Command11", QStringLiteral("Batch Edit"), QRectF(0, 30, 900, 390));
-    Command10 = button(handOffs, "Command10", QStringLiteral("Add All To Sub-Album"), QRectF(930, 30, 1500, 390));
-    Command5 = button(handOffs, "Command5", QStringLiteral("Edit"), QRectF(2460, 30, 660, 390));
-    Command4 = button(handOffs, "Command4", QStringLiteral("View"), QRectF(3150, 30, 660, 390));
-    Command14 = button(handOffs, "Command14", QStringLiteral("No Selection"), QRectF(3840, 30, 1200, 390));
-    Command9 = button(handOffs, "Command9", QStringLiteral("Done"), QRectF(5070, 30, 690, 390));
+    Command11 = makeCaptioned<QPushButton>(handOffs, "Command11", QStringLiteral("Batch Edit"), QRectF(0, 30, 900, 390));
+    Command10 = makeCaptioned<QPushButton>(handOffs, "Command10", QStringLiteral("Add All To Sub-Album"), QRectF(930, 30, 1500, 390));
+    Command5 = makeCaptioned<QPushButton>(handOffs, "Command5", QStringLiteral("Edit"), QRectF(2460, 30, 660, 390));
+    Command4 = makeCaptioned<QPushButton>(handOffs, "Command4", QStringLiteral("View"), QRectF(3150, 30, 660, 390));
+    Command14 = makeCaptioned<QPushButton>(handOffs, "Command14", QStringLiteral("No Selection"), QRectF(3840, 30, 1200, 390));
+    Command9 = makeCaptioned<QPushButton>(handOffs, "Command9", QStringLiteral("Done"), QRectF(5070, 30, 690, 390));
 
     setButtonFace(Command1, media + QStringLiteral("Btn_Grn.jpg"));
     for (QPushButton* b : {Command2, Command3, Command12, Command13}) setButtonFace(b, media + QStringLiteral("Btn_Gry.jpg"));

@@ -37,17 +37,7 @@ namespace tresko {
 
 namespace {
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QRectF& twips) {
-    auto* b = makeControl<QPushButton>(parent, name, twips);
-    b->setText(caption);
-    return b;
-}
 
-QLabel* label(QWidget* parent, const QString& caption, const QRectF& twips) {
-    auto* l = new QLabel(caption, parent);
-    setTwipsGeometry(l, twips);
-    return l;
-}
 
 }  // namespace
 
@@ -65,34 +55,34 @@ BatchEdit::BatchEdit(AppContext& context, MDIForm1* mainWindow, const QString& s
     setFixedSize(twipsToPixels(5400), twipsToPixels(7455 - 300));
     const QString media = context_.folder.path(QStringLiteral("Media")) + u'/';
 
-    label(this, QStringLiteral(" Event:"), QRectF(120, 150, 900, 300));
+    makeCaptioned<QLabel>(this, "", QStringLiteral(" Event:"), QRectF(120, 150, 900, 300));
     EventsDrp = makeControl<db::BoundCombo>(this, "EventsDrp", QRectF(1020, 120, 2520, 330));
-    Command10 = button(this, "Command10", QStringLiteral("Add"), QRectF(3600, 120, 720, 330));
-    Command8 = button(this, "Command8", QStringLiteral("Delete"), QRectF(4380, 120, 840, 330));
-    label(this, QStringLiteral(" Place:"), QRectF(120, 570, 900, 300));
+    Command10 = makeCaptioned<QPushButton>(this, "Command10", QStringLiteral("Add"), QRectF(3600, 120, 720, 330));
+    Command8 = makeCaptioned<QPushButton>(this, "Command8", QStringLiteral("Delete"), QRectF(4380, 120, 840, 330));
+    makeCaptioned<QLabel>(this, "", QStringLiteral(" Place:"), QRectF(120, 570, 900, 300));
     PlacesDrp = makeControl<db::BoundCombo>(this, "PlacesDrp", QRectF(1020, 540, 2520, 330));
-    Command9 = button(this, "Command9", QStringLiteral("Add"), QRectF(3600, 540, 720, 330));
-    Command13 = button(this, "Command13", QStringLiteral("Delete"), QRectF(4380, 540, 840, 330));
+    Command9 = makeCaptioned<QPushButton>(this, "Command9", QStringLiteral("Add"), QRectF(3600, 540, 720, 330));
+    Command13 = makeCaptioned<QPushButton>(this, "Command13", QStringLiteral("Delete"), QRectF(4380, 540, 840, 330));
     Combo1 = makeControl<QComboBox>(this, "Combo1", QRectF(120, 1020, 2160, 330));
     DataList1 = makeControl<db::DataList>(this, "DataList1", QRectF(120, 1410, 2160, 2400));
-    Command2 = button(this, "Command2", QStringLiteral(">>"), QRectF(2340, 2100, 480, 360));
-    Command3 = button(this, "Command3", QStringLiteral("<<"), QRectF(2340, 2580, 480, 360));
+    Command2 = makeCaptioned<QPushButton>(this, "Command2", QStringLiteral(">>"), QRectF(2340, 2100, 480, 360));
+    Command3 = makeCaptioned<QPushButton>(this, "Command3", QStringLiteral("<<"), QRectF(2340, 2580, 480, 360));
     Command2->setEnabled(false);
     Command3->setEnabled(false);
-    Label3 = label(this, QStringLiteral("Names In Photo:"), QRectF(2880, 1050, 2280, 300));
+    Label3 = makeCaptioned<QLabel>(this, "", QStringLiteral("Names In Photo:"), QRectF(2880, 1050, 2280, 300));
     List2 = makeControl<QListWidget>(this, "List2", QRectF(2880, 1410, 2340, 2400));
-    Command19 = button(this, "Command19", QStringLiteral("Add"), QRectF(120, 3870, 1020, 360));
-    Command11 = button(this, "Command11", QStringLiteral("Update"), QRectF(1260, 3870, 1020, 360));
-    label(this, QStringLiteral(" Description:"), QRectF(120, 4380, 1800, 300));
+    Command19 = makeCaptioned<QPushButton>(this, "Command19", QStringLiteral("Add"), QRectF(120, 3870, 1020, 360));
+    Command11 = makeCaptioned<QPushButton>(this, "Command11", QStringLiteral("Update"), QRectF(1260, 3870, 1020, 360));
+    makeCaptioned<QLabel>(this, "", QStringLiteral(" Description:"), QRectF(120, 4380, 1800, 300));
     Description = makeControl<QLineEdit>(this, "Description", QRectF(120, 4680, 5100, 360));
-    label(this, QStringLiteral(" Year:"), QRectF(120, 5220, 660, 300));
+    makeCaptioned<QLabel>(this, "", QStringLiteral(" Year:"), QRectF(120, 5220, 660, 300));
     Year = makeControl<QLineEdit>(this, "Year", QRectF(780, 5190, 900, 360));
     Year->setMaxLength(4);
     Year->setAlignment(Qt::AlignCenter);
-    Command12 = button(this, "Command12", QStringLiteral("Find Year"), QRectF(1800, 5190, 1200, 360));
-    Command4 = button(this, "Command4", QStringLiteral("Update"), QRectF(120, 5760, 1620, 420));
-    Command5 = button(this, "Command5", QStringLiteral("Delete"), QRectF(1860, 5760, 1620, 420));
-    Command1 = button(this, "Command1", QStringLiteral("Cancel"), QRectF(3600, 5760, 1620, 420));
+    Command12 = makeCaptioned<QPushButton>(this, "Command12", QStringLiteral("Find Year"), QRectF(1800, 5190, 1200, 360));
+    Command4 = makeCaptioned<QPushButton>(this, "Command4", QStringLiteral("Update"), QRectF(120, 5760, 1620, 420));
+    Command5 = makeCaptioned<QPushButton>(this, "Command5", QStringLiteral("Delete"), QRectF(1860, 5760, 1620, 420));
+    Command1 = makeCaptioned<QPushButton>(this, "Command1", QStringLiteral("Cancel"), QRectF(3600, 5760, 1620, 420));
     Frame1 = makeControl<QGroupBox>(this, "Frame1", QRectF(120, 6300, 5100, 780));
     Frame1->setTitle(QStringLiteral("Help"));
     Label4 = makeControl<QLabel>(Frame1, "Label4", QRectF(120, 240, 4860, 480));

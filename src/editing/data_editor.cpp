@@ -47,17 +47,7 @@ namespace {
 constexpr double kPhotoBox = 5760;
 const QRectF kPhotoPlace(240, 400, kPhotoBox, kPhotoBox);
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QRectF& twips) {
-    auto* b = makeControl<QPushButton>(parent, name, twips);
-    b->setText(caption);
-    return b;
-}
 
-QLabel* label(QWidget* parent, const char* name, const QString& caption, const QRectF& twips) {
-    auto* l = makeControl<QLabel>(parent, name, twips);
-    l->setText(caption);
-    return l;
-}
 
 bool isNull(const QVariant& value) {
     return !value.isValid() || value.isNull();
@@ -120,40 +110,40 @@ void DBeditor::buildControls() {
     const QString media = context_.folder.path(QStringLiteral("Media")) + u'/';
 
     Frame3 = makeControl<QGroupBox>(this, "Frame3", QRectF(120, 0, 5280, 5820));
-    Label2 = label(Frame3, "Label2", QStringLiteral(" Event:"), QRectF(120, 300, 900, 300));
+    Label2 = makeCaptioned<QLabel>(Frame3, "Label2", QStringLiteral(" Event:"), QRectF(120, 300, 900, 300));
     EventsDrp = makeControl<db::BoundCombo>(Frame3, "EventsDrp", QRectF(1020, 270, 2520, 330));
-    Command10 = button(Frame3, "Command10", QStringLiteral("Add"), QRectF(3600, 270, 720, 330));
-    Command16 = button(Frame3, "Command16", QStringLiteral("Delete"), QRectF(4380, 270, 780, 330));
-    Label1 = label(Frame3, "Label1", QStringLiteral(" Place:"), QRectF(120, 720, 900, 300));
+    Command10 = makeCaptioned<QPushButton>(Frame3, "Command10", QStringLiteral("Add"), QRectF(3600, 270, 720, 330));
+    Command16 = makeCaptioned<QPushButton>(Frame3, "Command16", QStringLiteral("Delete"), QRectF(4380, 270, 780, 330));
+    Label1 = makeCaptioned<QLabel>(Frame3, "Label1", QStringLiteral(" Place:"), QRectF(120, 720, 900, 300));
     PlacesDrp = makeControl<db::BoundCombo>(Frame3, "PlacesDrp", QRectF(1020, 690, 2520, 330));
-    Command9 = button(Frame3, "Command9", QStringLiteral("Add"), QRectF(3600, 690, 720, 330));
-    Command17 = button(Frame3, "Command17", QStringLiteral("Delete"), QRectF(4380, 690, 780, 330));
+    Command9 = makeCaptioned<QPushButton>(Frame3, "Command9", QStringLiteral("Add"), QRectF(3600, 690, 720, 330));
+    Command17 = makeCaptioned<QPushButton>(Frame3, "Command17", QStringLiteral("Delete"), QRectF(4380, 690, 780, 330));
 
     Combo1 = makeControl<QComboBox>(Frame3, "Combo1", QRectF(120, 1170, 2160, 330));
     DataList1 = makeControl<db::DataList>(Frame3, "DataList1", QRectF(120, 1560, 2160, 2400));
-    Command2 = button(Frame3, "Command2", QStringLiteral(">>"), QRectF(2340, 2220, 480, 360));
-    Command3 = button(Frame3, "Command3", QStringLiteral("<<"), QRectF(2340, 2700, 480, 360));
+    Command2 = makeCaptioned<QPushButton>(Frame3, "Command2", QStringLiteral(">>"), QRectF(2340, 2220, 480, 360));
+    Command3 = makeCaptioned<QPushButton>(Frame3, "Command3", QStringLiteral("<<"), QRectF(2340, 2700, 480, 360));
     Command2->setEnabled(false);
     Command3->setEnabled(false);
-    Label3 = label(Frame3, "Label3", QStringLiteral("Names In Photo:"), QRectF(2880, 1200, 2280, 300));
+    Label3 = makeCaptioned<QLabel>(Frame3, "Label3", QStringLiteral("Names In Photo:"), QRectF(2880, 1200, 2280, 300));
     List2 = makeControl<QListWidget>(Frame3, "List2", QRectF(2880, 1560, 2280, 2400));
-    Command19 = button(Frame3, "Command19", QStringLiteral("Add"), QRectF(120, 4020, 1020, 360));
-    Command11 = button(Frame3, "Command11", QStringLiteral("Update"), QRectF(1260, 4020, 1020, 360));
-    markName = button(Frame3, "markName", QStringLiteral("Mark Names"), QRectF(2880, 4020, 2280, 360));
+    Command19 = makeCaptioned<QPushButton>(Frame3, "Command19", QStringLiteral("Add"), QRectF(120, 4020, 1020, 360));
+    Command11 = makeCaptioned<QPushButton>(Frame3, "Command11", QStringLiteral("Update"), QRectF(1260, 4020, 1020, 360));
+    markName = makeCaptioned<QPushButton>(Frame3, "markName", QStringLiteral("Mark Names"), QRectF(2880, 4020, 2280, 360));
     markName->setCheckable(true);
 
     Image2 = makeControl<QLabel>(Frame3, "Image2", QRectF(120, 4500, 360, 360));
     Image2->setPixmap(style()->standardIcon(QStyle::SP_MediaVolume).pixmap(22, 22));
-    Label5 = label(Frame3, "Label5", QStringLiteral("Add Audio"), QRectF(540, 4560, 1500, 300));
+    Label5 = makeCaptioned<QLabel>(Frame3, "Label5", QStringLiteral("Add Audio"), QRectF(540, 4560, 1500, 300));
     QFont underlined = Label5->font();
     underlined.setUnderline(true);
     Label5->setFont(underlined);
-    Label6 = label(Frame3, "Label6", QStringLiteral(" Year:"), QRectF(2280, 4560, 660, 300));
+    Label6 = makeCaptioned<QLabel>(Frame3, "Label6", QStringLiteral(" Year:"), QRectF(2280, 4560, 660, 300));
     Year = makeControl<db::BoundTextBox>(Frame3, "Year", QRectF(2940, 4500, 900, 360));
     Year->setMaxLength(4);
     Year->setAlignment(Qt::AlignCenter);
-    Command12 = button(Frame3, "Command12", QStringLiteral("Find Year"), QRectF(3960, 4500, 1200, 360));
-    Label7 = label(Frame3, "Label7", QStringLiteral(" Description:"), QRectF(120, 4980, 1800, 300));
+    Command12 = makeCaptioned<QPushButton>(Frame3, "Command12", QStringLiteral("Find Year"), QRectF(3960, 4500, 1200, 360));
+    Label7 = makeCaptioned<QLabel>(Frame3, "Label7", QStringLiteral(" Description:"), QRectF(120, 4980, 1800, 300));
     Description = makeControl<db::BoundTextEdit>(Frame3, "Description", QRectF(120, 5250, 5040, 510));
     Description->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
@@ -162,33 +152,33 @@ void DBeditor::buildControls() {
     Image1->setScaledContents(true);
     Image1->setFrameShape(QFrame::Box);
     Image1->setMouseTracking(true);
-    Label4 = label(Frame2, "Label4", QString(), QRectF(240, 120, 5760, 270));
+    Label4 = makeCaptioned<QLabel>(Frame2, "Label4", QString(), QRectF(240, 120, 5760, 270));
     Shape1 = makeControl<QLabel>(Frame2, "Shape1", QRectF(0, 0, kMarkerWidth, kMarkerHeight));
     Shape1->setPixmap(markerPicture(context_.folder));
     Shape1->setAttribute(Qt::WA_TransparentForMouseEvents);
     Shape1->hide();
 
     Picture1 = makeControl<QWidget>(this, "Picture1", QRectF(5520, 6240, 6120, 390));
-    Command6 = button(Picture1, "Command6", QStringLiteral("|<<"), QRectF(0, 30, 900, 360));
-    PrevPhoto = button(Picture1, "PrevPhoto", QStringLiteral("<<"), QRectF(960, 30, 900, 360));
-    NumRec = label(Picture1, "NumRec", QString(), QRectF(1920, 30, 2280, 360));
+    Command6 = makeCaptioned<QPushButton>(Picture1, "Command6", QStringLiteral("|<<"), QRectF(0, 30, 900, 360));
+    PrevPhoto = makeCaptioned<QPushButton>(Picture1, "PrevPhoto", QStringLiteral("<<"), QRectF(960, 30, 900, 360));
+    NumRec = makeCaptioned<QLabel>(Picture1, "NumRec", QString(), QRectF(1920, 30, 2280, 360));
     NumRec->setAlignment(Qt::AlignCenter);
     NumRec->setStyleSheet(QStringLiteral("QLabel { background: black; color: rgb(0, 255, 0); font-weight: bold; }"));
-    NextPhoto = button(Picture1, "NextPhoto", QStringLiteral(">>"), QRectF(4260, 30, 900, 360));
-    Command8 = button(Picture1, "Command8", QStringLiteral(">>|"), QRectF(5220, 30, 900, 360));
+    NextPhoto = makeCaptioned<QPushButton>(Picture1, "NextPhoto", QStringLiteral(">>"), QRectF(4260, 30, 900, 360));
+    Command8 = makeCaptioned<QPushButton>(Picture1, "Command8", QStringLiteral(">>|"), QRectF(5220, 30, 900, 360));
 
     Picture2 = makeControl<QWidget>(this, "Picture2", QRectF(120, 5880, 5280, 390));
-    FindPhoto = button(Picture2, "FindPhoto", QStringLiteral("Find Photo"), QRectF(0, 30, 1680, 360));
-    Command18 = button(Picture2, "Command18", QStringLiteral("Find Next Empty"), QRectF(1800, 30, 1800, 360));
-    Command7 = button(Picture2, "Command7", QStringLiteral("Go To"), QRectF(3720, 30, 1560, 360));
+    FindPhoto = makeCaptioned<QPushButton>(Picture2, "FindPhoto", QStringLiteral("Find Photo"), QRectF(0, 30, 1680, 360));
+    Command18 = makeCaptioned<QPushButton>(Picture2, "Command18", QStringLiteral("Find Next Empty"), QRectF(1800, 30, 1800, 360));
+    Command7 = makeCaptioned<QPushButton>(Picture2, "Command7", QStringLiteral("Go To"), QRectF(3720, 30, 1560, 360));
 
     Picture3 = makeControl<QWidget>(this, "Picture3", QRectF(120, 6660, 11520, 390));
-    Command13 = button(Picture3, "Command13", QStringLiteral("Add From Scanner"), QRectF(0, 30, 1860, 360));
-    Command1 = button(Picture3, "Command1", QStringLiteral("Add From File"), QRectF(1920, 30, 1860, 360));
-    Command5 = button(Picture3, "Command5", QStringLiteral("Delete"), QRectF(3840, 30, 1860, 360));
-    Command14 = button(Picture3, "Command14", QStringLiteral("Edit Image"), QRectF(5760, 30, 1860, 360));
-    Command15 = button(Picture3, "Command15", QStringLiteral("Add To Sub-Album"), QRectF(7680, 30, 1860, 360));
-    Command4 = button(Picture3, "Command4", QStringLiteral("Done"), QRectF(9660, 30, 1860, 360));
+    Command13 = makeCaptioned<QPushButton>(Picture3, "Command13", QStringLiteral("Add From Scanner"), QRectF(0, 30, 1860, 360));
+    Command1 = makeCaptioned<QPushButton>(Picture3, "Command1", QStringLiteral("Add From File"), QRectF(1920, 30, 1860, 360));
+    Command5 = makeCaptioned<QPushButton>(Picture3, "Command5", QStringLiteral("Delete"), QRectF(3840, 30, 1860, 360));
+    Command14 = makeCaptioned<QPushButton>(Picture3, "Command14", QStringLiteral("Edit Image"), QRectF(5760, 30, 1860, 360));
+    Command15 = makeCaptioned<QPushButton>(Picture3, "Command15", QStringLiteral("Add To Sub-Album"), QRectF(7680, 30, 1860, 360));
+    Command4 = makeCaptioned<QPushButton>(Picture3, "Command4", QStringLiteral("Done"), QRectF(9660, 30, 1860, 360));
 
     for (QPushButton* b : {FindPhoto, Command18, Command7, Command6, Command8, PrevPhoto, NextPhoto})
         setButtonFace(b, media + QStringLiteral("Btn_Gry.jpg"));

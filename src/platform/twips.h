@@ -33,4 +33,13 @@ Widget* makeControl(QWidget* parent, const char* name, const QRectF& twips) {
     return widget;
 }
 
+// The same for a control with a caption (a button, a label, a frame).
+template <typename Widget>
+Widget* makeCaptioned(QWidget* parent, const char* name, const QString& caption, const QRectF& twips) {
+    auto* widget = makeControl<Widget>(parent, name, twips);
+    if constexpr (requires { widget->setTitle(caption); }) widget->setTitle(caption);
+    else widget->setText(caption);
+    return widget;
+}
+
 }  // namespace tresko

@@ -32,22 +32,22 @@ TEST(SearchQuery, BuildsTheStatementWithItsClausesInOrderAndTheTag) {
     everything.description = "50%";
     everything.sortBy = "Event";
     const std::vector<Case> cases = {
-        {"nothing", none, "SELECT * FROM PhotoAlbum  ORDER BY Year, PictureID", {}, ""},
+        {"nothing", none, "SELECT * FROM PhotoAlbum  ORDER BY +Year, PictureID", {}, ""},
         {"places and an event", placesAndEvent,
          "SELECT * FROM PhotoAlbum WHERE (PhotoAlbum.PlaceID = 3 OR PhotoAlbum.PlaceID = 5) AND (PhotoAlbum.EventID = 2) "
-         "ORDER BY Year, PictureID",
+         "ORDER BY +Year, PictureID",
          {}, "Birthday, Home, Lake, "},
         {"people", people,
-         "SELECT * FROM PhotoAlbum WHERE (NamesInPhoto LIKE '%001%' OR NamesInPhoto LIKE '%017%') ORDER BY Year, PictureID",
+         "SELECT * FROM PhotoAlbum WHERE (NamesInPhoto LIKE '%001%' OR NamesInPhoto LIKE '%017%') ORDER BY +Year, PictureID",
          {}, "Anna, Bob, "},
         {"years and description", yearsAndWords,
-         "SELECT * FROM PhotoAlbum WHERE (Year >= ?) AND (Year <= ?) AND (contains(Description, ?)) ORDER BY PlaceID, PictureID",
+         "SELECT * FROM PhotoAlbum WHERE (Year >= ?) AND (Year <= ?) AND (contains(Description, ?)) ORDER BY +PlaceID, PictureID",
          {1990, 1995, "Tom's"}, "From 1990 To 1995"},
         {"person 7", person7, "SELECT * FROM PhotoAlbum WHERE (NamesInPhoto LIKE '%007%') ORDER BY PictureID, PictureID", {},
          "Grandpa, "},
         {"everything", everything,
          "SELECT * FROM PhotoAlbum WHERE (PhotoAlbum.PlaceID = 3 OR PhotoAlbum.PlaceID = 5) AND (PhotoAlbum.EventID = 2) "
-         "AND (NamesInPhoto LIKE '%007%') AND (Year <= ?) AND (contains(Description, ?)) ORDER BY EventID, PictureID",
+         "AND (NamesInPhoto LIKE '%007%') AND (Year <= ?) AND (contains(Description, ?)) ORDER BY +EventID, PictureID",
          {2000, "50%"}, "Birthday, Home, Lake, Grandpa, To 2000"},
     };
     for (const Case& c : cases) {

@@ -150,7 +150,7 @@ TEST_F(SearchWindowTest, TheSelectionSurvivesPagingAndShiftSelectsARun) {
     openAlbum(30);
     click(search->Command1);
     clickThumbnail(1);
-    clickThumbnail(3);
+    clickThumbnail(3, Qt::ControlModifier);
     EXPECT_EQ(search->Command14->text(), "Clear Selection (2)");
     EXPECT_TRUE(search->Command11->isEnabled());
     click(search->Command2);
@@ -184,6 +184,12 @@ TEST_F(SearchWindowTest, EditHandsTheSelectionToTheDataEditor) {
     EXPECT_FALSE(editor->Command1->isEnabled());
     QTest::mouseClick(editor->NextPhoto, Qt::LeftButton);
     EXPECT_EQ(tresko->context->data.rsPhotoAlbum.value("PictureID").toString(), "HD00025");
+
+    // Closing the editor brings the search back to the page it showed, selection cleared.
+    QTest::mouseClick(editor->Command4, Qt::LeftButton);
+    EXPECT_EQ(search->PosLabel->text(), "25 to 30 of 30");
+    EXPECT_EQ(search->Command14->text(), "No Selection");
+    EXPECT_EQ(tresko->context->state.gSelCount, 0);
 }
 
 TEST_F(SearchWindowTest, OnePhotoSelectedLetsTheEditorWalkAllResultsFromIt) {
