@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "browsing/search_window.h"
+#include "browsing/viewer_window.h"
 #include "editing/data_editor_openers.h"
 #include "shell/app_context.h"
 #include "shell/main_window.h"
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
     if (!window.load()) return 1;
     tresko::wireDataEditor(context, window);
     tresko::wireSearch(context, window);
+    tresko::wireViewer(context, window);
     QObject::connect(&instance, &tresko::SingleInstance::raiseRequested, &window, &tresko::MDIForm1::bringToFront);
     closeOnTerminate(window);
     // Maximised even where no window manager does it for us.

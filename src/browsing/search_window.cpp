@@ -181,6 +181,9 @@ void Search::buildControls() {
     connect(Command14, &QPushButton::clicked, this, &Search::clearSelection);
     connect(Command5, &QPushButton::clicked, this, &Search::editResults);
     connect(Command11, &QPushButton::clicked, this, &Search::batchEdit);
+    connect(Command4, &QPushButton::clicked, this, [this] {
+        if (context_.openers.viewSearchResults) context_.openers.viewSearchResults(tag_);
+    });
     connect(Command9, &QPushButton::clicked, this, [this] { context_.windows.unload(this); });
 }
 
@@ -220,8 +223,8 @@ SearchCriteria Search::criteria() const {
 
 void Search::setResultButtons(bool enabled) {
     for (QPushButton* b : {Command3, Command2, Command5, Command12, Command13}) b->setEnabled(enabled);
-    // Their windows are not part of the program yet.
-    Command4->setEnabled(false);
+    Command4->setEnabled(enabled && static_cast<bool>(context_.openers.viewSearchResults));
+    // The sub-album editor is not part of the program yet.
     Command10->setEnabled(false);
     if (!enabled) Command11->setEnabled(false);
 }

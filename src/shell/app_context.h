@@ -17,6 +17,7 @@ namespace tresko {
 // Ways into windows of other subsystems, set by those subsystems when they are wired.
 struct WindowOpeners {
     std::function<void()> findPhoto;  // the data editor's Find Photo: the search window
+    std::function<void(const QString& criteria)> viewSearchResults;  // the search window's View
 };
 
 struct AppContext {

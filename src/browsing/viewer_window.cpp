@@ -1,0 +1,498 @@
+#include "browsing/viewer_window.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHash>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableWidget>
+
+#include <cmath>
+
+#include "browsing/search_window.h"
+#include "browsing/selected_search_rows.h"
+#include "editing/data_editor.h"
+#include "editing/data_editor_openers.h"
+#include "platform/button_face.h"
+#include "platform/db/criteria.h"
+#include "platform/db/db_error.h"
+#include "platform/imaging/picture.h"
+#include "platform/message_box.h"
+#include "platform/twips.h"
+#include "shell/app_context.h"
+#include "shell/image_fitting.h"
+#include "shell/main_window.h"
+#include "shell/names_encoding.h"
+#include "shell/position_marker.h"
+
+namespace tresko {
+
+namespace {
+
+constexpr double kPhotoBox = 3375;
+constexpr double kEditorBox = 5760;
+const std::array<QPointF, 4> kPhotoCorner = {QPointF(2400, 0), QPointF(8280, 0), QPointF(2400, 3480), QPointF(8280, 3480)};
+const std::array<QPointF, 4> kInfoCorner = {QPointF(105, 0), QPointF(6000, 0), QPointF(120, 3465), QPointF(6000, 3465)};
+
+QRectF photoBox(int slot) {
+    return QRectF(kPhotoCorner[slot], QSizeF(kPhotoBox, kPhotoBox));
+}
+
+QHash<qint64, QString> namesById(const db::Recordset& rows, const QString& idField, const QString& nameField) {
+    QHash<qint64, QString> names;
+    if (!rows.isOpen()) return names;
+    const int id = rows.columnOf(idField);
+    const int name = rows.columnOf(nameField);
+    for (int i = 0; i < rows.recordCount(); ++i) names.insert(rows.valueAt(i, id).toLongLong(), rows.valueAt(i, name).toString());
+    return names;
+}
+
+}  // namespace
+
+Viewer::Viewer(AppContext& context, MDIForm1* mainWindow, QWidget* parent)
+    : QWidget(parent), context_(context), mainWindow_(mainWindow) {
+    setObjectName(QStringLiteral("Viewer"));
+    setWindowTitle(QStringLiteral("Viewer"));
+    setProperty("helpTitle", QStringLiteral("View Album"));
+    setFixedSize(twipsToPixels(11760), twipsToPixels(7470));
+    setAutoFillBackground(true);
+    QPalette grey = palette();
+    grey.setColor(QPalette::Window, QColor(96, 80, 64));
+    setPalette(grey);
+    buildControls();
+    try {
+        context_.data.rsAppearances.close();
+        context_.data.rsAppearances.open(AlbumData::kAppearancesSource);
+    } catch (const db::DbError&) {
+    }
+    startFromSelection();
+}
+
+void Viewer::buildControls() {
+    const QString media = context_.folder.path(QStringLiteral("Media")) + u'/';
+    const QPixmap marker = markerPicture(context_.folder);
+    for (int k = 0; k < 4; ++k) {
+        Shape1[k] = makeControl<QFrame>(this, "Shape1", photoBox(k));
+        Shape1[k]->setObjectName(QStringLiteral("Shape1(%1)").arg(k));
+        Shape1[k]->setAttribute(Qt::WA_TransparentForMouseEvents);
+        Image1[k] = makeControl<QLabel>(this, "Image1", photoBox(k));
+        Image1[k]->setObjectName(QStringLiteral("Image1(%1)").arg(k));
+        Image1[k]->setScaledContents(true);
+        Image1[k]->installEventFilter(this);
+        Info[k] = makeControl<QWidget>(this, "Info", QRectF(kInfoCorner[k], QSizeF(2175, 3375)));
+        Info[k]->setObjectName(QStringLiteral("Info(%1)").arg(k));
+        Info[k]->setAutoFillBackground(true);
+        QPalette paper = Info[k]->palette();
+        paper.setColor(QPalette::Window, QColor(245, 245, 158));
+        Info[k]->setPalette(paper);
+        txtYear[k] = makeControl<QLabel>(Info[k], "txtYear", QRectF(0, 0, 2175, 390));
+        txtYear[k]->setObjectName(QStringLiteral("txtYear(%1)").arg(k));
+        txtYear[k]->setAlignment(Qt::AlignCenter);
+        QFont year(QStringLiteral("Liberation Serif"), 16, QFont::Bold, true);
+        txtYear[k]->setFont(year);
+        txtPlace[k] = makeControl<QLabel>(Info[k], "txtPlace", QRectF(15, 390, 2145, 720));
+        txtPlace[k]->setObjectName(QStringLiteral("txtPlace(%1)").arg(k));
+        txtPlace[k]->setWordWrap(true);
+        txtPlace[k]->setTextFormat(Qt::PlainText);
+        txtPlace[k]->setStyleSheet(QStringLiteral("color: rgb(110, 0, 0);"));
+        QFont place(QStringLiteral("Liberation Sans"), 12);
+        txtPlace[k]->setFont(place);
+        Image2[k] = makeControl<QLabel>(Info[k], "Image2", QRectF(1815, 30, 330, 330));
+        Image2[k]->setObjectName(QStringLiteral("Image2(%1)").arg(k));
+        Image2[k]->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(20, 20));
+        Image2[k]->setCursor(Qt::PointingHandCursor);
+        Image2[k]->installEventFilter(this);
+        Image3[k] = makeControl<QLabel>(Info[k], "Image3", QRectF(30, 30, 330, 330));
+        Image3[k]->setObjectName(QStringLiteral("Image3(%1)").arg(k));
+        Image3[k]->setPixmap(style()->standardIcon(QStyle::SP_MediaVolume).pixmap(20, 20));
+        gridNames[k] = makeControl<QTableWidget>(Info[k], "gridNames", QRectF(0, 1140, 2175, 2235));
+        gridNames[k]->setObjectName(QStringLiteral("gridNames(%1)").arg(k));
+        gridNames[k]->setColumnCount(2);
+        gridNames[k]->setColumnHidden(1, true);
+        gridNames[k]->horizontalHeader()->hide();
+        gridNames[k]->verticalHeader()->hide();
+        gridNames[k]->horizontalHeader()->setStretchLastSection(true);
+        gridNames[k]->setColumnWidth(0, twipsToPixels(2175) - 4);
+        gridNames[k]->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        gridNames[k]->setSelectionBehavior(QAbstractItemView::SelectRows);
+        gridNames[k]->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        gridNames[k]->verticalHeader()->setDefaultSectionSize(twipsToPixels(2235) / 6);
+        connect(gridNames[k], &QTableWidget::cellClicked, this, [this, k](int row) { showMarkerFor(k, row); });
+        context_.help.attach(gridNames[k], QStringLiteral("View Album*Names List"));
+        context_.help.attach(Image1[k], QStringLiteral("View Album*Photos"));
+    }
+    Picture1 = makeControl<QLabel>(this, "Picture1", QRectF(0, 0, kMarkerWidth, kMarkerHeight));
+    Picture1->setPixmap(marker);
+    Picture1->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Picture1->hide();
+
+    CommentsBox = makeControl<QWidget>(this, "CommentsBox", QRectF(0, 0, 2190, 2250));
+    CommentsBox->setAutoFillBackground(true);
+    QPalette note = CommentsBox->palette();
+    note.setColor(QPalette::Window, QColor(255, 250, 220));
+    CommentsBox->setPalette(note);
+    lblComments = makeControl<QPlainTextEdit>(CommentsBox, "lblComments", QRectF(60, 330, 2070, 1860));
+    lblComments->setReadOnly(true);
+    Command10 = makeCaptioned<QPushButton>(CommentsBox, "Command10", QStringLiteral("X"), QRectF(1830, 30, 300, 270));
+    auto* closeHint = makeCaptioned<QLabel>(CommentsBox, "Label2", QStringLiteral("Click To Close"), QRectF(60, 30, 1700, 270));
+    closeHint->installEventFilter(this);
+    CommentsBox->hide();
+    connect(Command10, &QPushButton::clicked, CommentsBox, &QWidget::hide);
+
+    auto* navigation = makeControl<QWidget>(this, "Picture2", QRectF(120, 6960, 4215, 495));
+    Command7 = makeCaptioned<QPushButton>(navigation, "Command7", QStringLiteral("|<<"), QRectF(30, 45, 600, 405));
+    Command2 = makeCaptioned<QPushButton>(navigation, "Command2", QStringLiteral("<<"), QRectF(660, 45, 600, 405));
+    PosLabel = makeControl<QLabel>(navigation, "PosLabel", QRectF(1290, 45, 1635, 405));
+    PosLabel->setAlignment(Qt::AlignCenter);
+    PosLabel->setStyleSheet(QStringLiteral("QLabel { background: black; color: rgb(0, 255, 0); font-weight: bold; }"));
+    Command1 = makeCaptioned<QPushButton>(navigation, "Command1", QStringLiteral(">>"), QRectF(2955, 45, 600, 405));
+    Command8 = makeCaptioned<QPushButton>(navigation, "Command8", QStringLiteral(">>|"), QRectF(3585, 45, 600, 405));
+    auto* actions = makeControl<QWidget>(this, "Picture3", QRectF(4440, 6960, 7215, 495));
+    Command6 = makeCaptioned<QPushButton>(actions, "Command6", QStringLiteral("Zoom"), QRectF(30, 45, 1320, 405));
+    Command3 = makeCaptioned<QPushButton>(actions, "Command3", QStringLiteral("Edit All"), QRectF(1380, 45, 1440, 405));
+    Command9 = makeCaptioned<QPushButton>(actions, "Command9", QStringLiteral("E-Mail"), QRectF(2850, 45, 1320, 405));
+    Command5 = makeCaptioned<QPushButton>(actions, "Command5", QStringLiteral("Edit Sub-Album"), QRectF(4200, 45, 1620, 405));
+    Command4 = makeCaptioned<QPushButton>(actions, "Command4", QStringLiteral("Done"), QRectF(5850, 45, 1335, 405));
+    for (QPushButton* b : {Command1, Command2, Command7, Command8}) setButtonFace(b, media + QStringLiteral("Btn_Gry.jpg"));
+    for (QPushButton* b : {Command3, Command5, Command6, Command9}) setButtonFace(b, media + QStringLiteral("Btn_Org.jpg"));
+    setButtonFace(Command4, media + QStringLiteral("Btn_Brn.jpg"));
+    // Their windows are not part of the program yet.
+    for (QPushButton* later : {Command6, Command9, Command5}) later->setEnabled(false);
+
+    connect(Command7, &QPushButton::clicked, this, &Viewer::firstPage);
+    connect(Command8, &QPushButton::clicked, this, &Viewer::lastPage);
+    connect(Command1, &QPushButton::clicked, this, &Viewer::nextPage);
+    connect(Command2, &QPushButton::clicked, this, &Viewer::previousPage);
+    connect(Command3, &QPushButton::clicked, this, &Viewer::editPhotos);
+    connect(Command4, &QPushButton::clicked, this, [this] { context_.windows.unload(this); });
+    ContextHelp& help = context_.help;
+    for (QPushButton* b : {Command1, Command2, Command7, Command8}) help.attach(b, QStringLiteral("View Album*Navigation Buttons"));
+    help.attach(Command3, QStringLiteral("View Album*Edit All/Selected"));
+    help.attach(Command4, QStringLiteral("View Album*Done"));
+    help.attach(Command5, QStringLiteral("View Album*Remove From Album"));
+    help.attach(Command6, QStringLiteral("View Album*Zoom"));
+    help.attach(Command9, QStringLiteral("View Album*E-Mail"));
+}
+
+void Viewer::setAlbum(const QString& tag, const QString& name) {
+    tag_ = tag;
+    albumName_ = name;
+}
+
+void Viewer::startFromSelection() {
+    ProgramState& state = context_.state;
+    db::Recordset& photos = state.rsViewer;
+    if (!photos.isOpen()) return;
+    try {
+        if (state.gViewFrom != QLatin1String("Viewer")) {
+            const std::vector<int> selected = SelectedSearchRows(state);
+            if (selected.size() == 1) {
+                photos.move(4 * (static_cast<int>(std::ceil(selected.front() / 4.0)) - 1), db::MoveStart::First);
+            } else if (selected.size() > 1) {
+                // Only the selected photos, in the order of the results.
+                for (int position : selected)
+                    if (position <= photos.recordCount()) selectionKeys_ << photos.valueAt(position - 1, QStringLiteral("PictureID")).toString();
+                photos.setFilter(db::Criteria::in(QStringLiteral("PictureID"), selectionKeys_));
+            } else {
+                photos.moveFirst();
+            }
+        }
+    } catch (const db::DbError&) {
+    }
+    FillViewerPage();
+}
+
+void Viewer::clearSelectionFrames() {
+    for (QFrame* frame : Shape1) frame->setStyleSheet(QStringLiteral("QFrame { background: rgb(224, 224, 224); border: 1px solid black; }"));
+    for (QLabel* image : Image1) image->raise();
+    Command3->setText(QStringLiteral("Edit All"));
+}
+
+int Viewer::selectedSlot() const {
+    for (int k = 0; k < 4; ++k)
+        if (Shape1[k]->property("selected").toBool()) return k;
+    return -1;
+}
+
+void Viewer::selectSlot(int slot) {
+    if (Image1[slot]->pixmap().isNull()) return;
+    const bool wasSelected = Shape1[slot]->property("selected").toBool();
+    for (QFrame* frame : Shape1) frame->setProperty("selected", false);
+    clearSelectionFrames();
+    if (wasSelected) return;
+    Shape1[slot]->setProperty("selected", true);
+    // A yellow tint over the photo and a red border mark the selected tile.
+    Shape1[slot]->setStyleSheet(QStringLiteral("QFrame { background: rgba(255, 255, 0, 90); border: 3px solid red; }"));
+    Shape1[slot]->raise();
+    Picture1->raise();
+    Command3->setText(QStringLiteral("Edit Selected"));
+}
+
+void Viewer::FillViewerPage() {
+    ProgramState& state = context_.state;
+    db::Recordset& photos = state.rsViewer;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Picture1->hide();
+    const QHash<qint64, QString> places = namesById(context_.data.rsPlaces, QStringLiteral("PlaceID"), QStringLiteral("PlaceName"));
+    const QHash<qint64, QString> events = namesById(context_.data.rsEvents, QStringLiteral("EventID"), QStringLiteral("EventName"));
+    const QHash<qint64, QString> people =
+        namesById(context_.data.rsAppearances, QStringLiteral("AppearancesID"), QStringLiteral("AppearancesNames"));
+    bool showedAny = false;
+    for (int k = 0; k < 4; ++k) {
+        Shape1[k]->setProperty("selected", false);
+        if (!photos.isOpen() || photos.eof()) {
+            Image1[k]->clear();
+            Info[k]->hide();
+            Shape1[k]->hide();
+            continue;
+        }
+        try {
+            const QString pictureId = photos.value(QStringLiteral("PictureID")).toString();
+            slotIds_[k] = pictureId;
+            Image1[k]->setProperty("tag", pictureId);
+            state.gPicPath = context_.paths.picture(pictureId);
+            const QString shownPath = context_.paths.shownPicture(pictureId);
+            const QSize size = pictureSize(shownPath);
+            // Decoded at the size the tile shows, never at the photo's own size.
+            const QSize shown = size.isValid() ? size.scaled(twipsToPixels(kPhotoBox), twipsToPixels(kPhotoBox), Qt::KeepAspectRatio)
+                                               : QSize();
+            state.gPicture = shown.isValid() ? loadPicture(shownPath, shown) : QImage();
+            setTwipsGeometry(Image1[k], photoBox(k));
+            FitImageItem(Image1[k], size.width(), size.height(), kPhotoBox, kPhotoBox);
+            Image1[k]->setPixmap(QPixmap::fromImage(state.gPicture));
+            Image1[k]->show();
+            Info[k]->show();
+            Shape1[k]->show();
+
+            const QVariant year = photos.value(QStringLiteral("Year"));
+            txtYear[k]->setText(year.isNull() ? QString() : year.toString());
+            QString where;
+            const QVariant place = photos.value(QStringLiteral("PlaceID"));
+            if (!place.isNull() && places.contains(place.toLongLong())) where = places.value(place.toLongLong());
+            const QVariant event = photos.value(QStringLiteral("EventID"));
+            if (!event.isNull() && events.contains(event.toLongLong()))
+                where = events.value(event.toLongLong()) + QStringLiteral(" in ") + where;
+            txtPlace[k]->setText(where);
+            const QVariant description = photos.value(QStringLiteral("Description"));
+            slotDescriptions_[k] = description.isNull() ? QString() : description.toString();
+            Image2[k]->setVisible(!slotDescriptions_[k].isEmpty());
+            Image3[k]->setVisible(!context_.paths.sound(pictureId).isEmpty());
+            CommentsBox->hide();
+
+            const QVariant cords = photos.value(QStringLiteral("NamesCords"));
+            slotCords_[k] = cords.isNull() ? QStringList() : cords.toString().split(u',');
+            state.gSlotCords[k] = slotCords_[k];
+            QTableWidget* grid = gridNames[k];
+            grid->clearContents();
+            grid->setRowCount(0);
+            for (int person : peopleInPhoto(photos.value(QStringLiteral("NamesInPhoto")))) {
+                if (!people.contains(person)) continue;
+                const int row = grid->rowCount();
+                grid->insertRow(row);
+                const bool marked = markedPositionOf(cords, person).has_value();
+                auto* name = new QTableWidgetItem(marked ? QStringLiteral("   ") + people.value(person) : people.value(person));
+                if (marked) name->setIcon(QIcon(Picture1->pixmap()));
+                grid->setItem(row, 0, name);
+                grid->setItem(row, 1, new QTableWidgetItem(QString::number(person)));
+            }
+            if (grid->rowCount() < 6) grid->setRowCount(6);
+            grid->setVerticalScrollBarPolicy(grid->rowCount() > 6 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        } catch (const db::DbError&) {
+        }
+        photos.moveNext();
+        state.gViewerCount = k + 1;
+        showedAny = true;
+    }
+    clearSelectionFrames();
+    const bool any = photos.isOpen() && photos.recordCount() > 0;
+    for (QPushButton* b : {Command1, Command2, Command7, Command8, Command3}) b->setEnabled(any);
+    if (showedAny) Command3->setText(QStringLiteral("Edit All"));
+    setPageLabel();
+    QApplication::restoreOverrideCursor();
+}
+
+void Viewer::setPageLabel() {
+    const db::Recordset& photos = context_.state.rsViewer;
+    const int count = photos.isOpen() ? photos.recordCount() : 0;
+    const int pages = (count + 3) / 4;
+    if (count == 0 || photos.eof()) {
+        PosLabel->setText(QStringLiteral("Page %1 of %1").arg(pages));
+        return;
+    }
+    PosLabel->setText(QStringLiteral("Page %1 of %2").arg(roundHalfEven(photos.absolutePosition() / 4.0)).arg(pages));
+}
+
+void Viewer::firstPage() {
+    context_.state.rsViewer.moveFirst();
+    FillViewerPage();
+    const int pages = (context_.state.rsViewer.recordCount() + 3) / 4;
+    PosLabel->setText(QStringLiteral("Page 1 of %1").arg(pages));
+}
+
+void Viewer::lastPage() {
+    db::Recordset& photos = context_.state.rsViewer;
+    photos.move(((photos.recordCount() + 3) / 4 - 1) * 4, db::MoveStart::First);
+    FillViewerPage();
+}
+
+void Viewer::nextPage() {
+    if (context_.state.rsViewer.eof()) {
+        showMessage(this, QStringLiteral("No More Records!"));
+        return;
+    }
+    FillViewerPage();
+}
+
+void Viewer::previousPage() {
+    ProgramState& state = context_.state;
+    db::Recordset& photos = state.rsViewer;
+    auto refuse = [this] { showMessage(this, QStringLiteral("No More Records!")); };
+    if (photos.recordCount() < 5 || photos.absolutePosition() == 5) return refuse();
+    if (photos.eof() && !photos.bof()) {
+        photos.moveLast();
+        state.gViewerCount -= 1;
+    }
+    if (photos.absolutePosition() < 5) return refuse();
+    photos.move(-(state.gViewerCount + 4));
+    if (photos.bof()) photos.moveFirst();
+    FillViewerPage();
+}
+
+void Viewer::showMarkerFor(int slot, int row) {
+    const QTableWidgetItem* id = gridNames[slot]->item(row, 1);
+    if (!id || slotCords_[slot].isEmpty()) return;
+    const QVariant cords = slotCords_[slot].join(u',');
+    const auto mark = markedPositionOf(cords, id->text().toInt());
+    if (!mark) {
+        Picture1->hide();
+        return;
+    }
+    // Stored on the editor's 5760-twip picture; the tile shows it 3375 twips long.
+    const QRectF photo = twipsGeometry(Image1[slot]);
+    const double scale = kPhotoBox / kEditorBox;
+    setTwipsGeometry(Picture1, QRectF(photo.left() + mark->x * scale - kMarkerLeftOfPoint,
+                                      photo.top() + mark->y * scale - kMarkerAbovePoint, kMarkerWidth, kMarkerHeight));
+    Picture1->raise();
+    Picture1->show();
+}
+
+void Viewer::showComments(int slot) {
+    lblComments->setPlainText(slotDescriptions_[slot]);
+    const QRectF info = twipsGeometry(Info[slot]);
+    setTwipsGeometry(CommentsBox, QRectF(info.left(), info.top() + 600, 2190, 2250));
+    CommentsBox->raise();
+    CommentsBox->show();
+}
+
+void Viewer::editPhotos() {
+    if (!mainWindow_) return;
+    const int selected = selectedSlot();
+    const QString pictureId = selected >= 0 ? slotIds_[selected] : QString();
+    ProgramState& state = context_.state;
+    if (DBeditor* open = loadedDataEditor(context_)) context_.windows.unload(open);
+    db::Recordset& photos = context_.data.rsPhotoAlbum;
+    try {
+        photos.close();
+        photos.open(state.rsViewer.source(), state.rsViewer.parameters());
+        if (!selectionKeys_.isEmpty()) photos.setFilter(db::Criteria::in(QStringLiteral("PictureID"), selectionKeys_));
+        if (!pictureId.isEmpty()) photos.find(db::Criteria::equals(QStringLiteral("PictureID"), pictureId));
+        if (photos.eof()) photos.moveFirst();
+    } catch (const db::DbError& error) {
+        showMessage(this, error.message(), windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
+        return;
+    }
+    const Search* search = loadedSearch(context_);
+    const QString caption = state.gViewFrom == QLatin1String("Viewer")
+                                ? QStringLiteral("Editing Album: ") + albumName_
+                                : QStringLiteral("Editing Search Results For: ") + (search ? search->tag() : QString());
+    DBeditor* editor = showDataEditor(context_, *mainWindow_, caption);
+    editor->Command1->setEnabled(false);
+    editor->Command13->setEnabled(false);
+}
+
+void Viewer::refreshAfterEdits(const RefreshRequest&) {
+    ProgramState& state = context_.state;
+    db::Recordset& photos = state.rsViewer;
+    if (!photos.isOpen()) return;
+    const int offset = photos.eof() ? photos.recordCount() - (state.gViewerCount < 1 ? 5 : state.gViewerCount)
+                                    : photos.absolutePosition() - 5;
+    try {
+        photos.requery();
+    } catch (const db::DbError&) {
+        return;
+    }
+    if (photos.recordCount() == 0) {
+        context_.windows.unload(this);
+        return;
+    }
+    if (photos.recordCount() == 1) photos.moveFirst();
+    else {
+        photos.move(offset, db::MoveStart::First);
+        if (photos.bof()) photos.moveFirst();
+    }
+    FillViewerPage();
+}
+
+bool Viewer::eventFilter(QObject* watched, QEvent* event) {
+    for (int k = 0; k < 4; ++k) {
+        if (watched == Image1[k] && event->type() == QEvent::MouseButtonRelease) {
+            selectSlot(k);
+            return true;
+        }
+        if (watched == Image2[k] && event->type() == QEvent::MouseButtonRelease) {
+            showComments(k);
+            return true;
+        }
+    }
+    if (watched->objectName() == QLatin1String("Label2") && event->type() == QEvent::MouseButtonRelease) CommentsBox->hide();
+    return QWidget::eventFilter(watched, event);
+}
+
+Viewer* loadedViewer(AppContext& context) {
+    return qobject_cast<Viewer*>(context.windows.find(QStringLiteral("Viewer")));
+}
+
+Viewer* openViewer(AppContext& context, MDIForm1& mainWindow, const QString& caption, const QString& albumTag) {
+    Viewer* viewer = loadedViewer(context);
+    QMdiSubWindow* frame = nullptr;
+    if (!viewer) {
+        viewer = new Viewer(context, &mainWindow);
+        frame = mainWindow.addToolWindow(viewer);
+        frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    } else {
+        frame = qobject_cast<QMdiSubWindow*>(viewer->parentWidget());
+    }
+    const QString prefix = QStringLiteral("Viewing Album: ");
+    viewer->setAlbum(albumTag, caption.startsWith(prefix) ? caption.mid(prefix.size()) : QStringLiteral("Master Album"));
+    viewer->setWindowTitle(caption);
+    if (frame) {
+        frame->move(0, 0);
+        frame->show();
+        frame->raise();
+        mainWindow.mdiArea()->setActiveSubWindow(frame);
+    }
+    viewer->show();
+    return viewer;
+}
+
+void wireViewer(AppContext& context, MDIForm1& mainWindow) {
+    mainWindow.setViewerOpener([&context, &mainWindow](int albumId, const QString& caption) {
+        openViewer(context, mainWindow, caption, QString::number(albumId));
+    });
+    context.openers.viewSearchResults = [&context, &mainWindow](const QString& criteria) {
+        if (Viewer* open = loadedViewer(context)) context.windows.unload(open);
+        context.state.rsViewer.cloneFrom(context.state.rsSearch);
+        context.state.gViewFrom = QStringLiteral("Search");
+        Viewer* viewer = openViewer(context, mainWindow, QStringLiteral("Viewing Search Results For: ") + criteria, QString());
+        viewer->Command5->hide();
+    };
+}
+
+}  // namespace tresko

@@ -1,0 +1,95 @@
+// The viewer: the photos of rsViewer four to a page, each beside a panel with its year,
+// event and place, comment and sound icons and the people in it; a person clicked in
+// the panel shows the marker at the point stored for him.
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+
+#include "editing/refresh_browse_windows.h"
+
+class QFrame;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace tresko {
+
+struct AppContext;
+class MDIForm1;
+
+class Viewer : public QWidget, public BrowseWindow {
+    Q_OBJECT
+
+public:
+    Viewer(AppContext& context, MDIForm1* mainWindow, QWidget* parent = nullptr);
+
+    std::array<QLabel*, 4> Image1{};
+    std::array<QFrame*, 4> Shape1{};
+    std::array<QWidget*, 4> Info{};
+    std::array<QLabel*, 4> txtYear{};
+    std::array<QLabel*, 4> txtPlace{};
+    std::array<QLabel*, 4> Image2{};  // comment icon
+    std::array<QLabel*, 4> Image3{};  // sound icon
+    std::array<QTableWidget*, 4> gridNames{};
+    QLabel* Picture1;  // the position marker
+    QWidget* CommentsBox;
+    QPlainTextEdit* lblComments;
+    QPushButton* Command10;  // "X"
+    QPushButton* Command7;   // first page
+    QPushButton* Command2;   // previous page
+    QLabel* PosLabel;
+    QPushButton* Command1;   // next page
+    QPushButton* Command8;   // last page
+    QPushButton* Command6;   // Zoom
+    QPushButton* Command3;   // Edit All / Edit Selected
+    QPushButton* Command9;   // E-Mail
+    QPushButton* Command5;   // Edit Sub-Album
+    QPushButton* Command4;   // Done
+
+    // The album shown ("0" the master album, empty for search results) and its name.
+    void setAlbum(const QString& tag, const QString& name);
+    QString tag() const { return tag_; }
+
+    void FillViewerPage();
+    void firstPage();
+    void lastPage();
+    void nextPage();
+    void previousPage();
+    void editPhotos();
+    // The slot selected (border width 3), -1 when none.
+    int selectedSlot() const;
+    void selectSlot(int slot);
+    void showMarkerFor(int slot, int row);
+    void showComments(int slot);
+
+    void refreshAfterEdits(const RefreshRequest& request) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void startFromSelection();
+    void setPageLabel();
+    void clearSelectionFrames();
+
+    AppContext& context_;
+    MDIForm1* mainWindow_;
+    QString tag_;
+    QString albumName_;
+    std::array<QStringList, 4> slotCords_;  // the viewer's own marked positions
+    std::array<QString, 4> slotIds_;
+    std::array<QString, 4> slotDescriptions_;
+    QStringList selectionKeys_;  // the photos shown when the search handed over a selection
+};
+
+// View from the search window, the View Albums items and the start page's album list.
+void wireViewer(AppContext& context, MDIForm1& mainWindow);
+Viewer* loadedViewer(AppContext& context);
+// Opens the viewer on rsViewer as the openers prepared it.
+Viewer* openViewer(AppContext& context, MDIForm1& mainWindow, const QString& caption, const QString& albumTag);
+
+}  // namespace tresko

@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include "browsing/search_window.h"
+#include "browsing/viewer_window.h"
+#include "editing/data_editor.h"
+#include "editing/data_editor_openers.h"
+#include "platform/db/bound_text_box.h"
+#include "platform/twips.h"
+#include "shell/position_marker.h"
+#include "shell/start_page.h"
+#include "support/main_window_fixture.h"
+#include "support/message_recorder.h"
+#include "support/pictures.h"
+
+using namespace tresko;
+
+namespace {
+
+QStringList photoIds(int count) {
+    QStringList ids;
+    for (int n = 1; n <= count; ++n) ids << QString("HD%1").arg(n, 5, 10, QChar('0'));
+    return ids;
+}
+
+// An album of n photos with pictures; photo k has the year 1900 + k. HD00001 shows
+// Anna (marked at 2880, 1440) and Bob.
+class ViewerWindowTest : public ::testing::Test {
+protected:
+    void openAlbum(int photos) {
+        tresko = std::make_unique<test::MainWindowFixture>(std::vector<test::SubAlbum>{{"Holiday", {}}}, photoIds(photos));
+        db::Connection& album = tresko->context->data.AlbumDB;
+        album.execute("UPDATE PhotoAlbum SET Year = 1900 + CAST(substr(PictureID, 3) AS INTEGER)");
+        album.execute("INSERT INTO Places (PlaceName) VALUES ('Home')");
+        album.execute("INSERT INTO Events (EventName) VALUES ('Birthday')");
+        album.execute("INSERT INTO Appearances (AppearancesNames) VALUES ('Anna'), ('Bob')");
+        album.execute("UPDATE PhotoAlbum SET PlaceID = 1, EventID = 1, Description = 'Cake!', NamesInPhoto = '001,002,', "
+                      "NamesCords = '001-2880X1440,' WHERE PictureID = 'HD00001'");
+        for (int n = 1; n <= photos; ++n)
+            test::writeJpeg(tresko->folder.path(QString("Photos/%1.jpg").arg(n, 5, 10, QChar('0'))), 640, 480);
+        for (db::Recordset* shared : tresko->context->data.recordsets()) shared->requery();
+        wireDataEditor(*tresko->context, *tresko->window);
+        wireSearch(*tresko->context, *tresko->window);
+        wireViewer(*tresko->context, *tresko->window);
+    }
+
+    Viewer* viewMasterAlbum() {
+        tresko->window->findChild<QAction*>("mnuSubAlbums(0)")->trigger();
+        return loadedViewer(*tresko->context);
+    }
+
+    std::unique_ptr<test::MainWindowFixture> tresko;
+};
+
+TEST_F(ViewerWindowTest, PagesOfFourWithTheirLabelsAndEnds) {
+    openAlbum(9);
+    Viewer* viewer = viewMasterAlbum();
+    ASSERT_TRUE(viewer);
+    EXPECT_EQ(viewer->windowTitle(), "Viewing Master Album");
+    EXPECT_EQ(viewer->tag(), "0");
+    EXPECT_EQ(viewer->PosLabel->text(), "Page 1 of 3");
+    EXPECT_EQ(viewer->txtYear[0]->text(), "1901");
+    EXPECT_EQ(viewer->txtPlace[0]->text(), "Birthday in Home");
+    EXPECT_TRUE(viewer->Image2[0]->isVisible());
+    EXPECT_FALSE(viewer->Image2[1]->isVisible());
+    EXPECT_EQ(viewer->gridNames[0]->item(0, 0)->text(), "   Anna");
+    EXPECT_EQ(viewer->gridNames[0]->item(1, 0)->text(), "Bob");
+    EXPECT_EQ(viewer->gridNames[0]->rowCount(), 6);
+    test::MessageRecorder messages;
+    QTest::mouseClick(viewer->Command2, Qt::LeftButton);
+    EXPECT_EQ(messages.messages.back().text, "No More Records!");
+    QTest::mouseClick(viewer->Command1, Qt::LeftButton);
+    EXPECT_EQ(viewer->PosLabel->text(), "Page 2 of 3");
+    QTest::mouseClick(viewer->Command1, Qt::LeftButton);
+    EXPECT_EQ(viewer->PosLabel->text(), "Page 3 of 3");
+    EXPECT_TRUE(viewer->Info[0]->isVisible());
+    EXPECT_FALSE(viewer->Info[1]->isVisible());  // one photo on the last page
+    QTest::mouseClick(viewer->Command1, Qt::LeftButton);
+    EXPECT_EQ(messages.messages.size(), 2u);
+    QTest::mouseClick(viewer->Command2, Qt::LeftButton);
+    EXPECT_EQ(viewer->PosLabel->text(), "Page 2 of 3");
+    EXPECT_EQ(viewer->txtYear[0]->text(), "1905");
+    QTest::mouseClick(viewer->Command7, Qt::LeftButton);
+    EXPECT_EQ(viewer->PosLabel->text(), "Page 1 of 3");
+    QTest::mouseClick(viewer->Command8, Qt::LeftButton);
+    EXPECT_EQ(viewer->PosLabel->text(), "Page 3 of 3");
+}
+
+TEST_F(ViewerWindowTest, ANameClickedShowsItsMarkerScaledToTheTile) {
+    openAlbum(2);
+    Viewer* viewer = viewMasterAlbum();
+    ASSERT_TRUE(viewer);
+    QTest::mouseClick(viewer->gridNames[0]->viewport(), Qt::LeftButton, {},
+                      viewer->gridNames[0]->visualItemRect(viewer->gridNames[0]->item(0, 0)).center());
+    ASSERT_TRUE(viewer->Picture1->isVisible());
+    const QRectF photo = twipsGeometry(viewer->Image1[0]);
+    EXPECT_NEAR(twipsGeometry(viewer->Picture1).left(), photo.left() + 2880 * 3375.0 / 5760 - kMarkerLeftOfPoint, 1);
+    EXPECT_NEAR(twipsGeometry(viewer->Picture1).top(), photo.top() + 1440 * 3375.0 / 5760 - kMarkerAbovePoint, 1);
+    QTest::mouseClick(viewer->gridNames[0]->viewport(), Qt::LeftButton, {},
+                      viewer->gridNames[0]->visualItemRect(viewer->gridNames[0]->item(1, 0)).center());
+    EXPECT_FALSE(viewer->Picture1->isVisible());  // Bob has no stored position
+
+    QTest::mouseClick(viewer->Image2[0], Qt::LeftButton);
+    EXPECT_TRUE(viewer->CommentsBox->isVisible());
+    EXPECT_EQ(viewer->lblComments->toPlainText(), "Cake!");
+    QTest::mouseClick(viewer->Command10, Qt::LeftButton);
+    EXPECT_FALSE(viewer->CommentsBox->isVisible());
+}
+
+TEST_F(ViewerWindowTest, ASelectedTileIsEditedAndTheEditorsCloseRefreshesThePage) {
+    openAlbum(6);
+    Viewer* viewer = viewMasterAlbum();
+    ASSERT_TRUE(viewer);
+    QTest::mouseClick(viewer->Image1[2], Qt::LeftButton);
+    EXPECT_EQ(viewer->selectedSlot(), 2);
+    EXPECT_EQ(viewer->Command3->text(), "Edit Selected");
+    QTest::mouseClick(viewer->Image1[2], Qt::LeftButton);
+    EXPECT_EQ(viewer->selectedSlot(), -1);
+    EXPECT_EQ(viewer->Command3->text(), "Edit All");
+    QTest::mouseClick(viewer->Image1[3], Qt::LeftButton);
+    QTest::mouseClick(viewer->Command3, Qt::LeftButton);
+    DBeditor* editor = loadedDataEditor(*tresko->context);
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->windowTitle(), "Editing Album: Master Album");
+    EXPECT_EQ(tresko->context->data.rsPhotoAlbum.value("PictureID").toString(), "HD00004");
+    EXPECT_FALSE(editor->Command1->isEnabled());
+    editor->Year->setText("1850");
+    QTest::mouseClick(editor->Command4, Qt::LeftButton);
+    // The master album is ordered by year: HD00004 now comes first.
+    EXPECT_EQ(viewer->PosLabel->text(), "Page 1 of 2");
+    EXPECT_EQ(viewer->txtYear[0]->text(), "1850");
+}
+
+TEST_F(ViewerWindowTest, TheSearchsViewStartsFromItsSelection) {
+    openAlbum(12);
+    tresko->window->mnuSearch->trigger();
+    Search* search = loadedSearch(*tresko->context);
+    ASSERT_TRUE(search);
+    QTest::mouseClick(search->Command1, Qt::LeftButton);
+    ASSERT_TRUE(search->Command4->isEnabled());
+
+    // One photo at position 6: the page of positions 5 to 8, all results paged.
+    QTest::mouseClick(search->Image1[5], Qt::LeftButton);
+    QTest::mouseClick(search->Command4, Qt::LeftButton);
+    Viewer* viewer = loadedViewer(*tresko->context);
+    ASSERT_TRUE(viewer);
+    EXPECT_EQ(viewer->windowTitle(), "Viewing Search Results For: ");
+    EXPECT_EQ(viewer->PosLabel->text(), "Page 2 of 3");
+    EXPECT_EQ(viewer->txtYear[0]->text(), "1905");
+    EXPECT_FALSE(viewer->Command5->isVisible());
+
+    // Three photos: only those.
+    QTest::mouseClick(search->Image1[0], Qt::LeftButton);
+    QTest::mouseClick(search->Image1[10], Qt::LeftButton);
+    QTest::mouseClick(search->Command4, Qt::LeftButton);
+    viewer = loadedViewer(*tresko->context);
+    ASSERT_TRUE(viewer);
+    EXPECT_EQ(viewer->PosLabel->text(), "Page 1 of 1");
+    EXPECT_EQ(viewer->txtYear[0]->text(), "1901");
+    EXPECT_EQ(viewer->txtYear[1]->text(), "1906");
+    EXPECT_EQ(viewer->txtYear[2]->text(), "1911");
+    EXPECT_FALSE(viewer->Info[3]->isVisible());
+}
+
+TEST_F(ViewerWindowTest, TheStartPagesListOpensASubAlbum) {
+    openAlbum(3);
+    tresko->context->data.AlbumDB.execute("INSERT INTO SubAlbumPhotos (AlbumID, PhotoID, \"Index\") VALUES (1, 'HD00003', 0), "
+                                          "(1, 'HD00002', 1)");
+    Startup* page = tresko->window->startPage();
+    QTest::mouseClick(page->Image5, Qt::LeftButton);
+    auto* list = page->findChild<QTableWidget*>("MSFlexGrid1");
+    ASSERT_TRUE(list);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(10, list->rowViewportPosition(2) + 3));
+    Viewer* viewer = loadedViewer(*tresko->context);
+    ASSERT_TRUE(viewer);
+    EXPECT_EQ(viewer->windowTitle(), "Viewing Album: Holiday");
+    EXPECT_EQ(viewer->tag(), "1");
+    EXPECT_EQ(viewer->txtYear[0]->text(), "1903");  // in the album's own order
+    EXPECT_EQ(viewer->txtYear[1]->text(), "1902");
+    QTest::mouseClick(viewer->Command4, Qt::LeftButton);
+    EXPECT_EQ(loadedViewer(*tresko->context), nullptr);
+}
+
+}  // namespace
