@@ -24,6 +24,7 @@
 #include "platform/button_face.h"
 #include "platform/db/criteria.h"
 #include "platform/db/db_error.h"
+#include "platform/db/names_by_id.h"
 #include "platform/imaging/picture.h"
 #include "platform/message_box.h"
 #include "platform/progress_window.h"
@@ -66,14 +67,6 @@ void fillList(QListWidget* list, db::Recordset& rows, const QString& nameField, 
     }
 }
 
-QHash<qint64, QString> namesById(db::Recordset& rows, const QString& idField, const QString& nameField) {
-    QHash<qint64, QString> names;
-    if (!rows.isOpen()) return names;
-    const int id = rows.columnOf(idField);
-    const int name = rows.columnOf(nameField);
-    for (int i = 0; i < rows.recordCount(); ++i) names.insert(rows.valueAt(i, id).toLongLong(), rows.valueAt(i, name).toString());
-    return names;
-}
 
 }  // namespace
 
@@ -284,8 +277,8 @@ void Search::FillSearchThumbs() {
     ProgramState& state = context_.state;
     db::Recordset& results = state.rsSearch;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QHash<qint64, QString> places = namesById(context_.data.rsPlaces, QStringLiteral("PlaceID"), QStringLiteral("PlaceName"));
-    const QHash<qint64, QString> events = namesById(context_.data.rsEvents, QStringLiteral("EventID"), QStringLiteral("EventName"));
+    const QHash<qint64, QString> places = db::namesById(context_.data.rsPlaces, QStringLiteral("PlaceID"), QStringLiteral("PlaceName"));
+    const QHash<qint64, QString> events = db::namesById(context_.data.rsEvents, QStringLiteral("EventID"), QStringLiteral("EventName"));
     const int count = results.recordCount();
     for (int slot = 0; slot < kPage; ++slot) {
         QLabel* image = Image1[slot];

@@ -23,6 +23,7 @@
 #include "platform/button_face.h"
 #include "platform/db/criteria.h"
 #include "platform/db/db_error.h"
+#include "platform/db/names_by_id.h"
 #include "platform/imaging/picture.h"
 #include "platform/message_box.h"
 #include "platform/twips.h"
@@ -45,14 +46,6 @@ QRectF photoBox(int slot) {
     return QRectF(kPhotoCorner[slot], QSizeF(kPhotoBox, kPhotoBox));
 }
 
-QHash<qint64, QString> namesById(const db::Recordset& rows, const QString& idField, const QString& nameField) {
-    QHash<qint64, QString> names;
-    if (!rows.isOpen()) return names;
-    const int id = rows.columnOf(idField);
-    const int name = rows.columnOf(nameField);
-    for (int i = 0; i < rows.recordCount(); ++i) names.insert(rows.valueAt(i, id).toLongLong(), rows.valueAt(i, name).toString());
-    return names;
-}
 
 }  // namespace
 
@@ -240,10 +233,10 @@ void Viewer::FillViewerPage() {
     db::Recordset& photos = state.rsViewer;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Picture1->hide();
-    const QHash<qint64, QString> places = namesById(context_.data.rsPlaces, QStringLiteral("PlaceID"), QStringLiteral("PlaceName"));
-    const QHash<qint64, QString> events = namesById(context_.data.rsEvents, QStringLiteral("EventID"), QStringLiteral("EventName"));
+    const QHash<qint64, QString> places = db::namesById(context_.data.rsPlaces, QStringLiteral("PlaceID"), QStringLiteral("PlaceName"));
+    const QHash<qint64, QString> events = db::namesById(context_.data.rsEvents, QStringLiteral("EventID"), QStringLiteral("EventName"));
     const QHash<qint64, QString> people =
-        namesById(context_.data.rsAppearances, QStringLiteral("AppearancesID"), QStringLiteral("AppearancesNames"));
+        db::namesById(context_.data.rsAppearances, QStringLiteral("AppearancesID"), QStringLiteral("AppearancesNames"));
     bool showedAny = false;
     for (int k = 0; k < 4; ++k) {
         Shape1[k]->setProperty("selected", false);

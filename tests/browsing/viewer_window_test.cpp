@@ -24,18 +24,13 @@ using namespace tresko;
 
 namespace {
 
-QStringList photoIds(int count) {
-    QStringList ids;
-    for (int n = 1; n <= count; ++n) ids << QString("HD%1").arg(n, 5, 10, QChar('0'));
-    return ids;
-}
 
 // An album of n photos with pictures; photo k has the year 1900 + k. HD00001 shows
 // Anna (marked at 2880, 1440) and Bob.
 class ViewerWindowTest : public ::testing::Test {
 protected:
     void openAlbum(int photos) {
-        tresko = std::make_unique<test::MainWindowFixture>(std::vector<test::SubAlbum>{{"Holiday", {}}}, photoIds(photos));
+        tresko = std::make_unique<test::MainWindowFixture>(std::vector<test::SubAlbum>{{"Holiday", {}}}, test::photoIds(photos));
         db::Connection& album = tresko->context->data.AlbumDB;
         album.execute("UPDATE PhotoAlbum SET Year = 1900 + CAST(substr(PictureID, 3) AS INTEGER)");
         album.execute("INSERT INTO Places (PlaceName) VALUES ('Home')");

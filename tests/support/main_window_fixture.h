@@ -19,6 +19,13 @@ struct SubAlbum {
     QVariant description;
 };
 
+// The keys HD00001 to HD<count>.
+inline QStringList photoIds(int count) {
+    QStringList ids;
+    for (int n = 1; n <= count; ++n) ids << QStringLiteral("HD%1").arg(n, 5, 10, QLatin1Char('0'));
+    return ids;
+}
+
 class MainWindowFixture {
 public:
     explicit MainWindowFixture(const std::vector<SubAlbum>& subAlbums = {}, const QStringList& photos = {});

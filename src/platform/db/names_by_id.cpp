@@ -1,0 +1,16 @@
+#include "platform/db/names_by_id.h"
+
+#include "platform/db/recordset.h"
+
+namespace tresko::db {
+
+QHash<qint64, QString> namesById(const Recordset& rows, const QString& idField, const QString& nameField) {
+    QHash<qint64, QString> names;
+    if (!rows.isOpen()) return names;
+    const int id = rows.columnOf(idField);
+    const int name = rows.columnOf(nameField);
+    for (int i = 0; i < rows.recordCount(); ++i) names.insert(rows.valueAt(i, id).toLongLong(), rows.valueAt(i, name).toString());
+    return names;
+}
+
+}  // namespace tresko::db

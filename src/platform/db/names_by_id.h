@@ -1,0 +1,14 @@
+// A map from an entry's number to its name, read from a recordset's rows, so that the
+// windows that show many photos look names up without walking the recordset each time.
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+namespace tresko::db {
+
+class Recordset;
+
+QHash<qint64, QString> namesById(const Recordset& rows, const QString& idField, const QString& nameField);
+
+}  // namespace tresko::db
