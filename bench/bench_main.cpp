@@ -12,7 +12,9 @@
 //   add   adding the pictures of FOLDER (200 JPEGs, 20 PNGs) to a new album, against
 //         vipsthumbnail making their thumbnails plus cp copying them; also the peak
 //         memory of the process that adds them
-// open, exit and search need --album, add needs --pictures. Each case prints one line:
+//   viewer  a page of the viewer: four of those JPEGs decoded at the size their tiles
+//         show, against djpeg decoding the same four files at the matching libjpeg scale
+// open, exit and search need --album, add and viewer need --pictures. Each case prints one line:
 // "bench CASE: tresko=S reference=S ratio=R goal<=G" (search one per kind of search,
 // "bench search-KIND: ..."; add a second one, "bench add-memory: peak=MB goal<=G").
 // Anything else on stdout starts with "# ".
@@ -46,6 +48,7 @@
 #include "platform/db/recordset.h"
 #include "platform/imaging/picture.h"
 #include "platform/message_box.h"
+#include "platform/twips.h"
 #include "shell/album_compaction.h"
 #include "shell/album_data.h"
 #include "shell/app_context.h"
@@ -566,6 +569,108 @@ private:
     double lastCopies_ = 0;
 };
 
+// ---- viewer -------------------------------------------------------------------------
+
+constexpr int kViewerPage = 4;
+// A photo tile of the viewer, in twips: 225 pixels square.
+constexpr double kViewerPhotoBox = 3375;
+
+QString djpegTool() {
+    const QString chosen = qEnvironmentVariable("TRESKO_BENCH_DJPEG");
+    return chosen.isEmpty() ? QStringLiteral("djpeg") : chosen;
+}
+
+// libjpeg decodes at M/8 of the stored size, M from 1 to 16, scaling inside the inverse
+// DCT, which costs far less than decoding every pixel and shrinking afterwards. The
+// reference decodes at the smallest such scale that still covers the tile on the longer
+// side: what libjpeg itself would decode at before the picture is smoothed down to the
+// tile, so both sides ask libjpeg for the same work and the ratio shows what Tresko adds
+// around it (reading the size first, the final scaling, the image reader's layers). For
+// the 4000 x 3000 pictures that is 1/8, giving 500 x 375 for a 225 x 168 tile.
+int djpegEighths(QSize picture, int tile) {
+    const int longer = std::max(picture.width(), picture.height());
+    for (int eighths = 1; eighths < 8; ++eighths)
+        if ((longer * eighths + 7) / 8 >= tile) return eighths;
+    return 8;
+}
+
+// The width and height in the header of a binary PPM or PGM file; invalid otherwise.
+QSize pnmSize(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QList<QByteArray> fields = file.read(64).simplified().split(' ');
+    if (fields.size() < 3 || (fields[0] != "P6" && fields[0] != "P5")) return {};
+    return QSize(fields[1].toInt(), fields[2].toInt());
+}
+
+// Tresko: one page of the viewer as it fills its four tiles, each photo's size read
+// from its header, scaled into the tile keeping its proportions, and the photo decoded
+// at that size (turning the images into pixmaps needs a screen and is left out).
+// The reference: djpeg run once per file, one after the other, writing to /dev/null.
+void viewerBench(const QString& pictures) {
+    const QStringList files = addInputs(pictures).mid(0, kViewerPage);
+    const int tile = tresko::twipsToPixels(kViewerPhotoBox);
+
+    qint64 bytes = 0;
+    QList<QSize> stored;
+    for (const QString& path : files) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) throw DbError(QStringLiteral("Cannot read %1").arg(path));
+        bytes += file.readAll().size();  // from memory on both sides, not from the disk
+        stored << tresko::pictureSize(path);
+    }
+    const int eighths = djpegEighths(stored.value(0), tile);
+    for (const QSize& size : stored)
+        if (size != stored.value(0)) throw DbError(QStringLiteral("viewer: the four pictures are not all of one size"));
+    const QString scale = QStringLiteral("%1/8").arg(eighths);
+
+    QList<QSize> decoded;
+    auto tresko = [&] {
+        QImage shownImages[kViewerPage];
+        const auto start = Clock::now();
+        for (int k = 0; k < kViewerPage; ++k) {
+            const QSize size = tresko::pictureSize(files[k]);
+            const QSize shown = size.isValid() ? size.scaled(tile, tile, Qt::KeepAspectRatio) : QSize();
+            shownImages[k] = shown.isValid() ? tresko::loadPicture(files[k], shown) : QImage();
+        }
+        const double seconds = secondsSince(start);
+        decoded.clear();
+        for (const QImage& image : shownImages) decoded << image.size();
+        return seconds;
+    };
+    QTemporaryDir scratch(QDir::temp().filePath(QStringLiteral("tresko-bench-viewer-XXXXXX")));
+    if (!scratch.isValid()) throw DbError(QStringLiteral("Cannot make a scratch folder in %1").arg(QDir::tempPath()));
+    const QString errors = scratch.filePath(QStringLiteral("djpeg.err"));
+    auto reference = [&] {
+        const auto start = Clock::now();
+        for (const QString& path : files)
+            runProgram(djpegTool(), {QStringLiteral("-scale"), scale, QStringLiteral("-outfile"), QStringLiteral("/dev/null"), path}, errors);
+        return secondsSince(start);
+    };
+
+    // Tresko must show each photo at its tile's size, and djpeg must decode at the scale
+    // chosen for it, or the two sides are not doing the same page.
+    tresko();
+    for (int k = 0; k < kViewerPage; ++k) {
+        const QSize shown = stored[k].scaled(tile, tile, Qt::KeepAspectRatio);
+        if (decoded.value(k) != shown)
+            throw DbError(QStringLiteral("viewer: Tresko decoded %1 at %2 x %3 instead of %4 x %5")
+                              .arg(files[k]).arg(decoded.value(k).width()).arg(decoded.value(k).height()).arg(shown.width()).arg(shown.height()));
+    }
+    const QString check = scratch.filePath(QStringLiteral("check.ppm"));
+    runProgram(djpegTool(), {QStringLiteral("-scale"), scale, QStringLiteral("-outfile"), check, files[0]}, errors);
+    const QSize scaled = pnmSize(check);
+    // libjpeg rounds a scaled side up.
+    const QSize expected((stored[0].width() * eighths + 7) / 8, (stored[0].height() * eighths + 7) / 8);
+    if (scaled != expected)
+        throw DbError(QStringLiteral("viewer: djpeg -scale %1 gave %2 x %3 for a tile of %4").arg(scale).arg(scaled.width()).arg(scaled.height()).arg(tile));
+    progress(QStringLiteral("viewer: %1 pictures of %2 x %3, %4 MB; tiles of %5 x %6; djpeg -scale %7 gives %8 x %9; best of %10")
+                 .arg(files.size()).arg(stored[0].width()).arg(stored[0].height()).arg(bytes / 1e6, 0, 'f', 1)
+                 .arg(decoded[0].width()).arg(decoded[0].height()).arg(scale).arg(scaled.width()).arg(scaled.height()).arg(repeats()));
+
+    report("viewer", measure(QStringLiteral("viewer"), tresko, reference), 2.0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -573,7 +678,8 @@ int main(int argc, char** argv) {
     const QStringList arguments = app.arguments().mid(1);
     if (arguments.value(0) == kImportChild && arguments.size() == 3) return importChild(arguments[1], arguments[2]);
 
-    const QStringList known{QStringLiteral("open"), QStringLiteral("exit"), QStringLiteral("search"), QStringLiteral("add")};
+    const QStringList known{QStringLiteral("open"), QStringLiteral("exit"), QStringLiteral("search"), QStringLiteral("add"),
+                             QStringLiteral("viewer")};
     QString album;
     QString pictures;
     QStringList cases;
@@ -584,15 +690,16 @@ int main(int argc, char** argv) {
         } else if (known.contains(argument)) {
             cases << argument;
         } else {
-            std::fprintf(stderr, "usage: tresko-bench [--album PROGRAM_FOLDER] [--pictures FOLDER] [open|exit|search|add]...\n");
+            std::fprintf(stderr, "usage: tresko-bench [--album PROGRAM_FOLDER] [--pictures FOLDER] [open|exit|search|add|viewer]...\n");
             return 2;
         }
     }
     if (cases.isEmpty()) cases = known;
     const bool needsAlbum = cases.contains(QStringLiteral("open")) || cases.contains(QStringLiteral("exit")) ||
                             cases.contains(QStringLiteral("search"));
-    if ((needsAlbum && album.isEmpty()) || (cases.contains(QStringLiteral("add")) && pictures.isEmpty())) {
-        std::fprintf(stderr, "tresko-bench: open, exit and search need --album, add needs --pictures\n");
+    const bool needsPictures = cases.contains(QStringLiteral("add")) || cases.contains(QStringLiteral("viewer"));
+    if ((needsAlbum && album.isEmpty()) || (needsPictures && pictures.isEmpty())) {
+        std::fprintf(stderr, "tresko-bench: open, exit and search need --album, add and viewer need --pictures\n");
         return 2;
     }
     try {
@@ -602,7 +709,8 @@ int main(int argc, char** argv) {
             if (name == QLatin1String("open")) bench->open();
             else if (name == QLatin1String("exit")) bench->exit();
             else if (name == QLatin1String("search")) bench->search();
-            else AddBench(pictures).run();
+            else if (name == QLatin1String("add")) AddBench(pictures).run();
+            else viewerBench(pictures);
         }
     } catch (const DbError& error) {
         std::fprintf(stderr, "tresko-bench: %s\n", error.what());

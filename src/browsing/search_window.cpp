@@ -18,6 +18,7 @@
 #include <cmath>
 
 #include "browsing/selected_search_rows.h"
+#include "browsing/zoom_window.h"
 #include "editing/batch_editor.h"
 #include "editing/data_editor.h"
 #include "editing/data_editor_openers.h"
@@ -504,6 +505,17 @@ void Search::refreshAfterEdits(const RefreshRequest& request) {
 }
 
 bool Search::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick && mainWindow_) {
+        for (int slot = 0; slot < kPage; ++slot) {
+            if (watched != Image1[slot] || Image1[slot]->pixmap().isNull()) continue;
+            ProgramState& state = context_.state;
+            state.rsZoom.cloneFrom(state.rsSearch);
+            state.rsZoom.move(state.gThumbPos[slot].toInt() - 1, db::MoveStart::First);
+            if (state.rsZoom.bof() || state.rsZoom.eof()) return true;
+            openZoom(context_, *mainWindow_, QStringLiteral("Full Size Results For: ") + tag_);
+            return true;
+        }
+    }
     if (event->type() == QEvent::MouseButtonRelease) {
         for (int slot = 0; slot < kPage; ++slot) {
             if (watched == Image1[slot]) {
@@ -530,22 +542,9 @@ Search* loadedSearch(AppContext& context) {
 
 Search* openSearch(AppContext& context, MDIForm1& mainWindow) {
     Search* search = loadedSearch(context);
-    QMdiSubWindow* frame = nullptr;
-    if (!search) {
-        search = new Search(context, &mainWindow);
-        frame = mainWindow.addToolWindow(search);
-        frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    } else {
-        frame = qobject_cast<QMdiSubWindow*>(search->parentWidget());
-    }
+    if (!search) search = new Search(context, &mainWindow);
     context.state.rsSearch.cloneFrom(context.data.rsPhotoAlbum);
-    if (frame) {
-        frame->move(0, 0);
-        frame->show();
-        frame->raise();
-        mainWindow.mdiArea()->setActiveSubWindow(frame);
-    }
-    search->show();
+    mainWindow.showToolWindow(search);
     return search;
 }
 

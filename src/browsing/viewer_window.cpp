@@ -16,8 +16,10 @@
 
 #include <cmath>
 
+#include "browsing/photo_info.h"
 #include "browsing/search_window.h"
 #include "browsing/selected_search_rows.h"
+#include "browsing/zoom_window.h"
 #include "editing/data_editor.h"
 #include "editing/data_editor_openers.h"
 #include "platform/button_face.h"
@@ -157,13 +159,17 @@ void Viewer::buildControls() {
     for (QPushButton* b : {Command3, Command5, Command6, Command9}) setButtonFace(b, media + QStringLiteral("Btn_Org.jpg"));
     setButtonFace(Command4, media + QStringLiteral("Btn_Brn.jpg"));
     // Their windows are not part of the program yet.
-    for (QPushButton* later : {Command6, Command9, Command5}) later->setEnabled(false);
+    for (QPushButton* later : {Command9, Command5}) later->setEnabled(false);
 
     connect(Command7, &QPushButton::clicked, this, &Viewer::firstPage);
     connect(Command8, &QPushButton::clicked, this, &Viewer::lastPage);
     connect(Command1, &QPushButton::clicked, this, &Viewer::nextPage);
     connect(Command2, &QPushButton::clicked, this, &Viewer::previousPage);
     connect(Command3, &QPushButton::clicked, this, &Viewer::editPhotos);
+    connect(Command6, &QPushButton::clicked, this, [this] {
+        const int selected = selectedSlot();
+        zoomInto(selected >= 0 ? selected : 0);
+    });
     connect(Command4, &QPushButton::clicked, this, [this] { context_.windows.unload(this); });
     ContextHelp& help = context_.help;
     for (QPushButton* b : {Command1, Command2, Command7, Command8}) help.attach(b, QStringLiteral("View Album*Navigation Buttons"));
@@ -266,13 +272,8 @@ void Viewer::FillViewerPage() {
 
             const QVariant year = photos.value(QStringLiteral("Year"));
             txtYear[k]->setText(year.isNull() ? QString() : year.toString());
-            QString where;
-            const QVariant place = photos.value(QStringLiteral("PlaceID"));
-            if (!place.isNull() && places.contains(place.toLongLong())) where = places.value(place.toLongLong());
-            const QVariant event = photos.value(QStringLiteral("EventID"));
-            if (!event.isNull() && events.contains(event.toLongLong()))
-                where = events.value(event.toLongLong()) + QStringLiteral(" in ") + where;
-            txtPlace[k]->setText(where);
+            txtPlace[k]->setText(eventInPlace(photos.value(QStringLiteral("EventID")), photos.value(QStringLiteral("PlaceID")),
+                                              events, places));
             const QVariant description = photos.value(QStringLiteral("Description"));
             slotDescriptions_[k] = description.isNull() ? QString() : description.toString();
             Image2[k]->setVisible(!slotDescriptions_[k].isEmpty());
@@ -282,21 +283,8 @@ void Viewer::FillViewerPage() {
             const QVariant cords = photos.value(QStringLiteral("NamesCords"));
             slotCords_[k] = cords.isNull() ? QStringList() : cords.toString().split(u',');
             state.gSlotCords[k] = slotCords_[k];
-            QTableWidget* grid = gridNames[k];
-            grid->clearContents();
-            grid->setRowCount(0);
-            for (int person : peopleInPhoto(photos.value(QStringLiteral("NamesInPhoto")))) {
-                if (!people.contains(person)) continue;
-                const int row = grid->rowCount();
-                grid->insertRow(row);
-                const bool marked = markedPositionOf(cords, person).has_value();
-                auto* name = new QTableWidgetItem(marked ? QStringLiteral("   ") + people.value(person) : people.value(person));
-                if (marked) name->setIcon(QIcon(Picture1->pixmap()));
-                grid->setItem(row, 0, name);
-                grid->setItem(row, 1, new QTableWidgetItem(QString::number(person)));
-            }
-            if (grid->rowCount() < 6) grid->setRowCount(6);
-            grid->setVerticalScrollBarPolicy(grid->rowCount() > 6 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+            fillNamesGrid(gridNames[k], photos.value(QStringLiteral("NamesInPhoto")), cords, people,
+                          QIcon(Picture1->pixmap()), 6);
         } catch (const db::DbError&) {
         }
         photos.moveNext();
@@ -376,6 +364,18 @@ void Viewer::showMarkerFor(int slot, int row) {
     Picture1->show();
 }
 
+void Viewer::zoomInto(int slot) {
+    if (!mainWindow_ || slotIds_[slot].isEmpty() || Image1[slot]->pixmap().isNull()) return;
+    ProgramState& state = context_.state;
+    state.rsZoom.cloneFrom(state.rsViewer);
+    if (!state.rsZoom.find(db::Criteria::equals(QStringLiteral("PictureID"), slotIds_[slot]))) return;
+    const Search* search = loadedSearch(context_);
+    const QString caption = state.gViewFrom == QLatin1String("Viewer")
+                                ? QStringLiteral("Full Size View: ") + albumName_
+                                : QStringLiteral("Full Size Results For: ") + (search ? search->tag() : QString());
+    openZoom(context_, *mainWindow_, caption);
+}
+
 void Viewer::showComments(int slot) {
     lblComments->setPlainText(slotDescriptions_[slot]);
     const QRectF info = twipsGeometry(Info[slot]);
@@ -435,6 +435,10 @@ void Viewer::refreshAfterEdits(const RefreshRequest&) {
 
 bool Viewer::eventFilter(QObject* watched, QEvent* event) {
     for (int k = 0; k < 4; ++k) {
+        if (watched == Image1[k] && event->type() == QEvent::MouseButtonDblClick) {
+            if (!Image1[k]->pixmap().isNull()) zoomInto(k);
+            return true;
+        }
         if (watched == Image1[k] && event->type() == QEvent::MouseButtonRelease) {
             selectSlot(k);
             return true;
@@ -454,24 +458,11 @@ Viewer* loadedViewer(AppContext& context) {
 
 Viewer* openViewer(AppContext& context, MDIForm1& mainWindow, const QString& caption, const QString& albumTag) {
     Viewer* viewer = loadedViewer(context);
-    QMdiSubWindow* frame = nullptr;
-    if (!viewer) {
-        viewer = new Viewer(context, &mainWindow);
-        frame = mainWindow.addToolWindow(viewer);
-        frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    } else {
-        frame = qobject_cast<QMdiSubWindow*>(viewer->parentWidget());
-    }
+    if (!viewer) viewer = new Viewer(context, &mainWindow);
     const QString prefix = QStringLiteral("Viewing Album: ");
     viewer->setAlbum(albumTag, caption.startsWith(prefix) ? caption.mid(prefix.size()) : QStringLiteral("Master Album"));
     viewer->setWindowTitle(caption);
-    if (frame) {
-        frame->move(0, 0);
-        frame->show();
-        frame->raise();
-        mainWindow.mdiArea()->setActiveSubWindow(frame);
-    }
-    viewer->show();
+    mainWindow.showToolWindow(viewer);
     return viewer;
 }
 

@@ -64,6 +64,8 @@ public:
     void selectSlot(int slot);
     void showMarkerFor(int slot, int row);
     void showComments(int slot);
+    // Opens the zoom window on the photo of a tile.
+    void zoomInto(int slot);
 
     void refreshAfterEdits(const RefreshRequest& request) override;
 

@@ -30,23 +30,10 @@ DBeditor* loadedDataEditor(AppContext& context) {
 
 DBeditor* showDataEditor(AppContext& context, MDIForm1& mainWindow, const QString& caption) {
     DBeditor* editor = loadedDataEditor(context);
-    QMdiSubWindow* frame = nullptr;
-    if (editor) {
-        editor->ShowEditorRecord();
-        frame = qobject_cast<QMdiSubWindow*>(editor->parentWidget());
-    } else {
-        editor = new DBeditor(context);
-        frame = mainWindow.addToolWindow(editor);
-        frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    }
+    if (editor) editor->ShowEditorRecord();
+    else editor = new DBeditor(context);
     editor->setWindowTitle(caption);
-    if (frame) {
-        frame->move(0, 0);
-        frame->show();
-        frame->raise();
-        mainWindow.mdiArea()->setActiveSubWindow(frame);
-    }
-    editor->show();
+    mainWindow.showToolWindow(editor);
     return editor;
 }
 

@@ -251,6 +251,19 @@ QMdiSubWindow* MDIForm1::addToolWindow(QWidget* window) {
     return frame;
 }
 
+void MDIForm1::showToolWindow(QWidget* window) {
+    auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    if (!frame) {
+        frame = addToolWindow(window);
+        frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    }
+    frame->move(0, 0);
+    frame->show();
+    frame->raise();
+    mdiArea_->setActiveSubWindow(frame);
+    window->show();
+}
+
 void MDIForm1::toggleShowHelp() {
     // The item has already changed its tick.
     context_.help.placeHelpWindow();

@@ -68,6 +68,8 @@ public:
 
     // Places a tool window in the frame at the top left, registered as loaded.
     QMdiSubWindow* addToolWindow(QWidget* window);
+    // Shows a tool window at the top left and in front, adding it first when it is new.
+    void showToolWindow(QWidget* window);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

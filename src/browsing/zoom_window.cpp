@@ -1,0 +1,368 @@
+#include "browsing/zoom_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTableWidget>
+#include <QTimer>
+
+#include "browsing/photo_info.h"
+#include "platform/button_face.h"
+#include "platform/db/db_error.h"
+#include "platform/db/names_by_id.h"
+#include "platform/imaging/picture.h"
+#include "platform/message_box.h"
+#include "platform/twips.h"
+#include "shell/app_context.h"
+#include "shell/image_fitting.h"
+#include "shell/main_window.h"
+#include "shell/names_encoding.h"
+#include "shell/position_marker.h"
+
+namespace tresko {
+
+namespace {
+
+constexpr double kViewWidth = 8535;
+constexpr double kViewHeight = 7215;
+constexpr double kBar = 255;
+constexpr double kInnerWidth = kViewWidth - kBar;
+constexpr double kInnerHeight = kViewHeight - kBar;
+constexpr double kEditorBox = 5760;
+constexpr double kZoomStep = 1.5;
+constexpr double kLargest = 32767 / kZoomStep;
+constexpr double kSmallestWidth = 1000;
+
+}  // namespace
+
+Zoom::Zoom(AppContext& context, QWidget* parent) : QWidget(parent), context_(context) {
+    setObjectName(QStringLiteral("Zoom"));
+    setWindowTitle(QStringLiteral("Zoom"));
+    setProperty("helpTitle", QStringLiteral("Zoom"));
+    setFixedSize(twipsToPixels(11760), twipsToPixels(7470));
+    setAutoFillBackground(true);
+    QPalette back = palette();
+    back.setColor(QPalette::Window, QColor(96, 80, 64));
+    setPalette(back);
+    buildControls();
+}
+
+void Zoom::buildControls() {
+    const QString media = context_.folder.path(QStringLiteral("Media")) + u'/';
+    Picture2 = makeControl<QWidget>(this, "Picture2", QRectF(3120, 120, kViewWidth, kViewHeight));
+    Picture2->setAutoFillBackground(true);
+    QPalette black = Picture2->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    Picture2->setPalette(black);
+    Image1 = makeControl<QLabel>(Picture2, "Image1", QRectF(0, 0, kInnerWidth, kInnerHeight));
+    Image1->setScaledContents(true);
+    Image1->installEventFilter(this);
+    VScroll1 = makeControl<QScrollBar>(Picture2, "VScroll1", QRectF(kInnerWidth, 0, kBar, kInnerHeight));
+    VScroll1->setOrientation(Qt::Vertical);
+    HScroll1 = makeControl<QScrollBar>(Picture2, "HScroll1", QRectF(0, kInnerHeight, kInnerWidth, kBar));
+    HScroll1->setOrientation(Qt::Horizontal);
+    for (QScrollBar* bar : {VScroll1, HScroll1}) {
+        bar->setSingleStep(100);
+        bar->setPageStep(200);
+        bar->setEnabled(false);
+        connect(bar, &QScrollBar::valueChanged, this, &Zoom::scrollTo);
+    }
+    Picture1 = makeControl<QLabel>(Picture2, "Picture1", QRectF(0, 0, kMarkerWidth, kMarkerHeight));
+    Picture1->setPixmap(markerPicture(context_.folder));
+    Picture1->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Picture1->hide();
+
+    Info = makeControl<QWidget>(this, "Info", QRectF(120, 120, 2865, 5355));
+    Info->setAutoFillBackground(true);
+    QPalette paper = Info->palette();
+    paper.setColor(QPalette::Window, QColor(245, 245, 158));
+    Info->setPalette(paper);
+    txtYear = makeControl<QLabel>(Info, "txtYear", QRectF(0, 0, 2865, 450));
+    txtYear->setAlignment(Qt::AlignCenter);
+    txtYear->setFont(QFont(QStringLiteral("Liberation Serif"), 18, QFont::Bold, true));
+    txtPlace = makeControl<QLabel>(Info, "txtPlace", QRectF(30, 450, 2805, 1200));
+    txtPlace->setWordWrap(true);
+    txtPlace->setTextFormat(Qt::PlainText);
+    txtPlace->setStyleSheet(QStringLiteral("color: rgb(110, 0, 0);"));
+    txtPlace->setFont(QFont(QStringLiteral("Liberation Sans"), 13));
+    Image2 = makeControl<QLabel>(Info, "Image2", QRectF(2505, 30, 330, 330));
+    Image2->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(20, 20));
+    Image2->installEventFilter(this);
+    Image3 = makeControl<QLabel>(Info, "Image3", QRectF(30, 30, 330, 330));
+    Image3->setPixmap(style()->standardIcon(QStyle::SP_MediaVolume).pixmap(20, 20));
+    gridNames = makeControl<QTableWidget>(Info, "gridNames", QRectF(0, 1695, 2865, 3660));
+    gridNames->setColumnCount(2);
+    gridNames->setColumnHidden(1, true);
+    gridNames->horizontalHeader()->hide();
+    gridNames->verticalHeader()->hide();
+    gridNames->horizontalHeader()->setStretchLastSection(true);
+    gridNames->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    gridNames->setSelectionBehavior(QAbstractItemView::SelectRows);
+    gridNames->verticalHeader()->setDefaultSectionSize(twipsToPixels(500));
+    connect(gridNames, &QTableWidget::cellClicked, this, [this](int row) { showMarkerFor(row); });
+    context_.help.attach(gridNames, QStringLiteral("View Album*Names List"));
+
+    CommentsBox = makeControl<QWidget>(this, "CommentsBox", QRectF(120, 1800, 2865, 2250));
+    CommentsBox->setAutoFillBackground(true);
+    lblComments = makeControl<QPlainTextEdit>(CommentsBox, "lblComments", QRectF(60, 330, 2745, 1860));
+    lblComments->setReadOnly(true);
+    auto* close = makeCaptioned<QPushButton>(CommentsBox, "Command10", QStringLiteral("X"), QRectF(2505, 30, 300, 270));
+    connect(close, &QPushButton::clicked, CommentsBox, &QWidget::hide);
+    CommentsBox->hide();
+
+    Label1 = makeControl<QLabel>(this, "Label1", QRectF(240, 5760, 2655, 495));
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setStyleSheet(QStringLiteral("QLabel { background: black; color: rgb(0, 255, 0); font: bold 14pt \"Liberation Mono\"; }"));
+    Command6 = makeCaptioned<QPushButton>(this, "Command6", QStringLiteral("|<<"), QRectF(240, 6360, 495, 375));
+    Command3 = makeCaptioned<QPushButton>(this, "Command3", QStringLiteral("<<"), QRectF(840, 6360, 615, 375));
+    Command2 = makeCaptioned<QPushButton>(this, "Command2", QStringLiteral(">>"), QRectF(1680, 6360, 615, 375));
+    Command7 = makeCaptioned<QPushButton>(this, "Command7", QStringLiteral(">>|"), QRectF(2400, 6360, 495, 375));
+    Command1 = makeCaptioned<QPushButton>(this, "Command1", QStringLiteral("Done"), QRectF(240, 6840, 735, 375));
+    Command4 = makeCaptioned<QPushButton>(this, "Command4", QStringLiteral("Zoom +"), QRectF(5880, 7380 - 450, 855, 300));
+    Command5 = makeCaptioned<QPushButton>(this, "Command5", QStringLiteral("Zoom -"), QRectF(6750, 7380 - 450, 855, 300));
+    Check1 = makeCaptioned<QCheckBox>(this, "Check1", QStringLiteral("Slide"), QRectF(1080, 6840, 900, 375));
+    VScroll2 = makeControl<QScrollBar>(this, "VScroll2", QRectF(2040, 6840, 255, 375));
+    VScroll2->setOrientation(Qt::Vertical);
+    VScroll2->setRange(1, 10);
+    VScroll2->setValue(2);
+    Label2 = makeCaptioned<QLabel>(this, "Label2", QStringLiteral("2 Sec."), QRectF(2340, 6840, 780, 375));
+    Label2->setStyleSheet(QStringLiteral("color: white;"));
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+
+    for (QPushButton* b : {Command2, Command3, Command6, Command7}) setButtonFace(b, media + QStringLiteral("Btn_Gry.jpg"));
+    setButtonFace(Command1, media + QStringLiteral("Btn_Org.jpg"));
+    for (QPushButton* b : {Command4, Command5}) setButtonFace(b, media + QStringLiteral("Btn_Red.jpg"));
+
+    connect(Command2, &QPushButton::clicked, this, &Zoom::next);
+    connect(Command3, &QPushButton::clicked, this, &Zoom::previous);
+    connect(Command6, &QPushButton::clicked, this, &Zoom::first);
+    connect(Command7, &QPushButton::clicked, this, &Zoom::last);
+    connect(Command4, &QPushButton::clicked, this, &Zoom::zoomIn);
+    connect(Command5, &QPushButton::clicked, this, &Zoom::zoomOut);
+    connect(Command1, &QPushButton::clicked, this, [this] {
+        Timer1->stop();
+        context_.windows.unload(this);
+    });
+    connect(VScroll2, &QScrollBar::valueChanged, this, [this](int seconds) {
+        Label2->setText(QStringLiteral("%1 Sec.").arg(seconds));
+        Timer1->setInterval(seconds * 1000);
+    });
+    connect(Check1, &QCheckBox::toggled, this, [this](bool sliding) {
+        Timer1->setInterval(VScroll2->value() * 1000);
+        if (sliding) Timer1->start();
+        else Timer1->stop();
+    });
+    connect(Timer1, &QTimer::timeout, this, &Zoom::slideTick);
+    ContextHelp& help = context_.help;
+    for (QPushButton* b : {Command2, Command3, Command6, Command7}) help.attach(b, QStringLiteral("Zoom*Navigation Buttons"));
+    help.attach(Command4, QStringLiteral("Zoom*Zoom In"));
+    help.attach(Command5, QStringLiteral("Zoom*Zoom Out"));
+    help.attach(Check1, QStringLiteral("Zoom*Slide"));
+    help.attach(Label2, QStringLiteral("Zoom*Slide"));
+}
+
+void Zoom::placePhoto(const QSizeF& twips) {
+    photoTwips_ = twips;
+    setTwipsGeometry(Image1, QRectF(0, 0, twips.width(), twips.height()));
+    const int overWidth = static_cast<int>(std::max(0.0, twips.width() - kInnerWidth));
+    const int overHeight = static_cast<int>(std::max(0.0, twips.height() - kInnerHeight));
+    HScroll1->setRange(0, overWidth);
+    VScroll1->setRange(0, overHeight);
+    HScroll1->setEnabled(overWidth > 0);
+    VScroll1->setEnabled(overHeight > 0);
+    HScroll1->setValue(0);
+    VScroll1->setValue(0);
+    Picture1->hide();
+}
+
+void Zoom::scrollTo() {
+    setTwipsGeometry(Image1, QRectF(-HScroll1->value(), -VScroll1->value(), photoTwips_.width(), photoTwips_.height()));
+    Picture1->hide();
+}
+
+void Zoom::ShowZoomRecord() {
+    ProgramState& state = context_.state;
+    db::Recordset& photos = state.rsZoom;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Picture1->hide();
+    CommentsBox->hide();
+    try {
+        if (!photos.isOpen() || photos.eof()) {
+            Image1->clear();
+            Info->hide();
+            QApplication::restoreOverrideCursor();
+            return;
+        }
+        const QString pictureId = photos.value(QStringLiteral("PictureID")).toString();
+        Image1->setProperty("tag", pictureId);
+        state.gPicPath = context_.paths.picture(pictureId);
+        const QString shownPath = context_.paths.shownPicture(pictureId);
+        const QSize size = pictureSize(shownPath);
+        const QSizeF natural = pictureSizeInTwips(size);
+        QSizeF shown = natural;
+        if (natural.width() > kInnerWidth || natural.height() > kInnerHeight) {
+            // Fitted by the longer side: a wide picture takes the box's width.
+            shown = fitImageRect(QRectF(0, 0, 8285, 6960), size.width(), size.height(), 8285, 6960).size();
+        }
+        // Decoded at the size shown; zooming in decodes again at the new size.
+        state.gPicture = loadPicture(shownPath, twipsToPixels(QRectF(QPointF(), shown)).size());
+        Image1->setPixmap(QPixmap::fromImage(state.gPicture));
+        placePhoto(shown);
+        Image1->show();
+
+        const QHash<qint64, QString> places = db::namesById(context_.data.rsPlaces, QStringLiteral("PlaceID"), QStringLiteral("PlaceName"));
+        const QHash<qint64, QString> events = db::namesById(context_.data.rsEvents, QStringLiteral("EventID"), QStringLiteral("EventName"));
+        const QHash<qint64, QString> people =
+            db::namesById(context_.data.rsAppearances, QStringLiteral("AppearancesID"), QStringLiteral("AppearancesNames"));
+        const QVariant year = photos.value(QStringLiteral("Year"));
+        txtYear->setText(year.isNull() ? QString() : year.toString());
+        txtPlace->setText(eventInPlace(photos.value(QStringLiteral("EventID")), photos.value(QStringLiteral("PlaceID")),
+                                       events, places));
+        const QVariant description = photos.value(QStringLiteral("Description"));
+        description_ = description.isNull() ? QString() : description.toString();
+        Image2->setVisible(!description_.isEmpty());
+        Image3->setVisible(!context_.paths.sound(pictureId).isEmpty());
+        const QVariant cords = photos.value(QStringLiteral("NamesCords"));
+        cords_ = cords.isNull() ? QStringList() : cords.toString().split(u',');
+        state.gSlotCords[0] = cords_;
+        fillNamesGrid(gridNames, photos.value(QStringLiteral("NamesInPhoto")), cords, people, QIcon(Picture1->pixmap()), 7);
+        Info->show();
+        Label1->setText(QStringLiteral("%1 Of %2").arg(photos.absolutePosition()).arg(photos.recordCount()));
+        photos.moveNext();
+    } catch (const db::DbError&) {
+        Timer1->stop();
+        Check1->setChecked(false);
+        QApplication::restoreOverrideCursor();
+        showMessage(this, QStringLiteral("Please try again!"), QStringLiteral("Slide"), MessageButtons::Ok, MessageIcon::Information);
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+void Zoom::next() {
+    if (context_.state.rsZoom.eof()) {
+        showMessage(this, QStringLiteral("No More Records"), QStringLiteral("Next Photo"));
+        return;
+    }
+    ShowZoomRecord();
+}
+
+void Zoom::previous() {
+    db::Recordset& photos = context_.state.rsZoom;
+    if (photos.absolutePosition() == 2 || photos.recordCount() < 2) {
+        showMessage(this, QStringLiteral("No More Records"), QStringLiteral("Previous Photo"));
+        return;
+    }
+    photos.move(-2);
+    // Stepping before the first photo stays on the first.
+    if (photos.bof()) photos.moveFirst();
+    ShowZoomRecord();
+}
+
+void Zoom::first() {
+    context_.state.rsZoom.moveFirst();
+    ShowZoomRecord();
+}
+
+void Zoom::last() {
+    context_.state.rsZoom.moveLast();
+    ShowZoomRecord();
+}
+
+void Zoom::zoomIn() {
+    if (photoTwips_.width() > kLargest || photoTwips_.height() > kLargest) {
+        Command4->setEnabled(false);
+        return;
+    }
+    const QSizeF larger = photoTwips_ * kZoomStep;
+    Image1->setPixmap(QPixmap::fromImage(loadPicture(context_.paths.shownPicture(Image1->property("tag").toString()),
+                                                     twipsToPixels(QRectF(QPointF(), larger)).size())));
+    placePhoto(larger);
+    Command5->setEnabled(true);
+    Image1->setCursor(Qt::OpenHandCursor);
+}
+
+void Zoom::zoomOut() {
+    if (photoTwips_.width() <= kSmallestWidth) {
+        Command5->setEnabled(false);
+        return;
+    }
+    placePhoto(photoTwips_ / kZoomStep);
+    Command4->setEnabled(true);
+}
+
+void Zoom::slideTick() {
+    db::Recordset& photos = context_.state.rsZoom;
+    if (photos.eof()) {
+        photos.moveFirst();  // shown at the next tick
+        return;
+    }
+    ShowZoomRecord();
+}
+
+void Zoom::showMarkerFor(int row) {
+    const QTableWidgetItem* id = gridNames->item(row, 1);
+    if (!id || cords_.isEmpty()) return;
+    const auto mark = markedPositionOf(cords_.join(u','), id->text().toInt());
+    if (!mark) {
+        Picture1->hide();
+        return;
+    }
+    // Stored on the editor's picture with a longer side of 5760 twips.
+    const QRectF photo = twipsGeometry(Image1);
+    const double scale = std::max(photo.width(), photo.height()) / kEditorBox;
+    setTwipsGeometry(Picture1, QRectF(photo.left() + mark->x * scale - kMarkerLeftOfPoint,
+                                      photo.top() + mark->y * scale - kMarkerAbovePoint, kMarkerWidth, kMarkerHeight));
+    Picture1->raise();
+    Picture1->show();
+}
+
+bool Zoom::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Image2 && event->type() == QEvent::MouseButtonRelease) {
+        lblComments->setPlainText(description_);
+        CommentsBox->raise();
+        CommentsBox->show();
+        return true;
+    }
+    if (watched == Image1) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (event->type() == QEvent::MouseButtonPress) {
+            dragging_ = true;
+            dragStart_ = mouse->globalPosition().toPoint();
+        } else if (event->type() == QEvent::MouseMove && dragging_) {
+            // Dragging pans the photo as the scroll bars do.
+            const QPoint moved = mouse->globalPosition().toPoint() - dragStart_;
+            dragStart_ = mouse->globalPosition().toPoint();
+            HScroll1->setValue(HScroll1->value() - static_cast<int>(pixelsToTwips(moved.x())));
+            VScroll1->setValue(VScroll1->value() - static_cast<int>(pixelsToTwips(moved.y())));
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            dragging_ = false;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+Zoom* loadedZoom(AppContext& context) {
+    return qobject_cast<Zoom*>(context.windows.find(QStringLiteral("Zoom")));
+}
+
+Zoom* openZoom(AppContext& context, MDIForm1& mainWindow, const QString& caption) {
+    Zoom* zoom = loadedZoom(context);
+    if (!zoom) zoom = new Zoom(context);
+    zoom->ShowZoomRecord();
+    zoom->setWindowTitle(caption);
+    mainWindow.showToolWindow(zoom);
+    return zoom;
+}
+
+}  // namespace tresko

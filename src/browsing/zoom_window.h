@@ -1,0 +1,83 @@
+// The zoom window: one photo of rsZoom as large as its view box allows, beside the
+// viewer's info panel; stepping, zooming in and out, panning by scroll bars or by
+// dragging, and a timed slide show.
+#pragma once
+
+#include <QWidget>
+
+class QCheckBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollBar;
+class QTableWidget;
+class QTimer;
+
+namespace tresko {
+
+struct AppContext;
+
+class Zoom : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Zoom(AppContext& context, QWidget* parent = nullptr);
+
+    QWidget* Picture2;  // the view box
+    QLabel* Image1;
+    QScrollBar* VScroll1;
+    QScrollBar* HScroll1;
+    QLabel* Picture1;  // the position marker
+    QWidget* Info;
+    QLabel* txtYear;
+    QLabel* txtPlace;
+    QLabel* Image2;  // comment icon
+    QLabel* Image3;  // sound icon
+    QTableWidget* gridNames;
+    QWidget* CommentsBox;
+    QPlainTextEdit* lblComments;
+    QLabel* Label1;  // "n Of N"
+    QPushButton* Command6;  // first
+    QPushButton* Command3;  // previous
+    QPushButton* Command2;  // next
+    QPushButton* Command7;  // last
+    QPushButton* Command1;  // Done
+    QPushButton* Command4;  // Zoom +
+    QPushButton* Command5;  // Zoom -
+    QCheckBox* Check1;      // Slide
+    QScrollBar* VScroll2;   // seconds between slides
+    QLabel* Label2;
+    QTimer* Timer1;
+
+    // Shows rsZoom's current row and moves it to the next row.
+    void ShowZoomRecord();
+    void next();
+    void previous();
+    void first();
+    void last();
+    void zoomIn();
+    void zoomOut();
+    void slideTick();
+    void showMarkerFor(int row);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void placePhoto(const QSizeF& twips);
+    void scrollTo();
+
+    AppContext& context_;
+    QStringList cords_;  // the zoom window's own marked positions
+    QString description_;
+    QSizeF photoTwips_;
+    QPoint dragStart_;
+    bool dragging_ = false;
+};
+
+Zoom* loadedZoom(AppContext& context);
+// Shows the zoom window on rsZoom's current row with the caption.
+Zoom* openZoom(AppContext& context, class MDIForm1& mainWindow, const QString& caption);
+
+}  // namespace tresko
