@@ -15,6 +15,7 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include "browsing/full_screen.h"
 #include "browsing/photo_info.h"
 #include "platform/button_face.h"
 #include "platform/db/db_error.h"
@@ -129,6 +130,8 @@ void Zoom::buildControls() {
     Command1 = makeCaptioned<QPushButton>(this, "Command1", QStringLiteral("Done"), QRectF(240, 6840, 735, 375));
     Command4 = makeCaptioned<QPushButton>(this, "Command4", QStringLiteral("Zoom +"), QRectF(5880, 7380 - 450, 855, 300));
     Command5 = makeCaptioned<QPushButton>(this, "Command5", QStringLiteral("Zoom -"), QRectF(6750, 7380 - 450, 855, 300));
+    Command8 = makeCaptioned<QPushButton>(this, "Command8", QStringLiteral("Full [  ]"), QRectF(7620, 7380 - 450, 855, 300));
+    Command8->setCheckable(true);
     Check1 = makeCaptioned<QCheckBox>(this, "Check1", QStringLiteral("Slide"), QRectF(1080, 6840, 900, 375));
     VScroll2 = makeControl<QScrollBar>(this, "VScroll2", QRectF(2040, 6840, 255, 375));
     VScroll2->setOrientation(Qt::Vertical);
@@ -141,7 +144,10 @@ void Zoom::buildControls() {
 
     for (QPushButton* b : {Command2, Command3, Command6, Command7}) setButtonFace(b, media + QStringLiteral("Btn_Gry.jpg"));
     setButtonFace(Command1, media + QStringLiteral("Btn_Org.jpg"));
-    for (QPushButton* b : {Command4, Command5}) setButtonFace(b, media + QStringLiteral("Btn_Red.jpg"));
+    for (QPushButton* b : {Command4, Command5, Command8}) setButtonFace(b, media + QStringLiteral("Btn_Red.jpg"));
+    connect(Command8, &QPushButton::clicked, this, [this](bool full) {
+        if (full) showFullScreen();
+    });
 
     connect(Command2, &QPushButton::clicked, this, &Zoom::next);
     connect(Command3, &QPushButton::clicked, this, &Zoom::previous);
@@ -159,6 +165,7 @@ void Zoom::buildControls() {
     });
     connect(Check1, &QCheckBox::toggled, this, [this](bool sliding) {
         Timer1->setInterval(VScroll2->value() * 1000);
+        Check1->setText(sliding ? QStringLiteral("Stop") : QStringLiteral("Slide"));
         if (sliding) Timer1->start();
         else Timer1->stop();
     });
@@ -307,7 +314,24 @@ void Zoom::slideTick() {
         photos.moveFirst();  // shown at the next tick
         return;
     }
+    if (Command8->isChecked() && fullScreen_) {
+        fullScreen_->LoadFullScreenPhoto();
+        fullScreen_->makeFull();
+        photos.moveNext();
+        return;
+    }
     ShowZoomRecord();
+}
+
+void Zoom::showFullScreen() {
+    FullScreen view(context_, *this, this);
+    fullScreen_ = &view;
+    view.Image1->setPixmap(QPixmap::fromImage(loadPicture(context_.paths.shownPicture(Image1->property("tag").toString()))));
+    view.Image1->adjustSize();
+    view.setWindowState(Qt::WindowFullScreen);
+    view.exec();
+    fullScreen_ = nullptr;
+    Command8->setChecked(false);
 }
 
 void Zoom::showMarkerFor(int row) {

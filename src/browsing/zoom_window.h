@@ -44,6 +44,7 @@ public:
     QPushButton* Command1;  // Done
     QPushButton* Command4;  // Zoom +
     QPushButton* Command5;  // Zoom -
+    QPushButton* Command8;  // Full [  ]
     QCheckBox* Check1;      // Slide
     QScrollBar* VScroll2;   // seconds between slides
     QLabel* Label2;
@@ -59,12 +60,15 @@ public:
     void zoomOut();
     void slideTick();
     void showMarkerFor(int row);
+    // The full-screen view of the photo shown, until a key brings it back here.
+    void showFullScreen();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
+    class FullScreen* fullScreen_ = nullptr;
     void placePhoto(const QSizeF& twips);
     void scrollTo();
 

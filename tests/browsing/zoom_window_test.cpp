@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -9,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "browsing/full_screen.h"
 #include "browsing/search_window.h"
 #include "browsing/viewer_window.h"
 #include "browsing/zoom_window.h"
@@ -131,6 +133,34 @@ TEST_F(ZoomWindowTest, ASlideShowOfThreePhotosWraps) {
     EXPECT_FALSE(zoom->Timer1->isActive());
     QTest::mouseClick(zoom->Command1, Qt::LeftButton);
     EXPECT_EQ(loadedZoom(*tresko.context), nullptr);
+}
+
+TEST_F(ZoomWindowTest, FullScreenKeysStepToggleTheShowAndAnyOtherKeyComesBack) {
+    Zoom* zoom = zoomOnTile(0);
+    ASSERT_TRUE(zoom);
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        auto* full = qobject_cast<FullScreen*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(full);
+        ran = true;
+        test::MessageRecorder messages(MessageAnswer::No);
+        QTest::keyClick(full, Qt::Key_Right);  // the second photo
+        EXPECT_EQ(full->Image1->pixmap().size(), QSize(456, 342));
+        QTest::keyClick(full, Qt::Key_Right);  // the third
+        QTest::keyClick(full, Qt::Key_Right);  // past the last: start over? No
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(messages.messages[0].text, "No More Records, start over?");
+        QTest::keyClick(full, Qt::Key_Left);  // back to the second
+        QTest::keyClick(full, Qt::Key_Space);
+        EXPECT_TRUE(zoom->Check1->isChecked());
+        QTest::keyClick(full, Qt::Key_Space);
+        EXPECT_FALSE(zoom->Check1->isChecked());
+        QTest::keyClick(full, Qt::Key_Escape);
+    });
+    QTest::mouseClick(zoom->Command8, Qt::LeftButton);
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(zoom->Command8->isChecked());
+    EXPECT_EQ(zoom->Label1->text(), "2 Of 3");  // the photo shown last
 }
 
 TEST_F(ZoomWindowTest, ADoubleClickOnASearchThumbnailOpensItsPhoto) {

@@ -1,0 +1,45 @@
+// The full-screen view: the zoom window's photo at its own size on a black screen; the
+// arrow keys step through the photos, Space starts and stops the slide show, and any
+// other key goes back to the zoom window on the photo shown last.
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+
+namespace tresko {
+
+struct AppContext;
+class Zoom;
+
+class FullScreen : public QDialog {
+    Q_OBJECT
+
+public:
+    FullScreen(AppContext& context, Zoom& zoom, QWidget* parent = nullptr);
+
+    QLabel* Image1;
+
+    // Places the photo: centred on a side where it fits, pannable where it does not.
+    void makeFull();
+    // Shows the photo of rsZoom's current row without moving the cursor.
+    void LoadFullScreenPhoto();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void stepForward();
+    void backToZoom();
+
+    AppContext& context_;
+    Zoom& zoom_;
+    QPoint grab_;
+    bool panX_ = false;
+    bool panY_ = false;
+};
+
+}  // namespace tresko
