@@ -69,7 +69,7 @@ void Zoom::buildControls() {
     Image1->installEventFilter(this);
     VScroll1 = makeControl<QScrollBar>(Picture2, "VScroll1", QRectF(kInnerWidth, 0, kBar, kInnerHeight));
     VScroll1->setOrientation(Qt::Vertical);
-    HScroll1 = makeControl<QScrollBar>(Picture2, "HScroll1", QRectF(0, kInnerHeight, kInnerWidth, kBar));
+    HScroll1 = makeControl<QScrollBar>(Picture2, "HScroll1", QRectF(0, kInnerHeight, 5870, kBar));
     HScroll1->setOrientation(Qt::Horizontal);
     for (QScrollBar* bar : {VScroll1, HScroll1}) {
         bar->setSingleStep(100);
@@ -128,9 +128,10 @@ void Zoom::buildControls() {
     Command2 = makeCaptioned<QPushButton>(this, "Command2", QStringLiteral(">>"), QRectF(1680, 6360, 615, 375));
     Command7 = makeCaptioned<QPushButton>(this, "Command7", QStringLiteral(">>|"), QRectF(2400, 6360, 495, 375));
     Command1 = makeCaptioned<QPushButton>(this, "Command1", QStringLiteral("Done"), QRectF(240, 6840, 735, 375));
-    Command4 = makeCaptioned<QPushButton>(this, "Command4", QStringLiteral("Zoom +"), QRectF(5880, 7380 - 450, 855, 300));
-    Command5 = makeCaptioned<QPushButton>(this, "Command5", QStringLiteral("Zoom -"), QRectF(6750, 7380 - 450, 855, 300));
-    Command8 = makeCaptioned<QPushButton>(this, "Command8", QStringLiteral("Full [  ]"), QRectF(7620, 7380 - 450, 855, 300));
+    // The zoom buttons sit in the view box, beside the horizontal scroll bar.
+    Command4 = makeCaptioned<QPushButton>(Picture2, "Command4", QStringLiteral("Zoom +"), QRectF(5880, kInnerHeight, 855, kBar));
+    Command5 = makeCaptioned<QPushButton>(Picture2, "Command5", QStringLiteral("Zoom -"), QRectF(6750, kInnerHeight, 855, kBar));
+    Command8 = makeCaptioned<QPushButton>(Picture2, "Command8", QStringLiteral("Full [  ]"), QRectF(7620, kInnerHeight, 855, kBar));
     Command8->setCheckable(true);
     Check1 = makeCaptioned<QCheckBox>(this, "Check1", QStringLiteral("Slide"), QRectF(1080, 6840, 900, 375));
     VScroll2 = makeControl<QScrollBar>(this, "VScroll2", QRectF(2040, 6840, 255, 375));
