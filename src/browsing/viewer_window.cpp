@@ -293,7 +293,7 @@ void Viewer::FillViewerPage() {
     }
     clearSelectionFrames();
     const bool any = photos.isOpen() && photos.recordCount() > 0;
-    for (QPushButton* b : {Command1, Command2, Command7, Command8, Command3}) b->setEnabled(any);
+    for (QPushButton* b : {Command1, Command2, Command7, Command8, Command3, Command6}) b->setEnabled(any);
     if (showedAny) Command3->setText(QStringLiteral("Edit All"));
     setPageLabel();
     QApplication::restoreOverrideCursor();
