@@ -117,7 +117,8 @@ void FullScreen::mousePressEvent(QMouseEvent* event) {
 }
 
 bool FullScreen::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != Image1) return QDialog::eventFilter(watched, event);
+    if (watched != Image1 || (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseMove))
+        return QDialog::eventFilter(watched, event);
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (event->type() == QEvent::MouseButtonPress) {
         grab_ = mouse->position().toPoint();

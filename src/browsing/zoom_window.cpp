@@ -359,7 +359,9 @@ bool Zoom::eventFilter(QObject* watched, QEvent* event) {
         CommentsBox->show();
         return true;
     }
-    if (watched == Image1) {
+    const bool mouseEvent = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove ||
+                            event->type() == QEvent::MouseButtonRelease;
+    if (watched == Image1 && mouseEvent) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (event->type() == QEvent::MouseButtonPress) {
             dragging_ = true;

@@ -188,7 +188,7 @@ TEST_F(AddFromFileTest, BrokenFilesAreReportedAndLeaveNothingWhileGoodOnesGoIn) 
     test::writeJpeg(source("a-good.jpg"), 200, 150);
     QFile corrupt(source("b-corrupt.jpg"));
     corrupt.open(QIODevice::WriteOnly);
-    corrupt.write(QByteArray("\xFF\xD8\xFF\xE0 this is not a picture", 28));
+    corrupt.write(QByteArray("\xFF\xD8\xFF\xE0") + " this is not a picture");
     corrupt.close();
     QFile(source("c-empty.png")).open(QIODevice::WriteOnly);
     test::writeJpeg(source("d-good.jpg"), 150, 200);
