@@ -4,6 +4,7 @@
 #include <QSocketNotifier>
 
 #include <csignal>
+#include <cstdlib>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -44,6 +45,8 @@ void closeOnTerminate(tresko::MDIForm1& window) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // GStreamer plays MIDI through its FluidSynth decoder; Qt's other backend cannot.
+    ::setenv("QT_MEDIA_BACKEND", "gstreamer", 0);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tresko"));
     const QString programFolder = QApplication::applicationDirPath();

@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
     if (listing) return RUN_ALL_TESTS();
 
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    ::setenv("QT_MEDIA_BACKEND", "gstreamer", 0);
     if (!std::getenv("XDG_RUNTIME_DIR")) {
         const QByteArray runtime = QDir::tempPath().toUtf8() + "/tresko-tests-runtime-" + QByteArray::number(::getpid());
         ::setenv("XDG_RUNTIME_DIR", runtime.constData(), 1);

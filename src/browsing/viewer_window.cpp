@@ -1,6 +1,7 @@
 #include "browsing/viewer_window.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFrame>
@@ -28,6 +29,7 @@
 #include "platform/db/names_by_id.h"
 #include "platform/imaging/picture.h"
 #include "platform/message_box.h"
+#include "platform/multimedia/media_device.h"
 #include "platform/twips.h"
 #include "shell/app_context.h"
 #include "shell/image_fitting.h"
@@ -107,6 +109,8 @@ void Viewer::buildControls() {
         Image3[k] = makeControl<QLabel>(Info[k], "Image3", QRectF(30, 30, 330, 330));
         Image3[k]->setObjectName(QStringLiteral("Image3(%1)").arg(k));
         Image3[k]->setPixmap(style()->standardIcon(QStyle::SP_MediaVolume).pixmap(20, 20));
+        Image3[k]->setCursor(Qt::PointingHandCursor);
+        Image3[k]->installEventFilter(this);
         gridNames[k] = makeControl<QTableWidget>(Info[k], "gridNames", QRectF(0, 1140, 2175, 2235));
         gridNames[k]->setObjectName(QStringLiteral("gridNames(%1)").arg(k));
         gridNames[k]->setColumnCount(2);
@@ -161,6 +165,17 @@ void Viewer::buildControls() {
     // Their windows are not part of the program yet.
     for (QPushButton* later : {Command9, Command5}) later->setEnabled(false);
 
+    MMControl1 = new MediaDevice(this);
+    MMControl2 = new MediaDevice(this);
+    connect(MMControl1, &MediaDevice::done, this, [this] {
+        MMControl1->close();
+        if (!musicPath_.isEmpty() && !MMControl2->isOpen() && MMControl2->open(musicPath_)) {
+            MMControl2->setLooping(true);
+            MMControl2->setPosition(musicPosition_);
+            MMControl2->play();
+        }
+    });
+
     connect(Command7, &QPushButton::clicked, this, &Viewer::firstPage);
     connect(Command8, &QPushButton::clicked, this, &Viewer::lastPage);
     connect(Command1, &QPushButton::clicked, this, &Viewer::nextPage);
@@ -181,8 +196,35 @@ void Viewer::buildControls() {
 }
 
 void Viewer::setAlbum(const QString& tag, const QString& name) {
+    const bool otherAlbum = tag != tag_;
     tag_ = tag;
     albumName_ = name;
+    if (!otherAlbum) return;
+    // The album's own music, when it has one, plays in a loop while the viewer shows it.
+    MMControl2->close();
+    bool isAlbum = false;
+    const int albumId = tag.toInt(&isAlbum);
+    musicPath_ = isAlbum ? context_.paths.albumSound(albumId) : QString();
+    if (!musicPath_.isEmpty() && MMControl2->open(musicPath_)) {
+        MMControl2->setLooping(true);
+        MMControl2->play();
+    }
+}
+
+void Viewer::playPhotoSound(const QString& path) {
+    MMControl1->close();
+    if (MMControl2->isOpen()) {
+        musicPosition_ = MMControl2->position();
+        MMControl2->close();
+    }
+    if (MMControl1->open(path)) MMControl1->play();
+    else emit MMControl1->done();
+}
+
+void Viewer::closeEvent(QCloseEvent* event) {
+    MMControl1->close();
+    MMControl2->close();
+    QWidget::closeEvent(event);
 }
 
 void Viewer::startFromSelection() {
@@ -386,6 +428,8 @@ void Viewer::showComments(int slot) {
 
 void Viewer::editPhotos() {
     if (!mainWindow_) return;
+    MMControl1->close();
+    MMControl2->close();
     const int selected = selectedSlot();
     const QString pictureId = selected >= 0 ? slotIds_[selected] : QString();
     ProgramState& state = context_.state;
@@ -441,6 +485,10 @@ bool Viewer::eventFilter(QObject* watched, QEvent* event) {
         }
         if (watched == Image1[k] && event->type() == QEvent::MouseButtonRelease) {
             selectSlot(k);
+            return true;
+        }
+        if (watched == Image3[k] && event->type() == QEvent::MouseButtonRelease) {
+            playPhotoSound(context_.paths.sound(slotIds_[k]));
             return true;
         }
         if (watched == Image2[k] && event->type() == QEvent::MouseButtonRelease) {

@@ -9,6 +9,7 @@
 
 #include "editing/refresh_browse_windows.h"
 
+class QCloseEvent;
 class QFrame;
 class QLabel;
 class QPlainTextEdit;
@@ -19,6 +20,7 @@ namespace tresko {
 
 struct AppContext;
 class MDIForm1;
+class MediaDevice;
 
 class Viewer : public QWidget, public BrowseWindow {
     Q_OBJECT
@@ -48,6 +50,8 @@ public:
     QPushButton* Command9;   // E-Mail
     QPushButton* Command5;   // Edit Sub-Album
     QPushButton* Command4;   // Done
+    MediaDevice* MMControl1;  // the photo's sound
+    MediaDevice* MMControl2;  // the album's background music
 
     // The album shown ("0" the master album, empty for search results) and its name.
     void setAlbum(const QString& tag, const QString& name);
@@ -69,7 +73,12 @@ public:
 
     void refreshAfterEdits(const RefreshRequest& request) override;
 
+    // Plays a photo's sound; the album's music pauses meanwhile and goes on from where
+    // it stopped when the photo's sound ends.
+    void playPhotoSound(const QString& path);
+
 protected:
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -85,7 +94,9 @@ private:
     std::array<QStringList, 4> slotCords_;  // the viewer's own marked positions
     std::array<QString, 4> slotIds_;
     std::array<QString, 4> slotDescriptions_;
-    QStringList selectionKeys_;  // the photos shown when the search handed over a selection
+    QStringList selectionKeys_;
+    qint64 musicPosition_ = 0;
+    QString musicPath_;  // the photos shown when the search handed over a selection
 };
 
 // View from the search window, the View Albums items and the start page's album list.

@@ -16,6 +16,8 @@
 #include <QTimer>
 
 #include "browsing/full_screen.h"
+#include "browsing/viewer_window.h"
+#include "platform/multimedia/media_device.h"
 #include "browsing/photo_info.h"
 #include "platform/button_face.h"
 #include "platform/db/db_error.h"
@@ -100,6 +102,10 @@ void Zoom::buildControls() {
     Image2->installEventFilter(this);
     Image3 = makeControl<QLabel>(Info, "Image3", QRectF(30, 30, 330, 330));
     Image3->setPixmap(style()->standardIcon(QStyle::SP_MediaVolume).pixmap(20, 20));
+    Image3->setCursor(Qt::PointingHandCursor);
+    Image3->installEventFilter(this);
+    MMControl1 = new MediaDevice(this);
+    connect(MMControl1, &MediaDevice::done, MMControl1, &MediaDevice::close);
     gridNames = makeControl<QTableWidget>(Info, "gridNames", QRectF(0, 1695, 2865, 3660));
     gridNames->setColumnCount(2);
     gridNames->setColumnHidden(1, true);
@@ -158,6 +164,7 @@ void Zoom::buildControls() {
     connect(Command5, &QPushButton::clicked, this, &Zoom::zoomOut);
     connect(Command1, &QPushButton::clicked, this, [this] {
         Timer1->stop();
+        MMControl1->close();
         context_.windows.unload(this);
     });
     connect(VScroll2, &QScrollBar::valueChanged, this, [this](int seconds) {
@@ -213,6 +220,7 @@ void Zoom::ShowZoomRecord() {
         }
         const QString pictureId = photos.value(QStringLiteral("PictureID")).toString();
         Image1->setProperty("tag", pictureId);
+        pictureId_ = pictureId;
         state.gPicPath = context_.paths.picture(pictureId);
         const QString shownPath = context_.paths.shownPicture(pictureId);
         const QSize size = pictureSize(shownPath);
@@ -353,6 +361,13 @@ void Zoom::showMarkerFor(int row) {
 }
 
 bool Zoom::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Image3 && event->type() == QEvent::MouseButtonRelease) {
+        // With the viewer open its music pauses for the photo's sound.
+        const QString sound = context_.paths.sound(pictureId_);
+        if (Viewer* viewer = loadedViewer(context_)) viewer->playPhotoSound(sound);
+        else if (MMControl1->open(sound)) MMControl1->play();
+        return true;
+    }
     if (watched == Image2 && event->type() == QEvent::MouseButtonRelease) {
         lblComments->setPlainText(description_);
         CommentsBox->raise();

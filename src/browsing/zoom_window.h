@@ -49,6 +49,7 @@ public:
     QScrollBar* VScroll2;   // seconds between slides
     QLabel* Label2;
     QTimer* Timer1;
+    class MediaDevice* MMControl1;  // the photo's sound when no viewer is open
 
     // Shows rsZoom's current row and moves it to the next row.
     void ShowZoomRecord();
@@ -75,6 +76,7 @@ private:
     AppContext& context_;
     QStringList cords_;  // the zoom window's own marked positions
     QString description_;
+    QString pictureId_;
     QSizeF photoTwips_;
     QPoint dragStart_;
     bool dragging_ = false;

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <cstdlib>
+
+#include "browsing/viewer_window.h"
+#include "browsing/zoom_window.h"
+#include "editing/data_editor_openers.h"
+#include "browsing/search_window.h"
+#include "platform/multimedia/media_device.h"
+#include "support/main_window_fixture.h"
+#include "support/sounds.h"
+
+using namespace tresko;
+
+namespace {
+
+// Two photos in the sub-album "Holiday", which has its own music; HD00001 has a sound.
+class ViewerSoundTest : public ::testing::Test {
+protected:
+    ViewerSoundTest() : tresko(std::vector<test::SubAlbum>{{"Holiday", {}}}, test::photoIds(2)) {
+        tresko.context->data.AlbumDB.execute(
+            "INSERT INTO SubAlbumPhotos (AlbumID, PhotoID, \"Index\") VALUES (1, 'HD00001', 0), (1, 'HD00002', 1)");
+        test::writeWav(tresko.folder.path("Audio/00001.WAV"), 300, 660);
+        test::writeWav(tresko.folder.path("Audio/A1.wav"), 3000, 440);
+        for (db::Recordset* shared : tresko.context->data.recordsets()) shared->requery();
+        wireDataEditor(*tresko.context, *tresko.window);
+        wireSearch(*tresko.context, *tresko.window);
+        wireViewer(*tresko.context, *tresko.window);
+        tresko.window->findChild<QAction*>("mnuSubAlbums(1)")->trigger();
+        viewer = loadedViewer(*tresko.context);
+    }
+
+    test::MainWindowFixture tresko;
+    Viewer* viewer = nullptr;
+};
+
+TEST_F(ViewerSoundTest, ThePhotosSoundPausesTheAlbumsMusicWhichGoesOnFromWhereItStopped) {
+    ASSERT_TRUE(viewer);
+    EXPECT_TRUE(viewer->Image3[0]->isVisible());   // found whatever the case of ".WAV"
+    EXPECT_FALSE(viewer->Image3[1]->isVisible());  // no sound
+    ASSERT_EQ(viewer->MMControl2->mode(), MediaDevice::Mode::Playing);
+    QTest::qWait(600);
+    const qint64 before = viewer->MMControl2->position();
+    QSignalSpy done(viewer->MMControl1, &MediaDevice::done);
+    QTest::mouseClick(viewer->Image3[0], Qt::LeftButton);
+    EXPECT_EQ(viewer->MMControl2->mode(), MediaDevice::Mode::NotOpen);
+    EXPECT_EQ(viewer->MMControl1->mode(), MediaDevice::Mode::Playing);
+    ASSERT_TRUE(done.wait(8000));
+    EXPECT_EQ(viewer->MMControl2->mode(), MediaDevice::Mode::Playing);
+    QTest::qWait(300);
+    EXPECT_GE(viewer->MMControl2->position(), before);
+
+    MediaDevice* music = viewer->MMControl2;
+    QSignalSpy closing(viewer, &QObject::destroyed);
+    QTest::mouseClick(viewer->Command4, Qt::LeftButton);  // Done stops both
+    EXPECT_TRUE(closing.wait(2000) || music->mode() == MediaDevice::Mode::NotOpen);
+}
+
+TEST_F(ViewerSoundTest, ThePlayedSoundReachesTheSpeaker) {
+    if (QProcess::execute(QStringLiteral("pactl"), {QStringLiteral("info")}) != 0)
+        GTEST_SKIP() << "no sound server: scripts/test starts one";
+    QProcess recorder;
+    recorder.start(QStringLiteral("parecord"), {QStringLiteral("--device=speaker.monitor"), QStringLiteral("--raw"),
+                                               QStringLiteral("--format=s16le"), QStringLiteral("--rate=22050"),
+                                               QStringLiteral("--channels=1")});
+    ASSERT_TRUE(recorder.waitForStarted());
+    viewer->MMControl2->close();
+    QSignalSpy done(viewer->MMControl1, &MediaDevice::done);
+    viewer->playPhotoSound(tresko.folder.path("Audio/00001.WAV"));
+    ASSERT_TRUE(done.wait(8000));
+    QTest::qWait(300);
+    recorder.terminate();
+    recorder.waitForFinished(3000);
+    const QByteArray recorded = recorder.readAllStandardOutput();
+    int loudest = 0;
+    for (qsizetype i = 0; i + 1 < recorded.size(); i += 2)
+        loudest = std::max(loudest, std::abs(static_cast<int>(static_cast<qint16>(
+                                        static_cast<quint8>(recorded[i]) | (static_cast<quint8>(recorded[i + 1]) << 8)))));
+    EXPECT_GT(loudest, 1000) << recorded.size() << " bytes recorded";
+}
+
+}  // namespace
