@@ -63,6 +63,28 @@ TEST_F(ViewerSoundTest, ThePhotosSoundPausesTheAlbumsMusicWhichGoesOnFromWhereIt
     EXPECT_TRUE(closing.wait(2000) || music->mode() == MediaDevice::Mode::NotOpen);
 }
 
+TEST_F(ViewerSoundTest, TheMusicLoopsAndTheZoomWindowsSoundPausesIt) {
+    ASSERT_TRUE(viewer);
+    // A short music file keeps playing past its own end.
+    viewer->MMControl2->close();
+    test::writeWav(tresko.folder.path("Audio/A1.wav"), 500, 440);
+    ASSERT_TRUE(viewer->MMControl2->open(tresko.folder.path("Audio/A1.wav")));
+    viewer->MMControl2->setLooping(true);
+    viewer->MMControl2->play();
+    QTest::qWait(1300);
+    EXPECT_EQ(viewer->MMControl2->mode(), MediaDevice::Mode::Playing);
+
+    QTest::mouseDClick(viewer->Image1[0], Qt::LeftButton);
+    Zoom* zoom = loadedZoom(*tresko.context);
+    ASSERT_TRUE(zoom);
+    ASSERT_TRUE(zoom->Image3->isVisible());
+    QSignalSpy done(viewer->MMControl1, &MediaDevice::done);
+    QTest::mouseClick(zoom->Image3, Qt::LeftButton);
+    EXPECT_EQ(viewer->MMControl2->mode(), MediaDevice::Mode::NotOpen);
+    ASSERT_TRUE(done.wait(8000));
+    EXPECT_EQ(viewer->MMControl2->mode(), MediaDevice::Mode::Playing);
+}
+
 TEST_F(ViewerSoundTest, ThePlayedSoundReachesTheSpeaker) {
     if (QProcess::execute(QStringLiteral("pactl"), {QStringLiteral("info")}) != 0)
         GTEST_SKIP() << "no sound server: scripts/test starts one";
