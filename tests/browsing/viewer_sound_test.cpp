@@ -85,18 +85,17 @@ TEST_F(ViewerSoundTest, TheMusicLoopsAndTheZoomWindowsSoundPausesIt) {
     EXPECT_EQ(viewer->MMControl2->mode(), MediaDevice::Mode::Playing);
 }
 
-TEST_F(ViewerSoundTest, ThePlayedSoundReachesTheSpeaker) {
-    if (QProcess::execute(QStringLiteral("pactl"), {QStringLiteral("info")}) != 0)
-        GTEST_SKIP() << "no sound server: scripts/test starts one";
+// Records the speaker while a sound plays through the viewer; returns the loudest sample.
+int loudestWhilePlaying(Viewer* viewer, const QString& path) {
     QProcess recorder;
     recorder.start(QStringLiteral("parecord"), {QStringLiteral("--device=speaker.monitor"), QStringLiteral("--raw"),
                                                QStringLiteral("--format=s16le"), QStringLiteral("--rate=22050"),
                                                QStringLiteral("--channels=1")});
-    ASSERT_TRUE(recorder.waitForStarted());
+    if (!recorder.waitForStarted()) return -1;
     viewer->MMControl2->close();
     QSignalSpy done(viewer->MMControl1, &MediaDevice::done);
-    viewer->playPhotoSound(tresko.folder.path("Audio/00001.WAV"));
-    ASSERT_TRUE(done.wait(8000));
+    viewer->playPhotoSound(path);
+    if (!done.wait(8000)) return -1;
     QTest::qWait(300);
     recorder.terminate();
     recorder.waitForFinished(3000);
@@ -105,7 +104,17 @@ TEST_F(ViewerSoundTest, ThePlayedSoundReachesTheSpeaker) {
     for (qsizetype i = 0; i + 1 < recorded.size(); i += 2)
         loudest = std::max(loudest, std::abs(static_cast<int>(static_cast<qint16>(
                                         static_cast<quint8>(recorded[i]) | (static_cast<quint8>(recorded[i + 1]) << 8)))));
-    EXPECT_GT(loudest, 1000) << recorded.size() << " bytes recorded";
+    return loudest;
+}
+
+TEST_F(ViewerSoundTest, WaveAndMidiSoundsReachTheSpeaker) {
+    if (QProcess::execute(QStringLiteral("pactl"), {QStringLiteral("info")}) != 0)
+        GTEST_SKIP() << "no sound server: scripts/test starts one";
+    ASSERT_TRUE(viewer);
+    EXPECT_GT(loudestWhilePlaying(viewer, tresko.folder.path("Audio/00001.WAV")), 1000);
+    // FluidSynth's default gain makes MIDI quiet, but it is there.
+    ASSERT_TRUE(test::writeMidi(tresko.folder.path("Audio/00002.mid")));
+    EXPECT_GT(loudestWhilePlaying(viewer, tresko.folder.path("Audio/00002.mid")), 300);
 }
 
 }  // namespace
