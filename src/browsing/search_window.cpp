@@ -23,6 +23,7 @@
 #include "editing/data_editor.h"
 #include "editing/data_editor_openers.h"
 #include "platform/button_face.h"
+#include "platform/counter_label.h"
 #include "platform/db/criteria.h"
 #include "platform/db/db_error.h"
 #include "platform/db/names_by_id.h"
@@ -145,8 +146,7 @@ void Search::buildControls() {
     Command12 = makeCaptioned<QPushButton>(pages, "Command12", QStringLiteral("|<<"), QRectF(0, 30, 720, 390));
     Command3 = makeCaptioned<QPushButton>(pages, "Command3", QStringLiteral("<<"), QRectF(780, 30, 720, 390));
     PosLabel = makeControl<QLabel>(pages, "PosLabel", QRectF(1560, 30, 2520, 390));
-    PosLabel->setAlignment(Qt::AlignCenter);
-    PosLabel->setStyleSheet(QStringLiteral("QLabel { background: black; color: rgb(0, 255, 0); font-weight: bold; }"));
+    styleAsCounter(PosLabel);
     Command2 = makeCaptioned<QPushButton>(pages, "Command2", QStringLiteral(">>"), QRectF(4140, 30, 720, 390));
     Command13 = makeCaptioned<QPushButton>(pages, "Command13", QStringLiteral(">>|"), QRectF(4920, 30, 720, 390));
     auto* handOffs = makeControl<QWidget>(this, "Picture4", QRectF(5880, 6600, 5760, 450));

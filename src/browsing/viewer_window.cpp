@@ -24,6 +24,7 @@
 #include "editing/data_editor.h"
 #include "editing/data_editor_openers.h"
 #include "platform/button_face.h"
+#include "platform/counter_label.h"
 #include "platform/db/criteria.h"
 #include "platform/db/db_error.h"
 #include "platform/db/names_by_id.h"
@@ -149,8 +150,7 @@ void Viewer::buildControls() {
     Command7 = makeCaptioned<QPushButton>(navigation, "Command7", QStringLiteral("|<<"), QRectF(30, 45, 600, 405));
     Command2 = makeCaptioned<QPushButton>(navigation, "Command2", QStringLiteral("<<"), QRectF(660, 45, 600, 405));
     PosLabel = makeControl<QLabel>(navigation, "PosLabel", QRectF(1290, 45, 1635, 405));
-    PosLabel->setAlignment(Qt::AlignCenter);
-    PosLabel->setStyleSheet(QStringLiteral("QLabel { background: black; color: rgb(0, 255, 0); font-weight: bold; }"));
+    styleAsCounter(PosLabel);
     Command1 = makeCaptioned<QPushButton>(navigation, "Command1", QStringLiteral(">>"), QRectF(2955, 45, 600, 405));
     Command8 = makeCaptioned<QPushButton>(navigation, "Command8", QStringLiteral(">>|"), QRectF(3585, 45, 600, 405));
     auto* actions = makeControl<QWidget>(this, "Picture3", QRectF(4440, 6960, 7215, 495));

@@ -20,6 +20,7 @@
 #include "platform/multimedia/media_device.h"
 #include "browsing/photo_info.h"
 #include "platform/button_face.h"
+#include "platform/counter_label.h"
 #include "platform/db/db_error.h"
 #include "platform/db/names_by_id.h"
 #include "platform/imaging/picture.h"
@@ -127,8 +128,7 @@ void Zoom::buildControls() {
     CommentsBox->hide();
 
     Label1 = makeControl<QLabel>(this, "Label1", QRectF(240, 5760, 2655, 495));
-    Label1->setAlignment(Qt::AlignCenter);
-    Label1->setStyleSheet(QStringLiteral("QLabel { background: black; color: rgb(0, 255, 0); font: bold 14pt \"Liberation Mono\"; }"));
+    styleAsCounter(Label1, "14pt \"Liberation Mono\"");
     Command6 = makeCaptioned<QPushButton>(this, "Command6", QStringLiteral("|<<"), QRectF(240, 6360, 495, 375));
     Command3 = makeCaptioned<QPushButton>(this, "Command3", QStringLiteral("<<"), QRectF(840, 6360, 615, 375));
     Command2 = makeCaptioned<QPushButton>(this, "Command2", QStringLiteral(">>"), QRectF(1680, 6360, 615, 375));

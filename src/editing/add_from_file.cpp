@@ -72,7 +72,7 @@ PickaPic::PickaPic(AppContext& context, QWidget* parent)
     connect(Drive1, &DriveList::driveChosen, this, &PickaPic::driveChanged);
     connect(Dir1, &FolderList::pathChanged, this, &PickaPic::folderChanged);
     connect(File1, &QListWidget::itemSelectionChanged, this, &PickaPic::selectionChanged);
-    connect(File1, &QListWidget::currentRowChanged, this, &PickaPic::selectionChanged);
+    connect(File1, &QListWidget::currentRowChanged, this, &PickaPic::showPreview);
     connect(OK, &QPushButton::clicked, this, &PickaPic::insert);
     connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -118,6 +118,9 @@ void PickaPic::selectionChanged() {
     if (selected.isEmpty()) return;
     OK->setEnabled(true);
     OK->setText(selected.size() == 1 ? QStringLiteral("Insert Single") : QStringLiteral("Insert Multiple"));
+}
+
+void PickaPic::showPreview() {
     // The preview shows the entry clicked last.
     const QString path = File1->filePath(File1->currentRow());
     if (path.isEmpty()) return;
@@ -142,11 +145,9 @@ void PickaPic::insert() {
     repaint();
 
     ImportCallbacks callbacks;
-    callbacks.progress = [this](int index, const QString& source) {
+    callbacks.progress = [this](int index, const QString&, const QImage& preview) {
         ProgressBar1->setValue(index);
-        const QSize size = pictureSize(source);
-        ImgX1->setPixmap(size.isValid() ? QPixmap::fromImage(loadPicture(source, size.scaled(ImgX1->size(), Qt::KeepAspectRatio)))
-                                        : QPixmap());
+        ImgX1->setPixmap(QPixmap::fromImage(preview));
         repaint();
     };
     callbacks.failed = [this](const QString& source) {
@@ -163,6 +164,7 @@ void PickaPic::insert() {
     ImportOptions options;
     options.moveSources = Option2->isChecked();
     options.reduceLarge = chkSize->isChecked();
+    options.previewBox = ImgX1->size();
     const int added = importPhotos(context_, sources, options, callbacks);
 
     frmProgress->hide();

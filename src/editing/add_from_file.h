@@ -55,6 +55,7 @@ private:
     void driveChanged(const QString& root);
     void folderChanged(const QString& folder);
     void selectionChanged();
+    void showPreview();
     void insert();
 
     AppContext& context_;

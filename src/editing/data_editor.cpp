@@ -25,6 +25,7 @@
 #include "editing/refresh_browse_windows.h"
 #include "editing/year_wizard.h"
 #include "platform/button_face.h"
+#include "platform/counter_label.h"
 #include "platform/db/bound_combo.h"
 #include "platform/db/bound_text_box.h"
 #include "platform/db/bound_text_edit.h"
@@ -162,8 +163,7 @@ void DBeditor::buildControls() {
     Command6 = makeCaptioned<QPushButton>(Picture1, "Command6", QStringLiteral("|<<"), QRectF(0, 30, 900, 360));
     PrevPhoto = makeCaptioned<QPushButton>(Picture1, "PrevPhoto", QStringLiteral("<<"), QRectF(960, 30, 900, 360));
     NumRec = makeCaptioned<QLabel>(Picture1, "NumRec", QString(), QRectF(1920, 30, 2280, 360));
-    NumRec->setAlignment(Qt::AlignCenter);
-    NumRec->setStyleSheet(QStringLiteral("QLabel { background: black; color: rgb(0, 255, 0); font-weight: bold; }"));
+    styleAsCounter(NumRec);
     NextPhoto = makeCaptioned<QPushButton>(Picture1, "NextPhoto", QStringLiteral(">>"), QRectF(4260, 30, 900, 360));
     Command8 = makeCaptioned<QPushButton>(Picture1, "Command8", QStringLiteral(">>|"), QRectF(5220, 30, 900, 360));
 

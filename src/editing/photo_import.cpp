@@ -25,6 +25,7 @@ struct Prepared {
     bool ok = false;
     QString photoTemp;
     QString thumbnailTemp;
+    QImage preview;
 };
 
 bool copyFile(const QString& from, const QString& to) {
@@ -32,22 +33,30 @@ bool copyFile(const QString& from, const QString& to) {
     return QFile::copy(from, to);
 }
 
-Prepared prepare(const QString& source, const QString& photoTemp, const QString& thumbnailTemp, bool reduceLarge) {
-    Prepared prepared{false, photoTemp, thumbnailTemp};
+QImage scaledTo(const QImage& image, QSize size) {
+    return image.size() == size ? image : image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+Prepared prepare(const QString& source, const QString& photoTemp, const QString& thumbnailTemp, bool reduceLarge,
+                 QSize previewBox) {
+    Prepared prepared{false, photoTemp, thumbnailTemp, {}};
     const QSize size = pictureSize(source);
     if (!size.isValid() || size.isEmpty()) return prepared;
     const QSize thumbnail = thumbnailSize(size);
+    const QSize preview = previewBox.isValid() ? size.scaled(previewBox, Qt::KeepAspectRatio) : QSize();
     if (isJpegByName(source)) {
-        // The thumbnail decodes at its own size; the photo is the source's own bytes.
-        if (!saveJpeg(loadPicture(source, thumbnail), thumbnailTemp, kThumbnailFactor)) return prepared;
+        // One decode at the larger of the two small sizes; the photo is the source's own bytes.
+        const QSize decoded = preview.isValid() && preview.width() > thumbnail.width() ? preview : thumbnail;
+        const QImage image = loadPicture(source, decoded);
+        if (image.isNull() || !saveJpeg(scaledTo(image, thumbnail), thumbnailTemp, kThumbnailFactor)) return prepared;
+        if (preview.isValid()) prepared.preview = scaledTo(image, preview);
         if (!copyFile(source, photoTemp)) return prepared;
     } else {
         const QImage full = loadPicture(source);
-        const bool written = !full.isNull() &&
-                             saveJpeg(full.scaled(thumbnail, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
-                                      thumbnailTemp, kThumbnailFactor) &&
+        const bool written = !full.isNull() && saveJpeg(scaledTo(full, thumbnail), thumbnailTemp, kThumbnailFactor) &&
                              saveJpeg(full, photoTemp, kPhotoFactor);
         if (!written) return prepared;
+        if (preview.isValid()) prepared.preview = scaledTo(full, preview);
     }
     const qint64 bytes = QFileInfo(photoTemp).size();
     if (reduceLarge && bytes > kShrinkLimit) {
@@ -104,7 +113,6 @@ int importPhotos(AppContext& context, const QStringList& sources, const ImportOp
     light.setMaxThreadCount(std::max(1, std::min(QThread::idealThreadCount(), 6)));
     QThreadPool heavy;
     heavy.setMaxThreadCount(2);
-    std::vector<std::shared_ptr<std::promise<Prepared>>> promises;
     std::vector<std::future<Prepared>> results;
     for (int i = 0; i < sources.size(); ++i) {
         auto promise = std::make_shared<std::promise<Prepared>>();
@@ -113,12 +121,13 @@ int importPhotos(AppContext& context, const QStringList& sources, const ImportOp
         const QString thumbnailTemp = QStringLiteral("%1/adding-%2-%3.jpg.part").arg(thumbnails, tag).arg(i);
         const QString source = sources[i];
         const bool reduce = options.reduceLarge;
+        const QSize previewBox = options.previewBox;
         QThreadPool& pool = isJpegByName(source) && !reduce ? light : heavy;
-        pool.start([promise, source, photoTemp, thumbnailTemp, reduce] {
+        pool.start([promise, source, photoTemp, thumbnailTemp, reduce, previewBox] {
             try {
-                promise->set_value(prepare(source, photoTemp, thumbnailTemp, reduce));
+                promise->set_value(prepare(source, photoTemp, thumbnailTemp, reduce, previewBox));
             } catch (...) {
-                promise->set_value(Prepared{false, photoTemp, thumbnailTemp});
+                promise->set_value(Prepared{false, photoTemp, thumbnailTemp, {}});
             }
         });
     }
@@ -128,8 +137,8 @@ int importPhotos(AppContext& context, const QStringList& sources, const ImportOp
     bool stopped = false;
     for (int i = 0; i < sources.size(); ++i) {
         const QString& source = sources[i];
-        if (callbacks.progress) callbacks.progress(i, source);
         Prepared prepared = results[i].get();
+        if (callbacks.progress) callbacks.progress(i, source, prepared.preview);
         if (stopped) {
             removeFiles({prepared.photoTemp, prepared.thumbnailTemp});
             continue;

@@ -4,6 +4,8 @@
 // threads; numbering, rows and progress stay in list order on the calling thread.
 #pragma once
 
+#include <QImage>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -16,11 +18,13 @@ struct AppContext;
 struct ImportOptions {
     bool moveSources = false;   // "Move Files": delete each source once its photo is safe
     bool reduceLarge = false;   // "Reduce size for images over 300k"
+    QSize previewBox;           // when set, each picture also comes back fitted into it
 };
 
 struct ImportCallbacks {
-    // Before each source is handled, with its index in the list.
-    std::function<void(int index, const QString& source)> progress;
+    // As each source is handled, with its index in the list and its preview (decoded by
+    // the worker with the thumbnail, so the calling thread decodes nothing).
+    std::function<void(int index, const QString& source, const QImage& preview)> progress;
     // A source that could not be added; the import goes on with the next one.
     std::function<void(const QString& source)> failed;
     // The import must stop (no more photo numbers); the message says why.

@@ -68,7 +68,14 @@ bool AlbumStore::openAlbum(QWidget* parent) {
             }
         }
         // Not a sound album: keep it for the user under a new name, never overwrite it.
-        setAsideDamagedAlbum(album);
+        if (!setAsideDamagedAlbum(album)) {
+            showMessage(parent,
+                        QStringLiteral("Your photo album database is damaged (%1) and could not be moved aside to be kept.\n\n"
+                                       "Tresko Could Not Continue!")
+                            .arg(problems),
+                        QStringLiteral("Database Not Found"), MessageButtons::Ok, MessageIcon::Critical);
+            return false;
+        }
     }
     const MessageAnswer answer = showMessage(
         parent,
@@ -106,15 +113,16 @@ bool AlbumStore::restoreFromBackup(QWidget* parent) {
     }
 }
 
-void AlbumStore::setAsideDamagedAlbum(const QString& path) {
+bool AlbumStore::setAsideDamagedAlbum(const QString& path) {
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString aside = QStringLiteral("%1.damaged-%2").arg(path, stamp);
     for (int n = 2; QFileInfo::exists(aside); ++n) aside = QStringLiteral("%1.damaged-%2-%3").arg(path, stamp).arg(n);
-    QFile::rename(path, aside);
+    if (!QFile::rename(path, aside)) return false;
     for (const char* suffix : {"-wal", "-shm", "-journal"}) {
         const QString log = path + QLatin1String(suffix);
         if (QFileInfo::exists(log)) QFile::rename(log, aside + QLatin1String(suffix));
     }
+    return true;
 }
 
 bool AlbumStore::openSharedRecordsets(QWidget* parent) {

@@ -42,7 +42,8 @@ public:
 private:
     bool openAlbum(QWidget* parent);
     bool restoreFromBackup(QWidget* parent);
-    void setAsideDamagedAlbum(const QString& path);
+    // Renames the file aside under a new name; false when it could not be moved.
+    bool setAsideDamagedAlbum(const QString& path);
 
     const ProgramFolder& folder_;
     AlbumData& data_;
