@@ -41,7 +41,7 @@ CREATE TABLE Appearances (
 CREATE UNIQUE INDEX Appearances_AppearancesNames ON Appearances (AppearancesNames COLLATE NOCASE);
 
 CREATE TABLE SubAlbums (
-    AlbumID     INTEGER PRIMARY KEY AUTOINCREMENT CHECK (AlbumID <= 32767),
+    AlbumID     INTEGER PRIMARY KEY AUTOINCREMENT,
     AlbumName   TEXT NOT NULL COLLATE NAMES CHECK (length(AlbumName) <= 20),
     Description TEXT CHECK (Description IS NULL OR length(Description) <= 1000)
 );

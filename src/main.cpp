@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "browsing/search_window.h"
+#include "browsing/sub_album_editor.h"
 #include "browsing/viewer_window.h"
 #include "editing/data_editor_openers.h"
 #include "shell/app_context.h"
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
     tresko::wireDataEditor(context, window);
     tresko::wireSearch(context, window);
     tresko::wireViewer(context, window);
+    tresko::wireSubAlbumEditor(context, window);
     QObject::connect(&instance, &tresko::SingleInstance::raiseRequested, &window, &tresko::MDIForm1::bringToFront);
     closeOnTerminate(window);
     // Maximised even where no window manager does it for us.

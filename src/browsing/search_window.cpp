@@ -174,6 +174,9 @@ void Search::buildControls() {
     connect(Command3, &QPushButton::clicked, this, &Search::previousPage);
     connect(Command14, &QPushButton::clicked, this, &Search::clearSelection);
     connect(Command5, &QPushButton::clicked, this, &Search::editResults);
+    connect(Command10, &QPushButton::clicked, this, [this] {
+        if (context_.openers.editSubAlbums) context_.openers.editSubAlbums(QStringLiteral("Search"), this);
+    });
     connect(Command11, &QPushButton::clicked, this, &Search::batchEdit);
     connect(Command4, &QPushButton::clicked, this, [this] {
         if (context_.openers.viewSearchResults) context_.openers.viewSearchResults(tag_);
@@ -218,8 +221,7 @@ SearchCriteria Search::criteria() const {
 void Search::setResultButtons(bool enabled) {
     for (QPushButton* b : {Command3, Command2, Command5, Command12, Command13}) b->setEnabled(enabled);
     Command4->setEnabled(enabled && static_cast<bool>(context_.openers.viewSearchResults));
-    // The sub-album editor is not part of the program yet.
-    Command10->setEnabled(false);
+    Command10->setEnabled(enabled && static_cast<bool>(context_.openers.editSubAlbums));
     if (!enabled) Command11->setEnabled(false);
 }
 

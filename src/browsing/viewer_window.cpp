@@ -162,7 +162,7 @@ void Viewer::buildControls() {
     for (QPushButton* b : {Command1, Command2, Command7, Command8}) setButtonFace(b, media + QStringLiteral("Btn_Gry.jpg"));
     for (QPushButton* b : {Command3, Command5, Command6, Command9}) setButtonFace(b, media + QStringLiteral("Btn_Org.jpg"));
     setButtonFace(Command4, media + QStringLiteral("Btn_Brn.jpg"));
-    // Their windows are not part of the program yet.
+    // The e-mail window is not part of the program yet; Edit Sub-Album is for sub-albums only.
     for (QPushButton* later : {Command9, Command5}) later->setEnabled(false);
 
     MMControl1 = new MediaDevice(this);
@@ -186,6 +186,11 @@ void Viewer::buildControls() {
         zoomInto(selected >= 0 ? selected : 0);
     });
     connect(Command4, &QPushButton::clicked, this, [this] { context_.windows.unload(this); });
+    connect(Command5, &QPushButton::clicked, this, [this] {
+        MMControl1->close();
+        MMControl2->close();
+        if (context_.openers.editSubAlbums) context_.openers.editSubAlbums(QStringLiteral("Viewer"), this);
+    });
     ContextHelp& help = context_.help;
     for (QPushButton* b : {Command1, Command2, Command7, Command8}) help.attach(b, QStringLiteral("View Album*Navigation Buttons"));
     help.attach(Command3, QStringLiteral("View Album*Edit All/Selected"));
@@ -454,12 +459,20 @@ void Viewer::editPhotos() {
     editor->Command13->setEnabled(false);
 }
 
+void Viewer::showFromFirstPage() {
+    if (context_.state.rsViewer.isOpen()) showAgainFrom(0);
+}
+
 void Viewer::refreshAfterEdits(const RefreshRequest&) {
     ProgramState& state = context_.state;
     db::Recordset& photos = state.rsViewer;
     if (!photos.isOpen()) return;
-    const int offset = photos.eof() ? photos.recordCount() - (state.gViewerCount < 1 ? 5 : state.gViewerCount)
-                                    : photos.absolutePosition() - 5;
+    showAgainFrom(photos.eof() ? photos.recordCount() - (state.gViewerCount < 1 ? 5 : state.gViewerCount)
+                               : photos.absolutePosition() - 5);
+}
+
+void Viewer::showAgainFrom(int offset) {
+    db::Recordset& photos = context_.state.rsViewer;
     try {
         photos.requery();
     } catch (const db::DbError&) {
@@ -510,6 +523,8 @@ Viewer* openViewer(AppContext& context, MDIForm1& mainWindow, const QString& cap
     const QString prefix = QStringLiteral("Viewing Album: ");
     viewer->setAlbum(albumTag, caption.startsWith(prefix) ? caption.mid(prefix.size()) : QStringLiteral("Master Album"));
     viewer->setWindowTitle(caption);
+    const bool subAlbum = albumTag.toInt() > 0;
+    viewer->Command5->setEnabled(subAlbum && static_cast<bool>(context.openers.editSubAlbums));
     mainWindow.showToolWindow(viewer);
     return viewer;
 }

@@ -72,6 +72,8 @@ public:
     void zoomInto(int slot);
 
     void refreshAfterEdits(const RefreshRequest& request) override;
+    // Reads the photos again and shows them from the first page (none left: unloads).
+    void showFromFirstPage();
 
     // Plays a photo's sound; the album's music pauses meanwhile and goes on from where
     // it stopped when the photo's sound ends.
@@ -86,6 +88,8 @@ private:
     void startFromSelection();
     void setPageLabel();
     void clearSelectionFrames();
+    // Reads the photos again and shows the page that begins this many rows from the first.
+    void showAgainFrom(int offset);
 
     AppContext& context_;
     MDIForm1* mainWindow_;

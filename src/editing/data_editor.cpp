@@ -249,12 +249,13 @@ void DBeditor::buildControls() {
     connect(FindPhoto, &QPushButton::clicked, this, [this] {
         if (context_.openers.findPhoto) context_.openers.findPhoto();
     });
+    connect(Command15, &QPushButton::clicked, this, [this] {
+        if (context_.openers.editSubAlbums) context_.openers.editSubAlbums(QStringLiteral("DBeditor"), this);
+    });
     connect(Command12, &QPushButton::clicked, this,
             [this] { findYear(context_, {List2, PlacesDrp, EventsDrp, Year, this}); });
     for (QWidget* later : {static_cast<QWidget*>(Command13),
-                           static_cast<QWidget*>(Command14), static_cast<QWidget*>(Command15),
-
-                           static_cast<QWidget*>(Label5), static_cast<QWidget*>(Image2)})
+                           static_cast<QWidget*>(Command14), static_cast<QWidget*>(Label5), static_cast<QWidget*>(Image2)})
         later->setEnabled(false);
 }
 
@@ -299,6 +300,7 @@ void DBeditor::updateButtons() {
                               static_cast<QWidget*>(Command9), static_cast<QWidget*>(Command17),
                               static_cast<QWidget*>(Command12)})
         needsRow->setEnabled(row);
+    Command15->setEnabled(row && static_cast<bool>(context_.openers.editSubAlbums));
 }
 
 void DBeditor::ShowEditorRecord() {

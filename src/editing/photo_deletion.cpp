@@ -1,6 +1,5 @@
 #include "editing/photo_deletion.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -16,15 +15,6 @@
 namespace tresko {
 
 namespace {
-
-QStringList soundFiles(const AppContext& context, const QString& stem) {
-    QStringList files;
-    const QDir audio(context.folder.path(QStringLiteral("Audio")));
-    for (const QString& name : audio.entryList({stem + QStringLiteral(".*")}, QDir::Files)) {
-        if (QFileInfo(name).completeBaseName() == stem) files << audio.filePath(name);
-    }
-    return files;
-}
 
 QString jsonList(const QStringList& values) {
     return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(values)).toJson(QJsonDocument::Compact));
@@ -93,7 +83,7 @@ DeletionResult deletePhotos(AppContext& context, db::Recordset& photos, const st
     for (const QString& stem : stems) {
         const int remaining =
             album.scalar(QStringLiteral("SELECT count(*) FROM PhotoAlbum WHERE substr(PictureID, 3) = ?"), {stem}).toInt();
-        if (remaining == 0) files << soundFiles(context, stem);
+        if (remaining == 0) files << context.paths.soundFiles(stem);
     }
     DeletionResult result;
     for (const QString& file : files) {

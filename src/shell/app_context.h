@@ -4,6 +4,8 @@
 
 #include <functional>
 
+class QWidget;
+
 #include "platform/program_folder.h"
 #include "shell/album_data.h"
 #include "shell/album_store.h"
@@ -18,6 +20,8 @@ namespace tresko {
 struct WindowOpeners {
     std::function<void()> findPhoto;  // the data editor's Find Photo: the search window
     std::function<void(const QString& criteria)> viewSearchResults;  // the search window's View
+    // The sub-album editor, for the data editor ("DBeditor"), the search ("Search") or the viewer ("Viewer").
+    std::function<void(const QString& opener, QWidget* parent)> editSubAlbums;
 };
 
 struct AppContext {

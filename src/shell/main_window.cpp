@@ -219,7 +219,7 @@ bool MDIForm1::openAlbum(int albumId, const QString& albumName) {
             state.rsViewer.close();
             state.rsViewer.open(QStringLiteral("SELECT PhotoAlbum.* From PhotoAlbum, SubAlbumPhotos Where "
                                                "PhotoAlbum.PictureID = SubAlbumPhotos.PhotoID AND "
-                                               "(SubAlbumPhotos.AlbumID = %1) ORDER BY SubAlbumPhotos.`Index`")
+                                               "(SubAlbumPhotos.AlbumID = %1) ORDER BY SubAlbumPhotos.`Index`, SubAlbumPhotos.rowid")
                                     .arg(albumId));
             if (state.rsViewer.recordCount() == 0) {
                 progress.close();

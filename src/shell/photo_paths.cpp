@@ -23,27 +23,30 @@ QString PhotoPaths::picture(const QString& pictureId) const {
 }
 
 QString PhotoPaths::thumbnail(const QString& pictureId) const {
-    const QString thumb = inStore(pictureId, QStringLiteral("Thumbnails"));
+    const QString thumb = thumbnailFile(pictureId);
     return !thumb.isEmpty() && QFileInfo::exists(thumb) ? thumb : picture(pictureId);
 }
 
-QString PhotoPaths::soundNamed(const QString& stem) const {
+QStringList PhotoPaths::soundFiles(const QString& stem) const {
     const QDir audio(folder_.path(QStringLiteral("Audio")));
-    const QStringList matches = audio.entryList({stem + QStringLiteral(".*")}, QDir::Files, QDir::Name);
-    for (const QString& name : matches) {
-        if (QFileInfo(name).completeBaseName().compare(stem, Qt::CaseInsensitive) == 0)
-            return audio.filePath(name);
+    QStringList files;
+    for (const QString& name : audio.entryList({stem + QStringLiteral(".*")}, QDir::Files, QDir::Name)) {
+        if (QFileInfo(name).completeBaseName().compare(stem, Qt::CaseInsensitive) == 0) files << audio.filePath(name);
     }
-    return {};
+    return files;
+}
+
+QString PhotoPaths::thumbnailFile(const QString& pictureId) const {
+    return inStore(pictureId, QStringLiteral("Thumbnails"));
 }
 
 QString PhotoPaths::sound(const QString& pictureId) const {
     const auto id = PictureId::parse(pictureId);
-    return id ? soundNamed(id->fileStem()) : QString();
+    return id ? soundFiles(id->fileStem()).value(0) : QString();
 }
 
 QString PhotoPaths::albumSound(int albumId) const {
-    return soundNamed(QStringLiteral("A%1").arg(albumId));
+    return soundFiles(QStringLiteral("A%1").arg(albumId)).value(0);
 }
 
 QString PhotoPaths::shownPicture(const QString& pictureId) const {

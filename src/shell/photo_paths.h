@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "platform/program_folder.h"
 #include "platform/volumes.h"
@@ -21,6 +22,11 @@ public:
     QString sound(const QString& pictureId) const;
     // A sub-album's background sound: Audio/A<AlbumID>.*; empty when none.
     QString albumSound(int albumId) const;
+    // Every file in Audio named stem.<any extension>, the name compared without regard to case.
+    QStringList soundFiles(const QString& stem) const;
+    // The thumbnail file the photo's number names, whether or not it exists; empty
+    // when the key is malformed or a CD photo's CD is not there.
+    QString thumbnailFile(const QString& pictureId) const;
 
     // The picture a window shows: the file when it exists, else Media/NotFound.gif.
     QString shownPicture(const QString& pictureId) const;
@@ -28,7 +34,6 @@ public:
 
 private:
     QString inStore(const QString& pictureId, const QString& folder) const;
-    QString soundNamed(const QString& stem) const;
 
     const ProgramFolder& folder_;
     VolumeLister volumes_;

@@ -22,8 +22,10 @@ MainWindowFixture::MainWindowFixture(const std::vector<SubAlbum>& subAlbums, con
         for (const SubAlbum& subAlbum : subAlbums)
             album.execute(QStringLiteral("INSERT INTO SubAlbums (AlbumName, Description) VALUES (?, ?)"),
                           {subAlbum.name, subAlbum.description});
+        album.execute(QStringLiteral("BEGIN"));
         for (const QString& photo : photos)
             album.execute(QStringLiteral("INSERT INTO PhotoAlbum (PictureID) VALUES (?)"), {photo});
+        album.execute(QStringLiteral("COMMIT"));
     }
     context = std::make_unique<AppContext>(folder.root());
     if (!context->store.start()) throw std::runtime_error("the album did not start");

@@ -1,0 +1,590 @@
+#include "browsing/sub_album_editor.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextCursor>
+
+#include "browsing/search_window.h"
+#include "browsing/selected_search_rows.h"
+#include "browsing/sub_album_grid.h"
+#include "browsing/sub_album_rows.h"
+#include "browsing/viewer_window.h"
+#include "platform/db/bound_list_items.h"
+#include "platform/db/bound_text_box.h"
+#include "platform/db/bound_text_edit.h"
+#include "platform/db/criteria.h"
+#include "platform/db/data_list.h"
+#include "platform/db/db_error.h"
+#include "platform/imaging/picture.h"
+#include "platform/message_box.h"
+#include "platform/twips.h"
+#include "shell/album_list.h"
+#include "shell/app_context.h"
+#include "shell/main_window.h"
+#include "shell/modal_help_frame.h"
+#include "shell/picture_id.h"
+#include "shell/start_page.h"
+
+namespace tresko {
+
+namespace {
+
+const QString kTitle = QStringLiteral("Sub-Album Editor");
+const QString kAddTitle = QStringLiteral("Add To Sub-Album");
+const QString kDeleteTitle = QStringLiteral("Delete Selected Sub-Album");
+const QString kAskName = QStringLiteral("Please Enter Sub-Album Name (up to 20 characters):");
+const QString kPleaseWait = QStringLiteral("Generate Preview, Please Wait...");
+constexpr int kMaxName = 20;
+constexpr int kMaxDescription = 1000;
+// The entries of the Auto Arrange list.
+enum ArrangeEntry { kPrompt = 0, kByYear, kByEvent, kByPlace, kByScanOrder, kManually };
+
+QString photosInAlbum(int count) {
+    return QString::number(count) + QStringLiteral(" photos in sub-album");
+}
+
+// A picture no larger than a cell, decoded at the size it is shown.
+QImage cellPicture(const QString& path) {
+    const int side = SubAlbumGrid::kCell / kTwipsPerPixel;
+    const QSize size = pictureSize(path);
+    if (size.isValid() && (size.width() > side || size.height() > side))
+        return loadPicture(path, size.scaled(side, side, Qt::KeepAspectRatio));
+    return loadPicture(path);
+}
+
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+}  // namespace
+
+const QString AddSubAlbum::kStatusFromEditor = QStringLiteral("Add photo from       Build Album");
+
+AddSubAlbum::AddSubAlbum(AppContext& context, MDIForm1* mainWindow, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      context_(context), mainWindow_(mainWindow) {
+    setObjectName(QStringLiteral("AddSubAlbum"));
+    setWindowTitle(kTitle);
+    setModal(true);
+    setFixedSize(twipsToPixels(8640 - 90), twipsToPixels(7515 + 75));
+    buildControls();
+    attachHelp();
+    // Load: no album chosen yet.
+    frmProperties->hide();
+    Combo1->setCurrentIndex(kPrompt);
+    modalHelp(QStringLiteral("Sub-Album Editor*Help"));
+}
+
+void AddSubAlbum::buildControls() {
+    Label1 = makeCaptioned<QLabel>(this, "Label1", QStringLiteral("Select Sub-Album:"), QRectF(120, 120, 1935, 240));
+    SubAlbumList = makeControl<db::DataList>(this, "SubAlbumList", QRectF(120, 360, 1935, 2010));
+    Command1 = makeCaptioned<QPushButton>(this, "Command1", QStringLiteral("Create Sub-Album"), QRectF(120, 2400, 1935, 255));
+    Command2 = makeCaptioned<QPushButton>(this, "Command2", QStringLiteral("Delete"), QRectF(120, 2640, 1935, 255));
+
+    Shape2 = makeControl<QFrame>(this, "Shape2", QRectF(2280, 360, 3660, 2415));
+    Shape2->setStyleSheet(QStringLiteral("QFrame#Shape2 { border: 1px solid rgb(64, 64, 64); }"));
+    Label2 = makeCaptioned<QLabel>(Shape2, "Label2", QStringLiteral("Select Sub-Album to update or click 'Create Sub-Album'"),
+                                   QRectF(120, 120, 3420, 2175));
+    Label2->setWordWrap(true);
+    Label2->setAlignment(Qt::AlignCenter);
+
+    frmProperties = makeCaptioned<QGroupBox>(this, "frmProperties", QStringLiteral("Properties"), QRectF(2160, 120, 3900, 2775));
+    lblFieldLabel[0] = makeCaptioned<QLabel>(frmProperties, "lblFieldLabel(0)", QStringLiteral("Album Name:"), QRectF(120, 300, 1080, 285));
+    txtAlbumName = makeControl<db::BoundTextBox>(frmProperties, "txtAlbumName", QRectF(1200, 270, 2580, 315));
+    txtAlbumName->setMaxLength(kMaxName);
+    lblCount = makeCaptioned<QLabel>(frmProperties, "lblCount", photosInAlbum(0), QRectF(1200, 630, 2580, 255));
+    lblFieldLabel[1] = makeCaptioned<QLabel>(frmProperties, "lblFieldLabel(1)", QStringLiteral("Description:"), QRectF(120, 900, 1080, 285));
+    txtDescription = makeControl<db::BoundTextEdit>(frmProperties, "txtDescription", QRectF(120, 1170, 3660, 1035));
+    txtDescription->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Command3 = makeCaptioned<QPushButton>(frmProperties, "Command3", QStringLiteral("Add Background Audio"), QRectF(120, 2280, 3660, 375));
+    // Recording and attaching sounds is the audio dialog's, which is not part of the program yet.
+    Command3->setEnabled(false);
+
+    Help = new ModalHelpFrame(context_.data.rsHelp, this);
+    setTwipsGeometry(Help, QRectF(6240, 120, 2295, 2775));
+
+    lblWait = makeCaptioned<QLabel>(this, "lblWait", kPleaseWait, QRectF(240, 3000, 2415, 375));
+    lblWait->setStyleSheet(QStringLiteral("QLabel { color: rgb(0, 128, 0); font-weight: bold; }"));
+    lblWait->hide();
+    OKButton = makeCaptioned<QPushButton>(this, "OKButton", QStringLiteral("Add Photos To Selected Album"), QRectF(2760, 3000, 2535, 375));
+    Combo1 = makeControl<QComboBox>(this, "Combo1", QRectF(5400, 3030, 1935, 315));
+    Combo1->addItems({QStringLiteral("Select Auto Arrange:"), QStringLiteral("By Year"), QStringLiteral("By Event"),
+                      QStringLiteral("By Place"), QStringLiteral("By scan order"), QStringLiteral("Manually")});
+    CancelButton = makeCaptioned<QPushButton>(this, "CancelButton", QStringLiteral("Done"), QRectF(7440, 3000, 1095, 375));
+
+    Picture1 = new SubAlbumGrid([this](const QString& tag) { return thumbnailOf(tag); }, this);
+    setTwipsGeometry(Picture1, QRectF(240, 3480, 8200, 3975));
+    imgNotFound = makeControl<QLabel>(this, "imgNotFound", QRectF(0, 0, 1095, 1095));
+    imgNotFound->setPixmap(QPixmap::fromImage(cellPicture(context_.folder.notFoundPicture())));
+    imgNotFound->hide();
+
+    SubAlbumList->setRowSource(&context_.data.rsSubAlbums, QStringLiteral("albumName"), QStringLiteral("AlbumID"));
+    txtAlbumName->bind(&context_.data.rsSubAlbums, QStringLiteral("albumName"));
+    txtDescription->bind(&context_.data.rsSubAlbums, QStringLiteral("Description"));
+
+    connect(SubAlbumList, &QListWidget::itemSelectionChanged, this, &AddSubAlbum::chooseAlbum);
+    connect(Command1, &QPushButton::clicked, this, &AddSubAlbum::createAlbum);
+    connect(Command2, &QPushButton::clicked, this, &AddSubAlbum::deleteAlbum);
+    connect(OKButton, &QPushButton::clicked, this, &AddSubAlbum::addPhotos);
+    connect(Combo1, &QComboBox::activated, this, &AddSubAlbum::arrange);
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(txtDescription, &QPlainTextEdit::textChanged, this, [this] {
+        if (txtDescription->toPlainText().size() <= kMaxDescription) return;
+        txtDescription->setPlainText(txtDescription->toPlainText().left(kMaxDescription));
+        txtDescription->moveCursor(QTextCursor::End);
+    });
+    connect(Picture1, &SubAlbumGrid::photoMoved, this, [this] {
+        Combo1->setCurrentIndex(kManually);
+        varChange = true;
+        albumChanged_ = true;
+    });
+    connect(Picture1, &SubAlbumGrid::photoRightClicked, this, [this](int cell, QPoint at) {
+        context_.state.gRemovePhotoID = Picture1->photo(cell).tag;
+        if (mainWindow_) mainWindow_->mnuEdit->popup(at);
+    });
+    if (mainWindow_) connect(mainWindow_->mnuRemove, &QAction::triggered, this, &AddSubAlbum::removeRightClickedPhoto);
+    for (QWidget* box : {static_cast<QWidget*>(txtAlbumName), static_cast<QWidget*>(txtDescription)}) box->installEventFilter(this);
+    Combo1->view()->installEventFilter(this);
+}
+
+void AddSubAlbum::attachHelp() {
+    const std::pair<QWidget*, const char*> keys[] = {
+        {SubAlbumList, "Sub-Album Editor*Sub-Album List"}, {Command1, "Sub-Album Editor*Add New Sub-Album"},
+        {Command2, "Sub-Album Editor*Delete"}, {txtAlbumName, "Sub-Album Editor*Album Name"},
+        {txtDescription, "Sub-Album Editor*Description"}, {Command3, "Sub-Album Editor*Add Background Audio"},
+        {OKButton, "Sub-Album Editor*Add Photos To Selected"}, {Picture1->Picture2, "Sub-Album Editor*DragDrop"},
+    };
+    for (const auto& [control, key] : keys) Help->attach(control, QString::fromLatin1(key));
+}
+
+void AddSubAlbum::modalHelp(const QString& helpID) {
+    Help->modalHelp(helpID);
+}
+
+void AddSubAlbum::warn(const QString& text, const QString& title) {
+    showMessage(this, text, title, MessageButtons::Ok, MessageIcon::Warning);
+}
+
+QPixmap AddSubAlbum::thumbnailOf(const QString& tag) const {
+    if (!PictureId::parse(tag)) return {};
+    const QString path = context_.paths.thumbnailFile(tag);
+    QImage picture;
+    if (!path.isEmpty() && QFileInfo::exists(path)) picture = cellPicture(path);
+    // A missing or unreadable thumbnail shows the picture for missing photos.
+    return picture.isNull() ? imgNotFound->pixmap() : QPixmap::fromImage(picture);
+}
+
+void AddSubAlbum::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    activate();
+}
+
+void AddSubAlbum::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) activate();
+}
+
+void AddSubAlbum::activate() {
+    if (unloaded_) return;
+    if (tag_ == QLatin1String("Viewer")) {
+        const Viewer* viewer = loadedViewer(context_);
+        const int albumId = viewer ? viewer->tag().toInt() : 0;
+        // Choosing the album shown already would only rebuild the grid.
+        if (albumId > 0 && SubAlbumList->boundValue().toInt() != albumId) SubAlbumList->selectBoundValue(albumId);
+        const QListWidgetItem* chosen = SubAlbumList->currentItem();
+        Label1->setText(QStringLiteral("Editing ") + (chosen ? chosen->text() : QString()));
+        SubAlbumList->setEnabled(false);
+        frmProperties->show();
+        Shape2->hide();
+        showSoundCaption();
+    } else {
+        showStatusLine();
+    }
+}
+
+void AddSubAlbum::showStatusLine() {
+    const ProgramState& state = context_.state;
+    if (tag_ == QLatin1String("Search")) {
+        lblWait->setText(state.gSelCount > 0
+                             ? QString::number(state.gSelCount) + QStringLiteral(" Photos are selected from search results.")
+                             : QString::number(state.rsSearch.recordCount()) + QStringLiteral(" Photos are in search results."));
+        lblWait->show();
+    } else if (tag_ == QLatin1String("DBeditor")) {
+        lblWait->setText(kStatusFromEditor);
+        lblWait->show();
+    } else {
+        lblWait->hide();
+    }
+}
+
+void AddSubAlbum::showSoundCaption() {
+    const bool hasSound = shownAlbum_ > 0 && !context_.paths.albumSound(shownAlbum_).isEmpty();
+    Command3->setText(hasSound ? QStringLiteral("Update Background Audio") : QStringLiteral("Add Background Audio"));
+}
+
+bool AddSubAlbum::albumChosen() const {
+    const QListWidgetItem* chosen = SubAlbumList->currentItem();
+    return chosen && chosen->isSelected() && !chosen->text().isEmpty() && !SubAlbumList->boundText().isEmpty();
+}
+
+void AddSubAlbum::openAlbumRows(int albumId, int order) {
+    static const SubAlbumOrder orders[] = {SubAlbumOrder::Stored, SubAlbumOrder::ByYear, SubAlbumOrder::ByEvent,
+                                           SubAlbumOrder::ByPlace, SubAlbumOrder::ByScanOrder};
+    db::Recordset& rows = context_.data.rsSubAlbumPhotos;
+    rows.close();
+    rows.open(subAlbumQuery(albumId, orders[order >= kByYear && order <= kByScanOrder ? order : kPrompt]));
+    shownAlbum_ = albumId;
+}
+
+void AddSubAlbum::chooseAlbum() {
+    if (unloaded_ || !albumChosen()) return;
+    const int albumId = SubAlbumList->boundValue().toInt();
+    UpdateAlbum();
+    try {
+        db::Recordset& albums = context_.data.rsSubAlbums;
+        albums.moveFirst();
+        albums.find(db::Criteria::equals(QStringLiteral("AlbumID"), albumId));
+        openAlbumRows(albumId, kPrompt);
+    } catch (const db::DbError& error) {
+        warn(error.message(), kTitle);
+        return;
+    }
+    frmProperties->show();
+    Shape2->hide();
+    showSoundCaption();
+    Combo1->setCurrentIndex(kPrompt);
+    setThumbs(true);
+    varChange = false;
+}
+
+void AddSubAlbum::setThumbs(bool create) {
+    Q_UNUSED(create);  // the grid keeps pictures for the rows in view only, so a rebuild costs as little as a refill
+    WaitCursor wait;
+    lblWait->setText(kPleaseWait);
+    lblWait->show();
+    lblWait->repaint();
+    varChange = true;
+    std::vector<SubAlbumGrid::Photo> photos;
+    try {
+        const db::Recordset& rows = context_.data.rsSubAlbumPhotos;
+        const int count = rows.isOpen() ? rows.recordCount() : 0;
+        const int photoId = count ? rows.columnOf(QStringLiteral("PhotoID")) : 0;
+        const int year = count ? rows.columnOf(QStringLiteral("Year")) : 0;
+        const int event = count ? rows.columnOf(QStringLiteral("EventName")) : 0;
+        const int place = count ? rows.columnOf(QStringLiteral("PlaceName")) : 0;
+        photos.reserve(count);
+        for (int i = 0; i < count; ++i) {
+            photos.push_back({rows.valueAt(i, photoId).toString(),
+                              db::displayText(rows.valueAt(i, year)) + QStringLiteral(", ") + db::displayText(rows.valueAt(i, event)) +
+                                  QStringLiteral(" in ") + db::displayText(rows.valueAt(i, place))});
+        }
+    } catch (const db::DbError& error) {
+        warn(error.message(), kTitle);
+    }
+    Picture1->setPhotos(std::move(photos));
+    lblCount->setText(photosInAlbum(Picture1->count()));
+    showStatusLine();
+}
+
+void AddSubAlbum::setPos(int xx) {
+    Picture1->setPos(xx);
+}
+
+void AddSubAlbum::UpdateAlbum() {
+    if (!varChange || shownAlbum_ <= 0) return;
+    WaitCursor wait;
+    try {
+        writeSubAlbumOrder(context_.data.AlbumDB, shownAlbum_, Picture1->tags());
+        // The rows now stand in the grid's order, whatever order they were read in.
+        openAlbumRows(shownAlbum_, kPrompt);
+    } catch (const db::DbError& error) {
+        warn(error.message(), kTitle);
+    }
+}
+
+void AddSubAlbum::emptyGrid() {
+    Picture1->clear();
+    lblCount->setText(photosInAlbum(0));
+    Combo1->setCurrentIndex(kPrompt);
+}
+
+void AddSubAlbum::refillAndChoose(int albumId) {
+    {
+        // The list refills from the rows read again; the choice follows once.
+        const QSignalBlocker quiet(SubAlbumList);
+        context_.data.rsSubAlbums.requery();
+        SubAlbumList->selectBoundValue(albumId);
+    }
+    chooseAlbum();
+}
+
+void AddSubAlbum::keepStartPageInStep() {
+    Startup* page = mainWindow_ ? mainWindow_->startPage() : nullptr;
+    if (page && page->MSFlexGrid1->isVisible()) page->buildAlbumList();
+}
+
+void AddSubAlbum::createAlbum() {
+    std::optional<QString> answer = askText(this, kAskName, QStringLiteral("Add New Sub-Album"));
+    QString name = answer.value_or(QString()).trimmed();
+    while (name.isEmpty() || name.size() > kMaxName) {
+        if (name.trimmed().isEmpty()) return;
+        showMessage(this, QStringLiteral("Please Enter No More Then 20 Character"), QStringLiteral("Add Sub-Album"));
+        // The second answer stands as typed.
+        name = askText(this, kAskName, QStringLiteral("Add New Sub-Album"), name).value_or(QString());
+    }
+    UpdateAlbum();
+    int albumId = 0;
+    db::Recordset& albums = context_.data.rsSubAlbums;
+    try {
+        albums.addNew();
+        albums.setValue(QStringLiteral("albumName"), name);
+        albums.setValue(QStringLiteral("Description"), QVariant());
+        albums.update();
+        albumId = albums.value(QStringLiteral("AlbumID")).toInt();
+    } catch (const db::DbError& error) {
+        albums.cancelUpdate();
+        warn(error.message(), QStringLiteral("Add Sub-Album"));
+        return;
+    }
+    if (mainWindow_) mainWindow_->loadSubAlbumItem(albumId, name);
+    varChange = false;
+    refillAndChoose(albumId);
+    keepStartPageInStep();
+    emptyGrid();
+    txtAlbumName->setFocus();
+}
+
+bool AddSubAlbum::postProperties() {
+    db::Recordset& albums = context_.data.rsSubAlbums;
+    try {
+        if (albums.absolutePosition() <= 0) return false;
+        txtAlbumName->writeChange();
+        txtDescription->writeChange();
+        albums.update();
+        return true;
+    } catch (const db::DbError& error) {
+        albums.cancelUpdate();
+        txtAlbumName->showCurrentValue();
+        txtDescription->showCurrentValue();
+        warn(error.message(), kTitle);
+        return false;
+    }
+}
+
+void AddSubAlbum::renameAlbum() {
+    db::Recordset& albums = context_.data.rsSubAlbums;
+    if (unloaded_ || albums.recordCount() == 0 || shownAlbum_ <= 0) return;
+    if (txtAlbumName->text().trimmed().isEmpty()) {
+        // An album keeps its name until it is given another.
+        OKButton->setEnabled(false);
+        albums.cancelUpdate();
+        txtAlbumName->showCurrentValue();
+        const QSignalBlocker quiet(SubAlbumList);
+        SubAlbumList->refill();
+        return;
+    }
+    const int albumId = shownAlbum_;
+    if (!postProperties()) return;
+    OKButton->setEnabled(true);
+    const QString name = albums.value(QStringLiteral("albumName")).toString();
+    refillAndChoose(albumId);
+    if (mainWindow_) mainWindow_->recaptionSubAlbumItem(albumId, name);
+    keepStartPageInStep();
+}
+
+void AddSubAlbum::saveDescription() {
+    if (unloaded_ || shownAlbum_ <= 0) return;
+    postProperties();
+}
+
+void AddSubAlbum::deleteAlbum() {
+    const QListWidgetItem* chosen = SubAlbumList->currentItem();
+    const QString name = chosen && chosen->isSelected() ? chosen->text() : QString();
+    const MessageAnswer answer = showMessage(this, QStringLiteral("Are you sure you want to delete \"%1\"?").arg(name), kDeleteTitle,
+                                             MessageButtons::OkCancel, MessageIcon::Question);
+    if (name.isEmpty() || answer != MessageAnswer::Ok) return;
+    const int albumId = SubAlbumList->boundValue().toInt();
+    {
+        WaitCursor wait;
+        try {
+            context_.data.rsSubAlbums.cancelUpdate();
+            deleteSubAlbumRows(context_.data.AlbumDB, albumId);
+        } catch (const db::DbError& error) {
+            warn(error.message(), kDeleteTitle);
+            return;
+        }
+        // The rows are gone; the menu item and the sound follow.
+        if (mainWindow_) mainWindow_->unloadSubAlbumItem(albumId);
+        for (const QString& sound : context_.paths.soundFiles(QStringLiteral("A%1").arg(albumId))) QFile::remove(sound);
+        varChange = false;
+        shownAlbum_ = 0;
+        try {
+            const QSignalBlocker quiet(SubAlbumList);
+            context_.data.rsSubAlbums.requery();
+            SubAlbumList->setCurrentRow(-1);
+            context_.data.rsSubAlbumPhotos.requery();
+        } catch (const db::DbError&) {
+        }
+        emptyGrid();
+        frmProperties->hide();
+        Shape2->show();
+    }
+    showMessage(this, QStringLiteral("Sub-Album Was Successfully Deleted"), kDeleteTitle);
+    if (context_.data.rsSubAlbums.recordCount() > 0) context_.data.rsSubAlbums.moveFirst();
+    keepStartPageInStep();
+}
+
+void AddSubAlbum::arrange(int entry) {
+    if (!albumChosen()) {
+        if (entry != kPrompt) {
+            showMessage(this, QStringLiteral("Please select sub-album first"), QStringLiteral("Arrange Sub-Album"),
+                        MessageButtons::Ok, MessageIcon::Warning);
+            Combo1->setCurrentIndex(kPrompt);
+        }
+        return;
+    }
+    if (entry == kPrompt || entry == kManually) return;
+    const MessageAnswer answer = showMessage(
+        this,
+        QStringLiteral("Are you sure you want to auto-arrange this sub-album?\nThis will override any manual arrangement you made!"),
+        QStringLiteral("Auto-Arrange Sub-Album"), MessageButtons::OkCancel, MessageIcon::Question);
+    if (answer != MessageAnswer::Ok) return;
+    try {
+        openAlbumRows(shownAlbum_, entry);
+    } catch (const db::DbError& error) {
+        warn(error.message(), QStringLiteral("Arrange Sub-Album"));
+        return;
+    }
+    setThumbs(false);
+    albumChanged_ = true;
+}
+
+void AddSubAlbum::addPhotos() {
+    const int albumId = albumChosen() ? SubAlbumList->boundValue().toInt() : 0;
+    if (albumId <= 0) {
+        showMessage(this, QStringLiteral("Please Select A Sub-Album From The List."), kAddTitle);
+        return;
+    }
+    const bool fromEditor = tag_ == QLatin1String("DBeditor");
+    ProgramState& state = context_.state;
+    QStringList photoIds;
+    int added = 0;
+    {
+        WaitCursor wait;
+        try {
+            if (fromEditor) {
+                photoIds << context_.data.rsPhotoAlbum.value(QStringLiteral("PictureID")).toString();
+            } else {
+                const db::Recordset& results = state.rsSearch;
+                const int column = results.columnOf(QStringLiteral("PictureID"));
+                if (state.gSelCount > 0) {
+                    for (int position : SelectedSearchRows(state))
+                        if (position <= results.recordCount()) photoIds << results.valueAt(position - 1, column).toString();
+                } else {
+                    for (int i = 0; i < results.recordCount(); ++i) photoIds << results.valueAt(i, column).toString();
+                }
+            }
+            UpdateAlbum();
+            added = addPhotosToSubAlbum(context_.data.AlbumDB, albumId, photoIds);
+        } catch (const db::DbError& error) {
+            warn(error.message(), kAddTitle);
+            return;
+        }
+    }
+    if (fromEditor && added == 0) {
+        showMessage(this, QStringLiteral("This Photo Is Already In This Sub-Album."), kAddTitle);
+        return;
+    }
+    if (added > 0) albumChanged_ = true;
+    frmProperties->show();
+    Shape2->hide();
+    try {
+        openAlbumRows(albumId, kPrompt);
+    } catch (const db::DbError& error) {
+        warn(error.message(), kAddTitle);
+    }
+    setThumbs(true);
+    Picture1->scrollToEnd();
+    const QString album = SubAlbumList->currentItem() ? SubAlbumList->currentItem()->text() : QString();
+    showMessage(this,
+                (fromEditor ? QStringLiteral("Photo Was Successfully Added to ") : QStringLiteral("Selected Photos Were Successfully Added to ")) +
+                    album + QStringLiteral(" Sub-Album"),
+                kAddTitle);
+}
+
+void AddSubAlbum::removeRightClickedPhoto() {
+    if (unloaded_ || shownAlbum_ <= 0 || context_.state.gRemovePhotoID.isEmpty()) return;
+    try {
+        removePhotoFromSubAlbum(context_.data.AlbumDB, shownAlbum_, context_.state.gRemovePhotoID);
+    } catch (const db::DbError& error) {
+        warn(error.message(), kTitle);
+        return;
+    }
+    albumChanged_ = true;
+    UpdateAlbum();
+    try {
+        openAlbumRows(shownAlbum_, kPrompt);
+    } catch (const db::DbError& error) {
+        warn(error.message(), kTitle);
+    }
+    setThumbs(true);
+}
+
+void AddSubAlbum::done(int result) {
+    if (!unloaded_) {
+        // The name and description typed last, and the grid's order, are kept.
+        if (shownAlbum_ > 0 && !txtAlbumName->text().trimmed().isEmpty()) postProperties();
+        UpdateAlbum();
+        unloaded_ = true;
+        if (tag_ == QLatin1String("Viewer") && albumChanged_) {
+            if (Viewer* viewer = loadedViewer(context_)) viewer->showFromFirstPage();
+        }
+    }
+    QDialog::done(result);
+}
+
+bool AddSubAlbum::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut && (watched == txtAlbumName || watched == txtDescription)) {
+        // Leaving the box, not the window, ends the edit.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            if (watched == txtAlbumName) renameAlbum();
+            else saveDescription();
+        }
+    } else if (watched == Combo1->view() && event->type() == QEvent::Show) {
+        modalHelp(QStringLiteral("Sub-Album Editor*Sort options"));
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void openSubAlbumEditor(AppContext& context, MDIForm1& mainWindow, const QString& opener, QWidget* parent) {
+    AddSubAlbum editor(context, &mainWindow, parent);
+    if (opener == QLatin1String("Viewer")) {
+        for (QPushButton* hidden : {editor.Command1, editor.Command2, editor.OKButton}) hidden->hide();
+    }
+    editor.setTag(opener);
+    editor.exec();
+}
+
+void wireSubAlbumEditor(AppContext& context, MDIForm1& mainWindow) {
+    context.openers.editSubAlbums = [&context, &mainWindow](const QString& opener, QWidget* parent) {
+        openSubAlbumEditor(context, mainWindow, opener, parent);
+    };
+    mainWindow.mnuRemove->setEnabled(true);
+}
+
+}  // namespace tresko

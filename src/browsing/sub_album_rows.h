@@ -1,0 +1,35 @@
+// The rows of a sub-album: the statement that reads its photos in one of the editor's
+// orders, and the writes the editor makes (order, additions, removal, deletion), each
+// in one transaction.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace tresko {
+
+namespace db {
+class Connection;
+}
+
+// The orders of the editor's Auto Arrange list, by entry.
+enum class SubAlbumOrder { Stored, ByYear, ByEvent, ByPlace, ByScanOrder };
+
+// The album's photos with their event and place names, in the order asked for.
+// Photos with the same position keep the order in which they were added.
+QString subAlbumQuery(int albumId, SubAlbumOrder order = SubAlbumOrder::Stored);
+
+// Writes the positions 0 to n-1 of the photos in this order. A photo the album no
+// longer holds changes nothing; the photos' positions in other albums stay.
+void writeSubAlbumOrder(db::Connection& album, int albumId, const QStringList& photoIds);
+
+// Adds the photos the album does not hold yet, after its last photo and in the order
+// given; returns how many were added.
+int addPhotosToSubAlbum(db::Connection& album, int albumId, const QStringList& photoIds);
+
+void removePhotoFromSubAlbum(db::Connection& album, int albumId, const QString& photoId);
+
+// Deletes the album's row and its membership rows; the photos themselves stay.
+void deleteSubAlbumRows(db::Connection& album, int albumId);
+
+}  // namespace tresko
