@@ -19,13 +19,11 @@
 #include "browsing/sub_album_grid.h"
 #include "browsing/sub_album_rows.h"
 #include "browsing/viewer_window.h"
-#include "platform/db/bound_list_items.h"
 #include "platform/db/bound_text_box.h"
 #include "platform/db/bound_text_edit.h"
 #include "platform/db/criteria.h"
 #include "platform/db/data_list.h"
 #include "platform/db/db_error.h"
-#include "platform/imaging/picture.h"
 #include "platform/message_box.h"
 #include "platform/twips.h"
 #include "shell/album_list.h"
@@ -51,15 +49,6 @@ enum ArrangeEntry { kPrompt = 0, kByYear, kByEvent, kByPlace, kByScanOrder, kMan
 
 QString photosInAlbum(int count) {
     return QString::number(count) + QStringLiteral(" photos in sub-album");
-}
-
-// A picture no larger than a cell, decoded at the size it is shown.
-QImage cellPicture(const QString& path) {
-    const int side = SubAlbumGrid::kCell / kTwipsPerPixel;
-    const QSize size = pictureSize(path);
-    if (size.isValid() && (size.width() > side || size.height() > side))
-        return loadPicture(path, size.scaled(side, side, Qt::KeepAspectRatio));
-    return loadPicture(path);
 }
 
 class WaitCursor {
@@ -129,7 +118,7 @@ void AddSubAlbum::buildControls() {
     Picture1 = new SubAlbumGrid([this](const QString& tag) { return thumbnailOf(tag); }, this);
     setTwipsGeometry(Picture1, QRectF(240, 3480, 8200, 3975));
     imgNotFound = makeControl<QLabel>(this, "imgNotFound", QRectF(0, 0, 1095, 1095));
-    imgNotFound->setPixmap(QPixmap::fromImage(cellPicture(context_.folder.notFoundPicture())));
+    imgNotFound->setPixmap(QPixmap::fromImage(SubAlbumGrid::cellPicture(context_.folder.notFoundPicture())));
     imgNotFound->hide();
 
     SubAlbumList->setRowSource(&context_.data.rsSubAlbums, QStringLiteral("albumName"), QStringLiteral("AlbumID"));
@@ -183,7 +172,7 @@ QPixmap AddSubAlbum::thumbnailOf(const QString& tag) const {
     if (!PictureId::parse(tag)) return {};
     const QString path = context_.paths.thumbnailFile(tag);
     QImage picture;
-    if (!path.isEmpty() && QFileInfo::exists(path)) picture = cellPicture(path);
+    if (!path.isEmpty() && QFileInfo::exists(path)) picture = SubAlbumGrid::cellPicture(path);
     // A missing or unreadable thumbnail shows the picture for missing photos.
     return picture.isNull() ? imgNotFound->pixmap() : QPixmap::fromImage(picture);
 }
@@ -278,20 +267,9 @@ void AddSubAlbum::setThumbs(bool create) {
     lblWait->show();
     lblWait->repaint();
     varChange = true;
-    std::vector<SubAlbumGrid::Photo> photos;
+    std::vector<SubAlbumPhoto> photos;
     try {
-        const db::Recordset& rows = context_.data.rsSubAlbumPhotos;
-        const int count = rows.isOpen() ? rows.recordCount() : 0;
-        const int photoId = count ? rows.columnOf(QStringLiteral("PhotoID")) : 0;
-        const int year = count ? rows.columnOf(QStringLiteral("Year")) : 0;
-        const int event = count ? rows.columnOf(QStringLiteral("EventName")) : 0;
-        const int place = count ? rows.columnOf(QStringLiteral("PlaceName")) : 0;
-        photos.reserve(count);
-        for (int i = 0; i < count; ++i) {
-            photos.push_back({rows.valueAt(i, photoId).toString(),
-                              db::displayText(rows.valueAt(i, year)) + QStringLiteral(", ") + db::displayText(rows.valueAt(i, event)) +
-                                  QStringLiteral(" in ") + db::displayText(rows.valueAt(i, place))});
-        }
+        photos = readSubAlbumPhotos(context_.data.rsSubAlbumPhotos);
     } catch (const db::DbError& error) {
         warn(error.message(), kTitle);
     }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "platform/imaging/picture.h"
 #include "platform/twips.h"
 
 namespace tresko {
@@ -103,6 +104,14 @@ SubAlbumGrid::SubAlbumGrid(ThumbnailLoader loader, QWidget* parent) : QFrame(par
     connect(VScroll1, &QScrollBar::valueChanged, this, &SubAlbumGrid::scrolled);
 }
 
+QImage SubAlbumGrid::cellPicture(const QString& path) {
+    const int side = kCell / kTwipsPerPixel;
+    const QSize size = pictureSize(path);
+    if (size.isValid() && (size.width() > side || size.height() > side))
+        return tresko::loadPicture(path, size.scaled(side, side, Qt::KeepAspectRatio));
+    return tresko::loadPicture(path);
+}
+
 void SubAlbumGrid::setPhotos(std::vector<Photo> photos) {
     hideMarker();
     photos_ = std::move(photos);
@@ -179,7 +188,7 @@ bool SubAlbumGrid::inView(int cell) const {
     return row >= topRow_ && row < topRow_ + kRowsInView;
 }
 
-void SubAlbumGrid::loadPicture(int cell) {
+void SubAlbumGrid::loadCellPicture(int cell) {
     pictures_[cell] = loader_ ? loader_(photos_[cell].tag) : QPixmap();
     setPos(cell);
 }
@@ -193,7 +202,7 @@ void SubAlbumGrid::syncPictures() {
     const int first = topRow_ * kColumns;
     const int last = std::min(count(), first + kRowsInView * kColumns);
     for (int cell = first; cell < last; ++cell) {
-        if (pictures_[cell].isNull()) loadPicture(cell);
+        if (pictures_[cell].isNull()) loadCellPicture(cell);
     }
 }
 
@@ -297,7 +306,7 @@ void SubAlbumGrid::drop(int from, int to) {
         }
     }
     photos_[to] = moved;
-    loadPicture(to);
+    loadCellPicture(to);
     // A neighbour that was scrolled out of view during the drag had no picture to pass on.
     syncPictures();
     Picture2->update();

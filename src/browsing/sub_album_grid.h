@@ -6,12 +6,15 @@
 #pragma once
 
 #include <QFrame>
+#include <QImage>
 #include <QPixmap>
 #include <QPoint>
 #include <QRectF>
 
 #include <functional>
 #include <vector>
+
+#include "browsing/sub_album_rows.h"
 
 class QScrollBar;
 class QTimer;
@@ -22,10 +25,7 @@ class SubAlbumGrid : public QFrame {
     Q_OBJECT
 
 public:
-    struct Photo {
-        QString tag;      // the PictureID
-        QString toolTip;  // "Year, Event in Place"
-    };
+    using Photo = SubAlbumPhoto;
     // The thumbnail a cell shows for a photo; a null pixmap leaves the cell empty.
     using ThumbnailLoader = std::function<QPixmap(const QString& tag)>;
 
@@ -45,6 +45,9 @@ public:
     static constexpr int kMargin = 120;
     static constexpr int kCell = 1155;
     static constexpr int kMarkerWidth = 45;
+
+    // A picture file decoded no larger than a cell; null when it cannot be read.
+    static QImage cellPicture(const QString& path);
 
     // Shows these photos from the top row; the rows in view get their pictures.
     void setPhotos(std::vector<Photo> photos);
@@ -86,7 +89,7 @@ private:
 
     void scrolled(int value);
     void syncPictures();
-    void loadPicture(int cell);
+    void loadCellPicture(int cell);
     bool inView(int cell) const;
     void paintCanvas(QPainter& painter, const QRect& exposed);
     void pressed(QMouseEvent* event);

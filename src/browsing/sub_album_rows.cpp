@@ -2,7 +2,9 @@
 
 #include <QSet>
 
+#include "platform/db/bound_list_items.h"
 #include "platform/db/connection.h"
+#include "platform/db/recordset.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 
@@ -25,6 +27,24 @@ QString subAlbumQuery(int albumId, SubAlbumOrder order) {
                "WHERE SubAlbumPhotos.AlbumID = %1 ORDER BY %2")
         .arg(albumId)
         .arg(orderBy);
+}
+
+std::vector<SubAlbumPhoto> readSubAlbumPhotos(const db::Recordset& rows) {
+    std::vector<SubAlbumPhoto> photos;
+    const int count = rows.isOpen() ? rows.recordCount() : 0;
+    if (count == 0) return photos;
+    const int photoId = rows.columnOf(QStringLiteral("PhotoID"));
+    const int year = rows.columnOf(QStringLiteral("Year"));
+    const int event = rows.columnOf(QStringLiteral("EventName"));
+    const int place = rows.columnOf(QStringLiteral("PlaceName"));
+    photos.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        // A missing part leaves its separators standing.
+        photos.push_back({rows.valueAt(i, photoId).toString(),
+                          db::displayText(rows.valueAt(i, year)) + QStringLiteral(", ") + db::displayText(rows.valueAt(i, event)) +
+                              QStringLiteral(" in ") + db::displayText(rows.valueAt(i, place))});
+    }
+    return photos;
 }
 
 void writeSubAlbumOrder(db::Connection& album, int albumId, const QStringList& photoIds) {

@@ -6,11 +6,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace tresko {
 
 namespace db {
 class Connection;
-}
+class Recordset;
+}  // namespace db
 
 // The orders of the editor's Auto Arrange list, by entry.
 enum class SubAlbumOrder { Stored, ByYear, ByEvent, ByPlace, ByScanOrder };
@@ -18,6 +21,15 @@ enum class SubAlbumOrder { Stored, ByYear, ByEvent, ByPlace, ByScanOrder };
 // The album's photos with their event and place names, in the order asked for.
 // Photos with the same position keep the order in which they were added.
 QString subAlbumQuery(int albumId, SubAlbumOrder order = SubAlbumOrder::Stored);
+
+// A photo of a sub-album as the editor's grid shows it.
+struct SubAlbumPhoto {
+    QString tag;      // the PictureID
+    QString toolTip;  // "Year, Event in Place"
+};
+
+// The photos of rows read with subAlbumQuery, in the rows' order. Throws DbError.
+std::vector<SubAlbumPhoto> readSubAlbumPhotos(const db::Recordset& rows);
 
 // Writes the positions 0 to n-1 of the photos in this order. A photo the album no
 // longer holds changes nothing; the photos' positions in other albums stay.
