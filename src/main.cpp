@@ -14,6 +14,7 @@
 #include "editing/data_editor_openers.h"
 #include "shell/app_context.h"
 #include "shell/main_window.h"
+#include "shell/program_font.h"
 #include "shell/single_instance.h"
 
 namespace {
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
     ::setenv("QT_MEDIA_BACKEND", "gstreamer", 0);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tresko"));
+    tresko::useProgramFont();
     const QString programFolder = QApplication::applicationDirPath();
 
     tresko::SingleInstance instance(programFolder);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/program_font.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -25,5 +27,7 @@ int main(int argc, char** argv) {
         ::setenv("XDG_RUNTIME_DIR", runtime.constData(), 1);
     }
     QApplication app(argc, argv);
+    // The windows are tested in the font they are drawn for.
+    tresko::useProgramFont();
     return RUN_ALL_TESTS();
 }

@@ -69,7 +69,7 @@ AddSubAlbum::AddSubAlbum(AppContext& context, MDIForm1* mainWindow, QWidget* par
     setObjectName(QStringLiteral("AddSubAlbum"));
     setWindowTitle(kTitle);
     setModal(true);
-    setFixedSize(twipsToPixels(8640 - 90), twipsToPixels(7515 + 75));
+    setFixedSize(twipsToPixels(8640), twipsToPixels(7515 + 75));
     buildControls();
     attachHelp();
     // Load: no album chosen yet.
@@ -99,6 +99,8 @@ void AddSubAlbum::buildControls() {
     lblFieldLabel[1] = makeCaptioned<QLabel>(frmProperties, "lblFieldLabel(1)", QStringLiteral("Description:"), QRectF(120, 900, 1080, 285));
     txtDescription = makeControl<db::BoundTextEdit>(frmProperties, "txtDescription", QRectF(120, 1170, 3660, 1035));
     txtDescription->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtDescription->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    txtDescription->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Command3 = makeCaptioned<QPushButton>(frmProperties, "Command3", QStringLiteral("Add Background Audio"), QRectF(120, 2280, 3660, 375));
     // Recording and attaching sounds is the audio dialog's, which is not part of the program yet.
     Command3->setEnabled(false);
@@ -107,6 +109,7 @@ void AddSubAlbum::buildControls() {
     setTwipsGeometry(Help, QRectF(6240, 120, 2295, 2775));
 
     lblWait = makeCaptioned<QLabel>(this, "lblWait", kPleaseWait, QRectF(240, 3000, 2415, 375));
+    lblWait->setWordWrap(true);
     lblWait->setStyleSheet(QStringLiteral("QLabel { color: rgb(0, 128, 0); font-weight: bold; }"));
     lblWait->hide();
     OKButton = makeCaptioned<QPushButton>(this, "OKButton", QStringLiteral("Add Photos To Selected Album"), QRectF(2760, 3000, 2535, 375));
