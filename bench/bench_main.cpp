@@ -14,9 +14,13 @@
 //         memory of the process that adds them
 //   viewer  a page of the viewer: four of those JPEGs decoded at the size their tiles
 //         show, against djpeg decoding the same four files at the matching libjpeg scale
-// open, exit and search need --album, add and viewer need --pictures. Each case prints one line:
-// "bench CASE: tresko=S reference=S ratio=R goal<=G" (search one per kind of search,
-// "bench search-KIND: ..."; add a second one, "bench add-memory: peak=MB goal<=G").
+//   subalbum  the sub-album editor on a sub-album of 10,000 photos: its rows read into the
+//         grid's photos, the 18 thumbnails in view decoded and every position written
+//         again after a full reorder, against the same SELECT and 10,000 UPDATEs in one
+//         run of the sqlite3 tool plus reading the same 18 thumbnail files
+// open, exit, search and subalbum need --album, add and viewer need --pictures. Each case
+// prints one line: "bench CASE: tresko=S reference=S ratio=R goal<=G" (search one per kind
+// of search, "bench search-KIND: ..."; add a second one, "bench add-memory: peak=MB goal<=G").
 // Anything else on stdout starts with "# ".
 #include <QCoreApplication>
 #include <QDir>
@@ -42,10 +46,13 @@
 #include <vector>
 
 #include "browsing/search_query.h"
+#include "browsing/sub_album_grid.h"
+#include "browsing/sub_album_rows.h"
 #include "editing/photo_import.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/recordset.h"
+#include "platform/db/transaction.h"
 #include "platform/imaging/picture.h"
 #include "platform/message_box.h"
 #include "platform/twips.h"
@@ -141,6 +148,29 @@ void runProgram(const QString& program, const QStringList& arguments, const QStr
         throw DbError(QStringLiteral("%1 failed (status %2): %3").arg(program).arg(exit.status).arg(readFile(errorPath).trimmed()));
 }
 
+// The files read whole into memory, as a plain program would read them; the bytes read.
+qint64 readWhole(const QStringList& files) {
+    qint64 bytes = 0;
+    for (const QString& path : files) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly)) bytes += file.readAll().size();
+    }
+    return bytes;
+}
+
+QStringList canonicalPaths(const QStringList& paths) {
+    QStringList out;
+    for (const QString& path : paths) out << QFileInfo(path).canonicalFilePath();
+    return out;
+}
+
+// The album opened as the program opens it at start.
+void openAsProgram(tresko::AlbumData& data, const QString& album) {
+    data.AlbumDB.open(album, tresko::db::Connection::Mode::ReadWrite);
+    data.AlbumDB.scalar(QStringLiteral("PRAGMA journal_mode=WAL"));
+    data.AlbumDB.execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
+}
+
 struct Result {
     double tresko = std::numeric_limits<double>::infinity();
     double reference = std::numeric_limits<double>::infinity();
@@ -195,10 +225,7 @@ public:
         int rows = 0;
         auto tresko = [&] {
             tresko::AlbumData data;
-            // As the program opens the album at start.
-            data.AlbumDB.open(album_, tresko::db::Connection::Mode::ReadWrite);
-            data.AlbumDB.scalar(QStringLiteral("PRAGMA journal_mode=WAL"));
-            data.AlbumDB.execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
+            openAsProgram(data, album_);
             const auto start = Clock::now();
             data.openSharedRecordsets();
             const double seconds = secondsSince(start);
@@ -291,8 +318,151 @@ public:
         context.state.rsSearch.close();
     }
 
+    // The sub-album editor at its heaviest: the user chooses a sub-album of 10,000 photos,
+    // drags them into a new order and closes the editor.
+    // Tresko: the album's rows opened in rsSubAlbumPhotos and read into the grid's photos,
+    // the thumbnails of the rows in view decoded at the size of a cell, then every position
+    // written again in one transaction. Each round writes the reverse of the order it read,
+    // so the rows alternate between two orders and every write changes all of them.
+    // The reference: one run of the sqlite3 tool printing the same rows to /dev/null, then
+    // running the editor's UPDATE once per photo with literal values in one transaction,
+    // on a copy of its own in the same state; plus the same 18 thumbnail files read whole,
+    // as in the search case. The tool's connection gets the program's synchronous setting,
+    // so that both sides sync alike (the copies keep the album's WAL journal), and leaves
+    // the WAL as it is on closing: the program's connection stays open, so its commits
+    // reach the album file only at SQLite's automatic checkpoints, and the tool's must too.
+    void subalbum() {
+        QDir scratch(scratch_.path());
+        scratch.mkpath(QStringLiteral("subalbum"));
+        const QString copy = scratch.filePath(QStringLiteral("subalbum/tresko.db"));
+        const QString referenceCopy = scratch.filePath(QStringLiteral("subalbum/reference.db"));
+        copyAlbum(copy);
+        copyAlbum(referenceCopy);
+        const int albumId = makeSubAlbum(copy);
+        if (makeSubAlbum(referenceCopy) != albumId)
+            throw DbError(QStringLiteral("subalbum: the two copies gave the new sub-album different AlbumIDs"));
+
+        const QString sql = tresko::subAlbumQuery(albumId);
+        // The stored order, from the start to the end: Tresko's rounds read it and its reverse in turn.
+        const QStringList stored = listRows(referenceCopy, QStringLiteral("SELECT SubAlbumPhotos.PhotoID") + sql.mid(sql.indexOf(QStringLiteral(" FROM "))));
+        const QStringList reversed(stored.rbegin(), stored.rend());
+        const int inView = std::min<int>(kSubAlbumCellsInView, int(stored.size()));
+
+        tresko::AlbumData data;
+        openAsProgram(data, copy);
+        const tresko::ProgramFolder programFolder(folder_);
+        const tresko::PhotoPaths paths(programFolder);
+        tresko::db::Recordset& rows = data.rsSubAlbumPhotos;
+        QStringList read;   // the photos as the last round read them
+        QStringList shown;  // the thumbnail files it decoded
+        int decoded = 0;
+        auto tresko = [&] {
+            const auto start = Clock::now();
+            rows.close();
+            rows.open(sql);
+            const std::vector<tresko::SubAlbumPhoto> photos = tresko::readSubAlbumPhotos(rows);
+            QStringList pictureFiles;
+            int pictures = 0;
+            for (int cell = 0; cell < std::min<int>(kSubAlbumCellsInView, int(photos.size())); ++cell) {
+                const QString path = paths.thumbnailFile(photos[cell].tag);
+                if (QFileInfo::exists(path) && !tresko::SubAlbumGrid::cellPicture(path).isNull()) ++pictures;
+                pictureFiles << path;
+            }
+            QStringList order;
+            order.reserve(qsizetype(photos.size()));
+            for (auto photo = photos.rbegin(); photo != photos.rend(); ++photo) order << photo->tag;
+            tresko::writeSubAlbumOrder(data.AlbumDB, albumId, order);
+            const double seconds = secondsSince(start);
+            read = QStringList(order.rbegin(), order.rend());
+            shown = pictureFiles;
+            decoded = pictures;
+            return seconds;
+        };
+
+        // Both written before timing: [0] reads the stored order and writes its reverse,
+        // [1] reads the reverse and writes the stored order back.
+        const QString scripts[2] = {updateScript(QStringLiteral("subalbum/reverse.sql"), sql, albumId, reversed),
+                                    updateScript(QStringLiteral("subalbum/restore.sql"), sql, albumId, stored)};
+        const QDir thumbnails(QDir(folder_).filePath(QStringLiteral("Thumbnails")));
+        QStringList files[2];
+        for (int k = 0; k < inView; ++k) {
+            files[0] << thumbnails.filePath(stored[k].mid(2) + QStringLiteral(".jpg"));
+            files[1] << thumbnails.filePath(reversed[k].mid(2) + QStringLiteral(".jpg"));
+        }
+        int referenceRounds = 0;
+        auto reference = [&] {
+            const int turn = referenceRounds++ % 2;
+            const QStringList arguments{QStringLiteral("-init"), QStringLiteral("/dev/null"), QStringLiteral("-bail"), referenceCopy,
+                                        QStringLiteral(".read '%1'").arg(scripts[turn])};
+            const auto start = Clock::now();
+            runTool(arguments, QStringLiteral("/dev/null"), errors_);
+            const qint64 bytes = readWhole(files[turn]);
+            const double seconds = secondsSince(start);
+            if (bytes == 0) throw DbError(QStringLiteral("subalbum: the reference read no thumbnail bytes"));
+            return seconds;
+        };
+
+        // Both sides must read the same photos in the same order and show the same files,
+        // and after one round each both copies must hold the same new order.
+        tresko();
+        if (read != stored)
+            throw DbError(QStringLiteral("subalbum: Tresko read %1 photos, sqlite3 %2, or not in the same order").arg(read.size()).arg(stored.size()));
+        if (decoded != inView) throw DbError(QStringLiteral("subalbum: Tresko decoded %1 of %2 thumbnails").arg(decoded).arg(inView));
+        if (canonicalPaths(shown) != canonicalPaths(files[0]))
+            throw DbError(QStringLiteral("subalbum: Tresko showed other thumbnail files than %1...").arg(files[0].value(0)));
+        reference();
+        const QString orderNow = QStringLiteral("SELECT PhotoID FROM SubAlbumPhotos WHERE AlbumID = %1 ORDER BY \"Index\"").arg(albumId);
+        if (listRows(copy, orderNow) != reversed || listRows(referenceCopy, orderNow) != reversed)
+            throw DbError(QStringLiteral("subalbum: after one round the two copies do not both hold the reversed order"));
+
+        const int photos = recordsIn();
+        progress(QStringLiteral("subalbum: album of %1 photos, sub-album of %2 photos%3, %4 thumbnails in view, best of %5")
+                     .arg(photos)
+                     .arg(stored.size())
+                     .arg(photos < kSubAlbumPhotos ? QStringLiteral(" (all of them: the album holds fewer than %1)").arg(kSubAlbumPhotos) : QString())
+                     .arg(inView)
+                     .arg(repeats()));
+        report("subalbum", measure(QStringLiteral("subalbum"), tresko, reference), 2.0);
+        rows.close();
+    }
+
 private:
     static constexpr int kSearchPage = 24;
+    static constexpr int kSubAlbumPhotos = 10000;
+    // Choosing an album gives pictures to these cells only, however large the album.
+    static constexpr int kSubAlbumCellsInView = tresko::SubAlbumGrid::kColumns * tresko::SubAlbumGrid::kRowsInView;
+
+    // A new sub-album of the album's first photos by PictureID, at most kSubAlbumPhotos,
+    // made in one transaction. Returns its AlbumID.
+    static int makeSubAlbum(const QString& path) {
+        tresko::db::Connection album;
+        album.open(path, tresko::db::Connection::Mode::ReadWrite);
+        tresko::db::Transaction transaction(album);
+        album.execute(QStringLiteral("INSERT INTO SubAlbums (AlbumName, Description) VALUES ('Bench 10000', 'Made by tresko-bench')"));
+        const int albumId = int(album.lastInsertRowId());
+        album.execute(QStringLiteral("INSERT INTO SubAlbumPhotos (AlbumID, PhotoID, \"Index\") "
+                                     "SELECT ?, PictureID, row_number() OVER (ORDER BY PictureID) - 1 FROM PhotoAlbum ORDER BY PictureID LIMIT ?"),
+                      {albumId, kSubAlbumPhotos});
+        transaction.commit();
+        return albumId;
+    }
+
+    // A script for the sqlite3 tool: the editor's SELECT, then its UPDATE once per photo
+    // giving the photos the positions of this order, in one transaction. Returns its path.
+    QString updateScript(const QString& name, const QString& select, int albumId, const QStringList& order) const {
+        QString text = QStringLiteral(".dbconfig no_ckpt_on_close on\nPRAGMA synchronous=NORMAL;\n") + select + QStringLiteral(";\nBEGIN IMMEDIATE;\n");
+        for (int index = 0; index < order.size(); ++index)
+            text += QStringLiteral("UPDATE SubAlbumPhotos SET \"Index\" = %1 WHERE AlbumID = %2 AND PhotoID = %3;\n")
+                        .arg(index)
+                        .arg(albumId)
+                        .arg(sqlText(order[index]));
+        text += QStringLiteral("COMMIT;\n");
+        const QString path = scratch_.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text.toUtf8()) < 0)
+            throw DbError(QStringLiteral("Cannot write %1").arg(path));
+        return path;
+    }
 
     // Tresko: the search window's statement opened in rsSearch, then its first page of
     // thumbnails decoded at the size the page shows them (no widgets).
@@ -329,11 +499,7 @@ private:
         auto reference = [&] {
             const auto start = Clock::now();
             runTool(arguments, QStringLiteral("/dev/null"), errors_);
-            qint64 bytes = 0;
-            for (const QString& path : files) {
-                QFile file(path);
-                if (file.open(QIODevice::ReadOnly)) bytes += file.readAll().size();
-            }
+            const qint64 bytes = readWhole(files);
             const double seconds = secondsSince(start);
             if (bytes == 0) throw DbError(QStringLiteral("%1: the reference read no thumbnail bytes").arg(QLatin1String(name)));
             return seconds;
@@ -345,29 +511,28 @@ private:
             throw DbError(QStringLiteral("%1: Tresko decoded %2 of %3 thumbnails").arg(QLatin1String(name)).arg(decoded).arg(shown.size()));
         QStringList found;
         for (int index = 0; index < results.recordCount(); ++index) found << results.valueAt(index, QStringLiteral("PictureID")).toString();
-        const QString listing = scratch_.filePath(QStringLiteral("search.txt"));
-        runTool({QStringLiteral("-init"), QStringLiteral("/dev/null"), QStringLiteral("-bail"), album_,
-                 QString(referenceSql).replace(QStringLiteral("SELECT *"), QStringLiteral("SELECT PictureID"))},
-                listing, errors_);
-        const QStringList listed = readFile(listing).split(u'\n', Qt::SkipEmptyParts);
-        QFile::remove(listing);
+        const QStringList listed = listRows(album_, QString(referenceSql).replace(QStringLiteral("SELECT *"), QStringLiteral("SELECT PictureID")));
         if (listed != found)
             throw DbError(QStringLiteral("%1: Tresko found %2 photos, sqlite3 %3, or not the same ones")
                               .arg(QLatin1String(name)).arg(found.size()).arg(listed.size()));
         const QDir thumbnails(QDir(folder_).filePath(QStringLiteral("Thumbnails")));
         for (int index = 0; index < std::min<int>(kSearchPage, int(listed.size())); ++index)
             files << thumbnails.filePath(listed[index].mid(2) + QStringLiteral(".jpg"));
-        auto canonical = [](const QStringList& paths) {
-            QStringList out;
-            for (const QString& path : paths) out << QFileInfo(path).canonicalFilePath();
-            return out;
-        };
-        if (canonical(shown) != canonical(files))
+        if (canonicalPaths(shown) != canonicalPaths(files))
             throw DbError(QStringLiteral("%1: Tresko showed other thumbnail files than %2...").arg(QLatin1String(name), files.value(0)));
         progress(QStringLiteral("%1: %2 of %3 photos found, first page of %4 thumbnails, best of %5")
                      .arg(QLatin1String(name)).arg(found.size()).arg(recordsIn()).arg(shown.size()).arg(repeats()));
 
         report(name, measure(QString::fromLatin1(name), tresko, reference), 2.0);
+    }
+
+    // The lines the sqlite3 tool prints for a statement on a database.
+    QStringList listRows(const QString& database, const QString& sql) const {
+        const QString listing = scratch_.filePath(QStringLiteral("listing.txt"));
+        runTool({QStringLiteral("-init"), QStringLiteral("/dev/null"), QStringLiteral("-bail"), database, sql}, listing, errors_);
+        const QStringList listed = readFile(listing).split(u'\n', Qt::SkipEmptyParts);
+        QFile::remove(listing);
+        return listed;
     }
 
     int recordsIn() const {
@@ -679,7 +844,7 @@ int main(int argc, char** argv) {
     if (arguments.value(0) == kImportChild && arguments.size() == 3) return importChild(arguments[1], arguments[2]);
 
     const QStringList known{QStringLiteral("open"), QStringLiteral("exit"), QStringLiteral("search"), QStringLiteral("add"),
-                             QStringLiteral("viewer")};
+                             QStringLiteral("viewer"), QStringLiteral("subalbum")};
     QString album;
     QString pictures;
     QStringList cases;
@@ -690,16 +855,16 @@ int main(int argc, char** argv) {
         } else if (known.contains(argument)) {
             cases << argument;
         } else {
-            std::fprintf(stderr, "usage: tresko-bench [--album PROGRAM_FOLDER] [--pictures FOLDER] [open|exit|search|add|viewer]...\n");
+            std::fprintf(stderr, "usage: tresko-bench [--album PROGRAM_FOLDER] [--pictures FOLDER] [open|exit|search|add|viewer|subalbum]...\n");
             return 2;
         }
     }
     if (cases.isEmpty()) cases = known;
     const bool needsAlbum = cases.contains(QStringLiteral("open")) || cases.contains(QStringLiteral("exit")) ||
-                            cases.contains(QStringLiteral("search"));
+                            cases.contains(QStringLiteral("search")) || cases.contains(QStringLiteral("subalbum"));
     const bool needsPictures = cases.contains(QStringLiteral("add")) || cases.contains(QStringLiteral("viewer"));
     if ((needsAlbum && album.isEmpty()) || (needsPictures && pictures.isEmpty())) {
-        std::fprintf(stderr, "tresko-bench: open, exit and search need --album, add and viewer need --pictures\n");
+        std::fprintf(stderr, "tresko-bench: open, exit, search and subalbum need --album, add and viewer need --pictures\n");
         return 2;
     }
     try {
@@ -709,6 +874,7 @@ int main(int argc, char** argv) {
             if (name == QLatin1String("open")) bench->open();
             else if (name == QLatin1String("exit")) bench->exit();
             else if (name == QLatin1String("search")) bench->search();
+            else if (name == QLatin1String("subalbum")) bench->subalbum();
             else if (name == QLatin1String("add")) AddBench(pictures).run();
             else viewerBench(pictures);
         }
