@@ -1,11 +1,13 @@
 #include "browsing/sub_album_grid.h"
 
+#include <QApplication>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolTip>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -56,6 +58,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton) grid_->released(event->globalPosition().toPoint());
     }
+    // The wheel over the photos scrolls them as the scroll bar does.
+    void wheelEvent(QWheelEvent* event) override { QApplication::sendEvent(grid_->VScroll1, event); }
     bool event(QEvent* event) override {
         if (event->type() == QEvent::ToolTip) {
             auto* help = static_cast<QHelpEvent*>(event);

@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include "browsing/search_window.h"
 #include "browsing/sub_album_editor.h"
@@ -299,7 +300,12 @@ TEST_F(SubAlbumEditorTest, TheGridShowsSixToARowWithShadesTooltipsAndOnlyTheRows
         EXPECT_EQ(shown.pixelColor(corner), (cell / 4) % 2 ? QColor(128, 128, 128) : QColor(224, 224, 224)) << cell;
     }
 
-    grid->VScroll1->setValue(1);
+    // One notch of the wheel over the photos is one row.
+    const QPointF at(10, 10);
+    QWheelEvent notch(at, grid->Picture2->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(grid->Picture2, &notch);
+    EXPECT_EQ(grid->VScroll1->value(), 1);
     EXPECT_EQ(grid->canvasTop(), -1275);
     EXPECT_TRUE(grid->hasPicture(18));
     EXPECT_FALSE(grid->hasPicture(5));
