@@ -101,6 +101,7 @@ void AddSubAlbum::buildControls() {
     txtDescription->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtDescription->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtDescription->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    txtDescription->setTabChangesFocus(true);
     Command3 = makeCaptioned<QPushButton>(frmProperties, "Command3", QStringLiteral("Add Background Audio"), QRectF(120, 2280, 3660, 375));
     // Recording and attaching sounds is the audio dialog's, which is not part of the program yet.
     Command3->setEnabled(false);
@@ -128,7 +129,18 @@ void AddSubAlbum::buildControls() {
     txtAlbumName->bind(&context_.data.rsSubAlbums, QStringLiteral("albumName"));
     txtDescription->bind(&context_.data.rsSubAlbums, QStringLiteral("Description"));
 
-    connect(SubAlbumList, &QListWidget::itemSelectionChanged, this, &AddSubAlbum::chooseAlbum);
+    connect(SubAlbumList, &QListWidget::itemSelectionChanged, this, [this] {
+        // A Ctrl+click would leave the list without the album the window shows.
+        if (shownAlbum_ > 0 && SubAlbumList->selectedItems().isEmpty() && SubAlbumList->boundValue().toInt() == shownAlbum_) {
+            const QSignalBlocker quiet(SubAlbumList);
+            SubAlbumList->currentItem()->setSelected(true);
+            return;
+        }
+        chooseAlbum();
+    });
+    // Enter ends the name's edit as leaving the box does; no button is the dialog's default.
+    for (QPushButton* button : findChildren<QPushButton*>()) button->setAutoDefault(false);
+    connect(txtAlbumName, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
     connect(Command1, &QPushButton::clicked, this, &AddSubAlbum::createAlbum);
     connect(Command2, &QPushButton::clicked, this, &AddSubAlbum::deleteAlbum);
     connect(OKButton, &QPushButton::clicked, this, &AddSubAlbum::addPhotos);
@@ -353,9 +365,20 @@ bool AddSubAlbum::postProperties() {
     db::Recordset& albums = context_.data.rsSubAlbums;
     try {
         if (albums.absolutePosition() <= 0) return false;
+        const int albumId = albums.value(QStringLiteral("AlbumID")).toInt();
         txtAlbumName->writeChange();
         txtDescription->writeChange();
         albums.update();
+        {
+            // Read again in name order, the list staying on the album.
+            const QSignalBlocker quiet(SubAlbumList);
+            albums.requery();
+            albums.find(db::Criteria::equals(QStringLiteral("AlbumID"), albumId));
+            SubAlbumList->selectBoundValue(albumId);
+        }
+        // The name shows in the View Albums menu and on the start page as well.
+        if (mainWindow_) mainWindow_->recaptionSubAlbumItem(albumId, albums.value(QStringLiteral("albumName")).toString());
+        keepStartPageInStep();
         return true;
     } catch (const db::DbError& error) {
         albums.cancelUpdate();
@@ -378,13 +401,9 @@ void AddSubAlbum::renameAlbum() {
         SubAlbumList->refill();
         return;
     }
-    const int albumId = shownAlbum_;
     if (!postProperties()) return;
     OKButton->setEnabled(true);
-    const QString name = albums.value(QStringLiteral("albumName")).toString();
-    refillAndChoose(albumId);
-    if (mainWindow_) mainWindow_->recaptionSubAlbumItem(albumId, name);
-    keepStartPageInStep();
+    chooseAlbum();
 }
 
 void AddSubAlbum::saveDescription() {
@@ -396,7 +415,7 @@ void AddSubAlbum::deleteAlbum() {
     const QListWidgetItem* chosen = SubAlbumList->currentItem();
     const QString name = chosen && chosen->isSelected() ? chosen->text() : QString();
     const MessageAnswer answer = showMessage(this, QStringLiteral("Are you sure you want to delete \"%1\"?").arg(name), kDeleteTitle,
-                                             MessageButtons::OkCancel, MessageIcon::Question);
+                                             MessageButtons::OkCancel);
     if (name.isEmpty() || answer != MessageAnswer::Ok) return;
     const int albumId = SubAlbumList->boundValue().toInt();
     {
@@ -442,7 +461,7 @@ void AddSubAlbum::arrange(int entry) {
     const MessageAnswer answer = showMessage(
         this,
         QStringLiteral("Are you sure you want to auto-arrange this sub-album?\nThis will override any manual arrangement you made!"),
-        QStringLiteral("Auto-Arrange Sub-Album"), MessageButtons::OkCancel, MessageIcon::Question);
+        QStringLiteral("Auto-Arrange Sub-Album"), MessageButtons::OkCancel);
     if (answer != MessageAnswer::Ok) return;
     try {
         openAlbumRows(shownAlbum_, entry);

@@ -187,19 +187,25 @@ TEST_F(SubAlbumEditorTest, NamesAreAskedForAgainUntilTheyFitTwentyCharacters) {
     }
 }
 
-TEST_F(SubAlbumEditorTest, RenamingOnLeavingTheNameAndDescriptionSavedOnClose) {
+TEST_F(SubAlbumEditorTest, RenamingWhenTheNameIsLeftAndTheDescriptionSavedAsWell) {
     openAlbum(2, 2);
+    tresko->window->startPage()->buildAlbumList();
     auto editor = open("DBeditor");
     choose(*editor, "Wedding");
     EXPECT_EQ(editor->txtAlbumName->text(), "Wedding");
+    // Enter ends the edit: it renames and creates nothing.
+    answerInputs({"Never"});
     editor->txtAlbumName->setFocus();
     editor->txtAlbumName->selectAll();
     QTest::keyClicks(editor->txtAlbumName, "Anniversary");
-    QTest::keyClick(editor->txtAlbumName, Qt::Key_Tab);
+    QTest::keyClick(editor->txtAlbumName, Qt::Key_Return);
+    EXPECT_EQ(asked, 0);
     EXPECT_EQ(scalar("SELECT AlbumName FROM SubAlbums WHERE AlbumID = 2").toString(), "Anniversary");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SubAlbums").toInt(), 2);
     EXPECT_EQ(tresko->window->mnuSubAlbums.at(2)->text(), "Anniversary");
     EXPECT_EQ(editor->SubAlbumList->item(0)->text(), "Anniversary");  // in name order
     EXPECT_EQ(editor->SubAlbumList->boundValue().toInt(), 2);
+    EXPECT_EQ(tresko->window->startPage()->MSFlexGrid1->item(2, 0)->text(), "Anniversary");
 
     // An empty name is not taken: the stored one comes back and Add waits for a name.
     editor->txtAlbumName->setFocus();
@@ -209,12 +215,30 @@ TEST_F(SubAlbumEditorTest, RenamingOnLeavingTheNameAndDescriptionSavedOnClose) {
     EXPECT_FALSE(editor->OKButton->isEnabled());
     EXPECT_EQ(scalar("SELECT AlbumName FROM SubAlbums WHERE AlbumID = 2").toString(), "Anniversary");
 
+    // The description is kept when its box is left, and when the window closes.
     editor->txtDescription->setFocus();
     QTest::keyClicks(editor->txtDescription, "Grandma's \"big\" day");
-    EXPECT_TRUE(scalar("SELECT Description FROM SubAlbums WHERE AlbumID = 2").isNull());
-    QTest::mouseClick(editor->CancelButton, Qt::LeftButton);
+    QTest::keyClick(editor->txtDescription, Qt::Key_Tab);
     EXPECT_EQ(scalar("SELECT Description FROM SubAlbums WHERE AlbumID = 2").toString(), "Grandma's \"big\" day");
+    editor->txtDescription->setFocus();
+    QTest::keyClick(editor->txtDescription, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(editor->txtDescription, "!");
+    QTest::mouseClick(editor->CancelButton, Qt::LeftButton);
+    EXPECT_EQ(scalar("SELECT Description FROM SubAlbums WHERE AlbumID = 2").toString(), "Grandma's \"big\" day!");
     EXPECT_FALSE(editor->isVisible());
+
+    // A name typed and closed with Escape is kept, and the menu and the start page follow.
+    auto again = open("DBeditor");
+    choose(*again, "Holiday");
+    again->txtAlbumName->setFocus();
+    again->txtAlbumName->selectAll();
+    QTest::keyClicks(again->txtAlbumName, "Beach");
+    QTest::keyClick(again->txtAlbumName, Qt::Key_Escape);
+    EXPECT_FALSE(again->isVisible());
+    EXPECT_EQ(scalar("SELECT AlbumName FROM SubAlbums WHERE AlbumID = 1").toString(), "Beach");
+    EXPECT_EQ(tresko->window->mnuSubAlbums.at(1)->text(), "Beach");
+    EXPECT_EQ(tresko->window->startPage()->MSFlexGrid1->item(2, 0)->text(), "Anniversary");
+    EXPECT_EQ(tresko->window->startPage()->MSFlexGrid1->item(3, 0)->text(), "Beach");
 }
 
 TEST_F(SubAlbumEditorTest, DeletingAnAlbumTakesItsRowsSoundAndMenuItemButKeepsThePhotos) {
@@ -530,6 +554,25 @@ TEST_F(SubAlbumEditorTest, TheEditorsPhotoIsAddedOnceAfterTheLastPosition) {
     EXPECT_EQ(indexes.last(), 19);
 }
 
+TEST_F(SubAlbumEditorTest, AnOrderChangedByHandIsWrittenBeforeAPhotoIsAdded) {
+    openAlbum(5, 3);
+    tresko->context->data.rsPhotoAlbum.setAbsolutePosition(5);
+    auto editor = open("DBeditor");
+    choose(*editor, "Holiday");
+    // A Ctrl+click does not leave the window without its album.
+    QListWidget* list = editor->SubAlbumList;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, list->visualItemRect(list->currentItem()).center());
+    EXPECT_EQ(list->selectedItems().size(), 1);
+    drag(*editor, 2, 0);
+    test::MessageRecorder messages;
+    QTest::mouseClick(editor->OKButton, Qt::LeftButton);
+    EXPECT_EQ(messages.messages.back().text, "Photo Was Successfully Added to Holiday Sub-Album");
+    QList<int> indexes;
+    EXPECT_EQ(stored(1, &indexes), ids({3, 1, 2, 5}));
+    EXPECT_EQ(indexes, QList<int>({0, 1, 2, 3}));
+    EXPECT_EQ(editor->Picture1->tags(), ids({3, 1, 2, 5}));
+}
+
 TEST_F(SubAlbumEditorTest, SearchResultsAreAddedInTheirOrderSkippingPhotosAlreadyThere) {
     openAlbum(12, 5);
     ProgramState& state = tresko->context->state;
@@ -681,6 +724,19 @@ TEST_F(SubAlbumEditorTest, TheViewerIsRedrawnInTheNewOrderOnlyWhenTheAlbumChange
     EXPECT_EQ(viewer->PosLabel->text(), "Page 1 of 2");
     EXPECT_EQ(viewer->txtYear[0]->text(), "1906");
     EXPECT_EQ(viewer->txtYear[1]->text(), "1901");
+
+    // A photo removed: the viewer shows the album without it.
+    QTimer::singleShot(0, [&] {
+        auto* editor = qobject_cast<AddSubAlbum*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(editor);
+        QTest::mousePress(editor->Picture1->Picture2, Qt::RightButton, {}, editor->Picture1->cellCentre(0));
+        QMenu* menu = tresko->window->mnuEdit;
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(tresko->window->mnuRemove).center());
+        QTest::mouseClick(editor->CancelButton, Qt::LeftButton);
+    });
+    QTest::mouseClick(viewer->Command5, Qt::LeftButton);
+    EXPECT_EQ(viewer->PosLabel->text(), "Page 1 of 2");
+    EXPECT_EQ(viewer->txtYear[0]->text(), "1901");
 }
 
 }  // namespace
