@@ -293,6 +293,9 @@ TEST_F(SubAlbumEditorTest, TheGridShowsSixToARowWithShadesTooltipsAndOnlyTheRows
     for (int k = 1; k <= 19; ++k)
         test::writeJpeg(tresko->folder.path(QString("Thumbnails/%1.jpg").arg(k, 5, 10, QChar('0'))), 73, 55);
     QFile::remove(tresko->folder.path("Thumbnails/00002.jpg"));
+    // A photo of the photo CD, with no CD in a drive.
+    tresko->context->data.AlbumDB.execute("INSERT INTO PhotoAlbum (PictureID, Year) VALUES ('CD00003', 1903)");
+    tresko->context->data.AlbumDB.execute("UPDATE SubAlbumPhotos SET PhotoID = 'CD00003' WHERE PhotoID = 'HD00003'");
     auto editor = open("DBeditor");
     choose(*editor, "Holiday");
     SubAlbumGrid* grid = editor->Picture1;
@@ -313,9 +316,12 @@ TEST_F(SubAlbumEditorTest, TheGridShowsSixToARowWithShadesTooltipsAndOnlyTheRows
     EXPECT_FALSE(grid->hasPicture(18));
     // A thumbnail of 73 x 55 pixels centred in its 1155-twip cell.
     EXPECT_EQ(grid->elementGeometry(7), QRectF(1275 + 120 + 30, 1275 + 120 + 165, 1095, 825));
-    // The missing thumbnail shows the picture for missing photos.
-    EXPECT_EQ(grid->elementGeometry(1).size(), QSizeF(editor->imgNotFound->pixmap().width() * 15.0,
-                                                      editor->imgNotFound->pixmap().height() * 15.0));
+    // A missing thumbnail, and a CD photo without its CD, show the picture for missing photos.
+    const QSizeF notFound(editor->imgNotFound->pixmap().width() * 15.0, editor->imgNotFound->pixmap().height() * 15.0);
+    EXPECT_NE(notFound, QSizeF(1095, 825));
+    EXPECT_EQ(grid->elementGeometry(1).size(), notFound);
+    EXPECT_EQ(grid->elementGeometry(2).size(), notFound);
+    EXPECT_EQ(grid->photo(2).tag, "CD00003");
 
     // The shade changes every four cells: light, light, light, light, dark, dark.
     const QImage shown = grid->Picture2->grab().toImage();
@@ -444,6 +450,11 @@ TEST_F(SubAlbumEditorTest, HoldingADragAtAnEdgeScrollsTheGridRowByRow) {
     EXPECT_FALSE(grid->hasPicture(7));
 
     QTest::mouseMove(grid->Picture2, over(grid->Picture3, grid->Picture3->rect().center()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return grid->VScroll1->value() == 0; }, 3000));
+    // The lower part of the scroll bar scrolls down as well.
+    QTest::mouseMove(grid->Picture2, over(grid->VScroll1, QPoint(5, grid->VScroll1->height() - 20)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return grid->VScroll1->value() == 4; }, 3000));
+    QTest::mouseMove(grid->Picture2, over(grid->VScroll1, QPoint(5, 10)));
     EXPECT_TRUE(QTest::qWaitFor([&] { return grid->VScroll1->value() == 0; }, 3000));
 
     // Dropped on cell 20 after scrolling: the photos in between pass on their pictures.
