@@ -8,6 +8,7 @@
 
 #include "platform/db/criteria.h"
 #include "platform/db/db_error.h"
+#include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "shell/app_context.h"
 #include "shell/picture_id.h"
@@ -43,10 +44,7 @@ DeletionResult deletePhotos(AppContext& context, db::Recordset& photos, const st
         pictureIds << pictureId;
         if (const auto id = PictureId::parse(pictureId)) {
             stems.insert(id->fileStem());
-            if (!id->onCd()) {
-                files << context.folder.path(QStringLiteral("Photos/") + id->fileStem() + QStringLiteral(".jpg"))
-                      << context.folder.path(QStringLiteral("Thumbnails/") + id->fileStem() + QStringLiteral(".jpg"));
-            }
+            if (!id->onCd()) files << context.paths.picture(pictureId) << context.paths.thumbnailFile(pictureId);
         }
     }
     if (pictureIds.isEmpty()) return {};
@@ -79,11 +77,14 @@ DeletionResult deletePhotos(AppContext& context, db::Recordset& photos, const st
     } catch (const db::DbError&) {
     }
 
-    // An HD and a CD photo of the same number share their sound: it goes with the last of them.
-    for (const QString& stem : stems) {
-        const int remaining =
-            album.scalar(QStringLiteral("SELECT count(*) FROM PhotoAlbum WHERE substr(PictureID, 3) = ?"), {stem}).toInt();
-        if (remaining == 0) files << context.paths.soundFiles(stem);
+    // An HD and a CD photo of the same number share their sound: it goes with the last of
+    // them. The photos are gone whatever this finds; when it cannot tell, the sounds stay.
+    try {
+        db::Statement unused(album, QStringLiteral("SELECT value FROM json_each(?) WHERE NOT EXISTS "
+                                                   "(SELECT 1 FROM PhotoAlbum WHERE PictureID IN ('HD' || value, 'CD' || value))"));
+        unused.bind(1, jsonList(QStringList(stems.begin(), stems.end())));
+        while (unused.step()) files << context.paths.soundFiles(unused.column(0).toString());
+    } catch (const db::DbError&) {
     }
     DeletionResult result;
     for (const QString& file : files) {

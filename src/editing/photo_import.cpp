@@ -6,9 +6,11 @@
 #include <QFileInfo>
 #include <QThreadPool>
 
-#include <cstdio>
+#include <cerrno>
+#include <fcntl.h>
 #include <future>
 #include <memory>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/db/db_error.h"
@@ -44,6 +46,7 @@ Prepared prepare(const QString& source, const QString& photoTemp, const QString&
     if (!size.isValid() || size.isEmpty()) return prepared;
     const QSize thumbnail = thumbnailSize(size);
     const QSize preview = previewBox.isValid() ? size.scaled(previewBox, Qt::KeepAspectRatio) : QSize();
+    QImage full;  // decoded whole only when the photo is re-encoded
     if (isJpegByName(source)) {
         // One decode at the larger of the two small sizes; the photo is the source's own bytes.
         const QSize decoded = preview.isValid() && preview.width() > thumbnail.width() ? preview : thumbnail;
@@ -52,7 +55,7 @@ Prepared prepare(const QString& source, const QString& photoTemp, const QString&
         if (preview.isValid()) prepared.preview = scaledTo(image, preview);
         if (!copyFile(source, photoTemp)) return prepared;
     } else {
-        const QImage full = loadPicture(source);
+        full = loadPicture(source);
         const bool written = !full.isNull() && saveJpeg(scaledTo(full, thumbnail), thumbnailTemp, kThumbnailFactor) &&
                              saveJpeg(full, photoTemp, kPhotoFactor);
         if (!written) return prepared;
@@ -60,7 +63,7 @@ Prepared prepare(const QString& source, const QString& photoTemp, const QString&
     }
     const qint64 bytes = QFileInfo(photoTemp).size();
     if (reduceLarge && bytes > kShrinkLimit) {
-        const QImage full = loadPicture(photoTemp);
+        if (full.isNull()) full = loadPicture(photoTemp);
         const bool written = !full.isNull() &&
                              saveJpeg(full.scaled(shrunkSize(full.size(), bytes), Qt::IgnoreAspectRatio,
                                                   Qt::SmoothTransformation),
@@ -77,8 +80,29 @@ void removeFiles(std::initializer_list<QString> paths) {
         if (!path.isEmpty()) QFile::remove(path);
 }
 
-bool renameOver(const QString& from, const QString& to) {
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+// Gives a finished file its name, never taking the name of a file that is already there.
+bool placeNew(const QString& from, const QString& to) {
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (::link(source.constData(), target.constData()) == 0) {
+        ::unlink(source.constData());
+        return true;
+    }
+    // A file system without hard links: the name is checked, then taken.
+    if (errno == EEXIST || QFileInfo::exists(to)) return false;
+    return ::rename(source.constData(), target.constData()) == 0;
+}
+
+// Flushes a file and its folder to the disk, so that it survives a power cut.
+bool syncToDisk(const QString& path) {
+    for (const QString& name : {path, QFileInfo(path).absolutePath()}) {
+        const int fd = ::open(QFile::encodeName(name).constData(), O_RDONLY);
+        if (fd < 0) return false;
+        const bool synced = ::fsync(fd) == 0;
+        ::close(fd);
+        if (!synced) return false;
+    }
+    return true;
 }
 
 // A source may go only when it is not one of the album's own files.
@@ -150,14 +174,15 @@ int importPhotos(AppContext& context, const QStringList& sources, const ImportOp
         }
         NextPhotoNumber next;
         try {
-            if (album.recordCount() > 0) {
-                album.moveLast();
-                next = nextPhotoNumber(album.value(QStringLiteral("PictureID")));
-            } else {
-                next = nextPhotoNumber(QVariant());
-            }
+            // From the album itself: the editor's recordset may hold only some of its photos.
+            next = nextPhotoNumber(context.data.AlbumDB.scalar(QStringLiteral("SELECT MAX(PictureID) FROM PhotoAlbum")));
         } catch (const db::DbError& error) {
             next.problem = error.message();
+        }
+        // A number whose files are there without a row (left by a crash, say) is passed over.
+        while (next.number && (QFileInfo::exists(context.paths.picture(newPictureId(*next.number))) ||
+                               QFileInfo::exists(context.paths.thumbnailFile(newPictureId(*next.number))))) {
+            next = nextPhotoNumber(newPictureId(*next.number));
         }
         if (!next.number) {
             removeFiles({prepared.photoTemp, prepared.thumbnailTemp});
@@ -165,14 +190,16 @@ int importPhotos(AppContext& context, const QStringList& sources, const ImportOp
             if (callbacks.stopped) callbacks.stopped(next.problem);
             continue;
         }
-        const PictureId id{PictureId::Source::HD, *next.number};
-        const QString photo = QStringLiteral("%1/%2.jpg").arg(photos, id.fileStem());
-        const QString thumbnail = QStringLiteral("%1/%2.jpg").arg(thumbnails, id.fileStem());
-        bool done = renameOver(prepared.thumbnailTemp, thumbnail) && renameOver(prepared.photoTemp, photo);
+        const QString pictureId = newPictureId(*next.number);
+        const QString photo = context.paths.picture(pictureId);
+        const QString thumbnail = context.paths.thumbnailFile(pictureId);
+        const bool thumbnailPlaced = placeNew(prepared.thumbnailTemp, thumbnail);
+        const bool photoPlaced = thumbnailPlaced && placeNew(prepared.photoTemp, photo);
+        bool done = photoPlaced;
         if (done) {
             try {
                 album.addNew();
-                album.setValue(QStringLiteral("PictureID"), id.text());
+                album.setValue(QStringLiteral("PictureID"), pictureId);
                 album.update();
             } catch (const db::DbError&) {
                 album.cancelUpdate();
@@ -180,12 +207,14 @@ int importPhotos(AppContext& context, const QStringList& sources, const ImportOp
             }
         }
         if (!done) {
-            removeFiles({prepared.photoTemp, prepared.thumbnailTemp, photo, thumbnail});
+            // Only the files this import placed go: a name already taken kept its file.
+            removeFiles({prepared.photoTemp, prepared.thumbnailTemp, photoPlaced ? photo : QString(),
+                         thumbnailPlaced ? thumbnail : QString()});
             if (callbacks.failed) callbacks.failed(source);
             continue;
         }
-        // The photo is safe in the album: a moved source may go now, or stay silently.
-        if (options.moveSources && mayDeleteSource(context, source, photo)) QFile::remove(source);
+        // The photo is safe in the album and on the disk: a moved source may go now, or stay silently.
+        if (options.moveSources && syncToDisk(photo) && mayDeleteSource(context, source, photo)) QFile::remove(source);
         ++added;
     }
     light.waitForDone();

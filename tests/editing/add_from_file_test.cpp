@@ -271,4 +271,23 @@ TEST_F(AddFromFileTest, NoNumberPastTheLastStopsTheInsertionWithAMessage) {
     EXPECT_EQ(QDir(tresko.folder.path("Photos")).entryList(QDir::Files).size(), 0);
 }
 
+TEST_F(AddFromFileTest, NewNumbersFollowTheWholeAlbumAndPassOverFilesThatAreThere) {
+    // The editor shows only the first photo; a stray file already holds the next number.
+    tresko.context->data.rsPhotoAlbum.setFilter(QStringLiteral("PictureID = 'HD00001'"));
+    test::writeJpeg(photo(42), 30, 20, Qt::red);
+    const QByteArray stray = bytesOf(photo(42));
+    test::writeJpeg(source("a.jpg"), 80, 60);
+    test::writeJpeg(source("b.jpg"), 80, 60);
+    auto dialog = openDialog();
+    showSources(*dialog);
+    select(*dialog, {"a.jpg", "b.jpg"});
+    test::MessageRecorder messages;
+    QTest::mouseClick(dialog->OK, Qt::LeftButton);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, "2 Files added to album.");
+    EXPECT_EQ(bytesOf(photo(42)), stray);
+    EXPECT_EQ(bytesOf(photo(43)), bytesOf(source("a.jpg")));
+    EXPECT_EQ(rows(), QStringList({"HD00001", "HD00041", "HD00043", "HD00044"}));
+}
+
 }  // namespace
