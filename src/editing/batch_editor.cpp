@@ -27,6 +27,7 @@
 #include "platform/db/criteria.h"
 #include "platform/db/data_list.h"
 #include "platform/db/db_error.h"
+#include "platform/db/transaction.h"
 #include "platform/message_box.h"
 #include "platform/twips.h"
 #include "shell/app_context.h"
@@ -34,12 +35,6 @@
 #include "shell/names_encoding.h"
 
 namespace tresko {
-
-namespace {
-
-
-
-}  // namespace
 
 QVariant namesWithAdditions(const QVariant& namesInPhoto, const QList<int>& people) {
     QVariant names = namesInPhoto;
@@ -199,6 +194,8 @@ void BatchEdit::update() {
     const bool writeYear = digits.match(Year->text()).hasMatch();
     QStringList updated;
     try {
+        // All the photos change, or none does.
+        db::Transaction transaction(context_.data.AlbumDB);
         for (int index : selectedRows(*results)) {
             results->setAbsolutePosition(index + 1);
             updated << results->value(QStringLiteral("PictureID")).toString();
@@ -215,8 +212,15 @@ void BatchEdit::update() {
             }
             results->update();
         }
+        transaction.commit();
     } catch (const std::exception& error) {
-        showMessage(this, QStringLiteral("Not every photo could be updated:\n%1").arg(QString::fromLocal8Bit(error.what())),
+        updated.clear();
+        try {
+            // The rows read ahead of the rolled-back database: read them again.
+            state.rsSearch.requery();
+        } catch (const db::DbError&) {
+        }
+        showMessage(this, QStringLiteral("The photos could not be updated; none was changed:\n%1").arg(QString::fromLocal8Bit(error.what())),
                     windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
     }
     const bool separately = showMessage(this, QStringLiteral("Do you want to separately edit the selected photos?"),

@@ -609,6 +609,8 @@ void DBeditor::closeEvent(QCloseEvent* event) {
         } catch (const db::DbError& error) {
             showMessage(this, QStringLiteral("The photo's changes could not be saved:\n%1").arg(error.message()),
                         windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
+            // Told once: the window that could correct them is going.
+            context_.data.rsPhotoAlbum.cancelUpdate();
         }
         RefreshBrowseWindows(context_, RefreshRequest{});
     }

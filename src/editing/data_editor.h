@@ -84,9 +84,6 @@ public:
     // The controls the people editor rebuilds when it closes.
     PeopleListsCaller peopleListsCaller();
 
-    // The mode handed to the scanning dialog: "Scan" or "edit".
-    QString tag() const { return tag_; }
-    void setTag(const QString& tag) { tag_ = tag; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -117,7 +114,6 @@ private:
     bool hasRow() const;
 
     AppContext& context_;
-    QString tag_;
     bool unloaded_ = false;
 };
 

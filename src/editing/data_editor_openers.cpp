@@ -43,7 +43,8 @@ namespace {
 void openOnWholeAlbum(AppContext& context, MDIForm1& mainWindow, const std::function<void(db::Recordset&)>& place) {
     db::Recordset& photos = context.data.rsPhotoAlbum;
     try {
-        // Closing writes what an open editor still holds for its row.
+        // What an open editor still holds for its row is kept first, or the user is told.
+        if (photos.isOpen()) photos.saveRow();
         photos.close();
         photos.open(kWholeAlbum);
         place(photos);

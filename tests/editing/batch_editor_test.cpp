@@ -109,6 +109,24 @@ TEST_F(BatchEditorTest, UpdateWritesWhatIsFilledInToEverySelectedPhotoAndAppends
     EXPECT_FALSE(dialog->isVisible());
 }
 
+TEST_F(BatchEditorTest, AnUpdateTheDatabaseRefusesForOnePhotoChangesNone) {
+    tresko.context->data.AlbumDB.execute("CREATE TRIGGER refuse BEFORE UPDATE ON PhotoAlbum WHEN NEW.PictureID = 'HD00003' "
+                                         "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    select({2, 3, 4});
+    auto dialog = open("Home, ");
+    dialog->Description->setText("new");
+    test::MessageRecorder messages(MessageAnswer::No);
+    setMessageAnswerer([&](const Message& message) {
+        messages.messages.push_back(message);
+        return messages.messages.size() == 1 ? MessageAnswer::Yes : MessageAnswer::No;
+    });
+    QTest::mouseClick(dialog->Command4, Qt::LeftButton);
+    ASSERT_EQ(messages.messages.size(), 3u);
+    EXPECT_TRUE(messages.messages[1].text.startsWith("The photos could not be updated; none was changed:"));
+    for (const char* id : {"HD00001", "HD00002", "HD00003"}) EXPECT_EQ(stored("Description", id).toString(), "old") << id;
+    EXPECT_EQ(tresko.context->state.rsSearch.valueAt(1, "Description").toString(), "old");
+}
+
 TEST_F(BatchEditorTest, EditingSeparatelyOpensTheDataEditorOnTheUpdatedPhotos) {
     select({2, 4});
     auto dialog = open("Home, ");

@@ -103,6 +103,9 @@ public:
     void setValue(const QString& field, const QVariant& value);
 
     EditMode editMode() const { return editMode_; }
+    // Writes what bound controls hold into the current row and posts it, as leaving the
+    // row does. Throws DbError when the database refuses; the edit then stays pending.
+    void saveRow() { leaveRow(); }
     void addNew();
     void update();
     void cancelUpdate();
