@@ -76,5 +76,5 @@ int main(int argc, char** argv) {
     if (const QScreen* screen = QApplication::primaryScreen()) window.setGeometry(screen->availableGeometry());
     window.showMaximized();
     const int result = QApplication::exec();
-    return window.shutDownDone() ? result : 1;
+    return window.shutDownSucceeded() ? result : 1;
 }

@@ -14,6 +14,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+#include "platform/program_folder.h"
 
 using tresko::db::Connection;
 using tresko::db::DbError;
@@ -63,10 +64,16 @@ int main(int argc, char** argv) {
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
     try {
+        const tresko::ProgramFolder program(folder);
         QDir(folder).mkpath(QStringLiteral("Data"));
-        const QString album = QDir(folder).filePath(QStringLiteral("Data/Photo_Album.db"));
-        const QString help = QDir(folder).filePath(QStringLiteral("Data/Help.db"));
-        if (!QFileInfo::exists(album)) createFromScript(album, readText(QString::fromLocal8Bit(argv[2])));
+        const QString album = program.albumDatabase();
+        const QString help = program.helpDatabase();
+        // A missing album with a backup or a damaged copy beside it is the program's to
+        // restore at start: an empty album here would be backed up over the user's photos.
+        const QFileInfo albumFile(album);
+        const bool keptElsewhere = QFileInfo::exists(program.backupDatabase()) ||
+                                   !albumFile.dir().entryList({albumFile.fileName() + QStringLiteral(".damaged-*")}).isEmpty();
+        if (!albumFile.exists() && !keptElsewhere) createFromScript(album, readText(QString::fromLocal8Bit(argv[2])));
         const QString helpScript = readText(QString::fromLocal8Bit(argv[3]));
         if (!QFileInfo::exists(help)) createFromScript(help, helpScript);
         else refreshHelpTexts(help, helpScript);

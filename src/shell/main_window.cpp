@@ -294,7 +294,7 @@ void MDIForm1::closeEvent(QCloseEvent* event) {
         }
     }
     ProgressWindow progress;
-    context_.store.shutDown(progress, this);
+    shutDownSucceeded_ = context_.store.shutDown(progress, this);
     shutDownDone_ = true;
     event->accept();
 }

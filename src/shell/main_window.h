@@ -53,6 +53,8 @@ public:
     void bringToFront();
     // True once the exit compaction ran.
     bool shutDownDone() const { return shutDownDone_; }
+    // True when that compaction and backup succeeded (the user has been told otherwise).
+    bool shutDownSucceeded() const { return shutDownSucceeded_; }
 
     // View Albums items, kept in step with the sub-albums.
     void loadSubAlbumItem(int albumId, const QString& name);
@@ -87,6 +89,7 @@ private:
     QMdiSubWindow* startFrame_ = nullptr;
     ViewerOpener viewerOpener_;
     bool shutDownDone_ = false;
+    bool shutDownSucceeded_ = false;
 };
 
 // A menu caption that shows the text as it is ("&" included).

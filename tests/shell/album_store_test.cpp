@@ -193,6 +193,9 @@ TEST_F(AlbumStoreTest, MissingAlbumIsRestoredFromTheBackupWhenTheUserSaysYes) {
         exitAndRecordBar();
     }
     QFile::remove(folder.path("Data/Photo_Album.db"));
+    // A rebuild meanwhile leaves the restore to the program rather than making an empty album.
+    test::createDatabases(folder.root());
+    EXPECT_FALSE(QFileInfo::exists(folder.path("Data/Photo_Album.db")));
     AlbumData again;
     AlbumStore restart(program, again);
     MessageRecorder messages(MessageAnswer::Yes);
@@ -269,6 +272,17 @@ TEST_F(AlbumStoreTest, DamagedAlbumIsSetAsideUnderANewNameAndTheRestoreOffered) 
     EXPECT_EQ(contentOf(folder.path("Data/" + aside.front())), damaged);
     ASSERT_TRUE(restart.openSharedRecordsets());
     EXPECT_EQ(again.rsPhotoAlbum.recordCount(), 1);
+}
+
+TEST(CreateDatabases, AMissingAlbumWithADamagedCopyBesideItIsLeftToTheProgram) {
+    test::TempProgramFolder scratch;
+    const ProgramFolder program(scratch.root());
+    ASSERT_TRUE(QFile::rename(program.albumDatabase(), program.albumDatabase() + ".damaged-20261214-101010"));
+    test::createDatabases(scratch.root());
+    EXPECT_FALSE(QFileInfo::exists(program.albumDatabase()));
+    QFile::remove(program.albumDatabase() + ".damaged-20261214-101010");
+    test::createDatabases(scratch.root());  // a new program folder gets its empty album
+    EXPECT_TRUE(QFileInfo::exists(program.albumDatabase()));
 }
 
 TEST_F(AlbumStoreTest, MissingHelpDatabaseStopsWithAMessage) {

@@ -158,6 +158,7 @@ TEST(MainWindow, QuitCompactsAndBacksUpTheAlbum) {
     MainWindowFixture tresko;
     item(*tresko.window, "mnuQuit")->trigger();
     EXPECT_TRUE(tresko.window->shutDownDone());
+    EXPECT_TRUE(tresko.window->shutDownSucceeded());
     EXPECT_TRUE(QFileInfo::exists(tresko.folder.path("Backup/Photo_Album.db")));
     EXPECT_FALSE(tresko.context->data.AlbumDB.isOpen());
 }
