@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "browsing/zoom_window.h"
+#include "platform/db/db_error.h"
 #include "platform/imaging/picture.h"
 #include "platform/message_box.h"
 #include "shell/app_context.h"
@@ -28,8 +29,11 @@ FullScreen::FullScreen(AppContext& context, Zoom& zoom, QWidget* parent)
 }
 
 void FullScreen::LoadFullScreenPhoto() {
+    showPhoto(context_.state.rsZoom.value(QStringLiteral("PictureID")).toString());
+}
+
+void FullScreen::showPhoto(const QString& pictureId) {
     ProgramState& state = context_.state;
-    const QString pictureId = state.rsZoom.value(QStringLiteral("PictureID")).toString();
     state.gPicPath = context_.paths.picture(pictureId);
     state.gPicture = loadPicture(context_.paths.shownPicture(pictureId));
     Image1->setPixmap(QPixmap::fromImage(state.gPicture));
@@ -55,7 +59,11 @@ void FullScreen::makeFull() {
 }
 
 void FullScreen::stepForward() {
-    LoadFullScreenPhoto();
+    try {
+        LoadFullScreenPhoto();
+    } catch (const db::DbError&) {
+        return;  // the row went meanwhile: the photo shown stays
+    }
     makeFull();
     context_.state.rsZoom.moveNext();
 }

@@ -24,6 +24,9 @@ public:
     void makeFull();
     // Shows the photo of rsZoom's current row without moving the cursor.
     void LoadFullScreenPhoto();
+    void showPhoto(const QString& pictureId);
+    // Shows the current row's photo and moves on to the next row.
+    void stepForward();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -32,7 +35,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void stepForward();
     void backToZoom();
 
     AppContext& context_;

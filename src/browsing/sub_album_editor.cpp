@@ -271,12 +271,11 @@ void AddSubAlbum::chooseAlbum() {
     Shape2->hide();
     showSoundCaption();
     Combo1->setCurrentIndex(kPrompt);
-    setThumbs(true);
+    setThumbs();
     varChange = false;
 }
 
-void AddSubAlbum::setThumbs(bool create) {
-    Q_UNUSED(create);  // the grid keeps pictures for the rows in view only, so a rebuild costs as little as a refill
+void AddSubAlbum::setThumbs() {
     WaitCursor wait;
     lblWait->setText(kPleaseWait);
     lblWait->show();
@@ -293,17 +292,12 @@ void AddSubAlbum::setThumbs(bool create) {
     showStatusLine();
 }
 
-void AddSubAlbum::setPos(int xx) {
-    Picture1->setPos(xx);
-}
-
 void AddSubAlbum::UpdateAlbum() {
     if (!varChange || shownAlbum_ <= 0) return;
     WaitCursor wait;
     try {
+        // Every rebuild after this reads the rows again in their stored order.
         writeSubAlbumOrder(context_.data.AlbumDB, shownAlbum_, Picture1->tags());
-        // The rows now stand in the grid's order, whatever order they were read in.
-        openAlbumRows(shownAlbum_, kPrompt);
     } catch (const db::DbError& error) {
         warn(error.message(), kTitle);
     }
@@ -429,7 +423,11 @@ void AddSubAlbum::deleteAlbum() {
         }
         // The rows are gone; the menu item and the sound follow.
         if (mainWindow_) mainWindow_->unloadSubAlbumItem(albumId);
-        for (const QString& sound : context_.paths.soundFiles(QStringLiteral("A%1").arg(albumId))) QFile::remove(sound);
+        QStringList soundsLeft;
+        for (const QString& sound : context_.paths.soundFiles(QStringLiteral("A%1").arg(albumId)))
+            if (!QFile::remove(sound)) soundsLeft << sound;
+        if (!soundsLeft.isEmpty())
+            warn(QStringLiteral("The album's sound could not be removed:\n%1").arg(soundsLeft.join(u'\n')), kDeleteTitle);
         varChange = false;
         shownAlbum_ = 0;
         try {
@@ -469,7 +467,7 @@ void AddSubAlbum::arrange(int entry) {
         warn(error.message(), QStringLiteral("Arrange Sub-Album"));
         return;
     }
-    setThumbs(false);
+    setThumbs();
     albumChanged_ = true;
 }
 
@@ -517,7 +515,7 @@ void AddSubAlbum::addPhotos() {
     } catch (const db::DbError& error) {
         warn(error.message(), kAddTitle);
     }
-    setThumbs(true);
+    setThumbs();
     Picture1->scrollToEnd();
     const QString album = SubAlbumList->currentItem() ? SubAlbumList->currentItem()->text() : QString();
     showMessage(this,
@@ -541,7 +539,7 @@ void AddSubAlbum::removeRightClickedPhoto() {
     } catch (const db::DbError& error) {
         warn(error.message(), kTitle);
     }
-    setThumbs(true);
+    setThumbs();
 }
 
 void AddSubAlbum::done(int result) {

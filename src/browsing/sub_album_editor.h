@@ -60,9 +60,9 @@ public:
     QString tag() const { return tag_; }
 
     void modalHelp(const QString& helpID);
-    // Builds the grid from the chosen album's rows in their current order.
-    void setThumbs(bool create);
-    void setPos(int xx);
+    // Builds the grid from the chosen album's rows in their current order; the grid holds
+    // pictures for the rows in view only, so a rebuild costs as little as a refill.
+    void setThumbs();
     // Writes the grid's order into the album when it changed.
     void UpdateAlbum();
 

@@ -134,7 +134,6 @@ void SubAlbumGrid::setPhotos(std::vector<Photo> photos) {
         VScroll1->setRange(0, 0);
         VScroll1->setEnabled(false);
     }
-    lastScroll_ = 0;
     syncPictures();
     Picture2->update();
 }
@@ -213,7 +212,6 @@ void SubAlbumGrid::syncPictures() {
 void SubAlbumGrid::scrolled(int value) {
     topRow_ = value;
     syncPictures();
-    lastScroll_ = value;
     Timer1->stop();
     Timer2->stop();
     Picture2->update();
@@ -296,6 +294,7 @@ void SubAlbumGrid::drop(int from, int to) {
     if (from == to) return;
     // The photos between the two cells move one cell towards the gap the dragged one left.
     const Photo moved = photos_[from];
+    const QPixmap picture = pictures_[from];
     if (from > to) {
         for (int j = from; j > to; --j) {
             photos_[j] = photos_[j - 1];
@@ -310,7 +309,8 @@ void SubAlbumGrid::drop(int from, int to) {
         }
     }
     photos_[to] = moved;
-    loadCellPicture(to);
+    pictures_[to] = picture;
+    setPos(to);
     // A neighbour that was scrolled out of view during the drag had no picture to pass on.
     syncPictures();
     Picture2->update();

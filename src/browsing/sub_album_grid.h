@@ -107,7 +107,6 @@ private:
     std::vector<QPixmap> pictures_;
     std::vector<QRectF> elements_;
     int topRow_ = 0;
-    int lastScroll_ = 0;
     int dragFrom_ = -1;
     QPoint lastDragPosition_;
     QRectF marker_;

@@ -301,7 +301,7 @@ void Zoom::zoomIn() {
         return;
     }
     const QSizeF larger = photoTwips_ * kZoomStep;
-    Image1->setPixmap(QPixmap::fromImage(loadPicture(context_.paths.shownPicture(Image1->property("tag").toString()),
+    Image1->setPixmap(QPixmap::fromImage(loadPicture(context_.paths.shownPicture(pictureId_),
                                                      twipsToPixels(QRectF(QPointF(), larger)).size())));
     placePhoto(larger);
     Command5->setEnabled(true);
@@ -324,9 +324,7 @@ void Zoom::slideTick() {
         return;
     }
     if (Command8->isChecked() && fullScreen_) {
-        fullScreen_->LoadFullScreenPhoto();
-        fullScreen_->makeFull();
-        photos.moveNext();
+        fullScreen_->stepForward();
         return;
     }
     ShowZoomRecord();
@@ -335,8 +333,7 @@ void Zoom::slideTick() {
 void Zoom::showFullScreen() {
     FullScreen view(context_, *this, this);
     fullScreen_ = &view;
-    view.Image1->setPixmap(QPixmap::fromImage(loadPicture(context_.paths.shownPicture(Image1->property("tag").toString()))));
-    view.Image1->adjustSize();
+    view.showPhoto(pictureId_);
     view.setWindowState(Qt::WindowFullScreen);
     view.exec();
     fullScreen_ = nullptr;
