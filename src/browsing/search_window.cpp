@@ -451,10 +451,7 @@ void Search::editResults() {
             photos.setAbsolutePosition(SelectedSearchRows(state).front());
         } else if (state.gSelCount > 1) {
             // The selected photos only, in the order of the results, however many there are.
-            QStringList keys;
-            for (int position : SelectedSearchRows(state))
-                if (position <= state.rsSearch.recordCount()) keys << state.rsSearch.valueAt(position - 1, QStringLiteral("PictureID")).toString();
-            photos.setFilter(db::Criteria::in(QStringLiteral("PictureID"), keys));
+            photos.setFilter(db::Criteria::in(QStringLiteral("PictureID"), selectedSearchKeys(state, state.rsSearch)));
         }
     } catch (const db::DbError& error) {
         showMessage(this, error.message(), windowTitle(), MessageButtons::Ok, MessageIcon::Warning);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/db/recordset.h"
 #include "shell/program_state.h"
 
 namespace tresko {
@@ -20,6 +21,14 @@ std::vector<int> SelectedSearchRows(ProgramState& state) {
     state.gSelected << QVariant();  // one free entry, as a reset selection has
     state.gSelCount = static_cast<int>(positions.size());
     return positions;
+}
+
+QStringList selectedSearchKeys(ProgramState& state, const db::Recordset& results) {
+    QStringList keys;
+    const int column = results.columnOf(QStringLiteral("PictureID"));
+    for (int position : SelectedSearchRows(state))
+        if (position <= results.recordCount()) keys << results.valueAt(position - 1, column).toString();
+    return keys;
 }
 
 }  // namespace tresko

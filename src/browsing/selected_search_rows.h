@@ -2,14 +2,23 @@
 // thumbnails, kept in gSelected with gSelCount entries in use.
 #pragma once
 
+#include <QStringList>
+
 #include <vector>
 
 namespace tresko {
 
+namespace db {
+class Recordset;
+}
 struct ProgramState;
 
 // Puts the selection into ascending order, without free entries or repeats, and returns
 // the selected positions. Every user of the selection reaches the rows through it.
 std::vector<int> SelectedSearchRows(ProgramState& state);
+
+// The PictureIDs of the selected rows, in the order of the results, read from a
+// recordset that holds the search's rows in the search's order. Throws DbError.
+QStringList selectedSearchKeys(ProgramState& state, const db::Recordset& results);
 
 }  // namespace tresko

@@ -488,11 +488,10 @@ void AddSubAlbum::addPhotos() {
                 photoIds << context_.data.rsPhotoAlbum.value(QStringLiteral("PictureID")).toString();
             } else {
                 const db::Recordset& results = state.rsSearch;
-                const int column = results.columnOf(QStringLiteral("PictureID"));
                 if (state.gSelCount > 0) {
-                    for (int position : SelectedSearchRows(state))
-                        if (position <= results.recordCount()) photoIds << results.valueAt(position - 1, column).toString();
+                    photoIds = selectedSearchKeys(state, results);
                 } else {
+                    const int column = results.columnOf(QStringLiteral("PictureID"));
                     for (int i = 0; i < results.recordCount(); ++i) photoIds << results.valueAt(i, column).toString();
                 }
             }

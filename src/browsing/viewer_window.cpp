@@ -243,8 +243,7 @@ void Viewer::startFromSelection() {
                 photos.move(4 * (static_cast<int>(std::ceil(selected.front() / 4.0)) - 1), db::MoveStart::First);
             } else if (selected.size() > 1) {
                 // Only the selected photos, in the order of the results.
-                for (int position : selected)
-                    if (position <= photos.recordCount()) selectionKeys_ << photos.valueAt(position - 1, QStringLiteral("PictureID")).toString();
+                selectionKeys_ = selectedSearchKeys(state, photos);
                 photos.setFilter(db::Criteria::in(QStringLiteral("PictureID"), selectionKeys_));
             } else {
                 photos.moveFirst();
