@@ -489,8 +489,7 @@ private:
             decoded = 0;
             for (int index = 0; index < page; ++index) {
                 const QString path = context.paths.shownThumbnail(results.valueAt(index, QStringLiteral("PictureID")).toString());
-                const QSize size = tresko::pictureSize(path).scaled(tresko::kThumbnailSide, tresko::kThumbnailSide, Qt::KeepAspectRatio);
-                if (!tresko::loadPicture(path, size).isNull()) ++decoded;
+                if (!tresko::loadPictureInBox(path, QSize(tresko::kThumbnailSide, tresko::kThumbnailSide)).isNull()) ++decoded;
                 shown << path;
             }
             return secondsSince(start);
@@ -794,9 +793,7 @@ void viewerBench(const QString& pictures) {
         QImage shownImages[kViewerPage];
         const auto start = Clock::now();
         for (int k = 0; k < kViewerPage; ++k) {
-            const QSize size = tresko::pictureSize(files[k]);
-            const QSize shown = size.isValid() ? size.scaled(tile, tile, Qt::KeepAspectRatio) : QSize();
-            shownImages[k] = shown.isValid() ? tresko::loadPicture(files[k], shown) : QImage();
+            shownImages[k] = tresko::loadPictureInBox(files[k], QSize(tile, tile));
         }
         const double seconds = secondsSince(start);
         decoded.clear();

@@ -295,11 +295,9 @@ void Search::FillSearchThumbs() {
             const int position = results.absolutePosition();
             const QString pictureId = results.value(QStringLiteral("PictureID")).toString();
             state.gPicPath = context_.paths.shownThumbnail(pictureId);
-            const QSize size = pictureSize(state.gPicPath);
             // Decoded at the size the slot shows, never at the photo's own size.
-            const QSize shown = size.isValid() ? size.scaled(twipsToPixels(kSlotBox), twipsToPixels(kSlotBox), Qt::KeepAspectRatio)
-                                               : QSize();
-            state.gPicture = shown.isValid() ? loadPicture(state.gPicPath, shown) : QImage();
+            QSize size;
+            state.gPicture = loadPictureInBox(state.gPicPath, QSize(twipsToPixels(kSlotBox), twipsToPixels(kSlotBox)), &size);
             setTwipsGeometry(image, slotPlace(slot));
             FitImageItem(image, size.width(), size.height(), kSlotBox, kSlotBox);
             image->setPixmap(QPixmap::fromImage(state.gPicture));

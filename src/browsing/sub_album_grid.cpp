@@ -110,10 +110,7 @@ SubAlbumGrid::SubAlbumGrid(ThumbnailLoader loader, QWidget* parent) : QFrame(par
 
 QImage SubAlbumGrid::cellPicture(const QString& path) {
     const int side = kCell / kTwipsPerPixel;
-    const QSize size = pictureSize(path);
-    if (size.isValid() && (size.width() > side || size.height() > side))
-        return tresko::loadPicture(path, size.scaled(side, side, Qt::KeepAspectRatio));
-    return tresko::loadPicture(path);
+    return loadPictureInBox(path, QSize(side, side), nullptr, false);
 }
 
 void SubAlbumGrid::setPhotos(std::vector<Photo> photos) {

@@ -304,11 +304,9 @@ void Viewer::FillViewerPage() {
             Image1[k]->setProperty("tag", pictureId);
             state.gPicPath = context_.paths.picture(pictureId);
             const QString shownPath = context_.paths.shownPicture(pictureId);
-            const QSize size = pictureSize(shownPath);
             // Decoded at the size the tile shows, never at the photo's own size.
-            const QSize shown = size.isValid() ? size.scaled(twipsToPixels(kPhotoBox), twipsToPixels(kPhotoBox), Qt::KeepAspectRatio)
-                                               : QSize();
-            state.gPicture = shown.isValid() ? loadPicture(shownPath, shown) : QImage();
+            QSize size;
+            state.gPicture = loadPictureInBox(shownPath, QSize(twipsToPixels(kPhotoBox), twipsToPixels(kPhotoBox)), &size);
             setTwipsGeometry(Image1[k], photoBox(k));
             FitImageItem(Image1[k], size.width(), size.height(), kPhotoBox, kPhotoBox);
             Image1[k]->setPixmap(QPixmap::fromImage(state.gPicture));

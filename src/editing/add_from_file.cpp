@@ -126,10 +126,7 @@ void PickaPic::showPreview() {
     if (path.isEmpty()) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     context_.state.gPicPath = path;
-    const QSize size = pictureSize(path);
-    const QSize shown = size.isValid() ? size.scaled(ImgX1->size(), Qt::KeepAspectRatio) : QSize();
-    const QImage preview = shown.isValid() ? loadPicture(path, shown) : QImage();
-    ImgX1->setPixmap(QPixmap::fromImage(preview));
+    ImgX1->setPixmap(QPixmap::fromImage(loadPictureInBox(path, ImgX1->size())));
     QApplication::restoreOverrideCursor();
 }
 

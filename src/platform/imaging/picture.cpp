@@ -62,6 +62,14 @@ QSize pictureSize(const QString& path) {
     return size;
 }
 
+QImage loadPictureInBox(const QString& path, QSize box, QSize* natural, bool enlarge) {
+    const QSize size = pictureSize(path);
+    if (natural) *natural = size;
+    if (!size.isValid() || size.isEmpty()) return {};
+    const bool fits = size.width() <= box.width() && size.height() <= box.height();
+    return loadPicture(path, fits && !enlarge ? size : size.scaled(box, Qt::KeepAspectRatio));
+}
+
 QImage loadPicture(const QString& path, QSize size) {
     if (const OwnFormat format = ownFormatOf(path); format != OwnFormat::None) {
         QImage image = readOwn(format, path);

@@ -20,6 +20,12 @@ inline QSizeF pictureSizeInTwips(QSize pixels) { return QSizeF(pixels.width() * 
 // scale while decoding). A null image when the file cannot be read.
 QImage loadPicture(const QString& path, QSize size = {});
 
+// Loads a picture scaled in proportion to fill a box on its longer side, decoded at that
+// size; with enlarge false a picture that fits is loaded at its own size. natural, when
+// given, receives the picture's own size (invalid when unreadable). A null image when
+// the file cannot be read.
+QImage loadPictureInBox(const QString& path, QSize box, QSize* natural = nullptr, bool enlarge = true);
+
 // A JPEG compression factor: 0 keeps the most detail (photos), 15 compresses hard
 // (thumbnails). Every caller goes through this one mapping.
 int jpegQualityForFactor(int factor);
