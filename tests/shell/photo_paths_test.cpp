@@ -87,4 +87,12 @@ TEST(ProgramFolder, FindsFilesWhateverTheCaseOfTheirNames) {
     ProgramFolder program(folder.root());
     EXPECT_EQ(program.notFoundPicture(), folder.path("media/notfound.GIF"));
     EXPECT_EQ(program.path("Missing/File.txt"), folder.path("Missing/File.txt"));
+
+    // A name looked up before follows the folder as it changes.
+    EXPECT_EQ(findIgnoringCase(folder.root(), "Photos/00001.jpg"), QString());
+    touch(folder.path("Photos/00001.JPG"));
+    EXPECT_EQ(findIgnoringCase(folder.root(), "Photos/00001.jpg"), folder.path("Photos/00001.JPG"));
+    QFile::remove(folder.path("Photos/00001.JPG"));
+    touch(folder.path("Photos/00001.Jpg"));
+    EXPECT_EQ(findIgnoringCase(folder.root(), "Photos/00001.jpg"), folder.path("Photos/00001.Jpg"));
 }
