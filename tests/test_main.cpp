@@ -9,7 +9,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <unistd.h>
 
 int main(int argc, char** argv) {
@@ -22,12 +21,19 @@ int main(int argc, char** argv) {
 
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ::setenv("QT_MEDIA_BACKEND", "gstreamer", 0);
+    QString ownRuntime;
     if (!std::getenv("XDG_RUNTIME_DIR")) {
         const QByteArray runtime = QDir::tempPath().toUtf8() + "/tresko-tests-runtime-" + QByteArray::number(::getpid());
         ::setenv("XDG_RUNTIME_DIR", runtime.constData(), 1);
+        ownRuntime = QString::fromUtf8(runtime);
     }
-    QApplication app(argc, argv);
+    // Qt Multimedia's PulseAudio client can trip its own assertion while it is torn down at
+    // exit: the application is left standing and the process ends once the results are in.
+    new QApplication(argc, argv);
     // The windows are tested in the font they are drawn for.
     tresko::useProgramFont();
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    if (!ownRuntime.isEmpty()) QDir(ownRuntime).removeRecursively();
+    std::fflush(nullptr);
+    ::_exit(result);
 }

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/db/connection.h"
+#include "platform/db/transaction.h"
 
 namespace tresko::test {
 
@@ -19,13 +20,13 @@ MainWindowFixture::MainWindowFixture(const std::vector<SubAlbum>& subAlbums, con
     {
         db::Connection album;
         album.open(folder.path(QStringLiteral("Data/Photo_Album.db")));
+        db::Transaction transaction(album);
         for (const SubAlbum& subAlbum : subAlbums)
             album.execute(QStringLiteral("INSERT INTO SubAlbums (AlbumName, Description) VALUES (?, ?)"),
                           {subAlbum.name, subAlbum.description});
-        album.execute(QStringLiteral("BEGIN"));
         for (const QString& photo : photos)
             album.execute(QStringLiteral("INSERT INTO PhotoAlbum (PictureID) VALUES (?)"), {photo});
-        album.execute(QStringLiteral("COMMIT"));
+        transaction.commit();
     }
     context = std::make_unique<AppContext>(folder.root());
     if (!context->store.start()) throw std::runtime_error("the album did not start");
