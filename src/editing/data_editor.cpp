@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QImageReader>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -32,6 +31,7 @@
 #include "platform/db/data_list.h"
 #include "platform/db/db_error.h"
 #include "platform/db/statement.h"
+#include "platform/imaging/picture.h"
 #include "platform/message_box.h"
 #include "platform/progress_window.h"
 #include "platform/twips.h"
@@ -48,31 +48,8 @@ namespace {
 constexpr double kPhotoBox = 5760;
 const QRectF kPhotoPlace(240, 400, kPhotoBox, kPhotoBox);
 
-
-
 bool isNull(const QVariant& value) {
     return !value.isValid() || value.isNull();
-}
-
-// Reads a picture at the size it is shown, falling back to NotFound when it cannot be read.
-QImage readShownPicture(const QString& path, const QString& notFound, QSize* fullSize) {
-    for (const QString& candidate : {path, notFound}) {
-        if (candidate.isEmpty()) continue;
-        QImageReader reader(candidate);
-        reader.setAutoTransform(true);
-        const QSize size = reader.size();
-        if (size.isValid()) {
-            const QSize shown = size.scaled(twipsToPixels(kPhotoBox), twipsToPixels(kPhotoBox), Qt::KeepAspectRatio);
-            if (shown.width() < size.width()) reader.setScaledSize(shown);
-        }
-        QImage image = reader.read();
-        if (!image.isNull()) {
-            *fullSize = size.isValid() ? size : image.size();
-            return image;
-        }
-    }
-    *fullSize = QSize();
-    return {};
 }
 
 }  // namespace
@@ -334,7 +311,10 @@ void DBeditor::ShowEditorRecord() {
     state.gPicPath = context_.paths.picture(pictureId);
     QSize fullSize;
     const QString shown = QFileInfo::exists(state.gPicPath) ? state.gPicPath : QString();
-    state.gPicture = readShownPicture(shown, context_.folder.notFoundPicture(), &fullSize);
+    // Decoded at the size it is shown; one that cannot be read shows NotFound.
+    const QSize box(twipsToPixels(kPhotoBox), twipsToPixels(kPhotoBox));
+    state.gPicture = loadPictureInBox(shown, box, &fullSize, false);
+    if (state.gPicture.isNull()) state.gPicture = loadPictureInBox(context_.folder.notFoundPicture(), box, &fullSize, false);
     FitImage(Image1, fullSize.width(), fullSize.height(), kPhotoBox, kPhotoBox);
     Image1->setPixmap(QPixmap::fromImage(state.gPicture));
     Image1->show();

@@ -207,7 +207,6 @@ bool MDIForm1::openAlbum(int albumId, const QString& albumName) {
     progress.showNow();
     ProgramState& state = context_.state;
     try {
-        state.rsViewer.cloneFrom(context_.data.rsPhotoAlbum);
         state.gViewFrom = QStringLiteral("Viewer");
         if (albumId == 0) {
             progress.setValue(10);

@@ -238,11 +238,6 @@ NodePtr resolve(const NodePtr& node, const Criteria::FieldIndex& fieldIndex) {
     return copy;
 }
 
-void collectFields(const Criteria::Node& node, QStringList& out) {
-    if (node.kind == Criteria::Node::Kind::Compare || node.kind == Criteria::Node::Kind::In) out << node.field;
-    for (const auto& child : node.children) collectFields(*child, out);
-}
-
 }  // namespace
 
 bool criteriaMatch(const QVariant& cell, Criteria::Op op, const QVariant& value) {
@@ -295,30 +290,6 @@ Criteria Criteria::in(const QString& field, const QStringList& values) {
     Criteria criteria;
     criteria.root_ = node;
     return criteria;
-}
-
-Criteria Criteria::combined(bool all, std::vector<Criteria> parts) {
-    auto node = std::make_shared<Node>();
-    node->kind = all ? Node::Kind::And : Node::Kind::Or;
-    for (const Criteria& part : parts)
-        if (part.root_) node->children.push_back(part.root_);
-    Criteria criteria;
-    if (!node->children.empty()) criteria.root_ = node;
-    return criteria;
-}
-
-Criteria Criteria::allOf(std::vector<Criteria> parts) {
-    return combined(true, std::move(parts));
-}
-
-Criteria Criteria::anyOf(std::vector<Criteria> parts) {
-    return combined(false, std::move(parts));
-}
-
-QStringList Criteria::fields() const {
-    QStringList out;
-    if (root_) collectFields(*root_, out);
-    return out;
 }
 
 Criteria::Compiled Criteria::compile(const FieldIndex& fieldIndex) const {

@@ -26,12 +26,8 @@ public:
     static Criteria compare(const QString& field, Op op, const QVariant& value);
     // Field is one of the texts (compared without regard to case), for sets of any size.
     static Criteria in(const QString& field, const QStringList& values);
-    static Criteria allOf(std::vector<Criteria> parts);
-    static Criteria anyOf(std::vector<Criteria> parts);
 
     bool isEmpty() const { return !root_; }
-    // Field names used, in order of appearance (for resolving them once).
-    QStringList fields() const;
 
     struct Node;
 
@@ -50,7 +46,6 @@ public:
     Compiled compile(const FieldIndex& fieldIndex) const;
 
 private:
-    static Criteria combined(bool all, std::vector<Criteria> parts);
     std::shared_ptr<const Node> root_;
 };
 

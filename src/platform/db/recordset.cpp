@@ -173,10 +173,7 @@ void Recordset::sync() const {
         onDeletedRow_ = false;
     } else {
         // Our row is gone: stand on the gap it left, as a delete through us would.
-        int gap = 0;
-        const std::vector<int>& order = view_;
-        gap = std::min<int>(before, static_cast<int>(order.size()));
-        index_ = gap;
+        index_ = std::min<int>(before, static_cast<int>(view_.size()));
         onDeletedRow_ = true;
     }
 }
