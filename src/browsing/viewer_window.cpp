@@ -289,7 +289,6 @@ void Viewer::FillViewerPage() {
     const QHash<qint64, QString> events = db::namesById(context_.data.rsEvents, QStringLiteral("EventID"), QStringLiteral("EventName"));
     const QHash<qint64, QString> people =
         db::namesById(context_.data.rsAppearances, QStringLiteral("AppearancesID"), QStringLiteral("AppearancesNames"));
-    bool showedAny = false;
     for (int k = 0; k < 4; ++k) {
         Shape1[k]->setProperty("selected", false);
         if (!photos.isOpen() || photos.eof()) {
@@ -333,12 +332,10 @@ void Viewer::FillViewerPage() {
         }
         photos.moveNext();
         state.gViewerCount = k + 1;
-        showedAny = true;
     }
     clearSelectionFrames();
     const bool any = photos.isOpen() && photos.recordCount() > 0;
     for (QPushButton* b : {Command1, Command2, Command7, Command8, Command3, Command6}) b->setEnabled(any);
-    if (showedAny) Command3->setText(QStringLiteral("Edit All"));
     setPageLabel();
     QApplication::restoreOverrideCursor();
 }
