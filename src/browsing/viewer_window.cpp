@@ -43,7 +43,6 @@ namespace tresko {
 namespace {
 
 constexpr double kPhotoBox = 3375;
-constexpr double kEditorBox = 5760;
 const std::array<QPointF, 4> kPhotoCorner = {QPointF(2400, 0), QPointF(8280, 0), QPointF(2400, 3480), QPointF(8280, 3480)};
 const std::array<QPointF, 4> kInfoCorner = {QPointF(105, 0), QPointF(6000, 0), QPointF(120, 3465), QPointF(6000, 3465)};
 
@@ -398,9 +397,7 @@ void Viewer::showMarkerFor(int slot, int row) {
     }
     // Stored on the editor's 5760-twip picture; the tile shows it 3375 twips long.
     const QRectF photo = twipsGeometry(Image1[slot]);
-    const double scale = kPhotoBox / kEditorBox;
-    setTwipsGeometry(Picture1, QRectF(photo.left() + mark->x * scale - kMarkerLeftOfPoint,
-                                      photo.top() + mark->y * scale - kMarkerAbovePoint, kMarkerWidth, kMarkerHeight));
+    setTwipsGeometry(Picture1, markerPlace(photo, mark->x, mark->y, kPhotoBox / kMarkedPictureSide));
     Picture1->raise();
     Picture1->show();
 }

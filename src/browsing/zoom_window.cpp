@@ -41,7 +41,6 @@ constexpr double kViewHeight = 7215;
 constexpr double kBar = 255;
 constexpr double kInnerWidth = kViewWidth - kBar;
 constexpr double kInnerHeight = kViewHeight - kBar;
-constexpr double kEditorBox = 5760;
 constexpr double kZoomStep = 1.5;
 constexpr double kLargest = 32767 / kZoomStep;
 constexpr double kSmallestWidth = 1000;
@@ -350,9 +349,7 @@ void Zoom::showMarkerFor(int row) {
     }
     // Stored on the editor's picture with a longer side of 5760 twips.
     const QRectF photo = twipsGeometry(Image1);
-    const double scale = std::max(photo.width(), photo.height()) / kEditorBox;
-    setTwipsGeometry(Picture1, QRectF(photo.left() + mark->x * scale - kMarkerLeftOfPoint,
-                                      photo.top() + mark->y * scale - kMarkerAbovePoint, kMarkerWidth, kMarkerHeight));
+    setTwipsGeometry(Picture1, markerPlace(photo, mark->x, mark->y, std::max(photo.width(), photo.height()) / kMarkedPictureSide));
     Picture1->raise();
     Picture1->show();
 }

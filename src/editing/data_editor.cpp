@@ -45,7 +45,7 @@ namespace tresko {
 
 namespace {
 
-constexpr double kPhotoBox = 5760;
+constexpr double kPhotoBox = kMarkedPictureSide;
 const QRectF kPhotoPlace(240, 400, kPhotoBox, kPhotoBox);
 
 bool isNull(const QVariant& value) {
@@ -230,7 +230,7 @@ void DBeditor::buildControls() {
         if (context_.openers.editSubAlbums) context_.openers.editSubAlbums(QStringLiteral("DBeditor"), this);
     });
     connect(Command12, &QPushButton::clicked, this,
-            [this] { findYear(context_, {List2, PlacesDrp, EventsDrp, Year, this}); });
+            [this] { findYear(context_, {List2, PlacesDrp, EventsDrp, Year, this, {}}); });
     for (QWidget* later : {static_cast<QWidget*>(Command13),
                            static_cast<QWidget*>(Command14), static_cast<QWidget*>(Label5), static_cast<QWidget*>(Image2)})
         later->setEnabled(false);
@@ -522,8 +522,7 @@ void DBeditor::removePerson() {
 
 void DBeditor::placeMarker(double x, double y) {
     const QRectF photo = twipsGeometry(Image1);
-    setTwipsGeometry(Shape1, QRectF(photo.left() + x - kMarkerLeftOfPoint, photo.top() + y - kMarkerAbovePoint,
-                                    kMarkerWidth, kMarkerHeight));
+    setTwipsGeometry(Shape1, markerPlace(photo, x, y));
     Shape1->show();
     Shape1->raise();
 }

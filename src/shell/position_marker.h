@@ -3,6 +3,7 @@
 
 #include <QCursor>
 #include <QPixmap>
+#include <QRectF>
 
 namespace tresko {
 
@@ -13,6 +14,15 @@ inline constexpr double kMarkerLeftOfPoint = 100;  // twips
 inline constexpr double kMarkerAbovePoint = 288;   // twips
 inline constexpr double kMarkerWidth = 285;
 inline constexpr double kMarkerHeight = 360;
+// Positions are stored on the data editor's picture, whose longer side is this long.
+inline constexpr double kMarkedPictureSide = 5760;  // twips
+
+// Where the marker goes for a position stored at (x, y) on a photo placed at photo
+// (twips), shown scale times the size it is stored at.
+inline QRectF markerPlace(const QRectF& photo, double x, double y, double scale = 1) {
+    return QRectF(photo.left() + x * scale - kMarkerLeftOfPoint, photo.top() + y * scale - kMarkerAbovePoint, kMarkerWidth,
+                  kMarkerHeight);
+}
 
 // The marker picture, 285 x 360 twips, its tip at the marked point.
 QPixmap markerPicture(const ProgramFolder& folder);

@@ -80,7 +80,7 @@ protected:
                                                    {name});
     }
 
-    YearWizardCaller caller() { return {editor->List2, editor->PlacesDrp, editor->EventsDrp, editor->Year, editor}; }
+    YearWizardCaller caller() { return {editor->List2, editor->PlacesDrp, editor->EventsDrp, editor->Year, editor, {}}; }
 
     // Chooses the place, the event and a name of the photo as the user does.
     void choose(const QString& place, const QString& event, const QString& name) {
