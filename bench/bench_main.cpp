@@ -45,10 +45,10 @@
 #include <unistd.h>
 #include <vector>
 
-#include "browsing/search_query.h"
+#include "album/search_query.h"
 #include "browsing/sub_album_grid.h"
-#include "browsing/sub_album_rows.h"
-#include "editing/photo_import.h"
+#include "album/sub_album_rows.h"
+#include "album/photo_import.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/recordset.h"
@@ -56,8 +56,8 @@
 #include "platform/imaging/picture.h"
 #include "platform/message_box.h"
 #include "platform/twips.h"
-#include "shell/album_compaction.h"
-#include "shell/album_data.h"
+#include "album/album_compaction.h"
+#include "album/album_data.h"
 #include "shell/app_context.h"
 
 extern char** environ;
@@ -608,7 +608,7 @@ int importChild(const QString& programFolder, const QString& pictures) {
         callbacks.failed = [](const QString& source) { std::fprintf(stderr, "not added: %s\n", qPrintable(source)); };
         callbacks.stopped = [](const QString& message) { std::fprintf(stderr, "stopped: %s\n", qPrintable(message)); };
         const auto start = Clock::now();
-        const int added = tresko::importPhotos(context, sources, tresko::ImportOptions{}, callbacks);
+        const int added = tresko::importPhotos(context.data, context.paths, sources, tresko::ImportOptions{}, callbacks);
         const double seconds = secondsSince(start);
         std::printf("%.6f %d %ld\n", seconds, added, peakResidentKb());
         return 0;

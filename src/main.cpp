@@ -14,6 +14,7 @@
 #include "editing/data_editor_openers.h"
 #include "shell/app_context.h"
 #include "shell/main_window.h"
+#include "platform/message_box.h"
 #include "shell/program_font.h"
 #include "shell/single_instance.h"
 
@@ -62,7 +63,7 @@ int main(int argc, char** argv) {
     }
 
     tresko::AppContext context(programFolder);
-    if (!context.store.start()) return 1;
+    if (!context.store.start(tresko::askWith(nullptr))) return 1;
 
     tresko::MDIForm1 window(context);
     if (!window.load()) return 1;

@@ -2,7 +2,7 @@
 
 #include <QTableWidget>
 
-#include "shell/names_encoding.h"
+#include "album/names_encoding.h"
 
 namespace tresko {
 

@@ -17,7 +17,7 @@
 
 #include <cmath>
 
-#include "browsing/selected_search_rows.h"
+#include "album/selected_search_rows.h"
 #include "browsing/zoom_window.h"
 #include "editing/batch_editor.h"
 #include "editing/data_editor.h"

@@ -8,7 +8,7 @@
 
 #include <array>
 
-#include "browsing/search_query.h"
+#include "album/search_query.h"
 #include "editing/refresh_browse_windows.h"
 
 class QComboBox;

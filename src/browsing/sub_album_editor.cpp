@@ -15,14 +15,14 @@
 #include <QTextCursor>
 
 #include "browsing/search_window.h"
-#include "browsing/selected_search_rows.h"
+#include "album/selected_search_rows.h"
 #include "browsing/sub_album_grid.h"
-#include "browsing/sub_album_rows.h"
+#include "album/sub_album_rows.h"
 #include "browsing/viewer_window.h"
-#include "platform/db/bound_text_box.h"
-#include "platform/db/bound_text_edit.h"
+#include "platform/bound/bound_text_box.h"
+#include "platform/bound/bound_text_edit.h"
 #include "platform/db/criteria.h"
-#include "platform/db/data_list.h"
+#include "platform/bound/data_list.h"
 #include "platform/db/db_error.h"
 #include "platform/message_box.h"
 #include "platform/twips.h"
@@ -30,7 +30,7 @@
 #include "shell/app_context.h"
 #include "shell/main_window.h"
 #include "shell/modal_help_frame.h"
-#include "shell/picture_id.h"
+#include "album/picture_id.h"
 #include "shell/start_page.h"
 
 namespace tresko {

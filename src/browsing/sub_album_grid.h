@@ -14,7 +14,7 @@
 #include <functional>
 #include <vector>
 
-#include "browsing/sub_album_rows.h"
+#include "album/sub_album_rows.h"
 
 class QScrollBar;
 class QTimer;

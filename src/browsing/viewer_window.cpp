@@ -19,7 +19,7 @@
 
 #include "browsing/photo_info.h"
 #include "browsing/search_window.h"
-#include "browsing/selected_search_rows.h"
+#include "album/selected_search_rows.h"
 #include "browsing/zoom_window.h"
 #include "editing/data_editor.h"
 #include "editing/data_editor_openers.h"
@@ -35,7 +35,7 @@
 #include "shell/app_context.h"
 #include "shell/image_fitting.h"
 #include "shell/main_window.h"
-#include "shell/names_encoding.h"
+#include "album/names_encoding.h"
 #include "shell/position_marker.h"
 
 namespace tresko {

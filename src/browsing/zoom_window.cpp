@@ -29,7 +29,7 @@
 #include "shell/app_context.h"
 #include "shell/image_fitting.h"
 #include "shell/main_window.h"
-#include "shell/names_encoding.h"
+#include "album/names_encoding.h"
 #include "shell/position_marker.h"
 
 namespace tresko {

@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "editing/photo_import.h"
+#include "album/photo_import.h"
 #include "platform/drive_list.h"
 #include "platform/file_list.h"
 #include "platform/folder_list.h"
@@ -162,7 +162,7 @@ void PickaPic::insert() {
     options.moveSources = Option2->isChecked();
     options.reduceLarge = chkSize->isChecked();
     options.previewBox = ImgX1->size();
-    const int added = importPhotos(context_, sources, options, callbacks);
+    const int added = importPhotos(context_.data, context_.paths, sources, options, callbacks);
 
     frmProgress->hide();
     Help->show();

@@ -13,26 +13,26 @@
 
 #include <cmath>
 
-#include "browsing/selected_search_rows.h"
+#include "album/selected_search_rows.h"
 #include "editing/data_editor.h"
 #include "editing/data_editor_openers.h"
 #include "editing/event_place_lists.h"
 #include "editing/names_in_photo.h"
-#include "editing/photo_deletion.h"
+#include "album/photo_deletion.h"
 #include "editing/people_editor.h"
 #include "editing/refresh_browse_windows.h"
 #include "editing/year_wizard.h"
 #include "platform/button_face.h"
-#include "platform/db/bound_combo.h"
+#include "platform/bound/bound_combo.h"
 #include "platform/db/criteria.h"
-#include "platform/db/data_list.h"
+#include "platform/bound/data_list.h"
 #include "platform/db/db_error.h"
 #include "platform/db/transaction.h"
 #include "platform/message_box.h"
 #include "platform/twips.h"
 #include "shell/app_context.h"
 #include "shell/main_window.h"
-#include "shell/names_encoding.h"
+#include "album/names_encoding.h"
 
 namespace tresko {
 
@@ -261,7 +261,7 @@ void BatchEdit::deleteSelected() {
     std::vector<db::Bookmark> rows;
     for (int index : selectedRows(*results)) rows.push_back(results->bookmarkAt(index));
     try {
-        const DeletionResult deleted = deletePhotos(context_, *results, rows);
+        const DeletionResult deleted = deletePhotos(context_.data, context_.state, context_.paths, *results, rows);
         if (!deleted.filesLeft.isEmpty()) {
             showMessage(this, QStringLiteral("These files could not be removed:\n%1").arg(deleted.filesLeft.join(u'\n')),
                         windowTitle(), MessageButtons::Ok, MessageIcon::Warning);

@@ -20,15 +20,15 @@
 #include "editing/event_place_lists.h"
 #include "editing/names_in_photo.h"
 #include "editing/people_lists.h"
-#include "editing/photo_deletion.h"
+#include "album/photo_deletion.h"
 #include "editing/refresh_browse_windows.h"
 #include "editing/year_wizard.h"
 #include "platform/button_face.h"
 #include "platform/counter_label.h"
-#include "platform/db/bound_combo.h"
-#include "platform/db/bound_text_box.h"
-#include "platform/db/bound_text_edit.h"
-#include "platform/db/data_list.h"
+#include "platform/bound/bound_combo.h"
+#include "platform/bound/bound_text_box.h"
+#include "platform/bound/bound_text_edit.h"
+#include "platform/bound/data_list.h"
 #include "platform/db/db_error.h"
 #include "platform/db/statement.h"
 #include "platform/imaging/picture.h"
@@ -37,8 +37,8 @@
 #include "platform/twips.h"
 #include "shell/app_context.h"
 #include "shell/image_fitting.h"
-#include "shell/names_encoding.h"
-#include "shell/picture_id.h"
+#include "album/names_encoding.h"
+#include "album/picture_id.h"
 #include "shell/position_marker.h"
 
 namespace tresko {
@@ -466,7 +466,7 @@ void DBeditor::deletePhoto() {
     DeletionResult result;
     try {
         photos.update();
-        result = deletePhotos(context_, photos, {photos.bookmark()});
+        result = deletePhotos(context_.data, context_.state, context_.paths, photos, {photos.bookmark()});
     } catch (const db::DbError& error) {
         showMessage(this, QStringLiteral("The photo could not be deleted:\n%1").arg(error.message()),
                     QStringLiteral("Delete Record"), MessageButtons::Ok, MessageIcon::Critical);

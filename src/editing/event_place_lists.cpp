@@ -1,6 +1,6 @@
 #include "editing/event_place_lists.h"
 
-#include "platform/db/bound_combo.h"
+#include "platform/bound/bound_combo.h"
 #include "platform/db/criteria.h"
 #include "platform/db/db_error.h"
 #include "platform/db/recordset.h"

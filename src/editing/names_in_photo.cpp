@@ -4,9 +4,9 @@
 #include <QListWidget>
 
 #include "platform/db/connection.h"
-#include "platform/db/data_list.h"
+#include "platform/bound/data_list.h"
 #include "platform/db/statement.h"
-#include "shell/names_encoding.h"
+#include "album/names_encoding.h"
 
 namespace tresko {
 

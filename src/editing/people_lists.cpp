@@ -5,7 +5,7 @@
 
 #include "editing/people_editor.h"
 #include "platform/db/criteria.h"
-#include "platform/db/data_list.h"
+#include "platform/bound/data_list.h"
 #include "platform/db/db_error.h"
 #include "platform/db/recordset.h"
 #include "platform/db/statement.h"

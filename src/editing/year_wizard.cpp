@@ -14,14 +14,14 @@
 
 #include <optional>
 
-#include "platform/db/bound_combo.h"
+#include "platform/bound/bound_combo.h"
 #include "platform/db/db_error.h"
 #include "platform/db/statement.h"
 #include "platform/message_box.h"
 #include "platform/twips.h"
 #include "shell/app_context.h"
 #include "shell/help_text_box.h"
-#include "shell/names_encoding.h"
+#include "album/names_encoding.h"
 
 namespace tresko {
 

@@ -73,4 +73,10 @@ void setInputAnswerer(InputAnswerer answerer) {
     inputAnswerer() = std::move(answerer);
 }
 
+Ask askWith(QWidget* parent) {
+    return [parent](const Message& message) {
+        return showMessage(parent, message.text, message.title, message.buttons, message.icon);
+    };
+}
+
 }  // namespace tresko

@@ -7,24 +7,18 @@
 #include <optional>
 #include <vector>
 
+#include "platform/message.h"
+
 class QWidget;
 
 namespace tresko {
 
-enum class MessageIcon { None, Information, Warning, Critical, Question };
-enum class MessageButtons { Ok, YesNo, OkCancel, YesNoCancel };
-enum class MessageAnswer { Ok, Yes, No, Cancel };
-
-struct Message {
-    QString title;
-    QString text;
-    MessageIcon icon = MessageIcon::None;
-    MessageButtons buttons = MessageButtons::Ok;
-};
-
 // Shows a modal message box; the title defaults to the program's title "Tresko".
 MessageAnswer showMessage(QWidget* parent, const QString& text, const QString& title = {},
                           MessageButtons buttons = MessageButtons::Ok, MessageIcon icon = MessageIcon::None);
+
+// The core's way of asking, shown in message boxes over parent.
+Ask askWith(QWidget* parent);
 
 // Asks for a line of text in an input box; empty when cancelled.
 std::optional<QString> askText(QWidget* parent, const QString& prompt, const QString& title,

@@ -3,11 +3,13 @@
 
 #include <QWidget>
 
+#include "platform/message.h"
+
 class QProgressBar;
 
 namespace tresko {
 
-class ProgressWindow : public QWidget {
+class ProgressWindow : public QWidget, public ProgressReport {
     Q_OBJECT
 
 public:
@@ -15,10 +17,11 @@ public:
 
     QProgressBar* ProgressBar1;
 
-    void setCaption(const QString& caption) { setWindowTitle(caption); }
-    void setValue(int value);
+    void setCaption(const QString& caption) override { setWindowTitle(caption); }
+    void setValue(int value) override;
     // Shows the window (modeless) centred on the screen and paints it at once.
-    void showNow();
+    void showNow() override;
+    void finish() override { close(); }
 };
 
 }  // namespace tresko

@@ -7,11 +7,11 @@
 class QWidget;
 
 #include "platform/program_folder.h"
-#include "shell/album_data.h"
-#include "shell/album_store.h"
+#include "album/album_data.h"
+#include "album/album_store.h"
 #include "shell/context_help.h"
-#include "shell/photo_paths.h"
-#include "shell/program_state.h"
+#include "album/photo_paths.h"
+#include "album/program_state.h"
 #include "shell/window_registry.h"
 
 namespace tresko {

@@ -108,7 +108,7 @@ void MDIForm1::createMenus() {
 }
 
 bool MDIForm1::load() {
-    if (!context_.store.openSharedRecordsets(this)) return false;
+    if (!context_.store.openSharedRecordsets(askWith(this))) return false;
     startPage_ = new Startup(context_);
     startFrame_ = mdiArea_->addSubWindow(startPage_, Qt::FramelessWindowHint);
     context_.windows.add(startPage_);
@@ -293,7 +293,7 @@ void MDIForm1::closeEvent(QCloseEvent* event) {
         }
     }
     ProgressWindow progress;
-    shutDownSucceeded_ = context_.store.shutDown(progress, this);
+    shutDownSucceeded_ = context_.store.shutDown(progress, askWith(this));
     shutDownDone_ = true;
     event->accept();
 }

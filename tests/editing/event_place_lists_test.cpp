@@ -9,7 +9,7 @@
 
 #include "editing/data_editor.h"
 #include "editing/data_editor_openers.h"
-#include "platform/db/bound_combo.h"
+#include "platform/bound/bound_combo.h"
 #include "support/main_window_fixture.h"
 #include "support/message_recorder.h"
 

@@ -9,7 +9,7 @@
 #include <QProcess>
 #include <QThread>
 
-#include "shell/album_compaction.h"
+#include "album/album_compaction.h"
 #include "shell/single_instance.h"
 #include "support/temp_program_folder.h"
 

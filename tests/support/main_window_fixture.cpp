@@ -1,3 +1,4 @@
+#include "platform/message_box.h"
 #include "support/main_window_fixture.h"
 
 #include <QApplication>
@@ -29,7 +30,7 @@ MainWindowFixture::MainWindowFixture(const std::vector<SubAlbum>& subAlbums, con
         transaction.commit();
     }
     context = std::make_unique<AppContext>(folder.root());
-    if (!context->store.start()) throw std::runtime_error("the album did not start");
+    if (!context->store.start(askWith(nullptr))) throw std::runtime_error("the album did not start");
     window = std::make_unique<MDIForm1>(*context);
     if (!window->load()) throw std::runtime_error("the main window did not load");
     window->resize(1280, 800);

@@ -1,4 +1,4 @@
-#include "platform/db/bound_text_edit.h"
+#include "platform/bound/bound_text_edit.h"
 
 namespace tresko::db {
 

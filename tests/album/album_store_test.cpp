@@ -9,9 +9,9 @@
 #include "platform/message_box.h"
 #include "platform/program_folder.h"
 #include "platform/progress_window.h"
-#include "shell/album_compaction.h"
-#include "shell/album_data.h"
-#include "shell/album_store.h"
+#include "album/album_compaction.h"
+#include "album/album_data.h"
+#include "album/album_store.h"
 #include "support/message_recorder.h"
 #include "support/temp_program_folder.h"
 
@@ -43,8 +43,8 @@ protected:
 
     // Starts, adds a photo and an event through the shared recordsets.
     void startAndEdit() {
-        ASSERT_TRUE(store.start());
-        ASSERT_TRUE(store.openSharedRecordsets());
+        ASSERT_TRUE(store.start(askWith(nullptr)));
+        ASSERT_TRUE(store.openSharedRecordsets(askWith(nullptr)));
         data.rsPhotoAlbum.addNew();
         data.rsPhotoAlbum.setValue("PictureID", QStringLiteral("HD00001"));
         data.rsPhotoAlbum.setValue("Description", QStringLiteral("Grandpa's 80th"));
@@ -58,7 +58,7 @@ protected:
         ProgressWindow progress;
         std::vector<int> values;
         QObject::connect(progress.ProgressBar1, &QProgressBar::valueChanged, [&](int v) { values.push_back(v); });
-        const bool done = store.shutDown(progress);
+        const bool done = store.shutDown(progress, askWith(nullptr));
         if (ok) *ok = done;
         EXPECT_EQ(progress.windowTitle(), "Compact & Backup Database, Please Wait");
         return values;
@@ -72,8 +72,8 @@ protected:
 
 TEST_F(AlbumStoreTest, OpensTheSixRecordsetsInCollectionOrderOnTheirOwnSources) {
     MessageRecorder messages;
-    ASSERT_TRUE(store.start());
-    ASSERT_TRUE(store.openSharedRecordsets());
+    ASSERT_TRUE(store.start(askWith(nullptr)));
+    ASSERT_TRUE(store.openSharedRecordsets(askWith(nullptr)));
     const QStringList sources = {"Select * From Events Order By EventName", "SELECT * FROM PhotoAlbum ORDER BY PictureID",
                                  "Select * From Places Order By PlaceName", "Select * From Appearances Order By AppearancesNames",
                                  "SELECT * From SubAlbums Order By AlbumName ", "SubAlbumPhotos"};
@@ -99,11 +99,11 @@ TEST_F(AlbumStoreTest, MissingBackupFolderIsCreatedAndTheFirstExitSkipsTheFiftyS
 
     AlbumData again;
     AlbumStore secondRun(program, again);
-    ASSERT_TRUE(secondRun.start());
+    ASSERT_TRUE(secondRun.start(askWith(nullptr)));
     ProgressWindow progress;
     std::vector<int> values;
     QObject::connect(progress.ProgressBar1, &QProgressBar::valueChanged, [&](int v) { values.push_back(v); });
-    EXPECT_TRUE(secondRun.shutDown(progress));
+    EXPECT_TRUE(secondRun.shutDown(progress, askWith(nullptr)));
     EXPECT_EQ(values, (std::vector<int>{25, 50, 75, 100}));
 }
 
@@ -151,8 +151,8 @@ TEST_F(AlbumStoreTest, AnExitThatFailsAtAnyStepLosesNothing) {
         AlbumData scratchData;
         AlbumStore scratchStore(scratchProgram, scratchData);
         MessageRecorder messages;
-        ASSERT_TRUE(scratchStore.start());
-        ASSERT_TRUE(scratchStore.openSharedRecordsets());
+        ASSERT_TRUE(scratchStore.start(askWith(nullptr)));
+        ASSERT_TRUE(scratchStore.openSharedRecordsets(askWith(nullptr)));
         scratchData.rsEvents.addNew();
         scratchData.rsEvents.setValue("EventName", QStringLiteral("Kept"));
         scratchData.rsEvents.update();
@@ -164,7 +164,7 @@ TEST_F(AlbumStoreTest, AnExitThatFailsAtAnyStepLosesNothing) {
             if (fault.compactionStep && *fault.compactionStep == step && into == target) throw db::DbError("disk full");
         });
         ProgressWindow progress;
-        EXPECT_FALSE(scratchStore.shutDown(progress)) << fault.what;
+        EXPECT_FALSE(scratchStore.shutDown(progress, askWith(nullptr))) << fault.what;
         ASSERT_EQ(messages.messages.size(), 1u) << fault.what;
         EXPECT_TRUE(messages.messages[0].text.contains("left as it was")) << fault.what;
 
@@ -181,7 +181,7 @@ TEST_F(AlbumStoreTest, AnExitThatFailsAtAnyStepLosesNothing) {
         AlbumData next;
         AlbumStore nextStore(scratchProgram, next);
         MessageRecorder none;
-        EXPECT_TRUE(nextStore.start()) << fault.what;
+        EXPECT_TRUE(nextStore.start(askWith(nullptr))) << fault.what;
         EXPECT_TRUE(none.messages.empty()) << fault.what;
     }
 }
@@ -199,14 +199,14 @@ TEST_F(AlbumStoreTest, MissingAlbumIsRestoredFromTheBackupWhenTheUserSaysYes) {
     AlbumData again;
     AlbumStore restart(program, again);
     MessageRecorder messages(MessageAnswer::Yes);
-    ASSERT_TRUE(restart.start());
+    ASSERT_TRUE(restart.start(askWith(nullptr)));
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].title, "Database not found");
     EXPECT_EQ(messages.messages[0].text,
               "Your photo album database could not be found.\nWould you like to restore the backup database?");
     EXPECT_EQ(messages.messages[0].buttons, MessageButtons::YesNo);
     EXPECT_EQ(messages.messages[0].icon, MessageIcon::None);
-    ASSERT_TRUE(restart.openSharedRecordsets());
+    ASSERT_TRUE(restart.openSharedRecordsets(askWith(nullptr)));
     EXPECT_EQ(again.rsPhotoAlbum.recordCount(), 1);
     EXPECT_EQ(again.AlbumDB.path(), folder.path("Data/Photo_Album.db"));
 }
@@ -240,7 +240,7 @@ TEST_F(AlbumStoreTest, RefusedOrImpossibleRestoreStopsWithAClearMessage) {
         AlbumData scratchData;
         AlbumStore scratchStore(scratchProgram, scratchData);
         MessageRecorder messages(c.answer);
-        EXPECT_FALSE(scratchStore.start()) << c.what;
+        EXPECT_FALSE(scratchStore.start(askWith(nullptr))) << c.what;
         ASSERT_EQ(messages.messages.size(), 2u) << c.what;
         EXPECT_EQ(messages.messages[1].title, c.lastTitle) << c.what;
         EXPECT_TRUE(messages.messages[1].text.contains(c.lastText)) << c.what << messages.messages[1].text.toStdString();
@@ -265,12 +265,12 @@ TEST_F(AlbumStoreTest, DamagedAlbumIsSetAsideUnderANewNameAndTheRestoreOffered) 
     AlbumData again;
     AlbumStore restart(program, again);
     MessageRecorder messages(MessageAnswer::Yes);
-    ASSERT_TRUE(restart.start());
+    ASSERT_TRUE(restart.start(askWith(nullptr)));
     EXPECT_EQ(messages.messages.front().title, "Database not found");
     const QStringList aside = QDir(folder.path("Data")).entryList({"Photo_Album.db.damaged-*"});
     ASSERT_EQ(aside.size(), 1);
     EXPECT_EQ(contentOf(folder.path("Data/" + aside.front())), damaged);
-    ASSERT_TRUE(restart.openSharedRecordsets());
+    ASSERT_TRUE(restart.openSharedRecordsets(askWith(nullptr)));
     EXPECT_EQ(again.rsPhotoAlbum.recordCount(), 1);
 }
 
@@ -288,7 +288,7 @@ TEST(CreateDatabases, AMissingAlbumWithADamagedCopyBesideItIsLeftToTheProgram) {
 TEST_F(AlbumStoreTest, MissingHelpDatabaseStopsWithAMessage) {
     MessageRecorder messages;
     QFile::remove(folder.path("Data/Help.db"));
-    EXPECT_FALSE(store.start());
+    EXPECT_FALSE(store.start(askWith(nullptr)));
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_TRUE(messages.messages[0].text.contains("help database"));
     EXPECT_FALSE(data.AlbumDB.isOpen());
@@ -296,9 +296,9 @@ TEST_F(AlbumStoreTest, MissingHelpDatabaseStopsWithAMessage) {
 
 TEST_F(AlbumStoreTest, ASharedRecordsetThatFailsToOpenStopsWithAMessage) {
     MessageRecorder messages;
-    ASSERT_TRUE(store.start());
+    ASSERT_TRUE(store.start(askWith(nullptr)));
     data.AlbumDB.execute(QStringLiteral("DROP TABLE Places"));
-    EXPECT_FALSE(store.openSharedRecordsets());
+    EXPECT_FALSE(store.openSharedRecordsets(askWith(nullptr)));
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_TRUE(messages.messages[0].text.contains("Places"));
 }
@@ -309,7 +309,7 @@ TEST_F(AlbumStoreTest, LeftoversOfAnInterruptedExitAreClearedAtStart) {
     leftover.open(QIODevice::WriteOnly);
     leftover.write("half");
     leftover.close();
-    ASSERT_TRUE(store.start());
+    ASSERT_TRUE(store.start(askWith(nullptr)));
     EXPECT_FALSE(leftover.exists());
 }
 

@@ -1,4 +1,4 @@
-#include "shell/names_encoding.h"
+#include "album/names_encoding.h"
 
 #include <QStringList>
 

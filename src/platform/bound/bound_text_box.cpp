@@ -1,4 +1,4 @@
-#include "platform/db/bound_text_box.h"
+#include "platform/bound/bound_text_box.h"
 
 namespace tresko::db {
 

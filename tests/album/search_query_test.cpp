@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "browsing/search_query.h"
+#include "album/search_query.h"
 
 using namespace tresko;
 

@@ -1,4 +1,4 @@
-#include "browsing/sub_album_rows.h"
+#include "album/sub_album_rows.h"
 
 #include <QSet>
 

@@ -1,4 +1,4 @@
-#include "shell/picture_id.h"
+#include "album/picture_id.h"
 
 namespace tresko {
 

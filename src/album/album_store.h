@@ -6,15 +6,13 @@
 
 #include <functional>
 
-#include "shell/album_compaction.h"
-
-class QWidget;
+#include "album/album_compaction.h"
+#include "platform/message.h"
 
 namespace tresko {
 
 class AlbumData;
 class ProgramFolder;
-class ProgressWindow;
 
 // The moments of the exit at which a test can make it fail.
 enum class ExitStep { CloseAlbum, Compact };
@@ -25,23 +23,23 @@ public:
 
     // Makes the Backup folder, opens the album (or offers the restore) and the help
     // database. False when the program must stop; the user has been told why.
-    bool start(QWidget* parent = nullptr);
+    bool start(const Ask& ask);
 
     // Opens the six shared recordsets. False, after a message, when one fails.
-    bool openSharedRecordsets(QWidget* parent = nullptr);
+    bool openSharedRecordsets(const Ask& ask);
 
     // Closes the album and compacts it into the backup and back, showing the progress.
     // True when both files were written; on failure the album stays as it was and the
     // user is told.
-    bool shutDown(ProgressWindow& progress, QWidget* parent = nullptr);
+    bool shutDown(ProgressReport& progress, const Ask& ask);
 
     using ExitFault = std::function<void(ExitStep)>;
     void setExitFault(ExitFault fault) { exitFault_ = std::move(fault); }
     void setCompactionFault(CompactionFault fault) { compactionFault_ = std::move(fault); }
 
 private:
-    bool openAlbum(QWidget* parent);
-    bool restoreFromBackup(QWidget* parent);
+    bool openAlbum(const Ask& ask);
+    bool restoreFromBackup(const Ask& ask);
     // Renames the file aside under a new name; false when it could not be moved.
     bool setAsideDamagedAlbum(const QString& path);
 

@@ -3,7 +3,7 @@
 
 #include <QPlainTextEdit>
 
-#include "platform/db/text_field_binding.h"
+#include "platform/bound/text_field_binding.h"
 
 namespace tresko::db {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/picture_id.h"
+#include "album/picture_id.h"
 
 using namespace tresko;
 

@@ -1,4 +1,4 @@
-#include "editing/photo_import.h"
+#include "album/photo_import.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,8 +15,9 @@
 
 #include "platform/db/db_error.h"
 #include "platform/imaging/picture.h"
-#include "shell/app_context.h"
-#include "shell/picture_id.h"
+#include "album/album_data.h"
+#include "album/photo_paths.h"
+#include "album/picture_id.h"
 
 namespace tresko {
 
@@ -106,11 +107,11 @@ bool syncToDisk(const QString& path) {
 }
 
 // A source may go only when it is not one of the album's own files.
-bool mayDeleteSource(const AppContext& context, const QString& source, const QString& photo) {
+bool mayDeleteSource(const ProgramFolder& program, const QString& source, const QString& photo) {
     const QString canonical = QFileInfo(source).canonicalFilePath();
     if (canonical.isEmpty() || canonical == QFileInfo(photo).canonicalFilePath()) return false;
-    for (const char* folder : {"Photos", "Thumbnails"}) {
-        const QString own = QFileInfo(context.folder.path(QString::fromLatin1(folder))).canonicalFilePath();
+    for (const char* name : {"Photos", "Thumbnails"}) {
+        const QString own = QFileInfo(program.path(QString::fromLatin1(name))).canonicalFilePath();
         if (!own.isEmpty() && canonical.startsWith(own + u'/')) return false;
     }
     return true;
@@ -122,10 +123,10 @@ bool isJpegByName(const QString& path) {
     return path.endsWith(QLatin1String("jpg")) || path.endsWith(QLatin1String("JPG"));
 }
 
-int importPhotos(AppContext& context, const QStringList& sources, const ImportOptions& options,
+int importPhotos(AlbumData& data, const PhotoPaths& paths, const QStringList& sources, const ImportOptions& options,
                  const ImportCallbacks& callbacks) {
-    const QString photos = context.folder.path(QStringLiteral("Photos"));
-    const QString thumbnails = context.folder.path(QStringLiteral("Thumbnails"));
+    const QString photos = paths.folder().path(QStringLiteral("Photos"));
+    const QString thumbnails = paths.folder().path(QStringLiteral("Thumbnails"));
     QDir().mkpath(photos);
     QDir().mkpath(thumbnails);
     const QString tag = QStringLiteral("%1-%2").arg(QCoreApplication::applicationPid()).arg(reinterpret_cast<quintptr>(&sources));
@@ -156,7 +157,7 @@ int importPhotos(AppContext& context, const QStringList& sources, const ImportOp
         });
     }
 
-    db::Recordset& album = context.data.rsPhotoAlbum;
+    db::Recordset& album = data.rsPhotoAlbum;
     int added = 0;
     bool stopped = false;
     for (int i = 0; i < sources.size(); ++i) {
@@ -175,13 +176,13 @@ int importPhotos(AppContext& context, const QStringList& sources, const ImportOp
         NextPhotoNumber next;
         try {
             // From the album itself: the editor's recordset may hold only some of its photos.
-            next = nextPhotoNumber(context.data.AlbumDB.scalar(QStringLiteral("SELECT MAX(PictureID) FROM PhotoAlbum")));
+            next = nextPhotoNumber(data.AlbumDB.scalar(QStringLiteral("SELECT MAX(PictureID) FROM PhotoAlbum")));
         } catch (const db::DbError& error) {
             next.problem = error.message();
         }
         // A number whose files are there without a row (left by a crash, say) is passed over.
-        while (next.number && (QFileInfo::exists(context.paths.picture(newPictureId(*next.number))) ||
-                               QFileInfo::exists(context.paths.thumbnailFile(newPictureId(*next.number))))) {
+        while (next.number && (QFileInfo::exists(paths.picture(newPictureId(*next.number))) ||
+                               QFileInfo::exists(paths.thumbnailFile(newPictureId(*next.number))))) {
             next = nextPhotoNumber(newPictureId(*next.number));
         }
         if (!next.number) {
@@ -191,8 +192,8 @@ int importPhotos(AppContext& context, const QStringList& sources, const ImportOp
             continue;
         }
         const QString pictureId = newPictureId(*next.number);
-        const QString photo = context.paths.picture(pictureId);
-        const QString thumbnail = context.paths.thumbnailFile(pictureId);
+        const QString photo = paths.picture(pictureId);
+        const QString thumbnail = paths.thumbnailFile(pictureId);
         const bool thumbnailPlaced = placeNew(prepared.thumbnailTemp, thumbnail);
         const bool photoPlaced = thumbnailPlaced && placeNew(prepared.photoTemp, photo);
         bool done = photoPlaced;
@@ -214,7 +215,7 @@ int importPhotos(AppContext& context, const QStringList& sources, const ImportOp
             continue;
         }
         // The photo is safe in the album and on the disk: a moved source may go now, or stay silently.
-        if (options.moveSources && syncToDisk(photo) && mayDeleteSource(context, source, photo)) QFile::remove(source);
+        if (options.moveSources && syncToDisk(photo) && mayDeleteSource(paths.folder(), source, photo)) QFile::remove(source);
         ++added;
     }
     light.waitForDone();

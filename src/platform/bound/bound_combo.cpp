@@ -1,4 +1,4 @@
-#include "platform/db/bound_combo.h"
+#include "platform/bound/bound_combo.h"
 
 #include "platform/db/recordset.h"
 

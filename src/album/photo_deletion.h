@@ -10,7 +10,9 @@
 
 namespace tresko {
 
-struct AppContext;
+class AlbumData;
+class PhotoPaths;
+struct ProgramState;
 
 struct DeletionResult {
     QStringList filesLeft;  // files that could not be removed (the photos are gone all the same)
@@ -19,6 +21,6 @@ struct DeletionResult {
 // Deletes the given rows of a recordset over PhotoAlbum. Throws DbError when the
 // database refused; then nothing is deleted. Recordsets that do not share the rows are
 // read again, each staying on the photo it showed.
-DeletionResult deletePhotos(AppContext& context, db::Recordset& photos, const std::vector<db::Bookmark>& rows);
+DeletionResult deletePhotos(AlbumData& data, ProgramState& state, const PhotoPaths& paths, db::Recordset& photos, const std::vector<db::Bookmark>& rows);
 
 }  // namespace tresko

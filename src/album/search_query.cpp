@@ -1,10 +1,10 @@
-#include "browsing/search_query.h"
+#include "album/search_query.h"
 
 #include <QRegularExpression>
 
 #include <functional>
 
-#include "shell/names_encoding.h"
+#include "album/names_encoding.h"
 
 namespace tresko {
 

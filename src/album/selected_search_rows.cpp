@@ -1,9 +1,9 @@
-#include "browsing/selected_search_rows.h"
+#include "album/selected_search_rows.h"
 
 #include <algorithm>
 
 #include "platform/db/recordset.h"
-#include "shell/program_state.h"
+#include "album/program_state.h"
 
 namespace tresko {
 

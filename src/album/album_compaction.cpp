@@ -1,4 +1,4 @@
-#include "shell/album_compaction.h"
+#include "album/album_compaction.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "shell/album_data.h"
+#include "album/album_data.h"
 
 namespace tresko {
 

@@ -1,4 +1,4 @@
-#include "shell/album_store.h"
+#include "album/album_store.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -6,10 +6,8 @@
 #include <QFileInfo>
 
 #include "platform/db/db_error.h"
-#include "platform/message_box.h"
 #include "platform/program_folder.h"
-#include "platform/progress_window.h"
-#include "shell/album_data.h"
+#include "album/album_data.h"
 
 namespace tresko {
 
@@ -19,19 +17,18 @@ const QString kExitCaption = QStringLiteral("Compact & Backup Database, Please W
 
 }  // namespace
 
-bool AlbumStore::start(QWidget* parent) {
+bool AlbumStore::start(const Ask& ask) {
     QDir root(folder_.root());
     if (!QFileInfo::exists(folder_.backupFolder()) && !root.mkpath(QStringLiteral("Backup"))) {
-        showMessage(parent, QStringLiteral("The folder %1 could not be created.\nTresko Could Not Continue!")
-                                .arg(folder_.backupFolder()),
-                    QStringLiteral("Tresko"), MessageButtons::Ok, MessageIcon::Critical);
+        ask(Message{QStringLiteral("Tresko"), QStringLiteral("The folder %1 could not be created.\nTresko Could Not Continue!")
+                                .arg(folder_.backupFolder()), MessageIcon::Critical, MessageButtons::Ok});
         return false;
     }
     // An exit that was cut short may have left its half-written copies behind.
     removeCompactionLeftovers(folder_.albumDatabase());
     removeCompactionLeftovers(folder_.backupDatabase());
 
-    if (!openAlbum(parent)) return false;
+    if (!openAlbum(ask)) return false;
 
     const QString help = folder_.helpDatabase();
     try {
@@ -40,16 +37,14 @@ bool AlbumStore::start(QWidget* parent) {
         data_.rsHelp.open(AlbumData::kHelpSource);
     } catch (const db::DbError& error) {
         data_.AlbumDB.close();
-        showMessage(parent,
-                    QStringLiteral("The help database could not be opened:\n%1\n\nTresko Could Not Continue!")
-                        .arg(error.message()),
-                    QStringLiteral("Tresko"), MessageButtons::Ok, MessageIcon::Critical);
+        ask(Message{QStringLiteral("Tresko"), QStringLiteral("The help database could not be opened:\n%1\n\nTresko Could Not Continue!")
+                        .arg(error.message()), MessageIcon::Critical, MessageButtons::Ok});
         return false;
     }
     return true;
 }
 
-bool AlbumStore::openAlbum(QWidget* parent) {
+bool AlbumStore::openAlbum(const Ask& ask) {
     const QString album = folder_.albumDatabase();
     if (QFileInfo::exists(album)) {
         const QString problems = checkAlbumFile(album);
@@ -60,36 +55,29 @@ bool AlbumStore::openAlbum(QWidget* parent) {
                 data_.AlbumDB.execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
                 return true;
             } catch (const db::DbError& error) {
-                showMessage(parent, QStringLiteral("Your photo album database could not be opened:\n%1\n\n"
+                ask(Message{QStringLiteral("Database Not Found"), QStringLiteral("Your photo album database could not be opened:\n%1\n\n"
                                                    "Tresko Could Not Continue!")
-                                        .arg(error.message()),
-                            QStringLiteral("Database Not Found"), MessageButtons::Ok, MessageIcon::Critical);
+                                        .arg(error.message()), MessageIcon::Critical, MessageButtons::Ok});
                 return false;
             }
         }
         // Not a sound album: keep it for the user under a new name, never overwrite it.
         if (!setAsideDamagedAlbum(album)) {
-            showMessage(parent,
-                        QStringLiteral("Your photo album database is damaged (%1) and could not be moved aside to be kept.\n\n"
+            ask(Message{QStringLiteral("Database Not Found"), QStringLiteral("Your photo album database is damaged (%1) and could not be moved aside to be kept.\n\n"
                                        "Tresko Could Not Continue!")
-                            .arg(problems),
-                        QStringLiteral("Database Not Found"), MessageButtons::Ok, MessageIcon::Critical);
+                            .arg(problems), MessageIcon::Critical, MessageButtons::Ok});
             return false;
         }
     }
-    const MessageAnswer answer = showMessage(
-        parent,
-        QStringLiteral("Your photo album database could not be found.\nWould you like to restore the backup database?"),
-        QStringLiteral("Database not found"), MessageButtons::YesNo, MessageIcon::None);
+    const MessageAnswer answer = ask(Message{QStringLiteral("Database not found"), QStringLiteral("Your photo album database could not be found.\nWould you like to restore the backup database?"), MessageIcon::None, MessageButtons::YesNo});
     if (answer != MessageAnswer::Yes) {
-        showMessage(parent, QStringLiteral("Tresko Could Not Continue!"), QStringLiteral("Database Not Found"),
-                    MessageButtons::Ok, MessageIcon::Critical);
+        ask(Message{QStringLiteral("Database Not Found"), QStringLiteral("Tresko Could Not Continue!"), MessageIcon::Critical, MessageButtons::Ok});
         return false;
     }
-    return restoreFromBackup(parent);
+    return restoreFromBackup(ask);
 }
 
-bool AlbumStore::restoreFromBackup(QWidget* parent) {
+bool AlbumStore::restoreFromBackup(const Ask& ask) {
     const QString backup = folder_.backupDatabase();
     const QString album = folder_.albumDatabase();
     try {
@@ -105,10 +93,8 @@ bool AlbumStore::restoreFromBackup(QWidget* parent) {
         data_.AlbumDB.execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
         return true;
     } catch (const db::DbError& error) {
-        showMessage(parent,
-                    QStringLiteral("The backup database could not be restored:\n%1\n\nTresko Could Not Continue!")
-                        .arg(error.message()),
-                    QStringLiteral("Database Not Found"), MessageButtons::Ok, MessageIcon::Critical);
+        ask(Message{QStringLiteral("Database Not Found"), QStringLiteral("The backup database could not be restored:\n%1\n\nTresko Could Not Continue!")
+                        .arg(error.message()), MessageIcon::Critical, MessageButtons::Ok});
         return false;
     }
 }
@@ -125,19 +111,17 @@ bool AlbumStore::setAsideDamagedAlbum(const QString& path) {
     return true;
 }
 
-bool AlbumStore::openSharedRecordsets(QWidget* parent) {
+bool AlbumStore::openSharedRecordsets(const Ask& ask) {
     try {
         data_.openSharedRecordsets();
         return true;
     } catch (const db::DbError& error) {
-        showMessage(parent,
-                    QStringLiteral("The album could not be read:\n%1\n\nTresko Could Not Continue!").arg(error.message()),
-                    QStringLiteral("Tresko"), MessageButtons::Ok, MessageIcon::Critical);
+        ask(Message{QStringLiteral("Tresko"), QStringLiteral("The album could not be read:\n%1\n\nTresko Could Not Continue!").arg(error.message()), MessageIcon::Critical, MessageButtons::Ok});
         return false;
     }
 }
 
-bool AlbumStore::shutDown(ProgressWindow& progress, QWidget* parent) {
+bool AlbumStore::shutDown(ProgressReport& progress, const Ask& ask) {
     progress.setCaption(kExitCaption);
     progress.setValue(0);
     progress.showNow();
@@ -161,21 +145,17 @@ bool AlbumStore::shutDown(ProgressWindow& progress, QWidget* parent) {
         progress.setValue(100);
         done = true;
     } catch (const db::DbError& error) {
-        showMessage(parent,
-                    QStringLiteral("The album could not be compacted and backed up:\n%1\n\n"
+        ask(Message{QStringLiteral("Compact & Backup Database"), QStringLiteral("The album could not be compacted and backed up:\n%1\n\n"
                                    "Your photo album was left as it was.")
-                        .arg(error.message()),
-                    QStringLiteral("Compact & Backup Database"), MessageButtons::Ok, MessageIcon::Warning);
+                        .arg(error.message()), MessageIcon::Warning, MessageButtons::Ok});
     } catch (const std::exception& error) {
-        showMessage(parent,
-                    QStringLiteral("The album could not be compacted and backed up:\n%1\n\n"
+        ask(Message{QStringLiteral("Compact & Backup Database"), QStringLiteral("The album could not be compacted and backed up:\n%1\n\n"
                                    "Your photo album was left as it was.")
-                        .arg(QString::fromLocal8Bit(error.what())),
-                    QStringLiteral("Compact & Backup Database"), MessageButtons::Ok, MessageIcon::Warning);
+                        .arg(QString::fromLocal8Bit(error.what())), MessageIcon::Warning, MessageButtons::Ok});
     }
     data_.AlbumDB.close();
     data_.HelpDB.close();
-    progress.close();
+    progress.finish();
     return done;
 }
 

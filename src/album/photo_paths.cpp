@@ -1,9 +1,9 @@
-#include "shell/photo_paths.h"
+#include "album/photo_paths.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-#include "shell/picture_id.h"
+#include "album/picture_id.h"
 
 namespace tresko {
 

@@ -2,9 +2,9 @@
 
 #include <QTest>
 
-#include "platform/db/bound_combo.h"
-#include "platform/db/bound_text_box.h"
-#include "platform/db/data_list.h"
+#include "platform/bound/bound_combo.h"
+#include "platform/bound/bound_text_box.h"
+#include "platform/bound/data_list.h"
 #include "platform/db/recordset.h"
 #include "support/album_fixture.h"
 

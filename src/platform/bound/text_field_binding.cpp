@@ -1,4 +1,4 @@
-#include "platform/db/text_field_binding.h"
+#include "platform/bound/text_field_binding.h"
 
 #include "platform/db/bound_list_items.h"
 #include "platform/db/recordset.h"

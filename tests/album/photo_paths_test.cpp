@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 
 #include "platform/volumes.h"
-#include "shell/photo_paths.h"
+#include "album/photo_paths.h"
 #include "support/temp_program_folder.h"
 
 using namespace tresko;

@@ -13,7 +13,8 @@
 
 namespace tresko {
 
-struct AppContext;
+class AlbumData;
+class PhotoPaths;
 
 struct ImportOptions {
     bool moveSources = false;   // "Move Files": delete each source once its photo is safe
@@ -33,7 +34,7 @@ struct ImportCallbacks {
 
 // Adds the sources in list order to rsPhotoAlbum (the whole album in PictureID order)
 // and returns how many were added. rsPhotoAlbum ends on the row added last.
-int importPhotos(AppContext& context, const QStringList& sources, const ImportOptions& options,
+int importPhotos(AlbumData& data, const PhotoPaths& paths, const QStringList& sources, const ImportOptions& options,
                  const ImportCallbacks& callbacks);
 
 // Whether a source is loaded as a JPEG and copied byte for byte: its name ends in

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "shell/names_encoding.h"
+#include "album/names_encoding.h"
 
 using namespace tresko;
 

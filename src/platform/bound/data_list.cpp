@@ -1,4 +1,4 @@
-#include "platform/db/data_list.h"
+#include "platform/bound/data_list.h"
 
 #include "platform/db/recordset.h"
 

@@ -32,6 +32,8 @@ public:
     QString shownPicture(const QString& pictureId) const;
     QString shownThumbnail(const QString& pictureId) const;
 
+    const ProgramFolder& folder() const { return folder_; }
+
 private:
     QString inStore(const QString& pictureId, const QString& folder) const;
 

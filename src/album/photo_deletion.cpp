@@ -1,4 +1,4 @@
-#include "editing/photo_deletion.h"
+#include "album/photo_deletion.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,8 +10,10 @@
 #include "platform/db/db_error.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
-#include "shell/app_context.h"
-#include "shell/picture_id.h"
+#include "album/album_data.h"
+#include "album/photo_paths.h"
+#include "album/program_state.h"
+#include "album/picture_id.h"
 
 namespace tresko {
 
@@ -33,7 +35,7 @@ void reload(db::Recordset& recordset) {
 
 }  // namespace
 
-DeletionResult deletePhotos(AppContext& context, db::Recordset& photos, const std::vector<db::Bookmark>& rows) {
+DeletionResult deletePhotos(AlbumData& data, ProgramState& state, const PhotoPaths& paths, db::Recordset& photos, const std::vector<db::Bookmark>& rows) {
     const auto doomed = photos.clone();
     doomed->setFilter(rows);
     QStringList pictureIds;
@@ -44,12 +46,12 @@ DeletionResult deletePhotos(AppContext& context, db::Recordset& photos, const st
         pictureIds << pictureId;
         if (const auto id = PictureId::parse(pictureId)) {
             stems.insert(id->fileStem());
-            if (!id->onCd()) files << context.paths.picture(pictureId) << context.paths.thumbnailFile(pictureId);
+            if (!id->onCd()) files << paths.picture(pictureId) << paths.thumbnailFile(pictureId);
         }
     }
     if (pictureIds.isEmpty()) return {};
 
-    db::Connection& album = context.data.AlbumDB;
+    db::Connection& album = data.AlbumDB;
     try {
         db::Transaction transaction(album);
         doomed->deleteFiltered();
@@ -64,7 +66,7 @@ DeletionResult deletePhotos(AppContext& context, db::Recordset& photos, const st
         }
         throw;
     }
-    for (db::Recordset* shared : {&context.data.rsPhotoAlbum, &context.state.rsSearch, &context.state.rsViewer}) {
+    for (db::Recordset* shared : {&data.rsPhotoAlbum, &state.rsSearch, &state.rsViewer}) {
         if (shared != &photos && !shared->sharesRowsWith(photos)) {
             try {
                 reload(*shared);
@@ -73,7 +75,7 @@ DeletionResult deletePhotos(AppContext& context, db::Recordset& photos, const st
         }
     }
     try {
-        if (context.data.rsSubAlbumPhotos.isOpen()) context.data.rsSubAlbumPhotos.requery();
+        if (data.rsSubAlbumPhotos.isOpen()) data.rsSubAlbumPhotos.requery();
     } catch (const db::DbError&) {
     }
 
@@ -83,7 +85,7 @@ DeletionResult deletePhotos(AppContext& context, db::Recordset& photos, const st
         db::Statement unused(album, QStringLiteral("SELECT value FROM json_each(?) WHERE NOT EXISTS "
                                                    "(SELECT 1 FROM PhotoAlbum WHERE PictureID IN ('HD' || value, 'CD' || value))"));
         unused.bind(1, jsonList(QStringList(stems.begin(), stems.end())));
-        while (unused.step()) files << context.paths.soundFiles(unused.column(0).toString());
+        while (unused.step()) files << paths.soundFiles(unused.column(0).toString());
     } catch (const db::DbError&) {
     }
     DeletionResult result;
