@@ -1,14 +1,8 @@
 #include "album/album_data.h"
 
-namespace tresko {
+#include "album/album_queries.h"
 
-const QString AlbumData::kEventsSource = QStringLiteral("Select * From Events Order By EventName");
-const QString AlbumData::kPhotoAlbumSource = QStringLiteral("SELECT * FROM PhotoAlbum ORDER BY PictureID");
-const QString AlbumData::kPlacesSource = QStringLiteral("Select * From Places Order By PlaceName");
-const QString AlbumData::kAppearancesSource = QStringLiteral("Select * From Appearances Order By AppearancesNames");
-const QString AlbumData::kSubAlbumsSource = QStringLiteral("SELECT * From SubAlbums Order By AlbumName ");
-const QString AlbumData::kSubAlbumPhotosTable = QStringLiteral("SubAlbumPhotos");
-const QString AlbumData::kHelpSource = QStringLiteral("SELECT * FROM Help");
+namespace tresko {
 
 AlbumData::AlbumData() {
     for (db::Recordset* recordset : recordsets()) recordset->setConnection(&AlbumDB);
@@ -20,12 +14,17 @@ std::array<db::Recordset*, 6> AlbumData::recordsets() {
 }
 
 void AlbumData::openSharedRecordsets() {
-    rsEvents.open(kEventsSource);
-    rsPhotoAlbum.open(kPhotoAlbumSource);
-    rsPlaces.open(kPlacesSource);
-    rsAppearances.open(kAppearancesSource);
-    rsSubAlbums.open(kSubAlbumsSource);
-    rsSubAlbumPhotos.open(kSubAlbumPhotosTable, db::CommandType::Table);
+    rsEvents.open(queries::events());
+    rsPhotoAlbum.open(queries::wholeAlbum());
+    rsPlaces.open(queries::places());
+    rsAppearances.open(queries::allPeople());
+    rsSubAlbums.open(queries::subAlbums());
+    rsSubAlbumPhotos.open(queries::subAlbumPhotosTable(), db::CommandType::Table);
+}
+
+void AlbumData::showAllPeople() {
+    rsAppearances.close();
+    rsAppearances.open(queries::allPeople());
 }
 
 }  // namespace tresko

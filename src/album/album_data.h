@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "album/album_notifier.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 
@@ -26,19 +27,15 @@ public:
     db::Connection HelpDB;
     db::Recordset rsHelp;
 
-    // The commands' own sources.
-    static const QString kEventsSource;
-    static const QString kPhotoAlbumSource;
-    static const QString kPlacesSource;
-    static const QString kAppearancesSource;
-    static const QString kSubAlbumsSource;
-    static const QString kSubAlbumPhotosTable;
-    static const QString kHelpSource;
+    // What the views subscribe to; writers announce their changes here.
+    AlbumNotifier notifier;
 
     // The shared recordsets in collection order.
     std::array<db::Recordset*, 6> recordsets();
     // Opens each shared recordset on its own source, in collection order. Throws DbError.
     void openSharedRecordsets();
+    // Gives rsAppearances back every person (windows narrow it to a family). Throws DbError.
+    void showAllPeople();
 };
 
 }  // namespace tresko

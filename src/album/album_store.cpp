@@ -8,6 +8,7 @@
 #include "platform/db/db_error.h"
 #include "platform/program_folder.h"
 #include "album/album_data.h"
+#include "album/album_queries.h"
 
 namespace tresko {
 
@@ -34,7 +35,7 @@ bool AlbumStore::start(const Ask& ask) {
     try {
         if (!QFileInfo::exists(help)) throw db::DbError(QStringLiteral("%1 is missing").arg(help));
         data_.HelpDB.open(help, db::Connection::Mode::ReadWrite);
-        data_.rsHelp.open(AlbumData::kHelpSource);
+        data_.rsHelp.open(queries::helpTexts());
     } catch (const db::DbError& error) {
         data_.AlbumDB.close();
         ask(Message{QStringLiteral("Tresko"), QStringLiteral("The help database could not be opened:\n%1\n\nTresko Could Not Continue!")

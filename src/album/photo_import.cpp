@@ -16,6 +16,7 @@
 #include "platform/db/db_error.h"
 #include "platform/imaging/picture.h"
 #include "album/album_data.h"
+#include "album/album_queries.h"
 #include "album/photo_paths.h"
 #include "album/picture_id.h"
 
@@ -176,7 +177,7 @@ int importPhotos(AlbumData& data, const PhotoPaths& paths, const QStringList& so
         NextPhotoNumber next;
         try {
             // From the album itself: the editor's recordset may hold only some of its photos.
-            next = nextPhotoNumber(data.AlbumDB.scalar(QStringLiteral("SELECT MAX(PictureID) FROM PhotoAlbum")));
+            next = nextPhotoNumber(queries::highestPictureId(data.AlbumDB));
         } catch (const db::DbError& error) {
             next.problem = error.message();
         }

@@ -81,12 +81,16 @@ Search::Search(AppContext& context, MDIForm1* mainWindow, QWidget* parent)
     buildControls();
     attachHelp();
     try {
-        context_.data.rsAppearances.close();
-        context_.data.rsAppearances.open(AlbumData::kAppearancesSource);
+        context_.data.showAllPeople();
     } catch (const db::DbError&) {
     }
     context_.state.gSearchPageFlag = true;
     FillCriteriaLists();
+    AlbumNotifier& album = context_.data.notifier;
+    connect(&album, &AlbumNotifier::photosChanged, this, &Search::refreshAfterEdits);
+    // The lists are filled again when the editors hand the photos back: until then the
+    // people may be narrowed to one family.
+    connect(&album, &AlbumNotifier::namesChanged, this, [this] { criteriaListsStale_ = true; });
 }
 
 void Search::buildControls() {
@@ -466,14 +470,19 @@ void Search::batchEdit() {
     dialog.exec();
 }
 
-void Search::refreshAfterEdits(const RefreshRequest& request) {
+void Search::refreshAfterEdits(const PhotoEdits& edits) {
+    // A window closed but not yet deleted no longer shows the album.
+    if (!context_.windows.windows().contains(this)) return;
     ProgramState& state = context_.state;
     db::Recordset& results = state.rsSearch;
     if (!results.isOpen()) return;
-    if (request.refillCriteriaLists) FillCriteriaLists();
+    if (edits.refillCriteriaLists || criteriaListsStale_) {
+        FillCriteriaLists();
+        criteriaListsStale_ = false;
+    }
     int pageStart = 0;
-    if (request.searchPageStart) {
-        pageStart = *request.searchPageStart;
+    if (edits.searchPageStart) {
+        pageStart = *edits.searchPageStart;
     } else if (results.eof()) {
         pageStart = results.recordCount() - (state.gThumbCount < 1 ? kPage + 1 : state.gThumbCount);
     } else {

@@ -9,7 +9,7 @@
 #include <array>
 
 #include "album/search_query.h"
-#include "editing/refresh_browse_windows.h"
+#include "album/album_notifier.h"
 
 class QComboBox;
 class QFrame;
@@ -24,7 +24,7 @@ namespace tresko {
 struct AppContext;
 class MDIForm1;
 
-class Search : public QWidget, public BrowseWindow {
+class Search : public QWidget {
     Q_OBJECT
 
 public:
@@ -78,12 +78,16 @@ public:
     void editResults();
     void batchEdit();
 
-    void refreshAfterEdits(const RefreshRequest& request) override;
+    // Reads the photos again after the editors changed them and redraws the page shown
+    // (or unloads itself).
+    void refreshAfterEdits(const PhotoEdits& edits);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool criteriaListsStale_ = false;
+
     void buildControls();
     void attachHelp();
     void hideFrames();

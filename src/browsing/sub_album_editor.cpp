@@ -31,7 +31,6 @@
 #include "shell/main_window.h"
 #include "shell/modal_help_frame.h"
 #include "album/picture_id.h"
-#include "shell/start_page.h"
 
 namespace tresko {
 
@@ -319,11 +318,6 @@ void AddSubAlbum::refillAndChoose(int albumId) {
     chooseAlbum();
 }
 
-void AddSubAlbum::keepStartPageInStep() {
-    Startup* page = mainWindow_ ? mainWindow_->startPage() : nullptr;
-    if (page && page->MSFlexGrid1->isVisible()) page->buildAlbumList();
-}
-
 void AddSubAlbum::createAlbum() {
     std::optional<QString> answer = askText(this, kAskName, QStringLiteral("Add New Sub-Album"));
     QString name = answer.value_or(QString()).trimmed();
@@ -347,10 +341,9 @@ void AddSubAlbum::createAlbum() {
         warn(error.message(), QStringLiteral("Add Sub-Album"));
         return;
     }
-    if (mainWindow_) mainWindow_->loadSubAlbumItem(albumId, name);
     varChange = false;
     refillAndChoose(albumId);
-    keepStartPageInStep();
+    emit context_.data.notifier.subAlbumsChanged();
     emptyGrid();
     txtAlbumName->setFocus();
 }
@@ -371,8 +364,7 @@ bool AddSubAlbum::postProperties() {
             SubAlbumList->selectBoundValue(albumId);
         }
         // The name shows in the View Albums menu and on the start page as well.
-        if (mainWindow_) mainWindow_->recaptionSubAlbumItem(albumId, albums.value(QStringLiteral("albumName")).toString());
-        keepStartPageInStep();
+        emit context_.data.notifier.subAlbumsChanged();
         return true;
     } catch (const db::DbError& error) {
         albums.cancelUpdate();
@@ -421,8 +413,7 @@ void AddSubAlbum::deleteAlbum() {
             warn(error.message(), kDeleteTitle);
             return;
         }
-        // The rows are gone; the menu item and the sound follow.
-        if (mainWindow_) mainWindow_->unloadSubAlbumItem(albumId);
+        // The rows are gone; the sound follows.
         QStringList soundsLeft;
         for (const QString& sound : context_.paths.soundFiles(QStringLiteral("A%1").arg(albumId)))
             if (!QFile::remove(sound)) soundsLeft << sound;
@@ -443,7 +434,7 @@ void AddSubAlbum::deleteAlbum() {
     }
     showMessage(this, QStringLiteral("Sub-Album Was Successfully Deleted"), kDeleteTitle);
     if (context_.data.rsSubAlbums.recordCount() > 0) context_.data.rsSubAlbums.moveFirst();
-    keepStartPageInStep();
+    emit context_.data.notifier.subAlbumsChanged();
 }
 
 void AddSubAlbum::arrange(int entry) {

@@ -100,7 +100,6 @@ private:
     void showStatusLine();
     void showSoundCaption();
     void emptyGrid();
-    void keepStartPageInStep();
     bool postProperties();
     QPixmap thumbnailOf(const QString& tag) const;
     void warn(const QString& text, const QString& title);

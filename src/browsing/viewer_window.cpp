@@ -65,11 +65,11 @@ Viewer::Viewer(AppContext& context, MDIForm1* mainWindow, QWidget* parent)
     setPalette(grey);
     buildControls();
     try {
-        context_.data.rsAppearances.close();
-        context_.data.rsAppearances.open(AlbumData::kAppearancesSource);
+        context_.data.showAllPeople();
     } catch (const db::DbError&) {
     }
     startFromSelection();
+    connect(&context_.data.notifier, &AlbumNotifier::photosChanged, this, &Viewer::refreshAfterEdits);
 }
 
 void Viewer::buildControls() {
@@ -454,7 +454,9 @@ void Viewer::showFromFirstPage() {
     if (context_.state.rsViewer.isOpen()) showAgainFrom(0);
 }
 
-void Viewer::refreshAfterEdits(const RefreshRequest&) {
+void Viewer::refreshAfterEdits(const PhotoEdits&) {
+    // A window closed but not yet deleted no longer shows the album.
+    if (!context_.windows.windows().contains(this)) return;
     ProgramState& state = context_.state;
     db::Recordset& photos = state.rsViewer;
     if (!photos.isOpen()) return;

@@ -7,7 +7,7 @@
 
 #include <array>
 
-#include "editing/refresh_browse_windows.h"
+#include "album/album_notifier.h"
 
 class QCloseEvent;
 class QFrame;
@@ -22,7 +22,7 @@ struct AppContext;
 class MDIForm1;
 class MediaDevice;
 
-class Viewer : public QWidget, public BrowseWindow {
+class Viewer : public QWidget {
     Q_OBJECT
 
 public:
@@ -71,7 +71,9 @@ public:
     // Opens the zoom window on the photo of a tile.
     void zoomInto(int slot);
 
-    void refreshAfterEdits(const RefreshRequest& request) override;
+    // Reads the photos again after the editors changed them and redraws the page shown
+    // (or unloads itself).
+    void refreshAfterEdits(const PhotoEdits& edits);
     // Reads the photos again and shows them from the first page (none left: unloads).
     void showFromFirstPage();
 

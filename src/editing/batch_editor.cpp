@@ -13,6 +13,7 @@
 
 #include <cmath>
 
+#include "album/album_queries.h"
 #include "album/selected_search_rows.h"
 #include "editing/data_editor.h"
 #include "editing/data_editor_openers.h"
@@ -20,7 +21,7 @@
 #include "editing/names_in_photo.h"
 #include "album/photo_deletion.h"
 #include "editing/people_editor.h"
-#include "editing/refresh_browse_windows.h"
+#include "editing/announce_photo_edits.h"
 #include "editing/year_wizard.h"
 #include "platform/button_face.h"
 #include "platform/bound/bound_combo.h"
@@ -98,18 +99,18 @@ BatchEdit::BatchEdit(AppContext& context, MDIForm1* mainWindow, const QString& s
 
     const DeleteRules deleting{QStringLiteral("It will removed from all photos."), false, searchCriteria_};
     connect(Command10, &QPushButton::clicked, this, [this] {
-        addNameToList(context_, this, NameList::events(), context_.data.rsEvents, EventsDrp, BlankRule::AsTyped);
+        addNameToList(context_.data, this, NameList::events(), context_.data.rsEvents, EventsDrp, BlankRule::AsTyped);
     });
     connect(Command9, &QPushButton::clicked, this, [this] {
-        addNameToList(context_, this, NameList::places(), context_.data.rsPlaces, PlacesDrp, BlankRule::AsTyped);
+        addNameToList(context_.data, this, NameList::places(), context_.data.rsPlaces, PlacesDrp, BlankRule::AsTyped);
     });
     connect(Command8, &QPushButton::clicked, this, [this, deleting] {
-        deleteNameFromList(context_, this, NameList::events(), context_.data.rsEvents, EventsDrp, deleting);
+        deleteNameFromList(context_.data, this, NameList::events(), context_.data.rsEvents, EventsDrp, deleting);
     });
     connect(Command13, &QPushButton::clicked, this, [this, deleting] {
-        deleteNameFromList(context_, this, NameList::places(), context_.data.rsPlaces, PlacesDrp, deleting);
+        deleteNameFromList(context_.data, this, NameList::places(), context_.data.rsPlaces, PlacesDrp, deleting);
     });
-    connect(Combo1, &QComboBox::activated, this, [this] { applyRelationFilter(context_, peopleListsCaller()); });
+    connect(Combo1, &QComboBox::activated, this, [this] { applyRelationFilter(context_.data, peopleListsCaller()); });
     connect(Command19, &QPushButton::clicked, this, [this] { addPersonWithEditor(context_, peopleListsCaller()); });
     connect(Command11, &QPushButton::clicked, this, [this] { updatePersonWithEditor(context_, peopleListsCaller()); });
     connect(DataList1, &QListWidget::itemClicked, this, [this] {
@@ -134,7 +135,7 @@ BatchEdit::BatchEdit(AppContext& context, MDIForm1* mainWindow, const QString& s
     Year->installEventFilter(this);
 
     // The people list opens on the family members.
-    rebuildPeopleLists(context_, peopleListsCaller(), QStringLiteral("Family Members"));
+    rebuildPeopleLists(context_.data, context_.state, peopleListsCaller(), QStringLiteral("Family Members"));
     DataList1->setCurrentRow(-1);
 }
 
@@ -228,7 +229,7 @@ void BatchEdit::update() {
                                         MessageIcon::Question) == MessageAnswer::Yes;
     hide();
     if (separately) editSeparately(updated);
-    RefreshBrowseWindows(context_, RefreshRequest{false, varPageStart_});
+    announcePhotoEdits(context_.data, PhotoEdits{false, varPageStart_});
     done(QDialog::Accepted);
 }
 
@@ -237,7 +238,7 @@ void BatchEdit::editSeparately(const QStringList& pictureIds) {
     db::Recordset& photos = context_.data.rsPhotoAlbum;
     try {
         photos.close();
-        photos.open(QStringLiteral("SELECT * FROM PhotoAlbum Order By PictureID"));
+        photos.open(queries::wholeAlbum());
         photos.setFilter(db::Criteria::in(QStringLiteral("PictureID"), pictureIds));
     } catch (const db::DbError& error) {
         showMessage(this, error.message(), windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
@@ -273,7 +274,7 @@ void BatchEdit::deleteSelected() {
     }
     showMessage(this, QStringLiteral("All Records Deleted!"));
     hide();
-    RefreshBrowseWindows(context_, RefreshRequest{false, varPageStart_});
+    announcePhotoEdits(context_.data, PhotoEdits{false, varPageStart_});
     done(QDialog::Accepted);
 }
 
@@ -283,8 +284,7 @@ void BatchEdit::done(int result) {
     unloaded_ = true;
     // The search window's lists need every person again.
     try {
-        context_.data.rsAppearances.close();
-        context_.data.rsAppearances.open(AlbumData::kAppearancesSource);
+        context_.data.showAllPeople();
     } catch (const db::DbError&) {
     }
 }

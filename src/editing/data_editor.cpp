@@ -20,8 +20,9 @@
 #include "editing/event_place_lists.h"
 #include "editing/names_in_photo.h"
 #include "editing/people_lists.h"
+#include "album/album_queries.h"
 #include "album/photo_deletion.h"
-#include "editing/refresh_browse_windows.h"
+#include "editing/announce_photo_edits.h"
 #include "editing/year_wizard.h"
 #include "platform/button_face.h"
 #include "platform/counter_label.h"
@@ -65,7 +66,7 @@ DBeditor::DBeditor(AppContext& context, QWidget* parent) : QWidget(parent), cont
     // Initialize: the people list starts with the family members only.
     try {
         context_.data.rsAppearances.close();
-        context_.data.rsAppearances.open(QStringLiteral("Select * From Appearances where RelationID = 0"));
+        context_.data.rsAppearances.open(queries::familyMembersAsStored());
     } catch (const db::DbError&) {
     }
     DataList1->setRowSource(&context_.data.rsAppearances, QStringLiteral("AppearancesNames"),
@@ -178,18 +179,18 @@ void DBeditor::buildControls() {
         context_.windows.unload(this);
     });
     connect(Command10, &QPushButton::clicked, this, [this] {
-        addNameToList(context_, this, NameList::events(), context_.data.rsEvents, EventsDrp, BlankRule::TrimFirstAnswer);
+        addNameToList(context_.data, this, NameList::events(), context_.data.rsEvents, EventsDrp, BlankRule::TrimFirstAnswer);
     });
     connect(Command9, &QPushButton::clicked, this, [this] {
-        addNameToList(context_, this, NameList::places(), context_.data.rsPlaces, PlacesDrp, BlankRule::TrimFirstAnswer);
+        addNameToList(context_.data, this, NameList::places(), context_.data.rsPlaces, PlacesDrp, BlankRule::TrimFirstAnswer);
     });
     connect(Command16, &QPushButton::clicked, this, [this] {
-        deleteNameFromList(context_, this, NameList::events(), context_.data.rsEvents, EventsDrp,
+        deleteNameFromList(context_.data, this, NameList::events(), context_.data.rsEvents, EventsDrp,
                            {QStringLiteral("It will be removed from all photos."), true, {}});
         ShowEditorRecord();
     });
     connect(Command17, &QPushButton::clicked, this, [this] {
-        deleteNameFromList(context_, this, NameList::places(), context_.data.rsPlaces, PlacesDrp,
+        deleteNameFromList(context_.data, this, NameList::places(), context_.data.rsPlaces, PlacesDrp,
                            {QStringLiteral("It will be removed from all photos."), true, {}});
         ShowEditorRecord();
     });
@@ -339,7 +340,7 @@ void DBeditor::ShowEditorRecord() {
 
 void DBeditor::rebuildRelationFilter() {
     const QString remembered = Combo1->currentText();
-    fillRelationFilter(context_, Combo1);
+    fillRelationFilter(context_.data, Combo1);
     const int chosen = Combo1->findText(remembered.isEmpty() ? QStringLiteral("Family Members") : remembered,
                                         Qt::MatchExactly);
     Combo1->setCurrentIndex(chosen);
@@ -348,7 +349,7 @@ void DBeditor::rebuildRelationFilter() {
 }
 
 void DBeditor::applyRelationFilter() {
-    tresko::applyRelationFilter(context_, peopleListsCaller());
+    tresko::applyRelationFilter(context_.data, peopleListsCaller());
 }
 
 PeopleListsCaller DBeditor::peopleListsCaller() {
@@ -591,7 +592,7 @@ void DBeditor::closeEvent(QCloseEvent* event) {
             // Told once: the window that could correct them is going.
             context_.data.rsPhotoAlbum.cancelUpdate();
         }
-        RefreshBrowseWindows(context_, RefreshRequest{});
+        announcePhotoEdits(context_.data, PhotoEdits{});
     }
     event->accept();
 }

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "album/album_queries.h"
 #include "editing/data_editor.h"
 #include "platform/db/db_error.h"
 #include "platform/message_box.h"
@@ -19,7 +20,6 @@ namespace tresko {
 
 namespace {
 
-const QString kWholeAlbum = QStringLiteral("SELECT * FROM PhotoAlbum Order By PictureID");
 const QString kBuildingCaption = QStringLiteral("Building Master Album");
 
 }  // namespace
@@ -46,7 +46,7 @@ void openOnWholeAlbum(AppContext& context, MDIForm1& mainWindow, const std::func
         // What an open editor still holds for its row is kept first, or the user is told.
         if (photos.isOpen()) photos.saveRow();
         photos.close();
-        photos.open(kWholeAlbum);
+        photos.open(queries::wholeAlbum());
         place(photos);
     } catch (const db::DbError& error) {
         showMessage(&mainWindow, error.message(), QStringLiteral("Build Album"), MessageButtons::Ok, MessageIcon::Warning);

@@ -6,7 +6,8 @@
 #include "platform/db/recordset.h"
 #include "platform/db/transaction.h"
 #include "platform/message_box.h"
-#include "shell/app_context.h"
+#include "album/album_data.h"
+#include "album/album_queries.h"
 
 namespace tresko {
 
@@ -32,14 +33,16 @@ void reloadPhotosAt(db::Recordset& photos, const QVariant& pictureId) {
 }  // namespace
 
 NameList NameList::events() {
-    return {QStringLiteral("Event"), QStringLiteral("Events"), QStringLiteral("EventID"), QStringLiteral("EventName")};
+    return {QStringLiteral("Event"), QStringLiteral("Events"), QStringLiteral("EventID"), QStringLiteral("EventName"),
+            NameKind::Events};
 }
 
 NameList NameList::places() {
-    return {QStringLiteral("Place"), QStringLiteral("Places"), QStringLiteral("PlaceID"), QStringLiteral("PlaceName")};
+    return {QStringLiteral("Place"), QStringLiteral("Places"), QStringLiteral("PlaceID"), QStringLiteral("PlaceName"),
+            NameKind::Places};
 }
 
-void addNameToList(AppContext&, QWidget* parent, const NameList& list, db::Recordset& entries, db::BoundCombo* combo,
+void addNameToList(AlbumData& data, QWidget* parent, const NameList& list, db::Recordset& entries, db::BoundCombo* combo,
                    BlankRule blanks) {
     const QString prompt = QStringLiteral("Please Type %1 Name (up to 20 characters):").arg(list.thing);
     const QString title = QStringLiteral("New %1").arg(list.thing);
@@ -67,6 +70,7 @@ void addNameToList(AppContext&, QWidget* parent, const NameList& list, db::Recor
                 showMessage(parent, error.message(), messageTitle, MessageButtons::Ok, MessageIcon::Warning);
                 return;
             }
+            emit data.notifier.namesChanged(list.kind);
             combo->refill();
             combo->setCurrentIndex(combo->findText(*answer, Qt::MatchExactly));
             return;
@@ -76,7 +80,7 @@ void addNameToList(AppContext&, QWidget* parent, const NameList& list, db::Recor
     }
 }
 
-void deleteNameFromList(AppContext& context, QWidget* parent, const NameList& list, db::Recordset& entries,
+void deleteNameFromList(AlbumData& data, QWidget* parent, const NameList& list, db::Recordset& entries,
                         db::BoundCombo* combo, const DeleteRules& rules) {
     const QString lower = list.thing.toLower();
     const QString title = QStringLiteral("Delete Selected %1").arg(list.thing);
@@ -97,7 +101,7 @@ void deleteNameFromList(AppContext& context, QWidget* parent, const NameList& li
         return;
     const QVariant entry = combo->boundValue();
 
-    db::Recordset& photos = context.data.rsPhotoAlbum;
+    db::Recordset& photos = data.rsPhotoAlbum;
     const bool comboOnPhoto = rules.comboOnPhoto && photos.isOpen() && photos.absolutePosition() > 0;
     QVariant pictureId;
     if (comboOnPhoto) {
@@ -107,12 +111,12 @@ void deleteNameFromList(AppContext& context, QWidget* parent, const NameList& li
         combo->showCurrentValue();
     }
     try {
-        db::Transaction transaction(context.data.AlbumDB);
-        context.data.AlbumDB.execute(
-            QStringLiteral("UPDATE PhotoAlbum SET %1 = NULL WHERE %1 = ?").arg(list.idField), {entry});
+        db::Transaction transaction(data.AlbumDB);
+        queries::clearNameFromPhotos(data.AlbumDB, list.kind, entry);
         entries.moveFirst();
         if (entries.find(db::Criteria::equals(list.idField, entry))) entries.deleteCurrent();
         transaction.commit();
+        emit data.notifier.namesChanged(list.kind);
     } catch (const db::DbError& error) {
         showMessage(parent, QStringLiteral("The %1 could not be deleted:\n%2").arg(lower, error.message()), title,
                     MessageButtons::Ok, MessageIcon::Warning);

@@ -4,11 +4,13 @@
 
 #include <QString>
 
+#include "album/album_notifier.h"
+
 class QWidget;
 
 namespace tresko {
 
-struct AppContext;
+class AlbumData;
 
 namespace db {
 class BoundCombo;
@@ -20,6 +22,7 @@ struct NameList {
     QString table;      // "Events" or "Places"
     QString idField;    // "EventID" or "PlaceID"
     QString nameField;  // "EventName" or "PlaceName"
+    NameKind kind;
 
     static NameList events();
     static NameList places();
@@ -30,7 +33,7 @@ struct NameList {
 enum class BlankRule { TrimFirstAnswer, AsTyped };
 
 // Asks for a new name and adds it; the combo then shows it as its choice.
-void addNameToList(AppContext& context, QWidget* parent, const NameList& list, db::Recordset& entries,
+void addNameToList(AlbumData& data, QWidget* parent, const NameList& list, db::Recordset& entries,
                    db::BoundCombo* combo, BlankRule blanks);
 
 struct DeleteRules {
@@ -41,7 +44,7 @@ struct DeleteRules {
 
 // Deletes the combo's entry after the user confirmed, and takes it out of every photo.
 // The data editor's own photo keeps its value unless that was the deleted entry.
-void deleteNameFromList(AppContext& context, QWidget* parent, const NameList& list, db::Recordset& entries,
+void deleteNameFromList(AlbumData& data, QWidget* parent, const NameList& list, db::Recordset& entries,
                         db::BoundCombo* combo, const DeleteRules& rules);
 
 }  // namespace tresko

@@ -5,7 +5,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/bound/data_list.h"
-#include "platform/db/statement.h"
+#include "album/album_queries.h"
 #include "album/names_encoding.h"
 
 namespace tresko {
@@ -14,9 +14,7 @@ void PopulateNamesList(QListWidget* list, const QVariant& namesInPhoto, const QV
                        db::Connection& album) {
     const QList<int> people = peopleInPhoto(namesInPhoto);
     if (people.isEmpty()) return;
-    QHash<int, QString> names;
-    db::Statement rows(album, QStringLiteral("SELECT AppearancesID, AppearancesNames FROM Appearances"));
-    while (rows.step()) names.insert(rows.column(0).toInt(), rows.column(1).toString());
+    const QHash<int, QString> names = queries::peopleNames(album);
     for (int person : people) {
         const auto name = names.constFind(person);
         if (name == names.constEnd()) continue;

@@ -312,7 +312,9 @@ void NamesManager::cancel() {
 
 void NamesManager::closeAndRebuild(const QString& filterText) {
     QDialog::done(QDialog::Accepted);
-    if (caller_.Combo1 && caller_.DataList1) rebuildPeopleLists(context_, caller_, filterText);
+    // Whatever the editor changed of the people is in the album now.
+    emit context_.data.notifier.namesChanged(NameKind::People);
+    if (caller_.Combo1 && caller_.DataList1) rebuildPeopleLists(context_.data, context_.state, caller_, filterText);
 }
 
 bool NamesManager::eventFilter(QObject* watched, QEvent* event) {

@@ -8,8 +8,8 @@
 #include "platform/bound/data_list.h"
 #include "platform/db/db_error.h"
 #include "platform/db/recordset.h"
-#include "platform/db/statement.h"
 #include "platform/message_box.h"
+#include "album/album_queries.h"
 #include "shell/app_context.h"
 
 namespace tresko {
@@ -21,61 +21,58 @@ const QString kFamilyMembers = QStringLiteral("Family Members");
 const QString kSeparator = QStringLiteral("-------------------");
 constexpr int kMaxScreenName = 20;
 
-void reopenPeople(AppContext& context, const QString& sql) {
-    db::Recordset& people = context.data.rsAppearances;
+void reopenPeople(AlbumData& data, const QString& source) {
+    db::Recordset& people = data.rsAppearances;
     people.close();
-    people.open(sql);
+    people.open(source);
 }
 
 }  // namespace
 
-void fillRelationFilter(AppContext& context, QComboBox* relationFilter) {
+void fillRelationFilter(AlbumData& data, QComboBox* relationFilter) {
     relationFilter->clear();
     relationFilter->addItem(kShowAll, 0);
     relationFilter->addItem(kFamilyMembers, 0);
     relationFilter->addItem(kSeparator, 0);
     try {
-        db::Statement family(context.data.AlbumDB,
-                             QStringLiteral("SELECT AppearancesNames, AppearancesID FROM Appearances WHERE relationID = 0 "
-                                            "ORDER BY AppearancesNames"));
-        while (family.step()) relationFilter->addItem(family.column(0).toString(), family.column(1));
+        for (const auto& [name, person] : queries::familyMembers(data.AlbumDB)) relationFilter->addItem(name, person);
     } catch (const db::DbError&) {
     }
 }
 
 QString peopleSourceFor(const QComboBox* relationFilter) {
-    if (relationFilter->currentText() == kShowAll) return AlbumData::kAppearancesSource;
-    return QStringLiteral("Select * From Appearances where RelationID = %1 Order By AppearancesNames")
-        .arg(relationFilter->currentData().toInt());
+    if (relationFilter->currentText() == kShowAll) return queries::allPeople();
+    return queries::peopleOfRelation(relationFilter->currentData().toInt());
 }
 
-void applyRelationFilter(AppContext& context, const PeopleListsCaller& caller) {
+void applyRelationFilter(AlbumData& data, const PeopleListsCaller& caller) {
     QComboBox* filter = caller.Combo1;
     // The separator stands for the family in the data editor's list.
     if (filter->currentText() == kSeparator && caller.trimFirstAnswer)
         filter->setCurrentIndex(filter->findText(kFamilyMembers));
     if (filter->currentIndex() < 0) return;
     try {
-        const QString sql = peopleSourceFor(filter);
-        db::Recordset& people = context.data.rsAppearances;
-        if (!people.isOpen() || people.source() != sql) reopenPeople(context, sql);
+        const QString source = peopleSourceFor(filter);
+        db::Recordset& people = data.rsAppearances;
+        if (!people.isOpen() || people.source() != source) reopenPeople(data, source);
     } catch (const db::DbError& error) {
         showMessage(caller.window, error.message(), caller.window ? caller.window->windowTitle() : QString(),
                     MessageButtons::Ok, MessageIcon::Warning);
     }
 }
 
-void rebuildPeopleLists(AppContext& context, const PeopleListsCaller& caller, const QString& filterText) {
-    fillRelationFilter(context, caller.Combo1);
+void rebuildPeopleLists(AlbumData& data, const ProgramState& state, const PeopleListsCaller& caller,
+                        const QString& filterText) {
+    fillRelationFilter(data, caller.Combo1);
     caller.Combo1->setCurrentIndex(caller.Combo1->findText(filterText, Qt::MatchExactly));
-    applyRelationFilter(context, caller);
+    applyRelationFilter(data, caller);
     if (caller.refreshNamesInPhoto) caller.refreshNamesInPhoto();
     try {
-        if (caller.Combo1->currentIndex() >= 0) reopenPeople(context, peopleSourceFor(caller.Combo1));
+        if (caller.Combo1->currentIndex() >= 0) reopenPeople(data, peopleSourceFor(caller.Combo1));
     } catch (const db::DbError&) {
     }
     caller.DataList1->refill();
-    if (context.state.gNameID != 0) caller.DataList1->selectBoundValue(context.state.gNameID);
+    if (state.gNameID != 0) caller.DataList1->selectBoundValue(state.gNameID);
 }
 
 QString screenNameInUseReport(db::Recordset& people) {
@@ -123,11 +120,11 @@ void addPersonWithEditor(AppContext& context, const PeopleListsCaller& caller) {
     }
     db::Recordset& people = context.data.rsAppearances;
     try {
-        reopenPeople(context, AlbumData::kAppearancesSource);
+        reopenPeople(context.data, queries::allPeople());
         if (people.recordCount() > 0 && people.find(db::Criteria::equals(QStringLiteral("AppearancesNames"), *answer))) {
             showMessage(caller.window, screenNameInUseReport(people), QStringLiteral("Add Name"), MessageButtons::Ok,
                         MessageIcon::Information);
-            reopenPeople(context, peopleSourceFor(caller.Combo1));
+            reopenPeople(context.data, peopleSourceFor(caller.Combo1));
             return;
         }
         people.addNew();
@@ -135,6 +132,7 @@ void addPersonWithEditor(AppContext& context, const PeopleListsCaller& caller) {
         people.setValue(QStringLiteral("relationID"), 0);
         people.update();
         context.state.gNameID = people.value(QStringLiteral("AppearancesID")).toInt();
+        emit context.data.notifier.namesChanged(NameKind::People);
     } catch (const db::DbError& error) {
         people.cancelUpdate();
         showMessage(caller.window,
@@ -156,7 +154,7 @@ void updatePersonWithEditor(AppContext& context, const PeopleListsCaller& caller
     }
     const QVariant chosen = caller.DataList1->boundValue();
     try {
-        reopenPeople(context, AlbumData::kAppearancesSource);
+        reopenPeople(context.data, queries::allPeople());
         if (!context.data.rsAppearances.find(db::Criteria::equals(QStringLiteral("AppearancesID"), chosen))) return;
         context.state.gNameID = context.data.rsAppearances.value(QStringLiteral("AppearancesID")).toInt();
     } catch (const db::DbError& error) {

@@ -13,7 +13,9 @@ class QWidget;
 
 namespace tresko {
 
+class AlbumData;
 struct AppContext;
+struct ProgramState;
 
 namespace db {
 class DataList;
@@ -34,18 +36,19 @@ struct PeopleListsCaller {
 
 // Fills a relation filter: "Show All", "Family Members", the separator, then every
 // family member in name order, each kept with its AppearancesID.
-void fillRelationFilter(AppContext& context, QComboBox* relationFilter);
+void fillRelationFilter(AlbumData& data, QComboBox* relationFilter);
 
-// The SQL text of the people the relation filter shows.
+// The source of the people the relation filter shows.
 QString peopleSourceFor(const QComboBox* relationFilter);
 
 // Rebuilds the caller's relation filter (Show All, Family Members, the separator and
 // every family member), chooses filterText and applies it, refills the names and the
 // people and selects gNameID.
-void rebuildPeopleLists(AppContext& context, const PeopleListsCaller& caller, const QString& filterText);
+void rebuildPeopleLists(AlbumData& data, const ProgramState& state, const PeopleListsCaller& caller,
+                        const QString& filterText);
 
 // Applies the relation filter chosen in the caller's Combo1 to rsAppearances.
-void applyRelationFilter(AppContext& context, const PeopleListsCaller& caller);
+void applyRelationFilter(AlbumData& data, const PeopleListsCaller& caller);
 
 void addPersonWithEditor(AppContext& context, const PeopleListsCaller& caller);
 void updatePersonWithEditor(AppContext& context, const PeopleListsCaller& caller);

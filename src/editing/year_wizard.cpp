@@ -16,7 +16,7 @@
 
 #include "platform/bound/bound_combo.h"
 #include "platform/db/db_error.h"
-#include "platform/db/statement.h"
+#include "album/album_queries.h"
 #include "platform/message_box.h"
 #include "platform/twips.h"
 #include "shell/app_context.h"
@@ -100,7 +100,7 @@ YearWizard::YearWizard(AppContext& context, const YearWizardCaller& caller, int 
     setFixedSize(twipsToPixels(kWidth), twipsToPixels(kHeight - kTitleBar));
     buildControls();
     try {
-        fillTable(context, currentYear);
+        fillTable(context.data, currentYear);
     } catch (const db::DbError& error) {
         showMessage(parent, error.message(), windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
     }
@@ -150,7 +150,7 @@ void YearWizard::buildControls() {
     Text1->setPlainText(kHelpText);
 }
 
-void YearWizard::fillTable(AppContext& context, int currentYear) {
+void YearWizard::fillTable(AlbumData& data, int currentYear) {
     const QListWidgetItem* name = caller_.List2 ? caller_.List2->currentItem() : nullptr;
     const int person = name ? name->data(Qt::UserRole).toInt() : 0;
     const QVariant placeId = caller_.PlacesDrp ? caller_.PlacesDrp->boundValue() : QVariant();
@@ -177,8 +177,7 @@ void YearWizard::fillTable(AppContext& context, int currentYear) {
     MSFlexGrid1->setRowHidden(0, true);
     MSFlexGrid1->setRowHeight(1, twipsToPixels(kHeaderRowHeight));
 
-    const std::optional<qint64> birthYear = wholeNumber(context.data.AlbumDB.scalar(
-        QStringLiteral("SELECT BirthYear FROM Appearances WHERE AppearancesID = ?"), {person}));
+    const std::optional<qint64> birthYear = wholeNumber(queries::birthYear(data.AlbumDB, person));
     if (!birthYear || *birthYear > currentYear) return;
 
     // One pass over the person's photos gives the marks of every year.
@@ -186,15 +185,13 @@ void YearWizard::fillTable(AppContext& context, int currentYear) {
     const std::optional<qint64> event = wholeNumber(eventId);
     QSet<qint64> placeYears;
     QSet<qint64> eventYears;
-    db::Statement photos(context.data.AlbumDB,
-                         QStringLiteral("SELECT Year, PlaceID, EventID FROM PhotoAlbum WHERE instr(NamesInPhoto, ?) > 0"));
-    photos.bind(1, personCode(person));
-    while (photos.step()) {
-        const std::optional<qint64> year = wholeNumber(photos.column(0));
-        if (!year) continue;
-        if (place && wholeNumber(photos.column(1)) == place) placeYears.insert(*year);
-        if (event && wholeNumber(photos.column(2)) == event) eventYears.insert(*year);
-    }
+    queries::forEachPhotoNaming(data.AlbumDB, personCode(person),
+                                [&](const QVariant& photoYear, const QVariant& photoPlace, const QVariant& photoEvent) {
+                                    const std::optional<qint64> year = wholeNumber(photoYear);
+                                    if (!year) return;
+                                    if (place && wholeNumber(photoPlace) == place) placeYears.insert(*year);
+                                    if (event && wholeNumber(photoEvent) == event) eventYears.insert(*year);
+                                });
 
     const int years = static_cast<int>(currentYear - *birthYear + 1);
     MSFlexGrid1->setRowCount(years + 2);
@@ -281,8 +278,7 @@ namespace {
 // all people.
 void runFindYear(AppContext& context, const YearWizardCaller& caller) {
     db::Recordset& people = context.data.rsAppearances;
-    people.close();
-    people.open(AlbumData::kAppearancesSource);
+    context.data.showAllPeople();
 
     const bool batch = static_cast<bool>(caller.editPersonWithoutBirthYear);
     auto chosen = [&](db::BoundCombo* list, const QString& message) {

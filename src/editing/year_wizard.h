@@ -18,6 +18,7 @@ class QTableWidget;
 
 namespace tresko {
 
+class AlbumData;
 struct AppContext;
 
 namespace db {
@@ -61,7 +62,7 @@ protected:
 
 private:
     void buildControls();
-    void fillTable(AppContext& context, int currentYear);
+    void fillTable(AlbumData& data, int currentYear);
     void selectFirstRowWithBothMarks();
     void showPointerAt(int row);
     void cellClicked(int row, int column);

@@ -8,6 +8,10 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 
+#include <set>
+#include <vector>
+
+#include "album/album_queries.h"
 #include "platform/db/db_error.h"
 #include "platform/default_program.h"
 #include "platform/message_box.h"
@@ -132,6 +136,7 @@ bool MDIForm1::load() {
     } catch (const db::DbError& error) {
         showMessage(this, error.message(), QStringLiteral("View Albums"), MessageButtons::Ok, MessageIcon::Warning);
     }
+    connect(&context_.data.notifier, &AlbumNotifier::subAlbumsChanged, this, &MDIForm1::syncSubAlbumItems);
     return true;
 }
 
@@ -195,6 +200,25 @@ void MDIForm1::recaptionSubAlbumItem(int albumId, const QString& name) {
     if (found != mnuSubAlbums.end()) found->second->setText(menuCaption(name));
 }
 
+void MDIForm1::syncSubAlbumItems() {
+    const db::Recordset& albums = context_.data.rsSubAlbums;
+    std::set<int> held{0};
+    try {
+        for (int i = 0; i < albums.recordCount(); ++i) {
+            const int albumId = albums.valueAt(i, QStringLiteral("AlbumID")).toInt();
+            loadSubAlbumItem(albumId, albums.valueAt(i, QStringLiteral("albumName")).toString());
+            held.insert(albumId);
+        }
+    } catch (const db::DbError& error) {
+        showMessage(this, error.message(), QStringLiteral("View Albums"), MessageButtons::Ok, MessageIcon::Warning);
+        return;
+    }
+    std::vector<int> gone;
+    for (const auto& [albumId, item] : mnuSubAlbums)
+        if (!held.count(albumId)) gone.push_back(albumId);
+    for (int albumId : gone) unloadSubAlbumItem(albumId);
+}
+
 void MDIForm1::setViewerOpener(ViewerOpener opener) {
     viewerOpener_ = std::move(opener);
     for (const auto& [albumId, item] : mnuSubAlbums) item->setEnabled(static_cast<bool>(viewerOpener_));
@@ -211,15 +235,13 @@ bool MDIForm1::openAlbum(int albumId, const QString& albumName) {
         if (albumId == 0) {
             progress.setValue(10);
             state.rsViewer.close();
-            state.rsViewer.open(QStringLiteral("SELECT * FROM PhotoAlbum Order By Year, PictureID"));
+            state.rsViewer.open(queries::masterAlbumByYear());
             state.rsViewer.moveFirst();
         } else {
             progress.setValue(20);
             state.rsViewer.close();
-            state.rsViewer.open(QStringLiteral("SELECT PhotoAlbum.* From PhotoAlbum, SubAlbumPhotos Where "
-                                               "PhotoAlbum.PictureID = SubAlbumPhotos.PhotoID AND "
-                                               "(SubAlbumPhotos.AlbumID = %1) ORDER BY SubAlbumPhotos.`Index`, SubAlbumPhotos.rowid")
-                                    .arg(albumId));
+            const AlbumQuery photos = queries::subAlbumPhotos(albumId);
+            state.rsViewer.open(photos.sql, photos.params);
             if (state.rsViewer.recordCount() == 0) {
                 progress.close();
                 showMessage(this, QStringLiteral("There are no photos in this album\nPlease select another one."),

@@ -60,6 +60,9 @@ public:
     void loadSubAlbumItem(int albumId, const QString& name);
     void unloadSubAlbumItem(int albumId);
     void recaptionSubAlbumItem(int albumId, const QString& name);
+    // Brings the items in step with rsSubAlbums: new albums added, names followed, deleted
+    // albums removed.
+    void syncSubAlbumItems();
 
     // Shows an album in the viewer: the viewer's own part of opening an album.
     using ViewerOpener = std::function<void(int albumId, const QString& caption)>;

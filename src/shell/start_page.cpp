@@ -119,6 +119,11 @@ Startup::Startup(AppContext& context, QWidget* parent) : QWidget(parent), contex
 
     // The load step: the page takes the size of its background.
     resize(Image1->sizeHint().isValid() ? Image1->sizeHint() : QSize(twipsToPixels(7500), twipsToPixels(6300)));
+
+    // An album list on show follows every sub-album created, renamed or deleted.
+    connect(&context_.data.notifier, &AlbumNotifier::subAlbumsChanged, this, [this] {
+        if (MSFlexGrid1->isVisible()) buildAlbumList();
+    });
 }
 
 void Startup::resizeEvent(QResizeEvent* event) {

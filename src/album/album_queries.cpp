@@ -1,0 +1,84 @@
+#include "album/album_queries.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/db_error.h"
+#include "platform/db/statement.h"
+
+namespace tresko::queries {
+
+QString wholeAlbum() { return QStringLiteral("SELECT * FROM PhotoAlbum ORDER BY PictureID"); }
+
+QString masterAlbumByYear() { return QStringLiteral("SELECT * FROM PhotoAlbum Order By Year, PictureID"); }
+
+AlbumQuery subAlbumPhotos(int albumId) {
+    // Photos with the same position keep the order in which they were added.
+    return {QStringLiteral("SELECT PhotoAlbum.* From PhotoAlbum, SubAlbumPhotos Where "
+                           "PhotoAlbum.PictureID = SubAlbumPhotos.PhotoID AND "
+                           "(SubAlbumPhotos.AlbumID = ?) ORDER BY SubAlbumPhotos.`Index`, SubAlbumPhotos.rowid"),
+            {albumId}};
+}
+
+QString events() { return QStringLiteral("Select * From Events Order By EventName"); }
+
+QString places() { return QStringLiteral("Select * From Places Order By PlaceName"); }
+
+QString allPeople() { return QStringLiteral("Select * From Appearances Order By AppearancesNames"); }
+
+QString peopleOfRelation(int relationId) {
+    return QStringLiteral("Select * From Appearances where RelationID = %1 Order By AppearancesNames").arg(relationId);
+}
+
+QString familyMembersAsStored() { return QStringLiteral("Select * From Appearances where RelationID = 0"); }
+
+QString subAlbums() { return QStringLiteral("SELECT * From SubAlbums Order By AlbumName "); }
+
+QString subAlbumPhotosTable() { return QStringLiteral("SubAlbumPhotos"); }
+
+QString helpTexts() { return QStringLiteral("SELECT * FROM Help"); }
+
+std::vector<std::pair<QString, int>> familyMembers(db::Connection& album) {
+    std::vector<std::pair<QString, int>> family;
+    db::Statement rows(album, QStringLiteral("SELECT AppearancesNames, AppearancesID FROM Appearances WHERE relationID = 0 "
+                                             "ORDER BY AppearancesNames"));
+    while (rows.step()) family.emplace_back(rows.column(0).toString(), rows.column(1).toInt());
+    return family;
+}
+
+QHash<int, QString> peopleNames(db::Connection& album) {
+    QHash<int, QString> names;
+    db::Statement rows(album, QStringLiteral("SELECT AppearancesID, AppearancesNames FROM Appearances"));
+    while (rows.step()) names.insert(rows.column(0).toInt(), rows.column(1).toString());
+    return names;
+}
+
+QVariant highestPictureId(db::Connection& album) {
+    return album.scalar(QStringLiteral("SELECT MAX(PictureID) FROM PhotoAlbum"));
+}
+
+QVariant birthYear(db::Connection& album, int person) {
+    return album.scalar(QStringLiteral("SELECT BirthYear FROM Appearances WHERE AppearancesID = ?"), {person});
+}
+
+void forEachPhotoNaming(db::Connection& album, const QString& personCode,
+                        const std::function<void(const QVariant&, const QVariant&, const QVariant&)>& visit) {
+    db::Statement photos(album, QStringLiteral("SELECT Year, PlaceID, EventID FROM PhotoAlbum WHERE instr(NamesInPhoto, ?) > 0"));
+    photos.bind(1, personCode);
+    while (photos.step()) visit(photos.column(0), photos.column(1), photos.column(2));
+}
+
+void clearNameFromPhotos(db::Connection& album, NameKind kind, const QVariant& id) {
+    switch (kind) {
+    case NameKind::Events:
+        album.execute(QStringLiteral("UPDATE PhotoAlbum SET EventID = NULL WHERE EventID = ?"), {id});
+        return;
+    case NameKind::Places:
+        album.execute(QStringLiteral("UPDATE PhotoAlbum SET PlaceID = NULL WHERE PlaceID = ?"), {id});
+        return;
+    case NameKind::People:
+        break;
+    }
+    // People are taken out of photos by the people editor, through their codes.
+    throw db::DbError(QStringLiteral("People are not cleared from photos by number"));
+}
+
+}  // namespace tresko::queries

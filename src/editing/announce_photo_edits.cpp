@@ -1,0 +1,18 @@
+#include "editing/announce_photo_edits.h"
+
+#include "album/album_data.h"
+#include "platform/db/db_error.h"
+#include "platform/message_box.h"
+
+namespace tresko {
+
+void announcePhotoEdits(AlbumData& data, const PhotoEdits& edits) {
+    try {
+        data.showAllPeople();
+    } catch (const db::DbError& error) {
+        showMessage(nullptr, error.message(), QStringLiteral("Tresko"), MessageButtons::Ok, MessageIcon::Warning);
+    }
+    emit data.notifier.photosChanged(edits);
+}
+
+}  // namespace tresko
