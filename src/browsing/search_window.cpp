@@ -542,12 +542,12 @@ bool Search::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-Search* loadedSearch(AppContext& context) {
-    return qobject_cast<Search*>(context.windows.find(QStringLiteral("Search")));
+Search* loadedSearch(const WindowRegistry& windows) {
+    return qobject_cast<Search*>(windows.find(QStringLiteral("Search")));
 }
 
 Search* openSearch(AppContext& context, MDIForm1& mainWindow) {
-    Search* search = loadedSearch(context);
+    Search* search = loadedSearch(context.windows);
     if (!search) search = new Search(context, &mainWindow);
     context.state.rsSearch.cloneFrom(context.data.rsPhotoAlbum);
     mainWindow.showToolWindow(search);

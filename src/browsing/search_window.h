@@ -22,6 +22,7 @@ class QPushButton;
 namespace tresko {
 
 struct AppContext;
+class WindowRegistry;
 class MDIForm1;
 
 class Search : public QWidget {
@@ -108,7 +109,7 @@ private:
 
 // Tools > Search Photos, the start page's Search and the data editor's Find Photo.
 void wireSearch(AppContext& context, MDIForm1& mainWindow);
-Search* loadedSearch(AppContext& context);
+Search* loadedSearch(const WindowRegistry& windows);
 Search* openSearch(AppContext& context, MDIForm1& mainWindow);
 
 }  // namespace tresko

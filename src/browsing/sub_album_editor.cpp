@@ -204,7 +204,7 @@ void AddSubAlbum::changeEvent(QEvent* event) {
 void AddSubAlbum::activate() {
     if (unloaded_) return;
     if (tag_ == QLatin1String("Viewer")) {
-        const Viewer* viewer = loadedViewer(context_);
+        const Viewer* viewer = loadedViewer(context_.windows);
         const int albumId = viewer ? viewer->tag().toInt() : 0;
         // Choosing the album shown already would only rebuild the grid.
         if (albumId > 0 && SubAlbumList->boundValue().toInt() != albumId) SubAlbumList->selectBoundValue(albumId);
@@ -539,7 +539,7 @@ void AddSubAlbum::done(int result) {
         UpdateAlbum();
         unloaded_ = true;
         if (tag_ == QLatin1String("Viewer") && albumChanged_) {
-            if (Viewer* viewer = loadedViewer(context_)) viewer->showFromFirstPage();
+            if (Viewer* viewer = loadedViewer(context_.windows)) viewer->showFromFirstPage();
         }
     }
     QDialog::done(result);

@@ -407,7 +407,7 @@ void Viewer::zoomInto(int slot) {
     ProgramState& state = context_.state;
     state.rsZoom.cloneFrom(state.rsViewer);
     if (!state.rsZoom.find(db::Criteria::equals(QStringLiteral("PictureID"), slotIds_[slot]))) return;
-    const Search* search = loadedSearch(context_);
+    const Search* search = loadedSearch(context_.windows);
     const QString caption = state.gViewFrom == QLatin1String("Viewer")
                                 ? QStringLiteral("Full Size View: ") + albumName_
                                 : QStringLiteral("Full Size Results For: ") + (search ? search->tag() : QString());
@@ -429,7 +429,7 @@ void Viewer::editPhotos() {
     const int selected = selectedSlot();
     const QString pictureId = selected >= 0 ? slotIds_[selected] : QString();
     ProgramState& state = context_.state;
-    if (DBeditor* open = loadedDataEditor(context_)) context_.windows.unload(open);
+    if (DBeditor* open = loadedDataEditor(context_.windows)) context_.windows.unload(open);
     db::Recordset& photos = context_.data.rsPhotoAlbum;
     try {
         photos.close();
@@ -441,7 +441,7 @@ void Viewer::editPhotos() {
         showMessage(this, error.message(), windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
         return;
     }
-    const Search* search = loadedSearch(context_);
+    const Search* search = loadedSearch(context_.windows);
     const QString caption = state.gViewFrom == QLatin1String("Viewer")
                                 ? QStringLiteral("Editing Album: ") + albumName_
                                 : QStringLiteral("Editing Search Results For: ") + (search ? search->tag() : QString());
@@ -506,12 +506,12 @@ bool Viewer::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-Viewer* loadedViewer(AppContext& context) {
-    return qobject_cast<Viewer*>(context.windows.find(QStringLiteral("Viewer")));
+Viewer* loadedViewer(const WindowRegistry& windows) {
+    return qobject_cast<Viewer*>(windows.find(QStringLiteral("Viewer")));
 }
 
 Viewer* openViewer(AppContext& context, MDIForm1& mainWindow, const QString& caption, const QString& albumTag) {
-    Viewer* viewer = loadedViewer(context);
+    Viewer* viewer = loadedViewer(context.windows);
     if (!viewer) viewer = new Viewer(context, &mainWindow);
     const QString prefix = QStringLiteral("Viewing Album: ");
     viewer->setAlbum(albumTag, caption.startsWith(prefix) ? caption.mid(prefix.size()) : QStringLiteral("Master Album"));
@@ -527,7 +527,7 @@ void wireViewer(AppContext& context, MDIForm1& mainWindow) {
         openViewer(context, mainWindow, caption, QString::number(albumId));
     });
     context.openers.viewSearchResults = [&context, &mainWindow](const QString& criteria) {
-        if (Viewer* open = loadedViewer(context)) context.windows.unload(open);
+        if (Viewer* open = loadedViewer(context.windows)) context.windows.unload(open);
         context.state.rsViewer.cloneFrom(context.state.rsSearch);
         context.state.gViewFrom = QStringLiteral("Search");
         Viewer* viewer = openViewer(context, mainWindow, QStringLiteral("Viewing Search Results For: ") + criteria, QString());

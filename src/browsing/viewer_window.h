@@ -19,6 +19,7 @@ class QTableWidget;
 namespace tresko {
 
 struct AppContext;
+class WindowRegistry;
 class MDIForm1;
 class MediaDevice;
 
@@ -107,7 +108,7 @@ private:
 
 // View from the search window, the View Albums items and the start page's album list.
 void wireViewer(AppContext& context, MDIForm1& mainWindow);
-Viewer* loadedViewer(AppContext& context);
+Viewer* loadedViewer(const WindowRegistry& windows);
 // Opens the viewer on rsViewer as the openers prepared it.
 Viewer* openViewer(AppContext& context, MDIForm1& mainWindow, const QString& caption, const QString& albumTag);
 

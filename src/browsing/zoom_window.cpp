@@ -358,7 +358,7 @@ bool Zoom::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Image3 && event->type() == QEvent::MouseButtonRelease) {
         // With the viewer open its music pauses for the photo's sound.
         const QString sound = context_.paths.sound(pictureId_);
-        if (Viewer* viewer = loadedViewer(context_)) viewer->playPhotoSound(sound);
+        if (Viewer* viewer = loadedViewer(context_.windows)) viewer->playPhotoSound(sound);
         else if (MMControl1->open(sound)) MMControl1->play();
         return true;
     }
@@ -388,12 +388,12 @@ bool Zoom::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-Zoom* loadedZoom(AppContext& context) {
-    return qobject_cast<Zoom*>(context.windows.find(QStringLiteral("Zoom")));
+Zoom* loadedZoom(const WindowRegistry& windows) {
+    return qobject_cast<Zoom*>(windows.find(QStringLiteral("Zoom")));
 }
 
 Zoom* openZoom(AppContext& context, MDIForm1& mainWindow, const QString& caption) {
-    Zoom* zoom = loadedZoom(context);
+    Zoom* zoom = loadedZoom(context.windows);
     if (!zoom) zoom = new Zoom(context);
     zoom->ShowZoomRecord();
     zoom->setWindowTitle(caption);

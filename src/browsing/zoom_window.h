@@ -16,6 +16,7 @@ class QTimer;
 namespace tresko {
 
 struct AppContext;
+class WindowRegistry;
 
 class Zoom : public QWidget {
     Q_OBJECT
@@ -82,7 +83,7 @@ private:
     bool dragging_ = false;
 };
 
-Zoom* loadedZoom(AppContext& context);
+Zoom* loadedZoom(const WindowRegistry& windows);
 // Shows the zoom window on rsZoom's current row with the caption.
 Zoom* openZoom(AppContext& context, class MDIForm1& mainWindow, const QString& caption);
 

@@ -24,12 +24,12 @@ const QString kBuildingCaption = QStringLiteral("Building Master Album");
 
 }  // namespace
 
-DBeditor* loadedDataEditor(AppContext& context) {
-    return qobject_cast<DBeditor*>(context.windows.find(QStringLiteral("DBeditor")));
+DBeditor* loadedDataEditor(const WindowRegistry& windows) {
+    return qobject_cast<DBeditor*>(windows.find(QStringLiteral("DBeditor")));
 }
 
 DBeditor* showDataEditor(AppContext& context, MDIForm1& mainWindow, const QString& caption) {
-    DBeditor* editor = loadedDataEditor(context);
+    DBeditor* editor = loadedDataEditor(context.windows);
     if (editor) editor->ShowEditorRecord();
     else editor = new DBeditor(context);
     editor->setWindowTitle(caption);

@@ -6,11 +6,12 @@
 namespace tresko {
 
 struct AppContext;
+class WindowRegistry;
 class DBeditor;
 class MDIForm1;
 
 // The loaded data editor, or null.
-DBeditor* loadedDataEditor(AppContext& context);
+DBeditor* loadedDataEditor(const WindowRegistry& windows);
 
 // Shows the data editor on the current row of rsPhotoAlbum with the caption, loading it
 // at the top left of the main window when it is not loaded.

@@ -37,7 +37,7 @@ protected:
         wireDataEditor(*tresko->context, *tresko->window);
         wireSearch(*tresko->context, *tresko->window);
         tresko->window->mnuSearch->trigger();
-        search = loadedSearch(*tresko->context);
+        search = loadedSearch(tresko->context->windows);
         ASSERT_TRUE(search);
     }
 
@@ -171,7 +171,7 @@ TEST_F(SearchWindowTest, EditHandsTheSelectionToTheDataEditor) {
     click(search->Command2);
     clickThumbnail(0);  // position 25
     click(search->Command5);
-    DBeditor* editor = loadedDataEditor(*tresko->context);
+    DBeditor* editor = loadedDataEditor(tresko->context->windows);
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->windowTitle(), "Editing Search Results For: ");
     EXPECT_EQ(editor->NumRec->text(), "1 of 2");
@@ -192,7 +192,7 @@ TEST_F(SearchWindowTest, OnePhotoSelectedLetsTheEditorWalkAllResultsFromIt) {
     click(search->Command1);
     clickThumbnail(6);
     click(search->Command5);
-    DBeditor* editor = loadedDataEditor(*tresko->context);
+    DBeditor* editor = loadedDataEditor(tresko->context->windows);
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->NumRec->text(), "7 of 10");
 }
@@ -205,7 +205,7 @@ TEST_F(SearchWindowTest, ASelectionOfTwoThousandPhotosReachesTheEditor) {
     for (int position = 51; position <= 2050; ++position) state.gSelected << position;
     state.gSelCount = 2000;
     click(search->Command5);
-    DBeditor* editor = loadedDataEditor(*tresko->context);
+    DBeditor* editor = loadedDataEditor(tresko->context->windows);
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->NumRec->text(), "1 of 2000");
     EXPECT_EQ(tresko->context->data.rsPhotoAlbum.value("PictureID").toString(), "HD00051");
@@ -239,6 +239,32 @@ TEST_F(SearchWindowTest, BatchEditOpensOnTheSelectionAndRefreshesThePage) {
     // Back on the page it showed, with the selection cleared.
     EXPECT_EQ(search->PosLabel->text(), "25 to 30 of 30");
     EXPECT_EQ(search->Command14->text(), "No Selection");
+}
+
+TEST_F(SearchWindowTest, AnEventAddedInTheBatchEditorIsListedWhenItHandsThePhotosBack) {
+    openAlbum(3);
+    click(search->Command1);
+    clickThumbnail(0);
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<BatchEdit*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        setInputAnswerer([](const QString&, const QString&) -> std::optional<QString> { return QString("Picnic"); });
+        QTest::mouseClick(dialog->Command10, Qt::LeftButton);
+        setInputAnswerer({});
+        // Not before the photos come back: the lists are filled once, with every person.
+        EXPECT_EQ(search->List2->count(), 1);
+        test::MessageRecorder messages(MessageAnswer::No);
+        setMessageAnswerer([&](const Message& m) {
+            messages.messages.push_back(m);
+            return m.text.startsWith("Are you sure") ? MessageAnswer::Yes : MessageAnswer::No;
+        });
+        QTest::mouseClick(dialog->Command4, Qt::LeftButton);
+    });
+    click(search->Command11);
+    QStringList events;
+    for (int row = 0; row < search->List2->count(); ++row) events << search->List2->item(row)->text();
+    EXPECT_EQ(events, QStringList({"Birthday", "Picnic"}));
+    EXPECT_EQ(search->List3->count(), 1);
 }
 
 }  // namespace

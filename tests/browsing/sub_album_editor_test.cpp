@@ -659,7 +659,7 @@ TEST_F(SubAlbumEditorTest, TheContextMenuRemovesAPhotoFromTheAlbumOnly) {
 TEST_F(SubAlbumEditorTest, TheOpenersShowTheEditorInTheirModes) {
     openAlbum(3, 0);
     tresko->window->mnuBuildAlbum->trigger();
-    DBeditor* dataEditor = loadedDataEditor(*tresko->context);
+    DBeditor* dataEditor = loadedDataEditor(tresko->context->windows);
     ASSERT_TRUE(dataEditor);
     ASSERT_TRUE(dataEditor->Command15->isEnabled());
     QString status;
@@ -676,7 +676,7 @@ TEST_F(SubAlbumEditorTest, TheOpenersShowTheEditorInTheirModes) {
     EXPECT_TRUE(buttonsShown);
 
     tresko->window->mnuSearch->trigger();
-    Search* search = loadedSearch(*tresko->context);
+    Search* search = loadedSearch(tresko->context->windows);
     ASSERT_TRUE(search);
     QTest::mouseClick(search->Command1, Qt::LeftButton);
     ASSERT_TRUE(search->Command10->isEnabled());
@@ -693,12 +693,12 @@ TEST_F(SubAlbumEditorTest, TheOpenersShowTheEditorInTheirModes) {
 TEST_F(SubAlbumEditorTest, TheViewerIsRedrawnInTheNewOrderOnlyWhenTheAlbumChanged) {
     openAlbum(6, 6);
     tresko->window->mnuSubAlbums.at(0)->trigger();
-    Viewer* viewer = loadedViewer(*tresko->context);
+    Viewer* viewer = loadedViewer(tresko->context->windows);
     ASSERT_TRUE(viewer);
     EXPECT_FALSE(viewer->Command5->isEnabled());  // the master album
 
     tresko->window->mnuSubAlbums.at(1)->trigger();
-    viewer = loadedViewer(*tresko->context);
+    viewer = loadedViewer(tresko->context->windows);
     ASSERT_TRUE(viewer);
     ASSERT_TRUE(viewer->Command5->isEnabled());
     QTest::mouseClick(viewer->Command1, Qt::LeftButton);

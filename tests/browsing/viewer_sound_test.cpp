@@ -34,7 +34,7 @@ protected:
         wireSearch(*tresko.context, *tresko.window);
         wireViewer(*tresko.context, *tresko.window);
         tresko.window->findChild<QAction*>("mnuSubAlbums(1)")->trigger();
-        viewer = loadedViewer(*tresko.context);
+        viewer = loadedViewer(tresko.context->windows);
     }
 
     test::MainWindowFixture tresko;
@@ -75,7 +75,7 @@ TEST_F(ViewerSoundTest, TheMusicLoopsAndTheZoomWindowsSoundPausesIt) {
     EXPECT_EQ(viewer->MMControl2->mode(), MediaDevice::Mode::Playing);
 
     QTest::mouseDClick(viewer->Image1[0], Qt::LeftButton);
-    Zoom* zoom = loadedZoom(*tresko.context);
+    Zoom* zoom = loadedZoom(tresko.context->windows);
     ASSERT_TRUE(zoom);
     ASSERT_TRUE(zoom->Image3->isVisible());
     QSignalSpy done(viewer->MMControl1, &MediaDevice::done);

@@ -48,7 +48,7 @@ protected:
 
     Viewer* viewMasterAlbum() {
         tresko->window->findChild<QAction*>("mnuSubAlbums(0)")->trigger();
-        return loadedViewer(*tresko->context);
+        return loadedViewer(tresko->context->windows);
     }
 
     std::unique_ptr<test::MainWindowFixture> tresko;
@@ -121,7 +121,7 @@ TEST_F(ViewerWindowTest, ASelectedTileIsEditedAndTheEditorsCloseRefreshesThePage
     EXPECT_EQ(viewer->Command3->text(), "Edit All");
     QTest::mouseClick(viewer->Image1[3], Qt::LeftButton);
     QTest::mouseClick(viewer->Command3, Qt::LeftButton);
-    DBeditor* editor = loadedDataEditor(*tresko->context);
+    DBeditor* editor = loadedDataEditor(tresko->context->windows);
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->windowTitle(), "Editing Album: Master Album");
     EXPECT_EQ(tresko->context->data.rsPhotoAlbum.value("PictureID").toString(), "HD00004");
@@ -136,7 +136,7 @@ TEST_F(ViewerWindowTest, ASelectedTileIsEditedAndTheEditorsCloseRefreshesThePage
 TEST_F(ViewerWindowTest, TheSearchsViewStartsFromItsSelection) {
     openAlbum(12);
     tresko->window->mnuSearch->trigger();
-    Search* search = loadedSearch(*tresko->context);
+    Search* search = loadedSearch(tresko->context->windows);
     ASSERT_TRUE(search);
     QTest::mouseClick(search->Command1, Qt::LeftButton);
     ASSERT_TRUE(search->Command4->isEnabled());
@@ -144,7 +144,7 @@ TEST_F(ViewerWindowTest, TheSearchsViewStartsFromItsSelection) {
     // One photo at position 6: the page of positions 5 to 8, all results paged.
     QTest::mouseClick(search->Image1[5], Qt::LeftButton);
     QTest::mouseClick(search->Command4, Qt::LeftButton);
-    Viewer* viewer = loadedViewer(*tresko->context);
+    Viewer* viewer = loadedViewer(tresko->context->windows);
     ASSERT_TRUE(viewer);
     EXPECT_EQ(viewer->windowTitle(), "Viewing Search Results For: ");
     EXPECT_EQ(viewer->PosLabel->text(), "Page 2 of 3");
@@ -155,7 +155,7 @@ TEST_F(ViewerWindowTest, TheSearchsViewStartsFromItsSelection) {
     QTest::mouseClick(search->Image1[0], Qt::LeftButton);
     QTest::mouseClick(search->Image1[10], Qt::LeftButton);
     QTest::mouseClick(search->Command4, Qt::LeftButton);
-    viewer = loadedViewer(*tresko->context);
+    viewer = loadedViewer(tresko->context->windows);
     ASSERT_TRUE(viewer);
     EXPECT_EQ(viewer->PosLabel->text(), "Page 1 of 1");
     EXPECT_EQ(viewer->txtYear[0]->text(), "1901");
@@ -173,14 +173,14 @@ TEST_F(ViewerWindowTest, TheStartPagesListOpensASubAlbum) {
     auto* list = page->findChild<QTableWidget*>("MSFlexGrid1");
     ASSERT_TRUE(list);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(10, list->rowViewportPosition(2) + 3));
-    Viewer* viewer = loadedViewer(*tresko->context);
+    Viewer* viewer = loadedViewer(tresko->context->windows);
     ASSERT_TRUE(viewer);
     EXPECT_EQ(viewer->windowTitle(), "Viewing Album: Holiday");
     EXPECT_EQ(viewer->tag(), "1");
     EXPECT_EQ(viewer->txtYear[0]->text(), "1903");  // in the album's own order
     EXPECT_EQ(viewer->txtYear[1]->text(), "1902");
     QTest::mouseClick(viewer->Command4, Qt::LeftButton);
-    EXPECT_EQ(loadedViewer(*tresko->context), nullptr);
+    EXPECT_EQ(loadedViewer(tresko->context->windows), nullptr);
 }
 
 }  // namespace

@@ -42,13 +42,13 @@ protected:
         wireSearch(*tresko.context, *tresko.window);
         wireViewer(*tresko.context, *tresko.window);
         tresko.window->findChild<QAction*>("mnuSubAlbums(0)")->trigger();
-        viewer = loadedViewer(*tresko.context);
+        viewer = loadedViewer(tresko.context->windows);
     }
 
     Zoom* zoomOnTile(int slot) {
         QTest::mouseClick(viewer->Image1[slot], Qt::LeftButton);
         QTest::mouseClick(viewer->Command6, Qt::LeftButton);
-        return loadedZoom(*tresko.context);
+        return loadedZoom(tresko.context->windows);
     }
 
     test::MainWindowFixture tresko;
@@ -132,7 +132,7 @@ TEST_F(ZoomWindowTest, ASlideShowOfThreePhotosWraps) {
     zoom->Check1->setChecked(false);
     EXPECT_FALSE(zoom->Timer1->isActive());
     QTest::mouseClick(zoom->Command1, Qt::LeftButton);
-    EXPECT_EQ(loadedZoom(*tresko.context), nullptr);
+    EXPECT_EQ(loadedZoom(tresko.context->windows), nullptr);
 }
 
 TEST_F(ZoomWindowTest, FullScreenKeysStepToggleTheShowAndAnyOtherKeyComesBack) {
@@ -165,11 +165,11 @@ TEST_F(ZoomWindowTest, FullScreenKeysStepToggleTheShowAndAnyOtherKeyComesBack) {
 
 TEST_F(ZoomWindowTest, ADoubleClickOnASearchThumbnailOpensItsPhoto) {
     tresko.window->mnuSearch->trigger();
-    Search* search = loadedSearch(*tresko.context);
+    Search* search = loadedSearch(tresko.context->windows);
     ASSERT_TRUE(search);
     QTest::mouseClick(search->Command1, Qt::LeftButton);
     QTest::mouseDClick(search->Image1[2], Qt::LeftButton);
-    Zoom* zoom = loadedZoom(*tresko.context);
+    Zoom* zoom = loadedZoom(tresko.context->windows);
     ASSERT_TRUE(zoom);
     EXPECT_EQ(zoom->windowTitle(), "Full Size Results For: ");
     EXPECT_EQ(zoom->Label1->text(), "3 Of 3");

@@ -41,7 +41,7 @@ protected:
     AddFromFileTest() : tresko({}, {"HD00001", "HD00041"}) {
         wireDataEditor(*tresko.context, *tresko.window);
         tresko.window->mnuBuildAlbum->trigger();
-        editor = loadedDataEditor(*tresko.context);
+        editor = loadedDataEditor(tresko.context->windows);
     }
 
     QString source(const QString& name) const { return sources.filePath(name); }

@@ -133,7 +133,7 @@ TEST_F(BatchEditorTest, EditingSeparatelyOpensTheDataEditorOnTheUpdatedPhotos) {
     dialog->Description->setText("new");
     test::MessageRecorder yes(MessageAnswer::Yes);
     QTest::mouseClick(dialog->Command4, Qt::LeftButton);
-    DBeditor* editor = loadedDataEditor(*tresko.context);
+    DBeditor* editor = loadedDataEditor(tresko.context->windows);
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->windowTitle(), "Editing Search Results For: Home, ");
     EXPECT_EQ(editor->NumRec->text(), "1 of 2");

@@ -48,7 +48,7 @@ protected:
 
     DBeditor& openEditor() {
         tresko.window->mnuBuildAlbum->trigger();
-        editor = loadedDataEditor(*tresko.context);
+        editor = loadedDataEditor(tresko.context->windows);
         if (!editor) throw std::runtime_error("no data editor");
         return *editor;
     }
@@ -360,7 +360,7 @@ TEST_F(DataEditorTest, DoneWritesTheRowAndGivesThePeopleBackWhole) {
     QTest::keyClicks(e.Description, "on the way out");
     click(e.Command4);
     EXPECT_EQ(stored("Description", "HD00003").toString(), "on the way out");
-    EXPECT_EQ(loadedDataEditor(*tresko.context), nullptr);
+    EXPECT_EQ(loadedDataEditor(tresko.context->windows), nullptr);
     EXPECT_EQ(tresko.context->data.rsAppearances.recordCount(), 3);
 }
 
@@ -380,7 +380,7 @@ TEST_F(DataEditorTest, TheStartPagesBuildReusesAnOpenEditorAfterSavingItsRow) {
     e.Description->setFocus();
     QTest::keyClicks(e.Description, "kept");
     QTest::mouseClick(tresko.window->startPage()->Image3, Qt::LeftButton);
-    EXPECT_EQ(loadedDataEditor(*tresko.context), &e);
+    EXPECT_EQ(loadedDataEditor(tresko.context->windows), &e);
     EXPECT_EQ(stored("Description", "HD00003").toString(), "kept");
     EXPECT_EQ(e.NumRec->text(), "1 of 5");
     EXPECT_EQ(e.windowTitle(), "Building Master Album");
@@ -390,7 +390,7 @@ TEST(DataEditorOnAnEmptyAlbum, ShowsNoRecordAndOnlyWhatMakesSense) {
     test::MainWindowFixture tresko;
     wireDataEditor(*tresko.context, *tresko.window);
     tresko.window->mnuBuildAlbum->trigger();
-    DBeditor* e = loadedDataEditor(*tresko.context);
+    DBeditor* e = loadedDataEditor(tresko.context->windows);
     ASSERT_TRUE(e);
     EXPECT_EQ(e->NumRec->text(), "0 of 0");
     for (QPushButton* b : {e->Command6, e->Command8, e->PrevPhoto, e->NextPhoto, e->Command7, e->Command18, e->Command5,
@@ -398,7 +398,7 @@ TEST(DataEditorOnAnEmptyAlbum, ShowsNoRecordAndOnlyWhatMakesSense) {
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     EXPECT_TRUE(e->Command4->isEnabled());
     QTest::mouseClick(e->Command4, Qt::LeftButton);
-    EXPECT_EQ(loadedDataEditor(*tresko.context), nullptr);
+    EXPECT_EQ(loadedDataEditor(tresko.context->windows), nullptr);
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ protected:
         for (db::Recordset* shared : tresko.context->data.recordsets()) shared->requery();
         wireDataEditor(*tresko.context, *tresko.window);
         tresko.window->mnuBuildAlbum->trigger();
-        editor = loadedDataEditor(*tresko.context);
+        editor = loadedDataEditor(tresko.context->windows);
         setInputAnswerer([this](const QString&, const QString& title) -> std::optional<QString> {
             asked << title;
             if (answers.empty()) return std::nullopt;

@@ -57,7 +57,7 @@ protected:
         for (db::Recordset* shared : tresko.context->data.recordsets()) shared->requery();
         wireDataEditor(*tresko.context, *tresko.window);
         tresko.window->mnuBuildAlbum->trigger();
-        editor = loadedDataEditor(*tresko.context);
+        editor = loadedDataEditor(tresko.context->windows);
         if (!editor) throw std::runtime_error("no data editor");
     }
 
