@@ -119,13 +119,17 @@ void deleteNameFromList(AppContext& context, QWidget* parent, const NameList& li
         try {
             entries.requery();
         } catch (const db::DbError&) {
+            // The failure was told just above: a second message on the same database adds nothing.
         }
         return;
     }
     try {
         if (photos.isOpen()) reloadPhotosAt(photos, pictureId);
         entries.moveFirst();
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& error) {
+        showMessage(parent,
+                    QStringLiteral("The %1 was deleted, but the photos could not be read again:\n%2").arg(lower, error.message()),
+                    title, MessageButtons::Ok, MessageIcon::Warning);
     }
     combo->refill();
     if (comboOnPhoto) combo->showCurrentValue();

@@ -27,9 +27,15 @@ void reopenPeople(AppContext& context, const QString& sql) {
     people.open(sql);
 }
 
+void warn(const PeopleListsCaller& caller, const db::DbError& error) {
+    showMessage(caller.window, error.message(), caller.window ? caller.window->windowTitle() : QString(),
+                MessageButtons::Ok, MessageIcon::Warning);
+}
+
 }  // namespace
 
-void fillRelationFilter(AppContext& context, QComboBox* relationFilter) {
+void fillRelationFilter(AppContext& context, const PeopleListsCaller& caller) {
+    QComboBox* relationFilter = caller.Combo1;
     relationFilter->clear();
     relationFilter->addItem(kShowAll, 0);
     relationFilter->addItem(kFamilyMembers, 0);
@@ -39,7 +45,8 @@ void fillRelationFilter(AppContext& context, QComboBox* relationFilter) {
                              QStringLiteral("SELECT AppearancesNames, AppearancesID FROM Appearances WHERE relationID = 0 "
                                             "ORDER BY AppearancesNames"));
         while (family.step()) relationFilter->addItem(family.column(0).toString(), family.column(1));
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& error) {
+        warn(caller, error);
     }
 }
 
@@ -60,19 +67,19 @@ void applyRelationFilter(AppContext& context, const PeopleListsCaller& caller) {
         db::Recordset& people = context.data.rsAppearances;
         if (!people.isOpen() || people.source() != sql) reopenPeople(context, sql);
     } catch (const db::DbError& error) {
-        showMessage(caller.window, error.message(), caller.window ? caller.window->windowTitle() : QString(),
-                    MessageButtons::Ok, MessageIcon::Warning);
+        warn(caller, error);
     }
 }
 
 void rebuildPeopleLists(AppContext& context, const PeopleListsCaller& caller, const QString& filterText) {
-    fillRelationFilter(context, caller.Combo1);
+    fillRelationFilter(context, caller);
     caller.Combo1->setCurrentIndex(caller.Combo1->findText(filterText, Qt::MatchExactly));
     applyRelationFilter(context, caller);
     if (caller.refreshNamesInPhoto) caller.refreshNamesInPhoto();
     try {
         if (caller.Combo1->currentIndex() >= 0) reopenPeople(context, peopleSourceFor(caller.Combo1));
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& error) {
+        warn(caller, error);
     }
     caller.DataList1->refill();
     if (context.state.gNameID != 0) caller.DataList1->selectBoundValue(context.state.gNameID);

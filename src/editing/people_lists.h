@@ -32,9 +32,9 @@ struct PeopleListsCaller {
     bool trimFirstAnswer = true;
 };
 
-// Fills a relation filter: "Show All", "Family Members", the separator, then every
-// family member in name order, each kept with its AppearancesID.
-void fillRelationFilter(AppContext& context, QComboBox* relationFilter);
+// Fills the caller's relation filter: "Show All", "Family Members", the separator, then
+// every family member in name order, each kept with its AppearancesID.
+void fillRelationFilter(AppContext& context, const PeopleListsCaller& caller);
 
 // The SQL text of the people the relation filter shows.
 QString peopleSourceFor(const QComboBox* relationFilter);
