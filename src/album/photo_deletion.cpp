@@ -63,20 +63,24 @@ DeletionResult deletePhotos(AlbumData& data, ProgramState& state, const PhotoPat
         try {
             photos.requery();
         } catch (const db::DbError&) {
+            // The caller reports the refused deletion rethrown below; this must not hide it.
         }
         throw;
     }
+    DeletionResult result;
     for (db::Recordset* shared : {&data.rsPhotoAlbum, &state.rsSearch, &state.rsViewer}) {
         if (shared != &photos && !shared->sharesRowsWith(photos)) {
             try {
                 reload(*shared);
-            } catch (const db::DbError&) {
+            } catch (const db::DbError& error) {
+                result.refreshErrors << error.message();
             }
         }
     }
     try {
         if (data.rsSubAlbumPhotos.isOpen()) data.rsSubAlbumPhotos.requery();
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& error) {
+        result.refreshErrors << error.message();
     }
 
     // An HD and a CD photo of the same number share their sound: it goes with the last of
@@ -87,8 +91,8 @@ DeletionResult deletePhotos(AlbumData& data, ProgramState& state, const PhotoPat
         unused.bind(1, jsonList(QStringList(stems.begin(), stems.end())));
         while (unused.step()) files << paths.soundFiles(unused.column(0).toString());
     } catch (const db::DbError&) {
+        // A sound kept too many harms nothing; one deleted while a photo uses it is lost.
     }
-    DeletionResult result;
     for (const QString& file : files) {
         if (QFileInfo::exists(file) && !QFile::remove(file)) result.filesLeft << file;
     }

@@ -15,12 +15,14 @@ class PhotoPaths;
 struct ProgramState;
 
 struct DeletionResult {
-    QStringList filesLeft;  // files that could not be removed (the photos are gone all the same)
+    QStringList filesLeft;      // files that could not be removed (the photos are gone all the same)
+    QStringList refreshErrors;  // why another window's rows could not be read again (likewise)
 };
 
 // Deletes the given rows of a recordset over PhotoAlbum. Throws DbError when the
 // database refused; then nothing is deleted. Recordsets that do not share the rows are
-// read again, each staying on the photo it showed.
+// read again, each staying on the photo it showed; one that cannot be is told in the
+// result, never as a failed deletion.
 DeletionResult deletePhotos(AlbumData& data, ProgramState& state, const PhotoPaths& paths, db::Recordset& photos, const std::vector<db::Bookmark>& rows);
 
 }  // namespace tresko

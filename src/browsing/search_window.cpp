@@ -82,7 +82,8 @@ Search::Search(AppContext& context, MDIForm1* mainWindow, QWidget* parent)
     attachHelp();
     try {
         context_.data.showAllPeople();
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& error) {
+        showMessage(this, error.message(), windowTitle().trimmed(), MessageButtons::Ok, MessageIcon::Warning);
     }
     context_.state.gSearchPageFlag = true;
     FillCriteriaLists();
@@ -287,6 +288,7 @@ void Search::FillSearchThumbs() {
     const QHash<qint64, QString> places = db::namesById(context_.data.rsPlaces, QStringLiteral("PlaceID"), QStringLiteral("PlaceName"));
     const QHash<qint64, QString> events = db::namesById(context_.data.rsEvents, QStringLiteral("EventID"), QStringLiteral("EventName"));
     const int count = results.recordCount();
+    QString problem;  // told once, after the page is drawn
     for (int slot = 0; slot < kPage; ++slot) {
         QLabel* image = Image1[slot];
         if (results.eof()) {
@@ -316,7 +318,8 @@ void Search::FillSearchThumbs() {
             image->setToolTip(tip);
             Shape1[slot]->setVisible(isSelected(position));
             Shape1[slot]->raise();
-        } catch (const db::DbError&) {
+        } catch (const db::DbError& error) {
+            if (problem.isEmpty()) problem = error.message();
         }
         results.moveNext();
         state.gThumbCount = slot + 1;
@@ -332,6 +335,7 @@ void Search::FillSearchThumbs() {
                                     : QStringLiteral("1 to %1 of %2").arg(state.gThumbCount).arg(count));
     }
     QApplication::restoreOverrideCursor();
+    if (!problem.isEmpty()) showMessage(this, problem, windowTitle().trimmed(), MessageButtons::Ok, MessageIcon::Warning);
 }
 
 void Search::firstPage() {
@@ -491,6 +495,7 @@ void Search::refreshAfterEdits(const PhotoEdits& edits) {
     try {
         results.requery();
     } catch (const db::DbError&) {
+        // Another window's change, saved already, asked for this redraw: the page shown stays.
         return;
     }
     state.resetSelection();

@@ -426,7 +426,9 @@ void AddSubAlbum::deleteAlbum() {
             context_.data.rsSubAlbums.requery();
             SubAlbumList->setCurrentRow(-1);
             context_.data.rsSubAlbumPhotos.requery();
-        } catch (const db::DbError&) {
+        } catch (const db::DbError& error) {
+            warn(QStringLiteral("The sub-album was deleted, but the list could not be read again:\n%1").arg(error.message()),
+                 kDeleteTitle);
         }
         emptyGrid();
         frmProperties->hide();

@@ -66,7 +66,8 @@ Viewer::Viewer(AppContext& context, MDIForm1* mainWindow, QWidget* parent)
     buildControls();
     try {
         context_.data.showAllPeople();
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& error) {
+        showMessage(this, error.message(), windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
     }
     startFromSelection();
     connect(&context_.data.notifier, &AlbumNotifier::photosChanged, this, &Viewer::refreshAfterEdits);
@@ -248,7 +249,8 @@ void Viewer::startFromSelection() {
                 photos.moveFirst();
             }
         }
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& error) {
+        showMessage(this, error.message(), windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
     }
     FillViewerPage();
 }
@@ -288,6 +290,7 @@ void Viewer::FillViewerPage() {
     const QHash<qint64, QString> events = db::namesById(context_.data.rsEvents, QStringLiteral("EventID"), QStringLiteral("EventName"));
     const QHash<qint64, QString> people =
         db::namesById(context_.data.rsAppearances, QStringLiteral("AppearancesID"), QStringLiteral("AppearancesNames"));
+    QString problem;  // told once, after the page is drawn
     for (int k = 0; k < 4; ++k) {
         Shape1[k]->setProperty("selected", false);
         if (!photos.isOpen() || photos.eof()) {
@@ -327,7 +330,8 @@ void Viewer::FillViewerPage() {
             state.gSlotCords[k] = slotCords_[k];
             fillNamesGrid(gridNames[k], photos.value(QStringLiteral("NamesInPhoto")), cords, people,
                           QIcon(Picture1->pixmap()), 6);
-        } catch (const db::DbError&) {
+        } catch (const db::DbError& error) {
+            if (problem.isEmpty()) problem = error.message();
         }
         photos.moveNext();
         state.gViewerCount = k + 1;
@@ -337,6 +341,7 @@ void Viewer::FillViewerPage() {
     for (QPushButton* b : {Command1, Command2, Command7, Command8, Command3, Command6}) b->setEnabled(any);
     setPageLabel();
     QApplication::restoreOverrideCursor();
+    if (!problem.isEmpty()) showMessage(this, problem, windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
 }
 
 void Viewer::setPageLabel() {
@@ -469,6 +474,7 @@ void Viewer::showAgainFrom(int offset) {
     try {
         photos.requery();
     } catch (const db::DbError&) {
+        // Another window's change, saved already, asked for this redraw: the page shown stays.
         return;
     }
     if (photos.recordCount() == 0) {

@@ -220,6 +220,7 @@ void BatchEdit::update() {
             // The rows read ahead of the rolled-back database: read them again.
             state.rsSearch.requery();
         } catch (const db::DbError&) {
+            // The failure is told just below, and the search window reads its rows again on the way out.
         }
         showMessage(this, QStringLiteral("The photos could not be updated; none was changed:\n%1").arg(QString::fromLocal8Bit(error.what())),
                     windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
@@ -267,6 +268,11 @@ void BatchEdit::deleteSelected() {
             showMessage(this, QStringLiteral("These files could not be removed:\n%1").arg(deleted.filesLeft.join(u'\n')),
                         windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
         }
+        if (!deleted.refreshErrors.isEmpty()) {
+            showMessage(this, QStringLiteral("The photos were deleted, but other windows could not be brought up to date:\n%1")
+                                  .arg(deleted.refreshErrors.join(u'\n')),
+                        windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
+        }
     } catch (const db::DbError& error) {
         showMessage(this, QStringLiteral("The photos could not be deleted:\n%1").arg(error.message()), windowTitle(),
                     MessageButtons::Ok, MessageIcon::Critical);
@@ -285,7 +291,8 @@ void BatchEdit::done(int result) {
     // The search window's lists need every person again.
     try {
         context_.data.showAllPeople();
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& error) {
+        showMessage(this, error.message(), windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
     }
 }
 

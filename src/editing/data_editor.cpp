@@ -67,7 +67,8 @@ DBeditor::DBeditor(AppContext& context, QWidget* parent) : QWidget(parent), cont
     try {
         context_.data.rsAppearances.close();
         context_.data.rsAppearances.open(queries::familyMembersAsStored());
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& error) {
+        showMessage(this, error.message(), windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
     }
     DataList1->setRowSource(&context_.data.rsAppearances, QStringLiteral("AppearancesNames"),
                             QStringLiteral("AppearancesID"));
@@ -306,7 +307,8 @@ void DBeditor::ShowEditorRecord() {
         pictureId = photos.value(QStringLiteral("PictureID")).toString();
         namesInPhoto = photos.value(QStringLiteral("NamesInPhoto"));
         namesCords = photos.value(QStringLiteral("NamesCords"));
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& error) {
+        showMessage(this, error.message(), windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
     }
     const auto id = PictureId::parse(pictureId);
     state.gPicPath = context_.paths.picture(pictureId);
@@ -330,7 +332,9 @@ void DBeditor::ShowEditorRecord() {
 
     try {
         PopulateNamesList(List2, namesInPhoto, namesCords, context_.data.AlbumDB);
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& error) {
+        showMessage(this, QStringLiteral("The names in this photo could not be read:\n%1").arg(error.message()),
+                    windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
     }
     Label5->setText(context_.paths.sound(pictureId).isEmpty() ? QStringLiteral("Add Audio")
                                                                : QStringLiteral("Update Audio"));
@@ -340,7 +344,7 @@ void DBeditor::ShowEditorRecord() {
 
 void DBeditor::rebuildRelationFilter() {
     const QString remembered = Combo1->currentText();
-    fillRelationFilter(context_.data, Combo1);
+    fillRelationFilter(context_.data, peopleListsCaller());
     const int chosen = Combo1->findText(remembered.isEmpty() ? QStringLiteral("Family Members") : remembered,
                                         Qt::MatchExactly);
     Combo1->setCurrentIndex(chosen);
@@ -483,6 +487,11 @@ void DBeditor::deletePhoto() {
     if (!result.filesLeft.isEmpty()) {
         showMessage(this, QStringLiteral("The photo was deleted, but these files could not be removed:\n%1")
                               .arg(result.filesLeft.join(u'\n')),
+                    QStringLiteral("Delete Record"), MessageButtons::Ok, MessageIcon::Warning);
+    }
+    if (!result.refreshErrors.isEmpty()) {
+        showMessage(this, QStringLiteral("The photo was deleted, but other windows could not be brought up to date:\n%1")
+                              .arg(result.refreshErrors.join(u'\n')),
                     QStringLiteral("Delete Record"), MessageButtons::Ok, MessageIcon::Warning);
     }
     showMessage(this, QStringLiteral("Record Deleted!"));

@@ -123,13 +123,17 @@ void deleteNameFromList(AlbumData& data, QWidget* parent, const NameList& list, 
         try {
             entries.requery();
         } catch (const db::DbError&) {
+            // The failure was told just above: a second message on the same database adds nothing.
         }
         return;
     }
     try {
         if (photos.isOpen()) reloadPhotosAt(photos, pictureId);
         entries.moveFirst();
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& error) {
+        showMessage(parent,
+                    QStringLiteral("The %1 was deleted, but the photos could not be read again:\n%2").arg(lower, error.message()),
+                    title, MessageButtons::Ok, MessageIcon::Warning);
     }
     combo->refill();
     if (comboOnPhoto) combo->showCurrentValue();

@@ -115,7 +115,8 @@ NamesManager::NamesManager(AppContext& context, PeopleListsCaller caller, Mode m
     try {
         rememberedName_ = people.value(QStringLiteral("AppearancesNames")).toString();
         rememberedRelation_ = people.value(QStringLiteral("relationID"));
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& error) {
+        showMessage(this, error.message(), windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
     }
     modalHelp(QStringLiteral("Name Properties*Help"));
     txtAppearancesNames->setFocus();

@@ -27,16 +27,23 @@ void reopenPeople(AlbumData& data, const QString& source) {
     people.open(source);
 }
 
+void warn(const PeopleListsCaller& caller, const db::DbError& error) {
+    showMessage(caller.window, error.message(), caller.window ? caller.window->windowTitle() : QString(),
+                MessageButtons::Ok, MessageIcon::Warning);
+}
+
 }  // namespace
 
-void fillRelationFilter(AlbumData& data, QComboBox* relationFilter) {
+void fillRelationFilter(AlbumData& data, const PeopleListsCaller& caller) {
+    QComboBox* relationFilter = caller.Combo1;
     relationFilter->clear();
     relationFilter->addItem(kShowAll, 0);
     relationFilter->addItem(kFamilyMembers, 0);
     relationFilter->addItem(kSeparator, 0);
     try {
         for (const auto& [name, person] : queries::familyMembers(data.AlbumDB)) relationFilter->addItem(name, person);
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& error) {
+        warn(caller, error);
     }
 }
 
@@ -56,20 +63,20 @@ void applyRelationFilter(AlbumData& data, const PeopleListsCaller& caller) {
         db::Recordset& people = data.rsAppearances;
         if (!people.isOpen() || people.source() != source) reopenPeople(data, source);
     } catch (const db::DbError& error) {
-        showMessage(caller.window, error.message(), caller.window ? caller.window->windowTitle() : QString(),
-                    MessageButtons::Ok, MessageIcon::Warning);
+        warn(caller, error);
     }
 }
 
 void rebuildPeopleLists(AlbumData& data, const ProgramState& state, const PeopleListsCaller& caller,
                         const QString& filterText) {
-    fillRelationFilter(data, caller.Combo1);
+    fillRelationFilter(data, caller);
     caller.Combo1->setCurrentIndex(caller.Combo1->findText(filterText, Qt::MatchExactly));
     applyRelationFilter(data, caller);
     if (caller.refreshNamesInPhoto) caller.refreshNamesInPhoto();
     try {
         if (caller.Combo1->currentIndex() >= 0) reopenPeople(data, peopleSourceFor(caller.Combo1));
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& error) {
+        warn(caller, error);
     }
     caller.DataList1->refill();
     if (state.gNameID != 0) caller.DataList1->selectBoundValue(state.gNameID);

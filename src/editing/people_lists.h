@@ -34,9 +34,9 @@ struct PeopleListsCaller {
     bool trimFirstAnswer = true;
 };
 
-// Fills a relation filter: "Show All", "Family Members", the separator, then every
-// family member in name order, each kept with its AppearancesID.
-void fillRelationFilter(AlbumData& data, QComboBox* relationFilter);
+// Fills the caller's relation filter: "Show All", "Family Members", the separator, then
+// every family member in name order, each kept with its AppearancesID.
+void fillRelationFilter(AlbumData& data, const PeopleListsCaller& caller);
 
 // The source of the people the relation filter shows.
 QString peopleSourceFor(const QComboBox* relationFilter);

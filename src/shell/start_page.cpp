@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 
 #include "platform/db/db_error.h"
+#include "platform/message_box.h"
 #include "platform/twips.h"
 #include "shell/album_list.h"
 #include "shell/app_context.h"
@@ -201,8 +202,9 @@ void Startup::buildAlbumList() {
                                   albums.valueAt(i, QStringLiteral("Description")),
                                   albums.valueAt(i, QStringLiteral("AlbumID")).toInt());
         }
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& error) {
         count = MSFlexGrid1->rowCount() - 1;
+        showMessage(this, error.message(), QStringLiteral("View Albums"), MessageButtons::Ok, MessageIcon::Warning);
     }
     MSFlexGrid1->insertAlbum(1, QStringLiteral("Master Album"), QVariant(), 0, true);
     // Header, "Master Album" and up to seven sub-albums show; from the eighth on it scrolls.

@@ -259,6 +259,30 @@ TEST_F(DataEditorTest, DeleteRemovesTheRowItsMembershipsAndFilesButKeepsASharedS
     EXPECT_EQ(album.scalar("SELECT count(*) FROM PhotoAlbum").toInt(), 3);
 }
 
+TEST_F(DataEditorTest, AWindowThatCannotBeReadAgainAfterADeleteIsToldButTheDeleteStands) {
+    db::Connection& album = tresko.context->data.AlbumDB;
+    // The viewer's photos come through a table that goes while it is open.
+    album.execute("CREATE TABLE Shown AS SELECT PictureID FROM PhotoAlbum");
+    db::Recordset& viewed = tresko.context->state.rsViewer;
+    viewed.open("SELECT PhotoAlbum.* FROM PhotoAlbum JOIN Shown USING (PictureID)");
+    album.execute("DROP TABLE Shown");
+    DBeditor& e = openEditor();
+    test::MessageRecorder messages(MessageAnswer::Yes);
+    ASSERT_EQ(shownId(), "HD00003");
+    click(e.Command5);
+    ASSERT_EQ(messages.messages.size(), 3u);
+    EXPECT_EQ(messages.messages[1].title, "Delete Record");
+    EXPECT_EQ(messages.messages[1].icon, MessageIcon::Warning);
+    EXPECT_TRUE(messages.messages[1].text.startsWith(
+        "The photo was deleted, but other windows could not be brought up to date:\n"));
+    EXPECT_TRUE(messages.messages[1].text.contains("no such table: Shown")) << messages.messages[1].text.toStdString();
+    EXPECT_EQ(messages.messages[2].text, "Record Deleted!");
+    EXPECT_FALSE(stored("PictureID", "HD00003").isValid());
+    EXPECT_FALSE(QFileInfo::exists(tresko.folder.path("Photos/00003.jpg")));
+    EXPECT_EQ(e.NumRec->text(), "3 of 4");
+    viewed.close();
+}
+
 TEST_F(DataEditorTest, AddingAndRemovingPeopleRewritesNamesInPhoto) {
     DBeditor& e = openEditor();
     click(e.Command6);  // HD00001 shows Anna

@@ -64,6 +64,7 @@ void allOrNothing(Connection& connection, Block block) {
             connection.execute(QStringLiteral("ROLLBACK TO recordset_write"));
             connection.execute(QStringLiteral("RELEASE recordset_write"));
         } catch (...) {
+            // The rollback of a failed write must not hide the error that made it fail.
         }
         throw;
     }
