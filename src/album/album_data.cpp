@@ -2,11 +2,11 @@
 
 namespace tresko {
 
-const QString AlbumData::kEventsSource = QStringLiteral("Select * From Events Order By EventName");
+const QString AlbumData::kEventsSource = QStringLiteral("Select * From Events Order By EventName COLLATE NAMES");
 const QString AlbumData::kPhotoAlbumSource = QStringLiteral("SELECT * FROM PhotoAlbum ORDER BY PictureID");
-const QString AlbumData::kPlacesSource = QStringLiteral("Select * From Places Order By PlaceName");
-const QString AlbumData::kAppearancesSource = QStringLiteral("Select * From Appearances Order By AppearancesNames");
-const QString AlbumData::kSubAlbumsSource = QStringLiteral("SELECT * From SubAlbums Order By AlbumName ");
+const QString AlbumData::kPlacesSource = QStringLiteral("Select * From Places Order By PlaceName COLLATE NAMES");
+const QString AlbumData::kAppearancesSource = QStringLiteral("Select * From Appearances Order By AppearancesNames COLLATE NAMES");
+const QString AlbumData::kSubAlbumsSource = QStringLiteral("SELECT * From SubAlbums Order By AlbumName COLLATE NAMES ");
 const QString AlbumData::kSubAlbumPhotosTable = QStringLiteral("SubAlbumPhotos");
 const QString AlbumData::kHelpSource = QStringLiteral("SELECT * FROM Help");
 

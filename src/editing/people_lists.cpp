@@ -37,7 +37,7 @@ void fillRelationFilter(AppContext& context, QComboBox* relationFilter) {
     try {
         db::Statement family(context.data.AlbumDB,
                              QStringLiteral("SELECT AppearancesNames, AppearancesID FROM Appearances WHERE relationID = 0 "
-                                            "ORDER BY AppearancesNames"));
+                                            "ORDER BY AppearancesNames COLLATE NAMES"));
         while (family.step()) relationFilter->addItem(family.column(0).toString(), family.column(1));
     } catch (const db::DbError&) {
     }
@@ -45,7 +45,7 @@ void fillRelationFilter(AppContext& context, QComboBox* relationFilter) {
 
 QString peopleSourceFor(const QComboBox* relationFilter) {
     if (relationFilter->currentText() == kShowAll) return AlbumData::kAppearancesSource;
-    return QStringLiteral("Select * From Appearances where RelationID = %1 Order By AppearancesNames")
+    return QStringLiteral("Select * From Appearances where RelationID = %1 Order By AppearancesNames COLLATE NAMES")
         .arg(relationFilter->currentData().toInt());
 }
 
