@@ -58,6 +58,7 @@
 #include "platform/twips.h"
 #include "album/album_compaction.h"
 #include "album/album_data.h"
+#include "album/album_queries.h"
 #include "shell/app_context.h"
 
 extern char** environ;
@@ -211,16 +212,14 @@ public:
     }
 
     void open() {
-        // The six SELECTs of the shared recordsets. The tool lacks NAMES, so names sort with
-        // NOCASE, which gives the same order for these ASCII names.
-        const QString selects = QStringLiteral(
-            "SELECT * FROM Events ORDER BY EventName COLLATE NOCASE;"
-            "SELECT * FROM PhotoAlbum ORDER BY PictureID;"
-            "SELECT * FROM Places ORDER BY PlaceName COLLATE NOCASE;"
-            "SELECT * FROM Appearances ORDER BY AppearancesNames COLLATE NOCASE;"
-            "SELECT * FROM SubAlbums ORDER BY AlbumName COLLATE NOCASE;"
-            "SELECT * FROM SubAlbumPhotos;");
-        const QStringList arguments{QStringLiteral("-init"), QStringLiteral("/dev/null"), QStringLiteral("-bail"), album_, selects};
+        // The six SELECTs of the shared recordsets, as the program runs them: they name the
+        // NAMES collation, which the tool gets from the extension.
+        namespace queries = tresko::queries;
+        const QString selects = QStringList{queries::events(), queries::wholeAlbum(), queries::places(),
+                                            queries::allPeople(), queries::subAlbums(),
+                                            QStringLiteral("SELECT * FROM ") + queries::subAlbumPhotosTable()}
+                                    .join(u';') + u';';
+        const QStringList arguments = withNamesCollation() + QStringList{album_, selects};
 
         int rows = 0;
         auto tresko = [&] {
@@ -252,15 +251,6 @@ public:
     }
 
     void exit() {
-        const QString extension = QStringLiteral(TRESKO_NAMES_COLLATION);
-        const QStringList loading{QStringLiteral("-init"), QStringLiteral("/dev/null"), QStringLiteral("-bail"),
-                                  QStringLiteral("-cmd"), QStringLiteral(".load %1").arg(extension)};
-        const QString check = scratch_.filePath(QStringLiteral("check.txt"));
-        runTool(loading + QStringList{QStringLiteral(":memory:"), QStringLiteral("SELECT 'names' = 'NAMES' COLLATE NAMES;")},
-                check, errors_);
-        if (readFile(check).trimmed() != QLatin1String("1"))
-            throw DbError(QStringLiteral("sqlite3 loaded %1 but its NAMES collation does not work").arg(extension));
-
         // Working copies, so that the generated album stays as it is.
         QDir scratch(scratch_.path());
         for (const char* sub : {"Data", "Backup", "reference"}) scratch.mkpath(QLatin1String(sub));
@@ -283,8 +273,10 @@ public:
             QFile::remove(first);
             QFile::remove(second);
             const auto start = Clock::now();
-            runTool(loading + QStringList{source, QStringLiteral("VACUUM INTO %1").arg(sqlText(first))}, QStringLiteral("/dev/null"), errors_);
-            runTool(loading + QStringList{first, QStringLiteral("VACUUM INTO %1").arg(sqlText(second))}, QStringLiteral("/dev/null"), errors_);
+            runTool({QStringLiteral("-init"), QStringLiteral("/dev/null"), QStringLiteral("-bail"), source,
+                     QStringLiteral("VACUUM INTO %1").arg(sqlText(first))}, QStringLiteral("/dev/null"), errors_);
+            runTool({QStringLiteral("-init"), QStringLiteral("/dev/null"), QStringLiteral("-bail"), first,
+                     QStringLiteral("VACUUM INTO %1").arg(sqlText(second))}, QStringLiteral("/dev/null"), errors_);
             return secondsSince(start);
         };
         report("exit", measure(QStringLiteral("exit"), tresko, reference), 1.2);
@@ -301,7 +293,7 @@ public:
         // The program as it runs: the album opened at start; the shared recordsets play no
         // part in a search.
         tresko::AppContext context(folder_);
-        if (!context.store.start()) throw DbError(QStringLiteral("search: the album of %1 did not open").arg(folder_));
+        if (!context.store.start(tresko::askWith(nullptr))) throw DbError(QStringLiteral("search: the album of %1 did not open").arg(folder_));
 
         tresko::SearchCriteria description;
         description.description = QStringLiteral("harbour");
@@ -525,6 +517,19 @@ private:
         report(name, measure(QString::fromLatin1(name), tresko, reference), 2.0);
     }
 
+    // The tool's first arguments with the NAMES collation loaded, once checked to work.
+    QStringList withNamesCollation() const {
+        const QString extension = QStringLiteral(TRESKO_NAMES_COLLATION);
+        const QStringList loading{QStringLiteral("-init"), QStringLiteral("/dev/null"), QStringLiteral("-bail"),
+                                  QStringLiteral("-cmd"), QStringLiteral(".load %1").arg(extension)};
+        const QString check = scratch_.filePath(QStringLiteral("check.txt"));
+        runTool(loading + QStringList{QStringLiteral(":memory:"), QStringLiteral("SELECT 'names' = 'NAMES' COLLATE NAMES;")},
+                check, errors_);
+        if (readFile(check).trimmed() != QLatin1String("1"))
+            throw DbError(QStringLiteral("sqlite3 loaded %1 but its NAMES collation does not work").arg(extension));
+        return loading;
+    }
+
     // The lines the sqlite3 tool prints for a statement on a database.
     QStringList listRows(const QString& database, const QString& sql) const {
         const QString listing = scratch_.filePath(QStringLiteral("listing.txt"));
@@ -601,7 +606,7 @@ int importChild(const QString& programFolder, const QString& pictures) {
     try {
         const QStringList sources = addInputs(pictures);
         tresko::AppContext context(programFolder);
-        if (!context.store.start()) return 1;
+        if (!context.store.start(tresko::askWith(nullptr))) return 1;
         context.data.openSharedRecordsets();
 
         tresko::ImportCallbacks callbacks;

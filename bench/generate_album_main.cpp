@@ -3,7 +3,8 @@
 // the most an album can number, by default) with their picture and thumbnail files,
 // 200 people, 50 events, 100 places and 40 sub-albums. The same seed always gives the
 // same album, so timings from different days compare. A folder that already holds an
-// album of the requested size is left alone: repeated benchmark runs start at once.
+// album of the requested size is left alone, only brought up to today's schema if an
+// earlier build made it: repeated benchmark runs start at once.
 #include "bench_random.h"
 #include <QCoreApplication>
 #include <QBuffer>
@@ -32,6 +33,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+#include "album/album_migration.h"
 
 using tresko::db::Connection;
 using tresko::db::DbError;
@@ -169,6 +171,16 @@ bool alreadyGenerated(const QDir& folder, int photos) {
     } catch (const DbError&) {
         return false;
     }
+}
+
+// An album an earlier build generated declares the NAMES collation, which the sqlite3
+// tool lacks: migrate it as the program does on opening it.
+void bringUpToDate(const QDir& folder) {
+    Connection album;
+    album.open(folder.filePath(QStringLiteral("Data/Photo_Album.db")), Connection::Mode::ReadWrite);
+    if (!tresko::albumDeclaresNamesCollation(album)) return;
+    tresko::migrateAlbum(album);
+    std::printf("# migrated the album to today's schema\n");
 }
 
 bool holdsAnything(const QString& album) {
@@ -361,6 +373,7 @@ int main(int argc, char** argv) {
     const QDir folder(QDir(QString::fromLocal8Bit(argv[1])).absolutePath());
     try {
         if (alreadyGenerated(folder, photos)) {
+            bringUpToDate(folder);
             std::printf("# %s already holds an album of %d photos\n", qPrintable(folder.path()), photos);
             return 0;
         }

@@ -1,7 +1,7 @@
 /* A loadable SQLite extension giving the sqlite3 command-line tool a NAMES collation,
- * so that it can rebuild (VACUUM) an album whose name columns declare it. Only the
- * collation's existence matters to the tool's work here; an ASCII case-insensitive
- * order, like NOCASE, stands in for the program's locale-aware one. */
+ * so that it can run the program's own queries, which name it on name columns. The
+ * benchmark's names are ASCII: an ASCII case-insensitive order, like NOCASE, gives the
+ * same rows in the same order as the program's locale-aware one. */
 #include <sqlite3ext.h>
 SQLITE_EXTENSION_INIT1
 

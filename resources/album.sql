@@ -1,6 +1,8 @@
 -- The album database of a new installation: Data/Photo_Album.db.
--- Name columns sort with the program's NAMES collation (case-insensitive); their
--- uniqueness is kept by NOCASE indexes, which any SQLite tool can check.
+-- Name columns declare no collation, so that the sqlite3 tool and any SQLite browser can
+-- sort, compare and change them: the program names its NAMES collation (locale-aware,
+-- case-insensitive) in its own queries. Their uniqueness is kept by NOCASE indexes,
+-- which any SQLite tool can check.
 -- Generated keys never come back after a delete (AUTOINCREMENT): a sub-album's sound
 -- file and a person's number in the photos must not pass to a new row.
 
@@ -19,21 +21,21 @@ CREATE INDEX PhotoAlbum_PlaceID ON PhotoAlbum (PlaceID);
 
 CREATE TABLE Events (
     EventID   INTEGER PRIMARY KEY AUTOINCREMENT,
-    EventName TEXT NOT NULL COLLATE NAMES CHECK (length(EventName) BETWEEN 1 AND 20)
+    EventName TEXT NOT NULL CHECK (length(EventName) BETWEEN 1 AND 20)
 );
 CREATE UNIQUE INDEX Events_EventName ON Events (EventName COLLATE NOCASE);
 
 CREATE TABLE Places (
     PlaceID   INTEGER PRIMARY KEY AUTOINCREMENT,
-    PlaceName TEXT NOT NULL COLLATE NAMES CHECK (length(PlaceName) BETWEEN 1 AND 20)
+    PlaceName TEXT NOT NULL CHECK (length(PlaceName) BETWEEN 1 AND 20)
 );
 CREATE UNIQUE INDEX Places_PlaceName ON Places (PlaceName COLLATE NOCASE);
 
 CREATE TABLE Appearances (
     AppearancesID    INTEGER PRIMARY KEY AUTOINCREMENT CHECK (AppearancesID <= 999),
-    AppearancesNames TEXT NOT NULL COLLATE NAMES CHECK (length(AppearancesNames) BETWEEN 1 AND 20),
-    AFirstName       TEXT COLLATE NAMES,
-    ALastName        TEXT COLLATE NAMES,
+    AppearancesNames TEXT NOT NULL CHECK (length(AppearancesNames) BETWEEN 1 AND 20),
+    AFirstName       TEXT,
+    ALastName        TEXT,
     BirthDate        TEXT,
     BirthYear        INTEGER,
     relationID       INTEGER NOT NULL DEFAULT 0
@@ -42,7 +44,7 @@ CREATE UNIQUE INDEX Appearances_AppearancesNames ON Appearances (AppearancesName
 
 CREATE TABLE SubAlbums (
     AlbumID     INTEGER PRIMARY KEY AUTOINCREMENT,
-    AlbumName   TEXT NOT NULL COLLATE NAMES CHECK (length(AlbumName) <= 20),
+    AlbumName   TEXT NOT NULL CHECK (length(AlbumName) <= 20),
     Description TEXT CHECK (Description IS NULL OR length(Description) <= 1000)
 );
 

@@ -18,19 +18,19 @@ AlbumQuery subAlbumPhotos(int albumId) {
             {albumId}};
 }
 
-QString events() { return QStringLiteral("Select * From Events Order By EventName"); }
+QString events() { return QStringLiteral("Select * From Events Order By EventName COLLATE NAMES"); }
 
-QString places() { return QStringLiteral("Select * From Places Order By PlaceName"); }
+QString places() { return QStringLiteral("Select * From Places Order By PlaceName COLLATE NAMES"); }
 
-QString allPeople() { return QStringLiteral("Select * From Appearances Order By AppearancesNames"); }
+QString allPeople() { return QStringLiteral("Select * From Appearances Order By AppearancesNames COLLATE NAMES"); }
 
 QString peopleOfRelation(int relationId) {
-    return QStringLiteral("Select * From Appearances where RelationID = %1 Order By AppearancesNames").arg(relationId);
+    return QStringLiteral("Select * From Appearances where RelationID = %1 Order By AppearancesNames COLLATE NAMES").arg(relationId);
 }
 
 QString familyMembersAsStored() { return QStringLiteral("Select * From Appearances where RelationID = 0"); }
 
-QString subAlbums() { return QStringLiteral("SELECT * From SubAlbums Order By AlbumName "); }
+QString subAlbums() { return QStringLiteral("SELECT * From SubAlbums Order By AlbumName COLLATE NAMES "); }
 
 QString subAlbumPhotosTable() { return QStringLiteral("SubAlbumPhotos"); }
 
@@ -39,7 +39,7 @@ QString helpTexts() { return QStringLiteral("SELECT * FROM Help"); }
 std::vector<std::pair<QString, int>> familyMembers(db::Connection& album) {
     std::vector<std::pair<QString, int>> family;
     db::Statement rows(album, QStringLiteral("SELECT AppearancesNames, AppearancesID FROM Appearances WHERE relationID = 0 "
-                                             "ORDER BY AppearancesNames"));
+                                             "ORDER BY AppearancesNames COLLATE NAMES"));
     while (rows.step()) family.emplace_back(rows.column(0).toString(), rows.column(1).toInt());
     return family;
 }

@@ -54,13 +54,13 @@ bool AlbumStore::openAlbum(const Ask& ask) {
                 data_.AlbumDB.open(album, db::Connection::Mode::ReadWrite);
                 data_.AlbumDB.scalar(QStringLiteral("PRAGMA journal_mode=WAL"));
                 data_.AlbumDB.execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
-                return true;
             } catch (const db::DbError& error) {
                 ask(Message{QStringLiteral("Database Not Found"), QStringLiteral("Your photo album database could not be opened:\n%1\n\n"
                                                    "Tresko Could Not Continue!")
                                         .arg(error.message()), MessageIcon::Critical, MessageButtons::Ok});
                 return false;
             }
+            return migrateOldAlbum(ask);
         }
         // Not a sound album: keep it for the user under a new name, never overwrite it.
         if (!setAsideDamagedAlbum(album)) {
@@ -92,9 +92,28 @@ bool AlbumStore::restoreFromBackup(const Ask& ask) {
         data_.AlbumDB.open(album, db::Connection::Mode::ReadWrite);
         data_.AlbumDB.scalar(QStringLiteral("PRAGMA journal_mode=WAL"));
         data_.AlbumDB.execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
-        return true;
     } catch (const db::DbError& error) {
         ask(Message{QStringLiteral("Database Not Found"), QStringLiteral("The backup database could not be restored:\n%1\n\nTresko Could Not Continue!")
+                        .arg(error.message()), MessageIcon::Critical, MessageButtons::Ok});
+        return false;
+    }
+    // A backup an earlier build wrote brings back that build's album.
+    return migrateOldAlbum(ask);
+}
+
+bool AlbumStore::migrateOldAlbum(const Ask& ask) {
+    try {
+        if (!albumDeclaresNamesCollation(data_.AlbumDB)) return true;
+        // The migration rewrites the working copy: a copy of it as it was must exist first.
+        if (!QFileInfo::exists(folder_.backupDatabase()))
+            compactAlbum(folder_.albumDatabase(), folder_.backupDatabase(), compactionFault_);
+        migrateAlbum(data_.AlbumDB, migrationFault_);
+        return true;
+    } catch (const db::DbError& error) {
+        data_.AlbumDB.close();
+        ask(Message{QStringLiteral("Tresko"),
+                    QStringLiteral("Your photo album was made by an earlier version of Tresko and could not be brought up to date:\n%1\n\n"
+                                   "The album was left as it was.\nTresko Could Not Continue!")
                         .arg(error.message()), MessageIcon::Critical, MessageButtons::Ok});
         return false;
     }

@@ -1,5 +1,5 @@
-// The album's life on disk: opening it at start (or restoring it from the backup),
-// opening the help database, and compacting it into the backup and back at every exit.
+// The album's life on disk: opening it at start (or restoring it from the backup) and
+// bringing an album of an earlier build up to date, opening the help database, and compacting it into the backup and back at every exit.
 #pragma once
 
 #include <QString>
@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "album/album_compaction.h"
+#include "album/album_migration.h"
 #include "platform/message.h"
 
 namespace tresko {
@@ -36,10 +37,14 @@ public:
     using ExitFault = std::function<void(ExitStep)>;
     void setExitFault(ExitFault fault) { exitFault_ = std::move(fault); }
     void setCompactionFault(CompactionFault fault) { compactionFault_ = std::move(fault); }
+    void setMigrationFault(MigrationFault fault) { migrationFault_ = std::move(fault); }
 
 private:
     bool openAlbum(const Ask& ask);
     bool restoreFromBackup(const Ask& ask);
+    // Migrates the open album when an earlier build made it, after making sure a backup
+    // exists. False, after a message and with the album closed as it was, on failure.
+    bool migrateOldAlbum(const Ask& ask);
     // Renames the file aside under a new name; false when it could not be moved.
     bool setAsideDamagedAlbum(const QString& path);
 
@@ -47,6 +52,7 @@ private:
     AlbumData& data_;
     ExitFault exitFault_;
     CompactionFault compactionFault_;
+    MigrationFault migrationFault_;
 };
 
 }  // namespace tresko

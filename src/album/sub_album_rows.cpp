@@ -15,8 +15,8 @@ QString subAlbumQuery(int albumId, SubAlbumOrder order) {
     switch (order) {
     case SubAlbumOrder::Stored: orderBy = QStringLiteral("SubAlbumPhotos.\"Index\", SubAlbumPhotos.rowid"); break;
     case SubAlbumOrder::ByYear: orderBy = QStringLiteral("PhotoAlbum.Year, PhotoAlbum.PictureID"); break;
-    case SubAlbumOrder::ByEvent: orderBy = QStringLiteral("Events.EventName, PhotoAlbum.PictureID"); break;
-    case SubAlbumOrder::ByPlace: orderBy = QStringLiteral("Places.PlaceName, PhotoAlbum.PictureID"); break;
+    case SubAlbumOrder::ByEvent: orderBy = QStringLiteral("Events.EventName COLLATE NAMES, PhotoAlbum.PictureID"); break;
+    case SubAlbumOrder::ByPlace: orderBy = QStringLiteral("Places.PlaceName COLLATE NAMES, PhotoAlbum.PictureID"); break;
     case SubAlbumOrder::ByScanOrder: orderBy = QStringLiteral("PhotoAlbum.PictureID"); break;
     }
     return QStringLiteral(

@@ -74,9 +74,10 @@ TEST_F(AlbumStoreTest, OpensTheSixRecordsetsInCollectionOrderOnTheirOwnSources) 
     MessageRecorder messages;
     ASSERT_TRUE(store.start(askWith(nullptr)));
     ASSERT_TRUE(store.openSharedRecordsets(askWith(nullptr)));
-    const QStringList sources = {"Select * From Events Order By EventName", "SELECT * FROM PhotoAlbum ORDER BY PictureID",
-                                 "Select * From Places Order By PlaceName", "Select * From Appearances Order By AppearancesNames",
-                                 "SELECT * From SubAlbums Order By AlbumName ", "SubAlbumPhotos"};
+    const QStringList sources = {"Select * From Events Order By EventName COLLATE NAMES", "SELECT * FROM PhotoAlbum ORDER BY PictureID",
+                                 "Select * From Places Order By PlaceName COLLATE NAMES",
+                                 "Select * From Appearances Order By AppearancesNames COLLATE NAMES",
+                                 "SELECT * From SubAlbums Order By AlbumName COLLATE NAMES ", "SubAlbumPhotos"};
     const auto recordsets = data.recordsets();
     for (int i = 0; i < 6; ++i) {
         EXPECT_TRUE(recordsets[i]->isOpen()) << i;

@@ -8,7 +8,8 @@ struct sqlite3;
 
 namespace tresko::db {
 
-// Name of the collation the schema declares on name columns.
+// Name of the collation the program's queries name on name columns; the schema declares
+// none, so that other SQLite tools can read and change the album.
 inline constexpr const char* kNameCollation = "NAMES";
 
 // Registers the NAMES collation and the contains(text, part) function. Throws DbError.

@@ -14,7 +14,7 @@ TEST(NameCollation, NameListsSortWithoutRegardToCase) {
     album.addEvents({"birthday", "Christmas", "anniversary", "Baptism", "Émile's party", "easter"});
     Recordset events;
     events.setConnection(&album.connection);
-    events.open(QStringLiteral("Select * From Events Order By EventName"));
+    events.open(QStringLiteral("Select * From Events Order By EventName COLLATE NAMES"));
     QStringList order;
     for (int i = 0; i < events.recordCount(); ++i) order << events.valueAt(i, "EventName").toString();
     EXPECT_EQ(order, (QStringList{"anniversary", "Baptism", "birthday", "Christmas", "easter", "Émile's party"}));
@@ -24,7 +24,7 @@ TEST(NameCollation, NamesAreUniqueWithoutRegardToCase) {
     test::AlbumFixture album;
     album.addEvents({"Wedding"});
     EXPECT_THROW(album.addEvents({"WEDDING"}), DbError);
-    EXPECT_EQ(album.connection.scalar(QStringLiteral("SELECT count(*) FROM Events WHERE EventName = 'wedding'")).toInt(), 1);
+    EXPECT_EQ(album.connection.scalar(QStringLiteral("SELECT count(*) FROM Events WHERE EventName = 'wedding' COLLATE NAMES")).toInt(), 1);
 }
 
 TEST(NameCollation, ContainsMatchesTheTextLiterallyWithoutRegardToCase) {
