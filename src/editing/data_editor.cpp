@@ -24,7 +24,6 @@
 #include "editing/refresh_browse_windows.h"
 #include "editing/year_wizard.h"
 #include "platform/button_face.h"
-#include "platform/counter_label.h"
 #include "platform/bound/bound_combo.h"
 #include "platform/bound/bound_text_box.h"
 #include "platform/bound/bound_text_edit.h"
@@ -33,6 +32,7 @@
 #include "platform/db/statement.h"
 #include "platform/imaging/picture.h"
 #include "platform/message_box.h"
+#include "platform/navigation_bar.h"
 #include "platform/progress_window.h"
 #include "platform/twips.h"
 #include "shell/app_context.h"
@@ -137,12 +137,11 @@ void DBeditor::buildControls() {
     Shape1->hide();
 
     Picture1 = makeControl<QWidget>(this, "Picture1", QRectF(5520, 6240, 6120, 390));
-    Command6 = makeCaptioned<QPushButton>(Picture1, "Command6", QStringLiteral("|<<"), QRectF(0, 30, 900, 360));
-    PrevPhoto = makeCaptioned<QPushButton>(Picture1, "PrevPhoto", QStringLiteral("<<"), QRectF(960, 30, 900, 360));
-    NumRec = makeCaptioned<QLabel>(Picture1, "NumRec", QString(), QRectF(1920, 30, 2280, 360));
-    styleAsCounter(NumRec);
-    NextPhoto = makeCaptioned<QPushButton>(Picture1, "NextPhoto", QStringLiteral(">>"), QRectF(4260, 30, 900, 360));
-    Command8 = makeCaptioned<QPushButton>(Picture1, "Command8", QStringLiteral(">>|"), QRectF(5220, 30, 900, 360));
+    buildNavigationBar(Picture1, media,
+                       {{Command6, "Command6", QRectF(0, 30, 900, 360)}, {PrevPhoto, "PrevPhoto", QRectF(960, 30, 900, 360)},
+                        {NumRec, "NumRec", QRectF(1920, 30, 2280, 360)}, {NextPhoto, "NextPhoto", QRectF(4260, 30, 900, 360)},
+                        {Command8, "Command8", QRectF(5220, 30, 900, 360)}},
+                       {[this] { goFirst(); }, [this] { goPrevious(); }, [this] { goNext(); }, [this] { goLast(); }});
 
     Picture2 = makeControl<QWidget>(this, "Picture2", QRectF(120, 5880, 5280, 390));
     FindPhoto = makeCaptioned<QPushButton>(Picture2, "FindPhoto", QStringLiteral("Find Photo"), QRectF(0, 30, 1680, 360));
@@ -157,8 +156,7 @@ void DBeditor::buildControls() {
     Command15 = makeCaptioned<QPushButton>(Picture3, "Command15", QStringLiteral("Add To Sub-Album"), QRectF(7680, 30, 1860, 360));
     Command4 = makeCaptioned<QPushButton>(Picture3, "Command4", QStringLiteral("Done"), QRectF(9660, 30, 1860, 360));
 
-    for (QPushButton* b : {FindPhoto, Command18, Command7, Command6, Command8, PrevPhoto, NextPhoto})
-        setButtonFace(b, media + QStringLiteral("Btn_Gry.jpg"));
+    for (QPushButton* b : {FindPhoto, Command18, Command7}) setButtonFace(b, media + QStringLiteral("Btn_Gry.jpg"));
     for (QPushButton* b : {Command1, Command5, Command13, Command14, Command15})
         setButtonFace(b, media + QStringLiteral("Btn_Org.jpg"));
     setButtonFace(Command4, media + QStringLiteral("Btn_Brn.jpg"));
@@ -166,10 +164,6 @@ void DBeditor::buildControls() {
     for (QPushButton* b : {Command9, Command10, Command11, Command19}) setButtonFace(b, media + QStringLiteral("Btn_Grn.jpg"));
     for (QPushButton* b : {markName, Command12}) setButtonFace(b, media + QStringLiteral("Btn_Ylw.jpg"));
 
-    connect(Command6, &QPushButton::clicked, this, &DBeditor::goFirst);
-    connect(Command8, &QPushButton::clicked, this, &DBeditor::goLast);
-    connect(NextPhoto, &QPushButton::clicked, this, &DBeditor::goNext);
-    connect(PrevPhoto, &QPushButton::clicked, this, &DBeditor::goPrevious);
     connect(Command7, &QPushButton::clicked, this, &DBeditor::goTo);
     connect(Command18, &QPushButton::clicked, this, &DBeditor::findNextEmpty);
     connect(Command5, &QPushButton::clicked, this, &DBeditor::deletePhoto);
