@@ -17,7 +17,7 @@
 #include <cmath>
 
 #include "editing/add_from_file.h"
-#include "editing/event_place_lists.h"
+#include "editing/event_place_people_block.h"
 #include "editing/names_in_photo.h"
 #include "editing/people_lists.h"
 #include "album/photo_deletion.h"
@@ -88,25 +88,13 @@ void DBeditor::buildControls() {
     const QString media = context_.folder.path(QStringLiteral("Media")) + u'/';
 
     Frame3 = makeControl<QGroupBox>(this, "Frame3", QRectF(120, 0, 5280, 5820));
-    Label2 = makeCaptioned<QLabel>(Frame3, "Label2", QStringLiteral(" Event:"), QRectF(120, 300, 900, 300));
-    EventsDrp = makeControl<db::BoundCombo>(Frame3, "EventsDrp", QRectF(1020, 270, 2520, 330));
-    Command10 = makeCaptioned<QPushButton>(Frame3, "Command10", QStringLiteral("Add"), QRectF(3600, 270, 720, 330));
-    Command16 = makeCaptioned<QPushButton>(Frame3, "Command16", QStringLiteral("Delete"), QRectF(4380, 270, 780, 330));
-    Label1 = makeCaptioned<QLabel>(Frame3, "Label1", QStringLiteral(" Place:"), QRectF(120, 720, 900, 300));
-    PlacesDrp = makeControl<db::BoundCombo>(Frame3, "PlacesDrp", QRectF(1020, 690, 2520, 330));
-    Command9 = makeCaptioned<QPushButton>(Frame3, "Command9", QStringLiteral("Add"), QRectF(3600, 690, 720, 330));
-    Command17 = makeCaptioned<QPushButton>(Frame3, "Command17", QStringLiteral("Delete"), QRectF(4380, 690, 780, 330));
-
-    Combo1 = makeControl<QComboBox>(Frame3, "Combo1", QRectF(120, 1170, 2160, 330));
-    DataList1 = makeControl<db::DataList>(Frame3, "DataList1", QRectF(120, 1560, 2160, 2400));
-    Command2 = makeCaptioned<QPushButton>(Frame3, "Command2", QStringLiteral(">>"), QRectF(2340, 2220, 480, 360));
-    Command3 = makeCaptioned<QPushButton>(Frame3, "Command3", QStringLiteral("<<"), QRectF(2340, 2700, 480, 360));
-    Command2->setEnabled(false);
-    Command3->setEnabled(false);
-    Label3 = makeCaptioned<QLabel>(Frame3, "Label3", QStringLiteral("Names In Photo:"), QRectF(2880, 1200, 2280, 300));
-    List2 = makeControl<QListWidget>(Frame3, "List2", QRectF(2880, 1560, 2280, 2400));
-    Command19 = makeCaptioned<QPushButton>(Frame3, "Command19", QStringLiteral("Add"), QRectF(120, 4020, 1020, 360));
-    Command11 = makeCaptioned<QPushButton>(Frame3, "Command11", QStringLiteral("Update"), QRectF(1260, 4020, 1020, 360));
+    buildEventPlacePeopleBlock(
+        context_, this, Frame3, {270, 2220, 780, 2280, "Command16", "Command17", "Label2", "Label1", "Label3"},
+        {EventsDrp, Command10, Command16, PlacesDrp, Command9, Command17, Combo1, DataList1, Command2, Command3, Label3, List2,
+         Command19, Command11, &Label2, &Label1},
+        {BlankRule::TrimFirstAnswer, {QStringLiteral("It will be removed from all photos."), true, {}}, [this] { ShowEditorRecord(); },
+         [this] { return peopleListsCaller(); }, [this] { addPerson(); }, [this] { removePerson(); },
+         [this] { showMarkerOfSelected(); }});
     markName = makeCaptioned<QPushButton>(Frame3, "markName", QStringLiteral("Mark Names"), QRectF(2880, 4020, 2280, 360));
     markName->setCheckable(true);
 
@@ -160,8 +148,6 @@ void DBeditor::buildControls() {
     for (QPushButton* b : {Command1, Command5, Command13, Command14, Command15})
         setButtonFace(b, media + QStringLiteral("Btn_Org.jpg"));
     setButtonFace(Command4, media + QStringLiteral("Btn_Brn.jpg"));
-    for (QPushButton* b : {Command16, Command17}) setButtonFace(b, media + QStringLiteral("Btn_Red.jpg"));
-    for (QPushButton* b : {Command9, Command10, Command11, Command19}) setButtonFace(b, media + QStringLiteral("Btn_Grn.jpg"));
     for (QPushButton* b : {markName, Command12}) setButtonFace(b, media + QStringLiteral("Btn_Ylw.jpg"));
 
     connect(Command7, &QPushButton::clicked, this, &DBeditor::goTo);
@@ -171,36 +157,6 @@ void DBeditor::buildControls() {
         hide();
         context_.windows.unload(this);
     });
-    connect(Command10, &QPushButton::clicked, this, [this] {
-        addNameToList(context_, this, NameList::events(), context_.data.rsEvents, EventsDrp, BlankRule::TrimFirstAnswer);
-    });
-    connect(Command9, &QPushButton::clicked, this, [this] {
-        addNameToList(context_, this, NameList::places(), context_.data.rsPlaces, PlacesDrp, BlankRule::TrimFirstAnswer);
-    });
-    connect(Command16, &QPushButton::clicked, this, [this] {
-        deleteNameFromList(context_, this, NameList::events(), context_.data.rsEvents, EventsDrp,
-                           {QStringLiteral("It will be removed from all photos."), true, {}});
-        ShowEditorRecord();
-    });
-    connect(Command17, &QPushButton::clicked, this, [this] {
-        deleteNameFromList(context_, this, NameList::places(), context_.data.rsPlaces, PlacesDrp,
-                           {QStringLiteral("It will be removed from all photos."), true, {}});
-        ShowEditorRecord();
-    });
-    connect(Command19, &QPushButton::clicked, this, [this] { addPersonWithEditor(context_, peopleListsCaller()); });
-    connect(Command11, &QPushButton::clicked, this, [this] { updatePersonWithEditor(context_, peopleListsCaller()); });
-    connect(Command2, &QPushButton::clicked, this, &DBeditor::addPerson);
-    connect(Command3, &QPushButton::clicked, this, &DBeditor::removePerson);
-    connect(DataList1, &QListWidget::itemClicked, this, [this] {
-        if (DataList1->currentRow() >= 0) Command2->setEnabled(true);
-    });
-    connect(DataList1, &QListWidget::itemDoubleClicked, this, &DBeditor::addPerson);
-    connect(List2, &QListWidget::itemClicked, this, [this] {
-        Command3->setEnabled(true);
-        showMarkerOfSelected();
-    });
-    connect(List2, &QListWidget::itemDoubleClicked, this, &DBeditor::removePerson);
-    connect(Combo1, &QComboBox::activated, this, &DBeditor::applyRelationFilter);
     connect(markName, &QPushButton::toggled, this, [this](bool marking) {
         Image1->setCursor(marking ? markerCursor(context_.folder) : QCursor());
     });
