@@ -3,7 +3,7 @@
 #include <QTest>
 
 #include "platform/bound/bound_combo.h"
-#include "platform/bound/bound_text_box.h"
+#include "platform/bound/bound_text.h"
 #include "platform/bound/data_list.h"
 #include "platform/db/recordset.h"
 #include "support/album_fixture.h"
