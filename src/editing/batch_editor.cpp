@@ -50,12 +50,12 @@ BatchEdit::BatchEdit(AppContext& context, MDIForm1* mainWindow, const QString& s
     setFixedSize(twipsToPixels(5400), twipsToPixels(7455 - 300));
     const QString media = context_.folder.path(QStringLiteral("Media")) + u'/';
 
-    buildEventPlacePeopleBlock(
+    peopleLists_ = buildEventPlacePeopleBlock(
         context_, this, this, {120, 2100, 840, 2340, "Command8", "Command13"},
         {EventsDrp, Command10, Command8, PlacesDrp, Command9, Command13, Combo1, DataList1, Command2, Command3, Label3, List2,
          Command19, Command11},
-        {BlankRule::AsTyped, {QStringLiteral("It will removed from all photos."), false, searchCriteria_}, {},
-         [this] { return peopleListsCaller(); }, [this] { addPerson(); }, [this] { removePerson(); }, {}});
+        {BlankRule::AsTyped, {QStringLiteral("It will removed from all photos."), false, searchCriteria_}, {}, {},
+         [this] { addPerson(); }, [this] { removePerson(); }, {}});
     makeCaptioned<QLabel>(this, "", QStringLiteral(" Description:"), QRectF(120, 4380, 1800, 300));
     Description = makeControl<QLineEdit>(this, "Description", QRectF(120, 4680, 5100, 360));
     makeCaptioned<QLabel>(this, "", QStringLiteral(" Year:"), QRectF(120, 5220, 660, 300));
@@ -100,16 +100,6 @@ BatchEdit::BatchEdit(AppContext& context, MDIForm1* mainWindow, const QString& s
     // The people list opens on the family members.
     rebuildPeopleLists(context_, peopleListsCaller(), QStringLiteral("Family Members"));
     DataList1->setCurrentRow(-1);
-}
-
-PeopleListsCaller BatchEdit::peopleListsCaller() {
-    PeopleListsCaller caller;
-    caller.window = this;
-    caller.Combo1 = Combo1;
-    caller.List2 = List2;
-    caller.DataList1 = DataList1;
-    caller.trimFirstAnswer = false;
-    return caller;
 }
 
 void BatchEdit::addPerson() {

@@ -87,12 +87,12 @@ void DBeditor::buildControls() {
     const QString media = context_.folder.path(QStringLiteral("Media")) + u'/';
 
     Frame3 = makeControl<QGroupBox>(this, "Frame3", QRectF(120, 0, 5280, 5820));
-    buildEventPlacePeopleBlock(
+    peopleLists_ = buildEventPlacePeopleBlock(
         context_, this, Frame3, {270, 2220, 780, 2280, "Command16", "Command17", "Label2", "Label1", "Label3"},
         {EventsDrp, Command10, Command16, PlacesDrp, Command9, Command17, Combo1, DataList1, Command2, Command3, Label3, List2,
          Command19, Command11, &Label2, &Label1},
         {BlankRule::TrimFirstAnswer, {QStringLiteral("It will be removed from all photos."), true, {}}, [this] { ShowEditorRecord(); },
-         [this] { return peopleListsCaller(); }, [this] { addPerson(); }, [this] { removePerson(); },
+         [this] { refreshNamesInPhoto(); }, [this] { addPerson(); }, [this] { removePerson(); },
          [this] { showMarkerOfSelected(); }});
     markName = makeCaptioned<QPushButton>(Frame3, "markName", QStringLiteral("Mark Names"), QRectF(2880, 4020, 2280, 360));
     markName->setCheckable(true);
@@ -300,22 +300,13 @@ void DBeditor::applyRelationFilter() {
     tresko::applyRelationFilter(context_, peopleListsCaller());
 }
 
-PeopleListsCaller DBeditor::peopleListsCaller() {
-    PeopleListsCaller caller;
-    caller.window = this;
-    caller.Combo1 = Combo1;
-    caller.List2 = List2;
-    caller.DataList1 = DataList1;
-    caller.trimFirstAnswer = true;
-    caller.refreshNamesInPhoto = [this] {
-        if (!hasRow()) return;
-        const db::Recordset& photos = context_.data.rsPhotoAlbum;
-        const QVariant names = photos.value(QStringLiteral("NamesInPhoto"));
-        if (names.isNull() || names.toString().isEmpty()) return;
-        List2->clear();
-        PopulateNamesList(List2, names, photos.value(QStringLiteral("NamesCords")), context_.data.AlbumDB);
-    };
-    return caller;
+void DBeditor::refreshNamesInPhoto() {
+    if (!hasRow()) return;
+    const db::Recordset& photos = context_.data.rsPhotoAlbum;
+    const QVariant names = photos.value(QStringLiteral("NamesInPhoto"));
+    if (names.isNull() || names.toString().isEmpty()) return;
+    List2->clear();
+    PopulateNamesList(List2, names, photos.value(QStringLiteral("NamesCords")), context_.data.AlbumDB);
 }
 
 void DBeditor::applyYearRule() {

@@ -13,8 +13,9 @@
 
 namespace tresko {
 
-void buildEventPlacePeopleBlock(AppContext& context, QWidget* window, QWidget* frame, const EventPlacePeopleLayout& layout,
-                                const EventPlacePeopleControls& controls, const EventPlacePeopleHandlers& handlers) {
+PeopleListsCaller buildEventPlacePeopleBlock(AppContext& context, QWidget* window, QWidget* frame,
+                                             const EventPlacePeopleLayout& layout, const EventPlacePeopleControls& controls,
+                                             const EventPlacePeopleHandlers& handlers) {
     const double top = layout.top;
     QLabel* eventLabel =
         makeCaptioned<QLabel>(frame, layout.eventLabelName, QStringLiteral(" Event:"), QRectF(120, top + 30, 900, 300));
@@ -68,13 +69,19 @@ void buildEventPlacePeopleBlock(AppContext& context, QWidget* window, QWidget* f
     deleteFrom(controls.deleteEvent, NameList::events(), context.data.rsEvents, controls.events);
     deleteFrom(controls.deletePlace, NameList::places(), context.data.rsPlaces, controls.places);
 
-    const auto peopleLists = handlers.peopleLists;
+    PeopleListsCaller peopleLists;
+    peopleLists.window = window;
+    peopleLists.Combo1 = controls.relationFilter;
+    peopleLists.List2 = controls.names;
+    peopleLists.DataList1 = controls.people;
+    peopleLists.refreshNamesInPhoto = handlers.refreshNamesInPhoto;
+    peopleLists.trimFirstAnswer = handlers.blanks == BlankRule::TrimFirstAnswer;
     QObject::connect(controls.relationFilter, &QComboBox::activated, window,
-                     [app, peopleLists] { applyRelationFilter(*app, peopleLists()); });
+                     [app, peopleLists] { applyRelationFilter(*app, peopleLists); });
     QObject::connect(controls.addPerson, &QPushButton::clicked, window,
-                     [app, peopleLists] { addPersonWithEditor(*app, peopleLists()); });
+                     [app, peopleLists] { addPersonWithEditor(*app, peopleLists); });
     QObject::connect(controls.updatePerson, &QPushButton::clicked, window,
-                     [app, peopleLists] { updatePersonWithEditor(*app, peopleLists()); });
+                     [app, peopleLists] { updatePersonWithEditor(*app, peopleLists); });
 
     QObject::connect(controls.people, &QListWidget::itemClicked, window,
                      [people = controls.people, add = controls.addToNames] {
@@ -89,6 +96,7 @@ void buildEventPlacePeopleBlock(AppContext& context, QWidget* window, QWidget* f
                      });
     QObject::connect(controls.names, &QListWidget::itemDoubleClicked, window, [remove = handlers.removeFromNames] { remove(); });
     QObject::connect(controls.removeFromNames, &QPushButton::clicked, window, [remove = handlers.removeFromNames] { remove(); });
+    return peopleLists;
 }
 
 }  // namespace tresko

@@ -63,20 +63,21 @@ struct EventPlacePeopleLayout {
 };
 
 struct EventPlacePeopleHandlers {
-    BlankRule blanks;   // for a new event or place
+    BlankRule blanks;  // for a typed event, place or screen name
     DeleteRules deleting;
     // After the Delete of an event or a place, whatever came of it (may be empty).
     std::function<void()> afterDelete;
-    // The window's people lists, for the people editor and the relation filter.
-    std::function<PeopleListsCaller()> peopleLists;
+    // The people lists' refill of the names (see PeopleListsCaller; may be empty).
+    std::function<void()> refreshNamesInPhoto;
     std::function<void()> addToNames;       // ">>", or a person double-clicked
     std::function<void()> removeFromNames;  // "<<", or a name double-clicked
     std::function<void()> nameClicked;      // a name clicked, after "<<" is enabled (may be empty)
 };
 
 // Builds the block on its frame, in tab order, with ">>" and "<<" disabled until a
-// person or a name is clicked; window is the parent of the block's questions.
-void buildEventPlacePeopleBlock(AppContext& context, QWidget* window, QWidget* frame, const EventPlacePeopleLayout& layout,
+// person or a name is clicked; window is the parent of the block's questions. Returns
+// the window's people lists, for the people editor.
+PeopleListsCaller buildEventPlacePeopleBlock(AppContext& context, QWidget* window, QWidget* frame, const EventPlacePeopleLayout& layout,
                                 const EventPlacePeopleControls& controls, const EventPlacePeopleHandlers& handlers);
 
 }  // namespace tresko
