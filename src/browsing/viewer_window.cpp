@@ -150,6 +150,7 @@ void Viewer::buildControls() {
                         {PosLabel, "PosLabel", QRectF(1290, 45, 1635, 405)}, {Command1, "Command1", QRectF(2955, 45, 600, 405)},
                         {Command8, "Command8", QRectF(3585, 45, 600, 405)}},
                        {[this] { firstPage(); }, [this] { previousPage(); }, [this] { nextPage(); }, [this] { lastPage(); }});
+    for (QPushButton* b : {Command1, Command2, Command7, Command8}) context_.help.attach(b, QStringLiteral("View Album*Navigation Buttons"));
     auto* actions = makeControl<QWidget>(this, "Picture3", QRectF(4440, 6960, 7215, 495));
     Command6 = makeCaptioned<QPushButton>(actions, "Command6", QStringLiteral("Zoom"), QRectF(30, 45, 1320, 405));
     Command3 = makeCaptioned<QPushButton>(actions, "Command3", QStringLiteral("Edit All"), QRectF(1380, 45, 1440, 405));
@@ -184,7 +185,6 @@ void Viewer::buildControls() {
         if (context_.openers.editSubAlbums) context_.openers.editSubAlbums(QStringLiteral("Viewer"), this);
     });
     ContextHelp& help = context_.help;
-    for (QPushButton* b : {Command1, Command2, Command7, Command8}) help.attach(b, QStringLiteral("View Album*Navigation Buttons"));
     help.attach(Command3, QStringLiteral("View Album*Edit All/Selected"));
     help.attach(Command4, QStringLiteral("View Album*Done"));
     help.attach(Command5, QStringLiteral("View Album*Remove From Album"));
