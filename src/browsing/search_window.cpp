@@ -23,12 +23,12 @@
 #include "editing/data_editor.h"
 #include "editing/data_editor_openers.h"
 #include "platform/button_face.h"
-#include "platform/counter_label.h"
 #include "platform/db/criteria.h"
 #include "platform/db/db_error.h"
 #include "platform/db/names_by_id.h"
 #include "platform/imaging/picture.h"
 #include "platform/message_box.h"
+#include "platform/navigation_bar.h"
 #include "platform/progress_window.h"
 #include "platform/twips.h"
 #include "shell/app_context.h"
@@ -147,13 +147,11 @@ void Search::buildControls() {
         Shape1[slot]->hide();
     }
 
-    auto* pages = makeControl<QWidget>(this, "Picture3", QRectF(120, 6600, 5640, 450));
-    Command12 = makeCaptioned<QPushButton>(pages, "Command12", QStringLiteral("|<<"), QRectF(0, 30, 720, 390));
-    Command3 = makeCaptioned<QPushButton>(pages, "Command3", QStringLiteral("<<"), QRectF(780, 30, 720, 390));
-    PosLabel = makeControl<QLabel>(pages, "PosLabel", QRectF(1560, 30, 2520, 390));
-    styleAsCounter(PosLabel);
-    Command2 = makeCaptioned<QPushButton>(pages, "Command2", QStringLiteral(">>"), QRectF(4140, 30, 720, 390));
-    Command13 = makeCaptioned<QPushButton>(pages, "Command13", QStringLiteral(">>|"), QRectF(4920, 30, 720, 390));
+    buildNavigationBar(makeControl<QWidget>(this, "Picture3", QRectF(120, 6600, 5640, 450)), media,
+                       {{Command12, "Command12", QRectF(0, 30, 720, 390)}, {Command3, "Command3", QRectF(780, 30, 720, 390)},
+                        {PosLabel, "PosLabel", QRectF(1560, 30, 2520, 390)}, {Command2, "Command2", QRectF(4140, 30, 720, 390)},
+                        {Command13, "Command13", QRectF(4920, 30, 720, 390)}},
+                       {[this] { firstPage(); }, [this] { previousPage(); }, [this] { nextPage(); }, [this] { lastPage(); }});
     auto* handOffs = makeControl<QWidget>(this, "Picture4", QRectF(5880, 6600, 5760, 450));
     Command11 = makeCaptioned<QPushButton>(handOffs, "Command11", QStringLiteral("Batch Edit"), QRectF(0, 30, 900, 390));
     Command10 = makeCaptioned<QPushButton>(handOffs, "Command10", QStringLiteral("Add All To Sub-Album"), QRectF(930, 30, 1500, 390));
@@ -163,7 +161,6 @@ void Search::buildControls() {
     Command9 = makeCaptioned<QPushButton>(handOffs, "Command9", QStringLiteral("Done"), QRectF(5070, 30, 690, 390));
 
     setButtonFace(Command1, media + QStringLiteral("Btn_Grn.jpg"));
-    for (QPushButton* b : {Command2, Command3, Command12, Command13}) setButtonFace(b, media + QStringLiteral("Btn_Gry.jpg"));
     for (QPushButton* b : {Command4, Command5, Command10, Command11, Command14}) setButtonFace(b, media + QStringLiteral("Btn_Org.jpg"));
     setButtonFace(Command9, media + QStringLiteral("Btn_Brn.jpg"));
     setResultButtons(false);
@@ -173,10 +170,6 @@ void Search::buildControls() {
     connect(Command7, &QPushButton::clicked, this, [this] { List2->clearSelection(); List2->setFocus(); });
     connect(Command6, &QPushButton::clicked, this, [this] { List1->clearSelection(); List1->setFocus(); });
     connect(Command8, &QPushButton::clicked, this, [this] { List3->clearSelection(); List3->setFocus(); });
-    connect(Command12, &QPushButton::clicked, this, &Search::firstPage);
-    connect(Command13, &QPushButton::clicked, this, &Search::lastPage);
-    connect(Command2, &QPushButton::clicked, this, &Search::nextPage);
-    connect(Command3, &QPushButton::clicked, this, &Search::previousPage);
     connect(Command14, &QPushButton::clicked, this, &Search::clearSelection);
     connect(Command5, &QPushButton::clicked, this, &Search::editResults);
     connect(Command10, &QPushButton::clicked, this, [this] {

@@ -77,9 +77,6 @@ public:
     // Remove From Sub-Album: the photo right-clicked last leaves the chosen album.
     void removeRightClickedPhoto();
 
-    // The AlbumID shown in the grid, 0 when none.
-    int shownAlbum() const { return shownAlbum_; }
-
     static const QString kStatusFromEditor;
 
 public slots:
@@ -107,7 +104,7 @@ private:
     AppContext& context_;
     MDIForm1* mainWindow_;
     QString tag_;
-    int shownAlbum_ = 0;
+    int shownAlbum_ = 0;  // the AlbumID shown in the grid, 0 when none
     bool albumChanged_ = false;  // photos added, removed or reordered during this visit
     bool unloaded_ = false;
 };

@@ -24,13 +24,13 @@
 #include "editing/data_editor.h"
 #include "editing/data_editor_openers.h"
 #include "platform/button_face.h"
-#include "platform/counter_label.h"
 #include "platform/db/criteria.h"
 #include "platform/db/db_error.h"
 #include "platform/db/names_by_id.h"
 #include "platform/imaging/picture.h"
 #include "platform/message_box.h"
 #include "platform/multimedia/media_device.h"
+#include "platform/navigation_bar.h"
 #include "platform/twips.h"
 #include "shell/app_context.h"
 #include "shell/image_fitting.h"
@@ -146,20 +146,18 @@ void Viewer::buildControls() {
     CommentsBox->hide();
     connect(Command10, &QPushButton::clicked, CommentsBox, &QWidget::hide);
 
-    auto* navigation = makeControl<QWidget>(this, "Picture2", QRectF(120, 6960, 4215, 495));
-    Command7 = makeCaptioned<QPushButton>(navigation, "Command7", QStringLiteral("|<<"), QRectF(30, 45, 600, 405));
-    Command2 = makeCaptioned<QPushButton>(navigation, "Command2", QStringLiteral("<<"), QRectF(660, 45, 600, 405));
-    PosLabel = makeControl<QLabel>(navigation, "PosLabel", QRectF(1290, 45, 1635, 405));
-    styleAsCounter(PosLabel);
-    Command1 = makeCaptioned<QPushButton>(navigation, "Command1", QStringLiteral(">>"), QRectF(2955, 45, 600, 405));
-    Command8 = makeCaptioned<QPushButton>(navigation, "Command8", QStringLiteral(">>|"), QRectF(3585, 45, 600, 405));
+    buildNavigationBar(makeControl<QWidget>(this, "Picture2", QRectF(120, 6960, 4215, 495)), media,
+                       {{Command7, "Command7", QRectF(30, 45, 600, 405)}, {Command2, "Command2", QRectF(660, 45, 600, 405)},
+                        {PosLabel, "PosLabel", QRectF(1290, 45, 1635, 405)}, {Command1, "Command1", QRectF(2955, 45, 600, 405)},
+                        {Command8, "Command8", QRectF(3585, 45, 600, 405)}},
+                       {[this] { firstPage(); }, [this] { previousPage(); }, [this] { nextPage(); }, [this] { lastPage(); }});
+    for (QPushButton* b : {Command1, Command2, Command7, Command8}) context_.help.attach(b, QStringLiteral("View Album*Navigation Buttons"));
     auto* actions = makeControl<QWidget>(this, "Picture3", QRectF(4440, 6960, 7215, 495));
     Command6 = makeCaptioned<QPushButton>(actions, "Command6", QStringLiteral("Zoom"), QRectF(30, 45, 1320, 405));
     Command3 = makeCaptioned<QPushButton>(actions, "Command3", QStringLiteral("Edit All"), QRectF(1380, 45, 1440, 405));
     Command9 = makeCaptioned<QPushButton>(actions, "Command9", QStringLiteral("E-Mail"), QRectF(2850, 45, 1320, 405));
     Command5 = makeCaptioned<QPushButton>(actions, "Command5", QStringLiteral("Edit Sub-Album"), QRectF(4200, 45, 1620, 405));
     Command4 = makeCaptioned<QPushButton>(actions, "Command4", QStringLiteral("Done"), QRectF(5850, 45, 1335, 405));
-    for (QPushButton* b : {Command1, Command2, Command7, Command8}) setButtonFace(b, media + QStringLiteral("Btn_Gry.jpg"));
     for (QPushButton* b : {Command3, Command5, Command6, Command9}) setButtonFace(b, media + QStringLiteral("Btn_Org.jpg"));
     setButtonFace(Command4, media + QStringLiteral("Btn_Brn.jpg"));
     // The e-mail window is not part of the program yet; Edit Sub-Album is for sub-albums only.
@@ -176,10 +174,6 @@ void Viewer::buildControls() {
         }
     });
 
-    connect(Command7, &QPushButton::clicked, this, &Viewer::firstPage);
-    connect(Command8, &QPushButton::clicked, this, &Viewer::lastPage);
-    connect(Command1, &QPushButton::clicked, this, &Viewer::nextPage);
-    connect(Command2, &QPushButton::clicked, this, &Viewer::previousPage);
     connect(Command3, &QPushButton::clicked, this, &Viewer::editPhotos);
     connect(Command6, &QPushButton::clicked, this, [this] {
         const int selected = selectedSlot();
@@ -192,7 +186,6 @@ void Viewer::buildControls() {
         if (context_.openers.editSubAlbums) context_.openers.editSubAlbums(QStringLiteral("Viewer"), this);
     });
     ContextHelp& help = context_.help;
-    for (QPushButton* b : {Command1, Command2, Command7, Command8}) help.attach(b, QStringLiteral("View Album*Navigation Buttons"));
     help.attach(Command3, QStringLiteral("View Album*Edit All/Selected"));
     help.attach(Command4, QStringLiteral("View Album*Done"));
     help.attach(Command5, QStringLiteral("View Album*Remove From Album"));

@@ -20,11 +20,11 @@
 #include "platform/multimedia/media_device.h"
 #include "browsing/photo_info.h"
 #include "platform/button_face.h"
-#include "platform/counter_label.h"
 #include "platform/db/db_error.h"
 #include "platform/db/names_by_id.h"
 #include "platform/imaging/picture.h"
 #include "platform/message_box.h"
+#include "platform/navigation_bar.h"
 #include "platform/twips.h"
 #include "shell/app_context.h"
 #include "shell/image_fitting.h"
@@ -126,12 +126,11 @@ void Zoom::buildControls() {
     connect(close, &QPushButton::clicked, CommentsBox, &QWidget::hide);
     CommentsBox->hide();
 
-    Label1 = makeControl<QLabel>(this, "Label1", QRectF(240, 5760, 2655, 495));
-    styleAsCounter(Label1, "14pt \"Liberation Mono\"");
-    Command6 = makeCaptioned<QPushButton>(this, "Command6", QStringLiteral("|<<"), QRectF(240, 6360, 495, 375));
-    Command3 = makeCaptioned<QPushButton>(this, "Command3", QStringLiteral("<<"), QRectF(840, 6360, 615, 375));
-    Command2 = makeCaptioned<QPushButton>(this, "Command2", QStringLiteral(">>"), QRectF(1680, 6360, 615, 375));
-    Command7 = makeCaptioned<QPushButton>(this, "Command7", QStringLiteral(">>|"), QRectF(2400, 6360, 495, 375));
+    buildNavigationBar(this, media,
+                       {{Command6, "Command6", QRectF(240, 6360, 495, 375)}, {Command3, "Command3", QRectF(840, 6360, 615, 375)},
+                        {Label1, "Label1", QRectF(240, 5760, 2655, 495)}, {Command2, "Command2", QRectF(1680, 6360, 615, 375)},
+                        {Command7, "Command7", QRectF(2400, 6360, 495, 375)}, "14pt \"Liberation Mono\""},
+                       {[this] { first(); }, [this] { previous(); }, [this] { next(); }, [this] { last(); }});
     Command1 = makeCaptioned<QPushButton>(this, "Command1", QStringLiteral("Done"), QRectF(240, 6840, 735, 375));
     // The zoom buttons sit in the view box, beside the horizontal scroll bar.
     Command4 = makeCaptioned<QPushButton>(Picture2, "Command4", QStringLiteral("Zoom +"), QRectF(5880, kInnerHeight, 855, kBar));
@@ -148,17 +147,12 @@ void Zoom::buildControls() {
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
 
-    for (QPushButton* b : {Command2, Command3, Command6, Command7}) setButtonFace(b, media + QStringLiteral("Btn_Gry.jpg"));
     setButtonFace(Command1, media + QStringLiteral("Btn_Org.jpg"));
     for (QPushButton* b : {Command4, Command5, Command8}) setButtonFace(b, media + QStringLiteral("Btn_Red.jpg"));
     connect(Command8, &QPushButton::clicked, this, [this](bool full) {
         if (full) showFullScreen();
     });
 
-    connect(Command2, &QPushButton::clicked, this, &Zoom::next);
-    connect(Command3, &QPushButton::clicked, this, &Zoom::previous);
-    connect(Command6, &QPushButton::clicked, this, &Zoom::first);
-    connect(Command7, &QPushButton::clicked, this, &Zoom::last);
     connect(Command4, &QPushButton::clicked, this, &Zoom::zoomIn);
     connect(Command5, &QPushButton::clicked, this, &Zoom::zoomOut);
     connect(Command1, &QPushButton::clicked, this, [this] {

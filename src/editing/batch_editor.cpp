@@ -17,7 +17,7 @@
 #include "album/selected_search_rows.h"
 #include "editing/data_editor.h"
 #include "editing/data_editor_openers.h"
-#include "editing/event_place_lists.h"
+#include "editing/event_place_people_block.h"
 #include "editing/names_in_photo.h"
 #include "album/photo_deletion.h"
 #include "editing/people_editor.h"
@@ -51,24 +51,12 @@ BatchEdit::BatchEdit(AppContext& context, MDIForm1* mainWindow, const QString& s
     setFixedSize(twipsToPixels(5400), twipsToPixels(7455 - 300));
     const QString media = context_.folder.path(QStringLiteral("Media")) + u'/';
 
-    makeCaptioned<QLabel>(this, "", QStringLiteral(" Event:"), QRectF(120, 150, 900, 300));
-    EventsDrp = makeControl<db::BoundCombo>(this, "EventsDrp", QRectF(1020, 120, 2520, 330));
-    Command10 = makeCaptioned<QPushButton>(this, "Command10", QStringLiteral("Add"), QRectF(3600, 120, 720, 330));
-    Command8 = makeCaptioned<QPushButton>(this, "Command8", QStringLiteral("Delete"), QRectF(4380, 120, 840, 330));
-    makeCaptioned<QLabel>(this, "", QStringLiteral(" Place:"), QRectF(120, 570, 900, 300));
-    PlacesDrp = makeControl<db::BoundCombo>(this, "PlacesDrp", QRectF(1020, 540, 2520, 330));
-    Command9 = makeCaptioned<QPushButton>(this, "Command9", QStringLiteral("Add"), QRectF(3600, 540, 720, 330));
-    Command13 = makeCaptioned<QPushButton>(this, "Command13", QStringLiteral("Delete"), QRectF(4380, 540, 840, 330));
-    Combo1 = makeControl<QComboBox>(this, "Combo1", QRectF(120, 1020, 2160, 330));
-    DataList1 = makeControl<db::DataList>(this, "DataList1", QRectF(120, 1410, 2160, 2400));
-    Command2 = makeCaptioned<QPushButton>(this, "Command2", QStringLiteral(">>"), QRectF(2340, 2100, 480, 360));
-    Command3 = makeCaptioned<QPushButton>(this, "Command3", QStringLiteral("<<"), QRectF(2340, 2580, 480, 360));
-    Command2->setEnabled(false);
-    Command3->setEnabled(false);
-    Label3 = makeCaptioned<QLabel>(this, "", QStringLiteral("Names In Photo:"), QRectF(2880, 1050, 2280, 300));
-    List2 = makeControl<QListWidget>(this, "List2", QRectF(2880, 1410, 2340, 2400));
-    Command19 = makeCaptioned<QPushButton>(this, "Command19", QStringLiteral("Add"), QRectF(120, 3870, 1020, 360));
-    Command11 = makeCaptioned<QPushButton>(this, "Command11", QStringLiteral("Update"), QRectF(1260, 3870, 1020, 360));
+    peopleLists_ = buildEventPlacePeopleBlock(
+        context_, this, this, {120, 2100, 840, 2340, "Command8", "Command13"},
+        {EventsDrp, Command10, Command8, PlacesDrp, Command9, Command13, Combo1, DataList1, Command2, Command3, Label3, List2,
+         Command19, Command11},
+        {BlankRule::AsTyped, {QStringLiteral("It will removed from all photos."), false, searchCriteria_}, {}, {},
+         [this] { addPerson(); }, [this] { removePerson(); }, {}});
     makeCaptioned<QLabel>(this, "", QStringLiteral(" Description:"), QRectF(120, 4380, 1800, 300));
     Description = makeControl<QLineEdit>(this, "Description", QRectF(120, 4680, 5100, 360));
     makeCaptioned<QLabel>(this, "", QStringLiteral(" Year:"), QRectF(120, 5220, 660, 300));
@@ -87,8 +75,8 @@ BatchEdit::BatchEdit(AppContext& context, MDIForm1* mainWindow, const QString& s
     Label4->setWordWrap(true);
 
     setButtonFace(Command1, media + QStringLiteral("Btn_Gry.jpg"));
-    for (QPushButton* b : {Command11, Command10, Command9, Command4, Command19}) setButtonFace(b, media + QStringLiteral("Btn_Grn.jpg"));
-    for (QPushButton* b : {Command8, Command13, Command5}) setButtonFace(b, media + QStringLiteral("Btn_Red.jpg"));
+    setButtonFace(Command4, media + QStringLiteral("Btn_Grn.jpg"));
+    setButtonFace(Command5, media + QStringLiteral("Btn_Red.jpg"));
     setButtonFace(Command12, media + QStringLiteral("Btn_Ylw.jpg"));
 
     EventsDrp->setRowSource(&context_.data.rsEvents, QStringLiteral("EventName"), QStringLiteral("EventID"));
@@ -97,30 +85,6 @@ BatchEdit::BatchEdit(AppContext& context, MDIForm1* mainWindow, const QString& s
     PlacesDrp->setCurrentIndex(-1);
     DataList1->setRowSource(&context_.data.rsAppearances, QStringLiteral("AppearancesNames"), QStringLiteral("AppearancesID"));
 
-    const DeleteRules deleting{QStringLiteral("It will removed from all photos."), false, searchCriteria_};
-    connect(Command10, &QPushButton::clicked, this, [this] {
-        addNameToList(context_.data, this, NameList::events(), context_.data.rsEvents, EventsDrp, BlankRule::AsTyped);
-    });
-    connect(Command9, &QPushButton::clicked, this, [this] {
-        addNameToList(context_.data, this, NameList::places(), context_.data.rsPlaces, PlacesDrp, BlankRule::AsTyped);
-    });
-    connect(Command8, &QPushButton::clicked, this, [this, deleting] {
-        deleteNameFromList(context_.data, this, NameList::events(), context_.data.rsEvents, EventsDrp, deleting);
-    });
-    connect(Command13, &QPushButton::clicked, this, [this, deleting] {
-        deleteNameFromList(context_.data, this, NameList::places(), context_.data.rsPlaces, PlacesDrp, deleting);
-    });
-    connect(Combo1, &QComboBox::activated, this, [this] { applyRelationFilter(context_.data, peopleListsCaller()); });
-    connect(Command19, &QPushButton::clicked, this, [this] { addPersonWithEditor(context_, peopleListsCaller()); });
-    connect(Command11, &QPushButton::clicked, this, [this] { updatePersonWithEditor(context_, peopleListsCaller()); });
-    connect(DataList1, &QListWidget::itemClicked, this, [this] {
-        if (DataList1->currentRow() >= 0) Command2->setEnabled(true);
-    });
-    connect(DataList1, &QListWidget::itemDoubleClicked, this, &BatchEdit::addPerson);
-    connect(Command2, &QPushButton::clicked, this, &BatchEdit::addPerson);
-    connect(List2, &QListWidget::itemClicked, this, [this] { Command3->setEnabled(true); });
-    connect(List2, &QListWidget::itemDoubleClicked, this, &BatchEdit::removePerson);
-    connect(Command3, &QPushButton::clicked, this, &BatchEdit::removePerson);
     connect(Command12, &QPushButton::clicked, this, [this] {
         YearWizardCaller caller{List2, PlacesDrp, EventsDrp, Year, this, {}};
         caller.editPersonWithoutBirthYear = [this] {
@@ -137,16 +101,6 @@ BatchEdit::BatchEdit(AppContext& context, MDIForm1* mainWindow, const QString& s
     // The people list opens on the family members.
     rebuildPeopleLists(context_.data, context_.state, peopleListsCaller(), QStringLiteral("Family Members"));
     DataList1->setCurrentRow(-1);
-}
-
-PeopleListsCaller BatchEdit::peopleListsCaller() {
-    PeopleListsCaller caller;
-    caller.window = this;
-    caller.Combo1 = Combo1;
-    caller.List2 = List2;
-    caller.DataList1 = DataList1;
-    caller.trimFirstAnswer = false;
-    return caller;
 }
 
 void BatchEdit::addPerson() {

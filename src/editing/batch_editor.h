@@ -56,7 +56,7 @@ public:
     QGroupBox* Frame1;
     QLabel* Label4;
 
-    PeopleListsCaller peopleListsCaller();
+    PeopleListsCaller peopleListsCaller() const { return peopleLists_; }
 
     void update();
     void deleteSelected();
@@ -80,6 +80,7 @@ private:
     MDIForm1* mainWindow_;
     QString searchCriteria_;
     int varPageStart_ = 0;
+    PeopleListsCaller peopleLists_;
     bool unloaded_ = false;
 };
 

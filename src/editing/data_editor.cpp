@@ -17,7 +17,7 @@
 #include <cmath>
 
 #include "editing/add_from_file.h"
-#include "editing/event_place_lists.h"
+#include "editing/event_place_people_block.h"
 #include "editing/names_in_photo.h"
 #include "editing/people_lists.h"
 #include "album/album_queries.h"
@@ -25,15 +25,14 @@
 #include "editing/announce_photo_edits.h"
 #include "editing/year_wizard.h"
 #include "platform/button_face.h"
-#include "platform/counter_label.h"
 #include "platform/bound/bound_combo.h"
-#include "platform/bound/bound_text_box.h"
-#include "platform/bound/bound_text_edit.h"
+#include "platform/bound/bound_text.h"
 #include "platform/bound/data_list.h"
 #include "platform/db/db_error.h"
 #include "platform/db/statement.h"
 #include "platform/imaging/picture.h"
 #include "platform/message_box.h"
+#include "platform/navigation_bar.h"
 #include "platform/progress_window.h"
 #include "platform/twips.h"
 #include "shell/app_context.h"
@@ -90,25 +89,13 @@ void DBeditor::buildControls() {
     const QString media = context_.folder.path(QStringLiteral("Media")) + u'/';
 
     Frame3 = makeControl<QGroupBox>(this, "Frame3", QRectF(120, 0, 5280, 5820));
-    Label2 = makeCaptioned<QLabel>(Frame3, "Label2", QStringLiteral(" Event:"), QRectF(120, 300, 900, 300));
-    EventsDrp = makeControl<db::BoundCombo>(Frame3, "EventsDrp", QRectF(1020, 270, 2520, 330));
-    Command10 = makeCaptioned<QPushButton>(Frame3, "Command10", QStringLiteral("Add"), QRectF(3600, 270, 720, 330));
-    Command16 = makeCaptioned<QPushButton>(Frame3, "Command16", QStringLiteral("Delete"), QRectF(4380, 270, 780, 330));
-    Label1 = makeCaptioned<QLabel>(Frame3, "Label1", QStringLiteral(" Place:"), QRectF(120, 720, 900, 300));
-    PlacesDrp = makeControl<db::BoundCombo>(Frame3, "PlacesDrp", QRectF(1020, 690, 2520, 330));
-    Command9 = makeCaptioned<QPushButton>(Frame3, "Command9", QStringLiteral("Add"), QRectF(3600, 690, 720, 330));
-    Command17 = makeCaptioned<QPushButton>(Frame3, "Command17", QStringLiteral("Delete"), QRectF(4380, 690, 780, 330));
-
-    Combo1 = makeControl<QComboBox>(Frame3, "Combo1", QRectF(120, 1170, 2160, 330));
-    DataList1 = makeControl<db::DataList>(Frame3, "DataList1", QRectF(120, 1560, 2160, 2400));
-    Command2 = makeCaptioned<QPushButton>(Frame3, "Command2", QStringLiteral(">>"), QRectF(2340, 2220, 480, 360));
-    Command3 = makeCaptioned<QPushButton>(Frame3, "Command3", QStringLiteral("<<"), QRectF(2340, 2700, 480, 360));
-    Command2->setEnabled(false);
-    Command3->setEnabled(false);
-    Label3 = makeCaptioned<QLabel>(Frame3, "Label3", QStringLiteral("Names In Photo:"), QRectF(2880, 1200, 2280, 300));
-    List2 = makeControl<QListWidget>(Frame3, "List2", QRectF(2880, 1560, 2280, 2400));
-    Command19 = makeCaptioned<QPushButton>(Frame3, "Command19", QStringLiteral("Add"), QRectF(120, 4020, 1020, 360));
-    Command11 = makeCaptioned<QPushButton>(Frame3, "Command11", QStringLiteral("Update"), QRectF(1260, 4020, 1020, 360));
+    peopleLists_ = buildEventPlacePeopleBlock(
+        context_, this, Frame3, {270, 2220, 780, 2280, "Command16", "Command17", "Label2", "Label1", "Label3"},
+        {EventsDrp, Command10, Command16, PlacesDrp, Command9, Command17, Combo1, DataList1, Command2, Command3, Label3, List2,
+         Command19, Command11, &Label2, &Label1},
+        {BlankRule::TrimFirstAnswer, {QStringLiteral("It will be removed from all photos."), true, {}}, [this] { ShowEditorRecord(); },
+         [this] { refreshNamesInPhoto(); }, [this] { addPerson(); }, [this] { removePerson(); },
+         [this] { showMarkerOfSelected(); }});
     markName = makeCaptioned<QPushButton>(Frame3, "markName", QStringLiteral("Mark Names"), QRectF(2880, 4020, 2280, 360));
     markName->setCheckable(true);
 
@@ -139,12 +126,11 @@ void DBeditor::buildControls() {
     Shape1->hide();
 
     Picture1 = makeControl<QWidget>(this, "Picture1", QRectF(5520, 6240, 6120, 390));
-    Command6 = makeCaptioned<QPushButton>(Picture1, "Command6", QStringLiteral("|<<"), QRectF(0, 30, 900, 360));
-    PrevPhoto = makeCaptioned<QPushButton>(Picture1, "PrevPhoto", QStringLiteral("<<"), QRectF(960, 30, 900, 360));
-    NumRec = makeCaptioned<QLabel>(Picture1, "NumRec", QString(), QRectF(1920, 30, 2280, 360));
-    styleAsCounter(NumRec);
-    NextPhoto = makeCaptioned<QPushButton>(Picture1, "NextPhoto", QStringLiteral(">>"), QRectF(4260, 30, 900, 360));
-    Command8 = makeCaptioned<QPushButton>(Picture1, "Command8", QStringLiteral(">>|"), QRectF(5220, 30, 900, 360));
+    buildNavigationBar(Picture1, media,
+                       {{Command6, "Command6", QRectF(0, 30, 900, 360)}, {PrevPhoto, "PrevPhoto", QRectF(960, 30, 900, 360)},
+                        {NumRec, "NumRec", QRectF(1920, 30, 2280, 360)}, {NextPhoto, "NextPhoto", QRectF(4260, 30, 900, 360)},
+                        {Command8, "Command8", QRectF(5220, 30, 900, 360)}},
+                       {[this] { goFirst(); }, [this] { goPrevious(); }, [this] { goNext(); }, [this] { goLast(); }});
 
     Picture2 = makeControl<QWidget>(this, "Picture2", QRectF(120, 5880, 5280, 390));
     FindPhoto = makeCaptioned<QPushButton>(Picture2, "FindPhoto", QStringLiteral("Find Photo"), QRectF(0, 30, 1680, 360));
@@ -159,19 +145,12 @@ void DBeditor::buildControls() {
     Command15 = makeCaptioned<QPushButton>(Picture3, "Command15", QStringLiteral("Add To Sub-Album"), QRectF(7680, 30, 1860, 360));
     Command4 = makeCaptioned<QPushButton>(Picture3, "Command4", QStringLiteral("Done"), QRectF(9660, 30, 1860, 360));
 
-    for (QPushButton* b : {FindPhoto, Command18, Command7, Command6, Command8, PrevPhoto, NextPhoto})
-        setButtonFace(b, media + QStringLiteral("Btn_Gry.jpg"));
+    for (QPushButton* b : {FindPhoto, Command18, Command7}) setButtonFace(b, media + QStringLiteral("Btn_Gry.jpg"));
     for (QPushButton* b : {Command1, Command5, Command13, Command14, Command15})
         setButtonFace(b, media + QStringLiteral("Btn_Org.jpg"));
     setButtonFace(Command4, media + QStringLiteral("Btn_Brn.jpg"));
-    for (QPushButton* b : {Command16, Command17}) setButtonFace(b, media + QStringLiteral("Btn_Red.jpg"));
-    for (QPushButton* b : {Command9, Command10, Command11, Command19}) setButtonFace(b, media + QStringLiteral("Btn_Grn.jpg"));
     for (QPushButton* b : {markName, Command12}) setButtonFace(b, media + QStringLiteral("Btn_Ylw.jpg"));
 
-    connect(Command6, &QPushButton::clicked, this, &DBeditor::goFirst);
-    connect(Command8, &QPushButton::clicked, this, &DBeditor::goLast);
-    connect(NextPhoto, &QPushButton::clicked, this, &DBeditor::goNext);
-    connect(PrevPhoto, &QPushButton::clicked, this, &DBeditor::goPrevious);
     connect(Command7, &QPushButton::clicked, this, &DBeditor::goTo);
     connect(Command18, &QPushButton::clicked, this, &DBeditor::findNextEmpty);
     connect(Command5, &QPushButton::clicked, this, &DBeditor::deletePhoto);
@@ -179,36 +158,6 @@ void DBeditor::buildControls() {
         hide();
         context_.windows.unload(this);
     });
-    connect(Command10, &QPushButton::clicked, this, [this] {
-        addNameToList(context_.data, this, NameList::events(), context_.data.rsEvents, EventsDrp, BlankRule::TrimFirstAnswer);
-    });
-    connect(Command9, &QPushButton::clicked, this, [this] {
-        addNameToList(context_.data, this, NameList::places(), context_.data.rsPlaces, PlacesDrp, BlankRule::TrimFirstAnswer);
-    });
-    connect(Command16, &QPushButton::clicked, this, [this] {
-        deleteNameFromList(context_.data, this, NameList::events(), context_.data.rsEvents, EventsDrp,
-                           {QStringLiteral("It will be removed from all photos."), true, {}});
-        ShowEditorRecord();
-    });
-    connect(Command17, &QPushButton::clicked, this, [this] {
-        deleteNameFromList(context_.data, this, NameList::places(), context_.data.rsPlaces, PlacesDrp,
-                           {QStringLiteral("It will be removed from all photos."), true, {}});
-        ShowEditorRecord();
-    });
-    connect(Command19, &QPushButton::clicked, this, [this] { addPersonWithEditor(context_, peopleListsCaller()); });
-    connect(Command11, &QPushButton::clicked, this, [this] { updatePersonWithEditor(context_, peopleListsCaller()); });
-    connect(Command2, &QPushButton::clicked, this, &DBeditor::addPerson);
-    connect(Command3, &QPushButton::clicked, this, &DBeditor::removePerson);
-    connect(DataList1, &QListWidget::itemClicked, this, [this] {
-        if (DataList1->currentRow() >= 0) Command2->setEnabled(true);
-    });
-    connect(DataList1, &QListWidget::itemDoubleClicked, this, &DBeditor::addPerson);
-    connect(List2, &QListWidget::itemClicked, this, [this] {
-        Command3->setEnabled(true);
-        showMarkerOfSelected();
-    });
-    connect(List2, &QListWidget::itemDoubleClicked, this, &DBeditor::removePerson);
-    connect(Combo1, &QComboBox::activated, this, &DBeditor::applyRelationFilter);
     connect(markName, &QPushButton::toggled, this, [this](bool marking) {
         Image1->setCursor(marking ? markerCursor(context_.folder) : QCursor());
     });
@@ -356,22 +305,13 @@ void DBeditor::applyRelationFilter() {
     tresko::applyRelationFilter(context_.data, peopleListsCaller());
 }
 
-PeopleListsCaller DBeditor::peopleListsCaller() {
-    PeopleListsCaller caller;
-    caller.window = this;
-    caller.Combo1 = Combo1;
-    caller.List2 = List2;
-    caller.DataList1 = DataList1;
-    caller.trimFirstAnswer = true;
-    caller.refreshNamesInPhoto = [this] {
-        if (!hasRow()) return;
-        const db::Recordset& photos = context_.data.rsPhotoAlbum;
-        const QVariant names = photos.value(QStringLiteral("NamesInPhoto"));
-        if (names.isNull() || names.toString().isEmpty()) return;
-        List2->clear();
-        PopulateNamesList(List2, names, photos.value(QStringLiteral("NamesCords")), context_.data.AlbumDB);
-    };
-    return caller;
+void DBeditor::refreshNamesInPhoto() {
+    if (!hasRow()) return;
+    const db::Recordset& photos = context_.data.rsPhotoAlbum;
+    const QVariant names = photos.value(QStringLiteral("NamesInPhoto"));
+    if (names.isNull() || names.toString().isEmpty()) return;
+    List2->clear();
+    PopulateNamesList(List2, names, photos.value(QStringLiteral("NamesCords")), context_.data.AlbumDB);
 }
 
 void DBeditor::applyYearRule() {

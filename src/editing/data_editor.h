@@ -82,7 +82,7 @@ public:
     // Shows the current row of rsPhotoAlbum.
     void ShowEditorRecord();
     // The controls the people editor rebuilds when it closes.
-    PeopleListsCaller peopleListsCaller();
+    PeopleListsCaller peopleListsCaller() const { return peopleLists_; }
 
 
 protected:
@@ -112,8 +112,11 @@ private:
     void placeMarker(double x, double y);
 
     bool hasRow() const;
+    // Refills the names from the photo's own, for the people editor.
+    void refreshNamesInPhoto();
 
     AppContext& context_;
+    PeopleListsCaller peopleLists_;
     bool unloaded_ = false;
 };
 

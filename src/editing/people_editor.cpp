@@ -9,7 +9,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 
-#include "platform/bound/bound_text_box.h"
+#include "platform/bound/bound_text.h"
 #include "platform/db/criteria.h"
 #include "platform/db/db_error.h"
 #include "platform/db/recordset.h"

@@ -12,7 +12,7 @@
 #include "browsing/viewer_window.h"
 #include "editing/data_editor.h"
 #include "editing/data_editor_openers.h"
-#include "platform/bound/bound_text_box.h"
+#include "platform/bound/bound_text.h"
 #include "platform/twips.h"
 #include "shell/position_marker.h"
 #include "shell/start_page.h"

@@ -273,7 +273,7 @@ TEST_F(AddFromFileTest, NoNumberPastTheLastStopsTheInsertionWithAMessage) {
 
 TEST_F(AddFromFileTest, NewNumbersFollowTheWholeAlbumAndPassOverFilesThatAreThere) {
     // The editor shows only the first photo; a stray file already holds the next number.
-    tresko.context->data.rsPhotoAlbum.setFilter(QStringLiteral("PictureID = 'HD00001'"));
+    tresko.context->data.rsPhotoAlbum.setFilter(db::Criteria::equals("PictureID", QStringLiteral("HD00001")));
     test::writeJpeg(photo(42), 30, 20, Qt::red);
     const QByteArray stray = bytesOf(photo(42));
     test::writeJpeg(source("a.jpg"), 80, 60);

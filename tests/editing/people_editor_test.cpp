@@ -14,7 +14,7 @@
 #include "editing/data_editor.h"
 #include "editing/data_editor_openers.h"
 #include "editing/people_editor.h"
-#include "platform/bound/bound_text_box.h"
+#include "platform/bound/bound_text.h"
 #include "platform/bound/data_list.h"
 #include "support/main_window_fixture.h"
 #include "support/message_recorder.h"

@@ -19,7 +19,7 @@
 #include "editing/data_editor_openers.h"
 #include "editing/year_wizard.h"
 #include "platform/bound/bound_combo.h"
-#include "platform/bound/bound_text_box.h"
+#include "platform/bound/bound_text.h"
 #include "platform/bound/data_list.h"
 #include "platform/twips.h"
 #include "support/hover.h"

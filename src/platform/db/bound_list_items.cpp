@@ -23,7 +23,7 @@ QString displayText(const QVariant& value) {
 }
 
 bool sameBoundValue(const QVariant& a, const QVariant& b) {
-    return criteriaMatch(a, Criteria::Op::Equal, b);
+    return criteriaMatch(a, b);
 }
 
 }  // namespace tresko::db

@@ -1,6 +1,5 @@
-// Find and Filter criteria: the program's own texts ("PictureID = 'HD00001'",
-// "EventID = Null", "AlbumID = 5 AND Year > 1990") parsed into a tree, or built
-// directly from values so that text typed by the user never has to be quoted.
+// Find and Filter criteria, built from values (a field equal to a value, a field that
+// is one of a set of texts) so that text typed by the user never has to be quoted.
 #pragma once
 
 #include <QString>
@@ -9,21 +8,15 @@
 
 #include <functional>
 #include <memory>
-#include <vector>
 
 namespace tresko::db {
 
 class Criteria {
 public:
-    enum class Op { Equal, NotEqual, Less, Greater, LessOrEqual, GreaterOrEqual, Like };
-
     Criteria() = default;  // matches every row
 
-    // Parses a criteria text; throws DbError on a malformed text.
-    static Criteria parse(const QString& text);
     // Field = value, value taken as it is (an invalid QVariant means Null).
     static Criteria equals(const QString& field, const QVariant& value);
-    static Criteria compare(const QString& field, Op op, const QVariant& value);
     // Field is one of the texts (compared without regard to case), for sets of any size.
     static Criteria in(const QString& field, const QStringList& values);
 
@@ -51,6 +44,6 @@ private:
 
 // How criteria compare one cell with one value: numbers by value, texts without
 // regard to case, Null only equal to Null.
-bool criteriaMatch(const QVariant& cell, Criteria::Op op, const QVariant& value);
+bool criteriaMatch(const QVariant& cell, const QVariant& value);
 
 }  // namespace tresko::db

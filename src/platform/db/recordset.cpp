@@ -345,15 +345,6 @@ Bookmark Recordset::bookmarkAt(int index) const {
     return view_[index];
 }
 
-int Recordset::fieldCount() const {
-    return store_ ? store_->columnCount() : 0;
-}
-
-QString Recordset::fieldName(int column) const {
-    requireStore();
-    return store_->columnName(column);
-}
-
 bool Recordset::hasField(const QString& name) const {
     return store_ && store_->columnIndex(name) >= 0;
 }

@@ -79,10 +79,8 @@ public:
     // Searches forward from the current row (after skipping rows); stays past the
     // last row when nothing matches. Returns whether a row was found.
     bool find(const Criteria& criteria, int skipRows = 0);
-    bool find(const QString& criteria, int skipRows = 0) { return find(Criteria::parse(criteria), skipRows); }
 
     void setFilter(const Criteria& criteria);
-    void setFilter(const QString& criteria) { setFilter(Criteria::parse(criteria)); }
     void setFilter(const std::vector<Bookmark>& bookmarks);
     void clearFilter();
     bool filtered() const { return filterKind_ != FilterKind::None; }
@@ -95,8 +93,6 @@ public:
     QVariant valueAt(int index, const QString& field) const { return valueAt(index, columnOf(field)); }
     Bookmark bookmarkAt(int index) const;
 
-    int fieldCount() const;
-    QString fieldName(int column) const;
     bool hasField(const QString& name) const;
     QVariant value(const QString& field) const;
     QVariant value(int column) const;

@@ -30,11 +30,9 @@ public:
     QVariantList params() const { return params_; }
 
     int columnCount() const { return static_cast<int>(names_.size()); }
-    QString columnName(int column) const { return names_[column]; }
     // Column of a field name matched without regard to case, -1 when missing.
     int columnIndex(const QString& name) const { return index_.value(name.toLower(), -1); }
     bool updatable() const { return key_ != Key::None; }
-    QString baseTable() const { return table_; }
 
     const StoredRow& row(int id) const { return rows_[id]; }
     // Row ids in the statement's order, deleted rows left out; rows added later go last.

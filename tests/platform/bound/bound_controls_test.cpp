@@ -3,7 +3,7 @@
 #include <QTest>
 
 #include "platform/bound/bound_combo.h"
-#include "platform/bound/bound_text_box.h"
+#include "platform/bound/bound_text.h"
 #include "platform/bound/data_list.h"
 #include "platform/db/recordset.h"
 #include "support/album_fixture.h"
@@ -92,7 +92,7 @@ TEST_F(BoundControlsTest, ListsAreRefilledAfterTheRowSourceIsReopenedOrFiltered)
     EXPECT_EQ(list.count(), 4);
     EXPECT_EQ(list.boundValue().toInt(), 2);  // the choice survives the refill
 
-    events.setFilter(QStringLiteral("EventName LIKE 'H*' OR EventName LIKE 'G*'"));
+    events.setFilter(db::Criteria::in("EventName", {QStringLiteral("Holiday"), QStringLiteral("Graduation")}));
     EXPECT_EQ(list.count(), 2);
     EXPECT_FALSE(list.boundValue().isValid());
 }
