@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/twips.h"
 #include "shell/program_font.h"
 
 #include <cstdlib>
@@ -30,7 +31,9 @@ int main(int argc, char** argv) {
     // Qt Multimedia's PulseAudio client can trip its own assertion while it is torn down at
     // exit: the application is left standing and the process ends once the results are in.
     new QApplication(argc, argv);
-    // The windows are tested in the font they are drawn for.
+    // The windows are tested at the size and in the font they are drawn for; a test that shows
+    // them on a larger screen says so. Under a real display (the screenshots) the screen decides.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) tresko::setScreenScaleForTests(1);
     tresko::useProgramFont();
     const int result = RUN_ALL_TESTS();
     if (!ownRuntime.isEmpty()) QDir(ownRuntime).removeRecursively();

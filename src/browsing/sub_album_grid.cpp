@@ -109,7 +109,7 @@ SubAlbumGrid::SubAlbumGrid(ThumbnailLoader loader, QWidget* parent) : QFrame(par
 }
 
 QImage SubAlbumGrid::cellPicture(const QString& path) {
-    const int side = kCell / kTwipsPerPixel;
+    const int side = twipsToPixels(kCell);
     return loadPictureInBox(path, QSize(side, side), nullptr, false);
 }
 
@@ -160,7 +160,7 @@ int SubAlbumGrid::canvasHeight() const {
 
 void SubAlbumGrid::setPos(int xx) {
     QSizeF size = elements_[xx].size();
-    if (!pictures_[xx].isNull()) size = QSizeF(pictures_[xx].width() * kTwipsPerPixel, pictures_[xx].height() * kTwipsPerPixel);
+    if (!pictures_[xx].isNull()) size = QSizeF(pixelsToTwips(pictures_[xx].width()), pixelsToTwips(pictures_[xx].height()));
     const QRectF cell = cellGeometry(xx);
     const float left = cell.left() + (kCell - static_cast<float>(size.width())) / 2;
     const float top = cell.top() + (kCell - static_cast<float>(size.height())) / 2;

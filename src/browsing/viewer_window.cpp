@@ -93,14 +93,16 @@ void Viewer::buildControls() {
         txtYear[k] = makeControl<QLabel>(Info[k], "txtYear", QRectF(0, 0, 2175, 390));
         txtYear[k]->setObjectName(QStringLiteral("txtYear(%1)").arg(k));
         txtYear[k]->setAlignment(Qt::AlignCenter);
-        QFont year(QStringLiteral("Liberation Serif"), 16, QFont::Bold, true);
+        QFont year(QStringLiteral("Liberation Serif"), -1, QFont::Bold, true);
+        year.setPointSizeF(shownPoints(16));
         txtYear[k]->setFont(year);
         txtPlace[k] = makeControl<QLabel>(Info[k], "txtPlace", QRectF(15, 390, 2145, 720));
         txtPlace[k]->setObjectName(QStringLiteral("txtPlace(%1)").arg(k));
         txtPlace[k]->setWordWrap(true);
         txtPlace[k]->setTextFormat(Qt::PlainText);
         txtPlace[k]->setStyleSheet(QStringLiteral("color: rgb(110, 0, 0);"));
-        QFont place(QStringLiteral("Liberation Sans"), 12);
+        QFont place(QStringLiteral("Liberation Sans"));
+        place.setPointSizeF(shownPoints(12));
         txtPlace[k]->setFont(place);
         Image2[k] = makeControl<QLabel>(Info[k], "Image2", QRectF(1815, 30, 330, 330));
         Image2[k]->setObjectName(QStringLiteral("Image2(%1)").arg(k));

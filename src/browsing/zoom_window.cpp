@@ -91,12 +91,16 @@ void Zoom::buildControls() {
     Info->setPalette(paper);
     txtYear = makeControl<QLabel>(Info, "txtYear", QRectF(0, 0, 2865, 450));
     txtYear->setAlignment(Qt::AlignCenter);
-    txtYear->setFont(QFont(QStringLiteral("Liberation Serif"), 18, QFont::Bold, true));
+    QFont year(QStringLiteral("Liberation Serif"), -1, QFont::Bold, true);
+    year.setPointSizeF(shownPoints(18));
+    txtYear->setFont(year);
     txtPlace = makeControl<QLabel>(Info, "txtPlace", QRectF(30, 450, 2805, 1200));
     txtPlace->setWordWrap(true);
     txtPlace->setTextFormat(Qt::PlainText);
     txtPlace->setStyleSheet(QStringLiteral("color: rgb(110, 0, 0);"));
-    txtPlace->setFont(QFont(QStringLiteral("Liberation Sans"), 13));
+    QFont place(QStringLiteral("Liberation Sans"));
+    place.setPointSizeF(shownPoints(13));
+    txtPlace->setFont(place);
     Image2 = makeControl<QLabel>(Info, "Image2", QRectF(2505, 30, 330, 330));
     Image2->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(20, 20));
     Image2->installEventFilter(this);

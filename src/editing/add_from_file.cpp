@@ -50,7 +50,7 @@ PickaPic::PickaPic(AppContext& context, QWidget* parent)
     Option2 = makeControl<QRadioButton>(Frame1, "Option2", QRectF(120, 570, 1620, 270));
     Option2->setText(QStringLiteral("Move Files"));
     chkSize = makeControl<QCheckBox>(this, "chkSize", QRectF(5460, 3240, 1800, 780));
-    chkSize->setText(QStringLiteral("Reduce size for images over 300k"));
+    chkSize->setText(QStringLiteral("Reduce size for\nimages over 300k"));  // a check box wraps no caption itself
     chkSize->setStyleSheet(QStringLiteral("QCheckBox { }"));
 
     frmProgress = makeControl<QGroupBox>(this, "frmProgress", QRectF(3600, 4140, 3660, 660));

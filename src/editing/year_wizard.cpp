@@ -59,13 +59,13 @@ std::optional<qint64> wholeNumber(const QVariant& value) {
 
 QFont gridFont() {
     QFont font(QStringLiteral("Liberation Sans"));  // metric twin of Arial
-    font.setPointSizeF(10.5);
+    font.setPointSizeF(shownPoints(10.5));
     return font;
 }
 
 QFont markFont() {
     QFont font = gridFont();
-    font.setPointSizeF(16);
+    font.setPointSizeF(shownPoints(16));
     font.setBold(true);
     return font;
 }

@@ -1,7 +1,9 @@
 #include "platform/message_box.h"
 
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QStyle>
 
 namespace tresko {
 
@@ -38,6 +40,19 @@ QMessageBox::Icon standardIcon(MessageIcon icon) {
     }
 }
 
+// The window manager draws the title in a bar of its own, beside its icon and buttons, in a bold
+// face: a box only as wide as its text would cut a longer title there.
+void makeRoomForTitle(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;  // a layout of another kind: the box keeps the width Qt gives it
+    QFont bold = box.font();
+    bold.setBold(true);
+    const int decorations = 4 * box.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const int width = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + decorations;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 }  // namespace
 
 MessageAnswer showMessage(QWidget* parent, const QString& text, const QString& title, MessageButtons buttons,
@@ -45,6 +60,7 @@ MessageAnswer showMessage(QWidget* parent, const QString& text, const QString& t
     const Message message{title.isEmpty() ? QStringLiteral("Tresko") : title, text, icon, buttons};
     if (answerer()) return answerer()(message);
     QMessageBox box(standardIcon(icon), message.title, text, standardButtons(buttons), parent);
+    makeRoomForTitle(box);
     switch (box.exec()) {
     case QMessageBox::Yes: return MessageAnswer::Yes;
     case QMessageBox::No: return MessageAnswer::No;

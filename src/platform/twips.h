@@ -1,4 +1,5 @@
-// Geometry in twips, the unit the windows were drawn in: 15 twips to a pixel.
+// Geometry in twips, the unit the windows were drawn in: 15 twips to a pixel on the 1024x768
+// screen they were drawn for, fewer on a larger screen so that a window fills it as it filled that one.
 #pragma once
 
 #include <QRectF>
@@ -7,11 +8,22 @@ class QWidget;
 
 namespace tresko {
 
+// Twips to a pixel on the screen the windows were drawn for.
 inline constexpr int kTwipsPerPixel = 15;
+
+// How much larger than drawn everything is shown: the primary screen's available height over
+// 768, never below 1. Measured once, when first asked. Only what is shown scales: files the
+// program writes keep their pixel sizes, stored positions their twips.
+double screenScale();
+// Fixes the scale, for tests that show the windows as a larger screen would.
+void setScreenScaleForTests(double scale);
+double twipsPerPixel();
 
 int twipsToPixels(double twips);
 double pixelsToTwips(int pixels);
 QRect twipsToPixels(const QRectF& twips);
+// A font size given for the screen the windows were drawn for, as shown on this one.
+double shownPoints(double points);
 
 // Places a widget by twips. The exact twips are kept with the widget so that
 // repeated computations on them do not drift through rounding to pixels.

@@ -30,7 +30,7 @@ frmAbout::frmAbout(QWidget* parent)
     lblTitle = new QLabel(QStringLiteral("Quillon Software's Tresko"), this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
     QFont title(QStringLiteral("Liberation Serif"));
-    title.setPointSizeF(15.75);
+    title.setPointSizeF(shownPoints(15.75));
     title.setBold(true);
     lblTitle->setFont(title);
     setTwipsGeometry(lblTitle, QRectF(1050, 240, 4500, 480));

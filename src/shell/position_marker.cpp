@@ -21,9 +21,9 @@ QPixmap markerPicture(const ProgramFolder& folder) {
     marker.fill(Qt::transparent);
     if (icon.isNull()) return marker;
     // The icon's tip is at the middle of its bottom edge; bring it onto the point.
-    const double scale = 0.6;
+    const double scale = 0.6 * screenScale();
     const QSizeF size(icon.width() * scale, icon.height() * scale);
-    const QPointF tip(kMarkerLeftOfPoint / kTwipsPerPixel, kMarkerAbovePoint / kTwipsPerPixel);
+    const QPointF tip(kMarkerLeftOfPoint / twipsPerPixel(), kMarkerAbovePoint / twipsPerPixel());
     QPainter painter(&marker);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawPixmap(QRectF(QPointF(tip.x() - size.width() / 2, tip.y() - size.height()), size), icon,

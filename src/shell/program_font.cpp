@@ -1,14 +1,124 @@
 #include "shell/program_font.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
 #include <QFont>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOption>
+
+#include "platform/twips.h"
+
+#include <cmath>
 
 namespace tresko {
 
+namespace {
+
+// The smallest size a caption is shrunk to, in points on the screen the windows were drawn for.
+constexpr double kSmallestPoints = 5;
+// The font size a caption was last fitted with; a font of another size was set by its window.
+const char* const kFittedProperty = "captionFittedPoints";
+const char* const kBaseProperty = "captionBasePoints";
+
+QString captionOf(const QWidget* control) {
+    if (auto* button = qobject_cast<const QAbstractButton*>(control)) return button->text();
+    if (auto* box = qobject_cast<const QGroupBox*>(control)) return box->title();
+    if (auto* label = qobject_cast<const QLabel*>(control)) {
+        // Wrapped and rich text lay themselves out over the label's height.
+        if (label->wordWrap() || label->textFormat() == Qt::RichText || Qt::mightBeRichText(label->text())) return {};
+        return label->text();
+    }
+    return {};
+}
+
+// The width the control leaves its caption's text, for text of the given width.
+int roomFor(const QWidget* control, const QString& caption, int textWidth) {
+    const QStyle* style = control->style();
+    if (qobject_cast<const QPushButton*>(control)) {
+        QStyleOptionButton option;
+        option.initFrom(control);
+        return control->width() - style->sizeFromContents(QStyle::CT_PushButton, &option, QSize(0, 0), control).width();
+    }
+    if (qobject_cast<const QCheckBox*>(control) || qobject_cast<const QRadioButton*>(control)) {
+        QStyleOptionButton option;
+        option.initFrom(control);
+        option.text = caption;
+        const auto type = qobject_cast<const QCheckBox*>(control) ? QStyle::CT_CheckBox : QStyle::CT_RadioButton;
+        const int whole = style->sizeFromContents(type, &option, QSize(textWidth, 0), control).width();
+        return control->width() - (whole - textWidth);
+    }
+    if (auto* box = qobject_cast<const QGroupBox*>(control)) {
+        QStyleOptionGroupBox option;
+        option.initFrom(box);
+        option.text = caption;
+        option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        option.textAlignment = box->alignment();
+        const QRect label = style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+        return control->width() - 2 * std::max(0, label.left()) - (label.width() - textWidth);
+    }
+    if (auto* label = qobject_cast<const QLabel*>(control))
+        return label->contentsRect().width() - 2 * label->margin() - std::max(0, label->indent());
+    return control->width();
+}
+
+int textWidth(const QFont& font, const QString& caption) {
+    int widest = 0;
+    for (const QString& line : caption.split(u'\n'))
+        widest = std::max(widest, QFontMetrics(font).size(Qt::TextShowMnemonic, line).width());
+    return widest;
+}
+
+// Shows the control's caption in the largest size of its font that fits, up to the size its
+// window gave it.
+void fitCaption(QWidget* control) {
+    const QString caption = captionOf(control);
+    if (caption.isEmpty()) return;
+    QFont font = control->font();
+    const QVariant fitted = control->property(kFittedProperty);
+    if (!fitted.isValid() || fitted.toDouble() != font.pointSizeF()) control->setProperty(kBaseProperty, font.pointSizeF());
+    const double base = control->property(kBaseProperty).toDouble();
+    if (base <= 0) return;  // a font in pixels: a size the window chose for itself
+    double points = base;
+    font.setPointSizeF(points);
+    const double smallest = shownPoints(kSmallestPoints);
+    while (points > smallest && textWidth(font, caption) > roomFor(control, caption, textWidth(font, caption))) {
+        points = std::max(smallest, points - 0.25);
+        font.setPointSizeF(points);
+    }
+    if (points == control->font().pointSizeF()) return;
+    control->setProperty(kFittedProperty, points);
+    control->setFont(font);
+}
+
+// Fits each caption just before it is painted, so that it fits whatever its window wrote in it.
+class CaptionFitter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) fitCaption(static_cast<QWidget*>(watched));
+        return false;
+    }
+};
+
+}  // namespace
+
 void useProgramFont() {
     QFont font(QStringLiteral("Liberation Sans"));
-    font.setPointSize(8);
+    font.setPointSizeF(shownPoints(8));
     QApplication::setFont(font);
+    static CaptionFitter* fitter = nullptr;
+    if (!fitter) {
+        fitter = new CaptionFitter(qApp);
+        qApp->installEventFilter(fitter);
+    }
 }
 
 }  // namespace tresko

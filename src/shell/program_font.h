@@ -4,7 +4,10 @@
 
 namespace tresko {
 
-// Makes it the application's default font; called once the application object exists.
+// Makes it the application's default font, grown with the screen as the windows are; called
+// once the application object exists, and again by a test that changes the screen's scale.
+// From then on a caption wider than its control (Liberation Sans is wider than the font the
+// windows were drawn with) is shown in the largest size of its font that fits.
 void useProgramFont();
 
 }  // namespace tresko

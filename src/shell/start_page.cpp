@@ -75,7 +75,7 @@ Startup::Startup(AppContext& context, QWidget* parent) : QWidget(parent), contex
     Label1 = new QLabel(Picture1);
     Label1->setObjectName(QStringLiteral("Label1"));
     QFont serif(QStringLiteral("Liberation Serif"));
-    serif.setPointSize(12);
+    serif.setPointSizeF(shownPoints(12));
     serif.setBold(true);
     Label1->setFont(serif);
     Label1->setWordWrap(true);
@@ -96,7 +96,7 @@ Startup::Startup(AppContext& context, QWidget* parent) : QWidget(parent), contex
     Label5 = new QLabel(QStringLiteral("v.%1.%2").arg(TRESKO_VERSION_MAJOR).arg(TRESKO_VERSION_MINOR), Picture1);
     Label5->setObjectName(QStringLiteral("Label5"));
     QFont italic(QStringLiteral("Liberation Sans"));
-    italic.setPointSize(12);
+    italic.setPointSizeF(shownPoints(12));
     italic.setBold(true);
     italic.setItalic(true);
     Label5->setFont(italic);
@@ -209,7 +209,7 @@ void Startup::buildAlbumList() {
     MSFlexGrid1->insertAlbum(1, QStringLiteral("Master Album"), QVariant(), 0, true);
     // Header, "Master Album" and up to seven sub-albums show; from the eighth on it scrolls.
     const int shown = 2 + std::min(count, 7);
-    const double frame = 2 * kTwipsPerPixel;  // the list's one-pixel border, above and below
+    const double frame = pixelsToTwips(2);  // the list's one-pixel border, above and below
     const double height = r * shown + frame;
     MSFlexGrid1->setVerticalScrollBarPolicy(count >= 8 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     const QRectF place = twipsGeometry(MSFlexGrid1);

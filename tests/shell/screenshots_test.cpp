@@ -1,0 +1,120 @@
+// Takes the pictures of the tool windows that docs/screenshots shows, on the screen the test runs
+// on (scripts/screenshots runs it under Xvfb at 1920 x 1080). Skipped unless TRESKO_SCREENSHOTS
+// names the folder to write them to.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+#include <cmath>
+
+#include "browsing/search_window.h"
+#include "browsing/viewer_window.h"
+#include "browsing/zoom_window.h"
+#include "editing/data_editor.h"
+#include "editing/data_editor_openers.h"
+#include "support/main_window_fixture.h"
+#include "support/message_recorder.h"
+
+using namespace tresko;
+
+namespace {
+
+constexpr int kPhotos = 30;
+
+// A landscape of its own for each number: sky, sun, two hills and a house.
+QImage landscape(int n) {
+    QImage image(1600, 1200, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, 800);
+    sky.setColorAt(0, QColor::fromHsv((200 + n * 7) % 360, 160, 230));
+    sky.setColorAt(1, QColor::fromHsv((30 + n * 11) % 360, 60, 250));
+    painter.fillRect(image.rect(), sky);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 230, 120));
+    painter.drawEllipse(QPointF(300 + (n * 97) % 1000, 250), 110, 110);
+    for (int layer = 0; layer < 2; ++layer) {
+        QPainterPath hill(QPointF(0, 1200));
+        for (int x = 0; x <= 1600; x += 100)
+            hill.lineTo(x, 650 + layer * 200 + 80 * std::sin((x + n * 131 + layer * 400) / 260.0));
+        hill.lineTo(1600, 1200);
+        painter.setBrush(QColor::fromHsv(90 + layer * 20 + n % 30, 150, 150 - layer * 40));
+        painter.drawPath(hill);
+    }
+    const QRectF house(500 + (n * 53) % 600, 820, 260, 200);
+    painter.setBrush(QColor(230, 220, 200));
+    painter.drawRect(house);
+    painter.setBrush(QColor(170, 50, 40));
+    painter.drawPolygon(QPolygonF({house.topLeft() - QPointF(30, 0), house.topRight() + QPointF(30, 0),
+                                   QPointF(house.center().x(), house.top() - 140)}));
+    return image;
+}
+
+void save(const QString& folder, const QString& name) {
+    QTest::qWait(800);  // let every window paint
+    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+    ASSERT_TRUE(shot.save(QDir(folder).filePath(name))) << name.toStdString();
+}
+
+TEST(Screenshots, TheEditorTheSearchTheViewerAndTheZoomWindow) {
+    const QString out = qEnvironmentVariable("TRESKO_SCREENSHOTS");
+    if (out.isEmpty()) GTEST_SKIP() << "TRESKO_SCREENSHOTS names no folder to write to";
+    ASSERT_TRUE(QDir().mkpath(out));
+
+    test::MainWindowFixture tresko({{"Summer at the lake", "Holidays by the water"}}, test::photoIds(kPhotos));
+    db::Connection& album = tresko.context->data.AlbumDB;
+    album.execute("INSERT INTO Events (EventName) VALUES ('Holiday'), ('Birthday'), ('Wedding')");
+    album.execute("INSERT INTO Places (PlaceName) VALUES ('Lake Bled'), ('Home'), ('Grandma''s garden')");
+    album.execute("INSERT INTO Appearances (AppearancesNames, AFirstName, BirthYear, relationID) VALUES "
+                  "('Anna', 'Anna', 1950, 0), ('Bob', 'Bob', 1975, 0), ('Cyril', 'Cyril', 2001, 0)");
+    album.execute("UPDATE PhotoAlbum SET Year = 1990 + CAST(substr(PictureID, 3) AS INTEGER) % 20, "
+                  "EventID = 1 + CAST(substr(PictureID, 3) AS INTEGER) % 3, "
+                  "PlaceID = 1 + CAST(substr(PictureID, 3) AS INTEGER) % 3, "
+                  "Description = 'A day out with the whole family.', NamesInPhoto = '001,002,003,', "
+                  "NamesCords = '001-1500X2500,002-3000X2600,'");
+    for (int n = 1; n <= kPhotos; ++n) {
+        const QString stem = QStringLiteral("%1.jpg").arg(n, 5, 10, QLatin1Char('0'));
+        const QImage picture = landscape(n);
+        ASSERT_TRUE(picture.save(tresko.folder.path(QStringLiteral("Photos/") + stem), "JPEG", 90));
+        ASSERT_TRUE(picture.scaled(73, 55, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                        .save(tresko.folder.path(QStringLiteral("Thumbnails/") + stem), "JPEG", 90));
+    }
+    for (db::Recordset* shared : tresko.context->data.recordsets()) shared->requery();
+    wireDataEditor(*tresko.context, *tresko.window);
+    wireSearch(*tresko.context, *tresko.window);
+    wireViewer(*tresko.context, *tresko.window);
+    tresko.window->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    test::MessageRecorder messages;
+
+    tresko.window->mnuBuildAlbum->trigger();
+    ASSERT_TRUE(loadedDataEditor(tresko.context->windows));
+    save(out, QStringLiteral("editor.png"));
+
+    tresko.window->mnuSearch->trigger();
+    Search* search = loadedSearch(tresko.context->windows);
+    ASSERT_TRUE(search);
+    QTest::mouseClick(search->Command1, Qt::LeftButton);
+    for (int slot : {1, 4, 5, 9}) QTest::mouseClick(search->Image1[slot], Qt::LeftButton, Qt::ControlModifier);
+    save(out, QStringLiteral("search.png"));
+
+    tresko.window->findChild<QAction*>(QStringLiteral("mnuSubAlbums(0)"))->trigger();
+    Viewer* viewer = loadedViewer(tresko.context->windows);
+    ASSERT_TRUE(viewer);
+    save(out, QStringLiteral("viewer.png"));
+
+    QTest::mouseClick(viewer->Image1[0], Qt::LeftButton);
+    QTest::mouseClick(viewer->Command6, Qt::LeftButton);
+    ASSERT_TRUE(loadedZoom(tresko.context->windows));
+    save(out, QStringLiteral("zoom.png"));
+}
+
+}  // namespace
