@@ -178,6 +178,8 @@ TEST_P(CaptionsFitTest, EveryCaptionFitsItsControl) {
     Search* search = loadedSearch(tresko.context->windows);
     ASSERT_TRUE(search);
     QTest::mouseClick(search->Command1, Qt::LeftButton);
+    EXPECT_EQ(search->Command10->text(), "Add All To Sub-Album");
+    check(search, "Search");
     QTest::mouseClick(search->Image1[0], Qt::LeftButton);
     QTest::mouseClick(search->Image1[23], Qt::LeftButton, Qt::ShiftModifier);
     EXPECT_EQ(search->Command14->text(), "Clear Selection (24)");
