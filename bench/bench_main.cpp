@@ -610,7 +610,9 @@ int importChild(const QString& programFolder, const QString& pictures) {
         context.data.openSharedRecordsets();
 
         tresko::ImportCallbacks callbacks;
-        callbacks.failed = [](const QString& source) { std::fprintf(stderr, "not added: %s\n", qPrintable(source)); };
+        callbacks.failed = [](const QString& source, const QString& reason) {
+            std::fprintf(stderr, "not added: %s: %s\n", qPrintable(source), qPrintable(reason));
+        };
         callbacks.stopped = [](const QString& message) { std::fprintf(stderr, "stopped: %s\n", qPrintable(message)); };
         const auto start = Clock::now();
         const int added = tresko::importPhotos(context.data, context.paths, sources, tresko::ImportOptions{}, callbacks);

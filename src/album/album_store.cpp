@@ -9,6 +9,7 @@
 #include "platform/program_folder.h"
 #include "album/album_data.h"
 #include "album/album_queries.h"
+#include "album/photo_import.h"
 
 namespace tresko {
 
@@ -28,6 +29,8 @@ bool AlbumStore::start(const Ask& ask) {
     // An exit that was cut short may have left its half-written copies behind.
     removeCompactionLeftovers(folder_.albumDatabase());
     removeCompactionLeftovers(folder_.backupDatabase());
+    // And an import that was cut short, its half-made photos.
+    removeImportLeftovers(folder_);
 
     if (!openAlbum(ask)) return false;
 

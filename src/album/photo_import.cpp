@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <future>
 #include <memory>
+#include <new>
 #include <unistd.h>
 #include <vector>
 
@@ -30,7 +31,15 @@ struct Prepared {
     QString photoTemp;
     QString thumbnailTemp;
     QImage preview;
+    QString failure;  // why it is not ok
 };
+
+const QString kNotWritten = QStringLiteral("could not be written into the album's folders");
+const QString kTooLarge = QStringLiteral("too large");
+
+// The half-made files of an import: "adding-" and the import's tag, then ".part".
+const QString kTempPrefix = QStringLiteral("adding-");
+const QString kTempSuffix = QStringLiteral(".part");
 
 bool copyFile(const QString& from, const QString& to) {
     QFile::remove(to);
@@ -43,9 +52,13 @@ QImage scaledTo(const QImage& image, QSize size) {
 
 Prepared prepare(const QString& source, const QString& photoTemp, const QString& thumbnailTemp, bool reduceLarge,
                  QSize previewBox) {
-    Prepared prepared{false, photoTemp, thumbnailTemp, {}};
+    Prepared prepared{false, photoTemp, thumbnailTemp, {}, {}};
+    const auto fail = [&](const QString& why) {
+        prepared.failure = why;
+        return prepared;
+    };
     const QSize size = pictureSize(source);
-    if (!size.isValid() || size.isEmpty()) return prepared;
+    if (!size.isValid() || size.isEmpty()) return fail(pictureFailure(source));
     const QSize thumbnail = thumbnailSize(size);
     const QSize preview = previewBox.isValid() ? size.scaled(previewBox, Qt::KeepAspectRatio) : QSize();
     QImage full;  // decoded whole only when the photo is re-encoded
@@ -53,27 +66,30 @@ Prepared prepare(const QString& source, const QString& photoTemp, const QString&
         // One decode at the larger of the two small sizes; the photo is the source's own bytes.
         const QSize decoded = preview.isValid() && preview.width() > thumbnail.width() ? preview : thumbnail;
         const QImage image = loadPicture(source, decoded);
-        if (image.isNull() || !saveJpeg(scaledTo(image, thumbnail), thumbnailTemp, kThumbnailFactor)) return prepared;
+        if (image.isNull()) return fail(pictureFailure(source));
+        if (!saveJpeg(scaledTo(image, thumbnail), thumbnailTemp, kThumbnailFactor)) return fail(kNotWritten);
         if (preview.isValid()) prepared.preview = scaledTo(image, preview);
-        if (!copyFile(source, photoTemp)) return prepared;
+        if (!copyFile(source, photoTemp)) return fail(kNotWritten);
     } else {
         full = loadPicture(source);
-        const bool written = !full.isNull() && saveJpeg(scaledTo(full, thumbnail), thumbnailTemp, kThumbnailFactor) &&
+        if (full.isNull()) return fail(pictureFailure(source));
+        const bool written = saveJpeg(scaledTo(full, thumbnail), thumbnailTemp, kThumbnailFactor) &&
                              saveJpeg(full, photoTemp, kPhotoFactor);
-        if (!written) return prepared;
+        if (!written) return fail(kNotWritten);
         if (preview.isValid()) prepared.preview = scaledTo(full, preview);
     }
     const qint64 bytes = QFileInfo(photoTemp).size();
     if (reduceLarge && bytes > kShrinkLimit) {
         if (full.isNull()) full = loadPicture(photoTemp);
-        const bool written = !full.isNull() &&
-                             saveJpeg(full.scaled(shrunkSize(full.size(), bytes), Qt::IgnoreAspectRatio,
+        if (full.isNull()) return fail(pictureFailure(photoTemp));
+        const bool written = saveJpeg(full.scaled(shrunkSize(full.size(), bytes), Qt::IgnoreAspectRatio,
                                                   Qt::SmoothTransformation),
                                       photoTemp, kPhotoFactor);
-        if (!written) return prepared;
+        if (!written) return fail(kNotWritten);
     }
     // The photo file must read back as a picture before anything relies on it.
     prepared.ok = pictureSize(photoTemp).isValid() && pictureSize(thumbnailTemp).isValid();
+    if (!prepared.ok) prepared.failure = kNotWritten;
     return prepared;
 }
 
@@ -107,18 +123,30 @@ bool syncToDisk(const QString& path) {
     return true;
 }
 
-// A source may go only when it is not one of the album's own files.
-bool mayDeleteSource(const ProgramFolder& program, const QString& source, const QString& photo) {
-    const QString canonical = QFileInfo(source).canonicalFilePath();
-    if (canonical.isEmpty() || canonical == QFileInfo(photo).canonicalFilePath()) return false;
-    for (const char* name : {"Photos", "Thumbnails"}) {
-        const QString own = QFileInfo(program.path(QString::fromLatin1(name))).canonicalFilePath();
-        if (!own.isEmpty() && canonical.startsWith(own + u'/')) return false;
-    }
-    return true;
+// A read-only source is one the user means to keep: "Move Files" leaves it where it is.
+bool isReadOnly(const QString& source) {
+    return !(QFileInfo(source).permissions() & QFileDevice::WriteOwner);
 }
 
 }  // namespace
+
+bool isInAlbumFolders(const ProgramFolder& folder, const QString& path) {
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (canonical.isEmpty()) return false;
+    for (const char* name : {"Photos", "Thumbnails"}) {
+        const QString own = QFileInfo(folder.path(QString::fromLatin1(name))).canonicalFilePath();
+        if (!own.isEmpty() && (canonical == own || canonical.startsWith(own + u'/'))) return true;
+    }
+    return false;
+}
+
+void removeImportLeftovers(const ProgramFolder& folder) {
+    for (const char* name : {"Photos", "Thumbnails"}) {
+        QDir dir(folder.path(QString::fromLatin1(name)));
+        for (const QString& leftover : dir.entryList({kTempPrefix + u'*' + kTempSuffix}, QDir::Files | QDir::Hidden))
+            dir.remove(leftover);  // one that cannot go now is tried again at the next start
+    }
+}
 
 bool isJpegByName(const QString& path) {
     return path.endsWith(QLatin1String("jpg")) || path.endsWith(QLatin1String("JPG"));
@@ -143,17 +171,24 @@ int importPhotos(AlbumData& data, const PhotoPaths& paths, const QStringList& so
     for (int i = 0; i < sources.size(); ++i) {
         auto promise = std::make_shared<std::promise<Prepared>>();
         results.push_back(promise->get_future());
-        const QString photoTemp = QStringLiteral("%1/adding-%2-%3.jpg.part").arg(photos, tag).arg(i);
-        const QString thumbnailTemp = QStringLiteral("%1/adding-%2-%3.jpg.part").arg(thumbnails, tag).arg(i);
+        const QString tempName = QStringLiteral("%1%2-%3.jpg%4").arg(kTempPrefix, tag).arg(i).arg(kTempSuffix);
+        const QString photoTemp = photos + u'/' + tempName;
+        const QString thumbnailTemp = thumbnails + u'/' + tempName;
         const QString source = sources[i];
+        if (isInAlbumFolders(paths.folder(), source)) {
+            promise->set_value(Prepared{false, {}, {}, {}, QStringLiteral("already one of the album's own photos")});
+            continue;
+        }
         const bool reduce = options.reduceLarge;
         const QSize previewBox = options.previewBox;
         QThreadPool& pool = isJpegByName(source) && !reduce ? light : heavy;
         pool.start([promise, source, photoTemp, thumbnailTemp, reduce, previewBox] {
             try {
                 promise->set_value(prepare(source, photoTemp, thumbnailTemp, reduce, previewBox));
+            } catch (const std::bad_alloc&) {
+                promise->set_value(Prepared{false, photoTemp, thumbnailTemp, {}, kTooLarge});
             } catch (...) {
-                promise->set_value(Prepared{false, photoTemp, thumbnailTemp, {}});
+                promise->set_value(Prepared{false, photoTemp, thumbnailTemp, {}, pictureFailure(source)});
             }
         });
     }
@@ -171,7 +206,7 @@ int importPhotos(AlbumData& data, const PhotoPaths& paths, const QStringList& so
         }
         if (!prepared.ok) {
             removeFiles({prepared.photoTemp, prepared.thumbnailTemp});
-            if (callbacks.failed) callbacks.failed(source);
+            if (callbacks.failed) callbacks.failed(source, prepared.failure);
             continue;
         }
         NextPhotoNumber next;
@@ -198,25 +233,27 @@ int importPhotos(AlbumData& data, const PhotoPaths& paths, const QStringList& so
         const bool thumbnailPlaced = placeNew(prepared.thumbnailTemp, thumbnail);
         const bool photoPlaced = thumbnailPlaced && placeNew(prepared.photoTemp, photo);
         bool done = photoPlaced;
+        QString failure = kNotWritten;
         if (done) {
             try {
                 album.addNew();
                 album.setValue(QStringLiteral("PictureID"), pictureId);
                 album.update();
-            } catch (const db::DbError&) {
+            } catch (const db::DbError& error) {
                 album.cancelUpdate();
                 done = false;
+                failure = QStringLiteral("the album refused it: ") + error.message();
             }
         }
         if (!done) {
             // Only the files this import placed go: a name already taken kept its file.
             removeFiles({prepared.photoTemp, prepared.thumbnailTemp, photoPlaced ? photo : QString(),
                          thumbnailPlaced ? thumbnail : QString()});
-            if (callbacks.failed) callbacks.failed(source);
+            if (callbacks.failed) callbacks.failed(source, failure);
             continue;
         }
         // The photo is safe in the album and on the disk: a moved source may go now, or stay silently.
-        if (options.moveSources && syncToDisk(photo) && mayDeleteSource(paths.folder(), source, photo)) QFile::remove(source);
+        if (options.moveSources && !isReadOnly(source) && syncToDisk(photo)) QFile::remove(source);
         ++added;
     }
     light.waitForDone();

@@ -15,9 +15,10 @@ namespace tresko {
 
 class AlbumData;
 class PhotoPaths;
+class ProgramFolder;
 
 struct ImportOptions {
-    bool moveSources = false;   // "Move Files": delete each source once its photo is safe
+    bool moveSources = false;   // "Move Files": delete each source once its photo is safe, unless it is read-only
     bool reduceLarge = false;   // "Reduce size for images over 300k"
     QSize previewBox;           // when set, each picture also comes back fitted into it
 };
@@ -26,16 +27,26 @@ struct ImportCallbacks {
     // As each source is handled, with its index in the list and its preview (decoded by
     // the worker with the thumbnail, so the calling thread decodes nothing).
     std::function<void(int index, const QString& source, const QImage& preview)> progress;
-    // A source that could not be added; the import goes on with the next one.
-    std::function<void(const QString& source)> failed;
+    // A source that could not be added, and why in a few words ("damaged", "too large",
+    // ...); the import goes on with the next one.
+    std::function<void(const QString& source, const QString& reason)> failed;
     // The import must stop (no more photo numbers); the message says why.
     std::function<void(const QString& message)> stopped;
 };
 
 // Adds the sources in list order to rsPhotoAlbum (the whole album in PictureID order)
-// and returns how many were added. rsPhotoAlbum ends on the row added last.
+// and returns how many were added. rsPhotoAlbum ends on the row added last. Sources in
+// the album's own Photos and Thumbnails folders are refused.
 int importPhotos(AlbumData& data, const PhotoPaths& paths, const QStringList& sources, const ImportOptions& options,
                  const ImportCallbacks& callbacks);
+
+// Whether a file or folder is one of the album's own Photos and Thumbnails folders or
+// lies within them.
+bool isInAlbumFolders(const ProgramFolder& folder, const QString& path);
+
+// Deletes the half-made files an import that was cut short left in the album's Photos
+// and Thumbnails folders. Only at start, while no import can be running.
+void removeImportLeftovers(const ProgramFolder& folder);
 
 // Whether a source is loaded as a JPEG and copied byte for byte: its name ends in
 // "jpg" or "JPG", exactly these two forms.

@@ -9,6 +9,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
+
+#include <exception>
+#include <new>
 
 #include "album/photo_import.h"
 #include "platform/drive_list.h"
@@ -83,14 +87,20 @@ PickaPic::PickaPic(AppContext& context, QWidget* parent)
     Help->attach(Option2, QStringLiteral("Add From File*Move Files"));
     Help->attach(OK, QStringLiteral("Add From File*Add Files"));
 
-    // Load: the folder last shown in this run, else the album's own Photos folder.
-    const QString start = !context_.state.gLastDir.isEmpty() && QFileInfo(context_.state.gLastDir).isDir()
-                              ? context_.state.gLastDir
-                              : context_.folder.path(QStringLiteral("Photos"));
+    const QString start = startFolder();
     Drive1->setDriveOf(start);
     Dir1->setRoot(Drive1->drive());
     Dir1->setPath(start);
     modalHelp(QStringLiteral("Add From File*Help"));
+}
+
+QString PickaPic::startFolder() const {
+    // The folder last shown in this run, unless it is one of the album's own: photos are
+    // never added from there.
+    const QString last = context_.state.gLastDir;
+    if (!last.isEmpty() && QFileInfo(last).isDir() && !isInAlbumFolders(context_.folder, last)) return last;
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return !pictures.isEmpty() && QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
 }
 
 void PickaPic::modalHelp(const QString& key) {
@@ -126,11 +136,31 @@ void PickaPic::showPreview() {
     if (path.isEmpty()) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     context_.state.gPicPath = path;
-    ImgX1->setPixmap(QPixmap::fromImage(loadPictureInBox(path, ImgX1->size())));
+    QImage preview;
+    QString failure;
+    try {
+        preview = loadPictureInBox(path, ImgX1->size());
+        if (preview.isNull()) failure = pictureFailure(path);
+    } catch (const std::bad_alloc&) {
+        failure = QStringLiteral("too large");
+    } catch (const std::exception&) {
+        failure = pictureFailure(path);
+    }
+    if (failure.isEmpty())
+        ImgX1->setPixmap(QPixmap::fromImage(preview));
+    else
+        ImgX1->setText(QStringLiteral("No preview: ") + failure);
     QApplication::restoreOverrideCursor();
 }
 
 void PickaPic::insert() {
+    if (isInAlbumFolders(context_.folder, File1->path())) {
+        showMessage(this,
+                    QStringLiteral("The pictures in the album's own Photos and Thumbnails folders are already in the "
+                                   "album.\nChoose the folder that holds the pictures you want to add."),
+                    QStringLiteral("Add From File"), MessageButtons::Ok, MessageIcon::Information);
+        return;
+    }
     QStringList sources;
     for (int row = 0; row < File1->count(); ++row)
         if (File1->item(row)->isSelected()) sources << File1->filePath(row);
@@ -147,11 +177,9 @@ void PickaPic::insert() {
         ImgX1->setPixmap(QPixmap::fromImage(preview));
         repaint();
     };
-    callbacks.failed = [this](const QString& source) {
-        QApplication::restoreOverrideCursor();
-        showMessage(this, QStringLiteral("An error occurred while inserting file: ") + QDir::toNativeSeparators(source),
-                    QStringLiteral("Error"), MessageButtons::Ok, MessageIcon::Critical);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+    QStringList failures;
+    callbacks.failed = [&failures](const QString& source, const QString& reason) {
+        failures << QDir::toNativeSeparators(source) + QStringLiteral(": ") + reason;
     };
     callbacks.stopped = [this](const QString& message) {
         QApplication::restoreOverrideCursor();
@@ -169,9 +197,19 @@ void PickaPic::insert() {
     OK->setEnabled(false);
     Cancel->setText(QStringLiteral("Done"));
     QApplication::restoreOverrideCursor();
-    showMessage(this, QStringLiteral("%1 Files added to album.").arg(added), QStringLiteral("Add From File"),
-                MessageButtons::Ok, MessageIcon::Information);
+    showMessage(this, QStringLiteral("%1 Files added to album.").arg(added) + failureList(failures),
+                QStringLiteral("Add From File"), MessageButtons::Ok,
+                failures.isEmpty() ? MessageIcon::Information : MessageIcon::Warning);
     File1->refresh();
+}
+
+QString PickaPic::failureList(const QStringList& failures) {
+    if (failures.isEmpty()) return {};
+    // A long list is cut so that the message still fits the screen.
+    constexpr int kShown = 15;
+    QString text = QStringLiteral("\n\nThese files were not added:\n") + failures.mid(0, kShown).join(u'\n');
+    if (failures.size() > kShown) text += QStringLiteral("\n... and %1 more.").arg(failures.size() - kShown);
+    return text;
 }
 
 void PickaPic::done(int result) {

@@ -8,10 +8,11 @@
 namespace tresko {
 
 FolderList::FolderList(QWidget* parent) : QListWidget(parent) {
-    connect(this, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem* item) { setPath(item->data(Qt::UserRole).toString()); });
-    connect(this, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem* item) { setPath(item->data(Qt::UserRole).toString()); });
+    // Activation alone: a double click activates the item too, and the list it rebuilds
+    // would leave a second handler of the same click without its item.
+    connect(this, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        if (item) setPath(item->data(Qt::UserRole).toString());
+    });
 }
 
 bool FolderList::setPath(const QString& folder) {

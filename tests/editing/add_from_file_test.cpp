@@ -23,6 +23,7 @@
 #include "shell/modal_help_frame.h"
 #include "support/main_window_fixture.h"
 #include "support/message_recorder.h"
+#include "platform/imaging/hostile_pictures.h"
 #include "support/pictures.h"
 
 using namespace tresko;
@@ -100,29 +101,85 @@ TEST_F(AddFromFileTest, TheEditorsButtonOpensTheDialogAndItsCloseShowsTheRowAdde
     EXPECT_EQ(tresko.context->data.rsPhotoAlbum.value("PictureID").toString(), "HD00042");
 }
 
-TEST_F(AddFromFileTest, StartsInTheAlbumsPhotosFolderThenWhereTheUserWasLast) {
-    {
+TEST_F(AddFromFileTest, StartsInThePicturesFolderThenWhereTheUserWasLastNeverInTheAlbumsOwnFolders) {
+    // A home of the test's own, with or without its Pictures folder.
+    QTemporaryDir home;
+    const QByteArray savedHome = qgetenv("HOME");
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(".config")));
+    const QString pictures = home.filePath("Pictures");
+    struct Case {
+        const char* what;
+        QString lastDir;
+        bool picturesExists;
+        QString start;
+    };
+    const std::vector<Case> cases = {
+        {"first opening", {}, true, pictures},
+        {"first opening without Pictures", {}, false, home.path()},
+        {"after the sources", sources.path(), true, sources.path()},
+        {"after the Photos folder", tresko.folder.path("Photos"), true, pictures},
+        {"after the Thumbnails folder", tresko.folder.path("Thumbnails"), true, pictures},
+    };
+    for (const Case& c : cases) {
+        if (c.picturesExists) QDir().mkpath(pictures);
+        else QDir(pictures).removeRecursively();
+        tresko.context->state.gLastDir = c.lastDir;
         auto dialog = openDialog();
-        EXPECT_EQ(dialog->Dir1->path(), QDir::cleanPath(tresko.folder.path("Photos")));
+        EXPECT_EQ(dialog->Dir1->path(), QDir::cleanPath(c.start)) << c.what;
+        EXPECT_EQ(dialog->File1->path(), dialog->Dir1->path()) << c.what;
         EXPECT_FALSE(dialog->OK->isEnabled());
         EXPECT_EQ(dialog->OK->text(), "Insert Single");
         EXPECT_TRUE(dialog->Option1->isChecked());
         EXPECT_FALSE(dialog->chkSize->isChecked());
         EXPECT_EQ(dialog->Help->title(), "Help");
+    }
+    qputenv("HOME", savedHome);
+    if (savedConfig.isNull()) qunsetenv("XDG_CONFIG_HOME");
+    else qputenv("XDG_CONFIG_HOME", savedConfig);
+    // Showing a folder makes it the next opening's start.
+    {
+        auto dialog = openDialog();
         showSources(*dialog);
     }
     auto again = openDialog();
     EXPECT_EQ(again->Dir1->path(), QDir::cleanPath(sources.path()));
 }
 
+TEST_F(AddFromFileTest, DoubleClickingAFolderOpensIt) {
+    QDir(sources.path()).mkpath("trip/day one");
+    test::writeJpeg(source("trip/beach.jpg"), 64, 48);
+    auto dialog = openDialog();
+    showSources(*dialog);
+    // Down into a subfolder, then further down, then back up through an open folder.
+    for (const QString& folder : {source("trip"), source("trip/day one"), sources.path()}) {
+        QListWidgetItem* item = nullptr;
+        for (int row = 0; row < dialog->Dir1->count(); ++row)
+            if (dialog->Dir1->item(row)->data(Qt::UserRole).toString() == QDir::cleanPath(folder)) item = dialog->Dir1->item(row);
+        ASSERT_TRUE(item) << folder.toStdString();
+        const QPoint at = dialog->Dir1->visualItemRect(item).center();
+        QTest::mouseClick(dialog->Dir1->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(dialog->Dir1->viewport(), Qt::LeftButton, {}, at);
+        EXPECT_EQ(dialog->Dir1->path(), QDir::cleanPath(folder));
+        EXPECT_EQ(dialog->Dir1->currentItem()->data(Qt::UserRole).toString(), QDir::cleanPath(folder));
+        EXPECT_EQ(dialog->File1->path(), QDir::cleanPath(folder));
+    }
+    // The trip's file list followed the opened folder.
+    ASSERT_TRUE(dialog->Dir1->setPath(source("trip")));
+    EXPECT_EQ(dialog->File1->count(), 1);
+    EXPECT_EQ(dialog->File1->item(0)->text(), "beach.jpg");
+}
+
 TEST_F(AddFromFileTest, TheFileListShowsPicturesWhateverTheCaseOfTheirNames) {
-    for (const char* name : {"a.jpg", "B.PNG", "c.Tif", "d.bmp"}) QFile(source(name)).open(QIODevice::WriteOnly);
+    for (const char* name : {"a.jpg", "B.PNG", "c.Tif", "d.bmp", "e.jpeg", "F.JPE", "g.TIFF", "h.Jpeg", "i.tiff"})
+        QFile(source(name)).open(QIODevice::WriteOnly);
     QFile(source("notes.txt")).open(QIODevice::WriteOnly);
     auto dialog = openDialog();
     showSources(*dialog);
     QStringList shown;
     for (int i = 0; i < dialog->File1->count(); ++i) shown << dialog->File1->item(i)->text();
-    EXPECT_EQ(shown, (QStringList{"a.jpg", "B.PNG", "c.Tif", "d.bmp"}));
+    EXPECT_EQ(shown, (QStringList{"a.jpg", "B.PNG", "c.Tif", "d.bmp", "e.jpeg", "F.JPE", "g.TIFF", "h.Jpeg", "i.tiff"}));
 }
 
 TEST_F(AddFromFileTest, SelectingOneOrMoreFilesNamesTheInsert) {
@@ -184,49 +241,135 @@ TEST_F(AddFromFileTest, ANameEndingInJpgOfMixedCaseIsReEncoded) {
     EXPECT_EQ(pictureSize(photo(42)), QSize(120, 90));
 }
 
-TEST_F(AddFromFileTest, BrokenFilesAreReportedAndLeaveNothingWhileGoodOnesGoIn) {
+// The broken files of the failure tests, each with the reason the user is given.
+struct BrokenFile {
+    const char* name;
+    std::function<bool(const QString&)> write;
+    const char* reason;
+};
+
+std::vector<BrokenFile> brokenFiles() {
+    const auto bytes = [](const QByteArray& content) {
+        return [content](const QString& path) {
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+        };
+    };
+    return {
+        {"b-corrupt.jpg", bytes(QByteArray("\xFF\xD8\xFF\xE0") + " this is not a picture"), "damaged"},
+        {"c-empty.png", bytes({}), "not a picture"},
+        {"e-huge.tga", [](const QString& p) { return test::writeTgaHeader(p, 65535, 65535, 2, 5); }, "too large"},
+        {"f-cut.tga", [](const QString& p) { return test::writeTgaHeader(p, 40, 30, 2, 100); }, "damaged"},
+        {"g-huge.pcx", [](const QString& p) { return test::writePcxHeader(p, 32767, 32767, 4096); }, "too large"},
+        {"h-notes.png", bytes("shopping list"), "not a picture"},
+    };
+}
+
+TEST_F(AddFromFileTest, BrokenFilesAreListedWithTheirReasonsAtTheEndAndLeaveNothingWhileGoodOnesGoIn) {
     test::writeJpeg(source("a-good.jpg"), 200, 150);
-    QFile corrupt(source("b-corrupt.jpg"));
-    corrupt.open(QIODevice::WriteOnly);
-    corrupt.write(QByteArray("\xFF\xD8\xFF\xE0") + " this is not a picture");
-    corrupt.close();
-    QFile(source("c-empty.png")).open(QIODevice::WriteOnly);
     test::writeJpeg(source("d-good.jpg"), 150, 200);
+    QStringList names{"a-good.jpg", "d-good.jpg"};
+    QString expected = "2 Files added to album.\n\nThese files were not added:";
+    for (const BrokenFile& broken : brokenFiles()) {
+        ASSERT_TRUE(broken.write(source(broken.name))) << broken.name;
+        names << broken.name;
+        expected += "\n" + source(broken.name) + ": " + broken.reason;
+    }
     auto dialog = openDialog();
     dialog->Option2->setChecked(true);  // move: broken sources must stay
     showSources(*dialog);
-    select(*dialog, {"a-good.jpg", "b-corrupt.jpg", "c-empty.png", "d-good.jpg"});
+    select(*dialog, names);
     test::MessageRecorder messages;
     QTest::mouseClick(dialog->OK, Qt::LeftButton);
-    ASSERT_EQ(messages.messages.size(), 3u);
-    for (int i : {0, 1}) {
-        EXPECT_EQ(messages.messages[i].title, "Error");
-        EXPECT_EQ(messages.messages[i].icon, MessageIcon::Critical);
-    }
-    EXPECT_EQ(messages.messages[0].text, "An error occurred while inserting file: " + source("b-corrupt.jpg"));
-    EXPECT_EQ(messages.messages[1].text, "An error occurred while inserting file: " + source("c-empty.png"));
-    EXPECT_EQ(messages.messages[2].text, "2 Files added to album.");
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, expected);
+    EXPECT_EQ(messages.messages[0].title, "Add From File");
+    EXPECT_EQ(messages.messages[0].icon, MessageIcon::Warning);
     EXPECT_EQ(rows(), (QStringList{"HD00001", "HD00041", "HD00042", "HD00043"}));
     EXPECT_EQ(QDir(tresko.folder.path("Photos")).entryList(QDir::Files).size(), 2);
     EXPECT_EQ(QDir(tresko.folder.path("Thumbnails")).entryList(QDir::Files).size(), 2);
     // Moved: the good sources are gone, the broken ones stay.
     EXPECT_FALSE(QFileInfo::exists(source("a-good.jpg")));
     EXPECT_FALSE(QFileInfo::exists(source("d-good.jpg")));
-    EXPECT_TRUE(QFileInfo::exists(source("b-corrupt.jpg")));
-    EXPECT_TRUE(QFileInfo::exists(source("c-empty.png")));
-    EXPECT_EQ(dialog->File1->count(), 2);
+    for (const BrokenFile& broken : brokenFiles()) EXPECT_TRUE(QFileInfo::exists(source(broken.name))) << broken.name;
+    EXPECT_EQ(dialog->File1->count(), static_cast<int>(brokenFiles().size()));
 }
 
-TEST_F(AddFromFileTest, MovingNeverDeletesTheAlbumsOwnFiles) {
-    test::writeJpeg(tresko.folder.path("Photos/00041.jpg"), 100, 80);
-    auto dialog = openDialog();  // starts in the album's Photos folder
-    dialog->Option2->setChecked(true);
-    select(*dialog, {"00041.jpg"});
+TEST_F(AddFromFileTest, ClickingABrokenFileShowsWhyThereIsNoPreview) {
+    for (const BrokenFile& broken : brokenFiles()) ASSERT_TRUE(broken.write(source(broken.name))) << broken.name;
+    test::writeJpeg(source("a-good.jpg"), 200, 150);
+    auto dialog = openDialog();
+    showSources(*dialog);
+    for (const BrokenFile& broken : brokenFiles()) {
+        const auto found = dialog->File1->findItems(broken.name, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << broken.name;
+        QTest::mouseClick(dialog->File1->viewport(), Qt::LeftButton, {}, dialog->File1->visualItemRect(found.front()).center());
+        EXPECT_EQ(dialog->ImgX1->text(), QString("No preview: ") + broken.reason) << broken.name;
+        EXPECT_TRUE(dialog->ImgX1->pixmap().isNull()) << broken.name;
+        EXPECT_EQ(tresko.context->state.gPicPath, source(broken.name));
+    }
+    select(*dialog, {"a-good.jpg"});
+    EXPECT_FALSE(dialog->ImgX1->pixmap().isNull());
+    EXPECT_TRUE(dialog->ImgX1->text().isEmpty());
+}
+
+TEST_F(AddFromFileTest, ALongListOfFailuresIsCutToFitTheScreen) {
+    QStringList names;
+    for (int i = 0; i < 20; ++i) {
+        const QString name = QString("bad-%1.png").arg(i, 2, 10, QChar('0'));
+        QFile(source(name)).open(QIODevice::WriteOnly);
+        names << name;
+    }
+    auto dialog = openDialog();
+    showSources(*dialog);
+    select(*dialog, names);
     test::MessageRecorder messages;
     QTest::mouseClick(dialog->OK, Qt::LeftButton);
-    EXPECT_EQ(messages.messages.back().text, "1 Files added to album.");
-    EXPECT_TRUE(QFileInfo::exists(tresko.folder.path("Photos/00041.jpg")));
-    EXPECT_EQ(bytesOf(photo(42)), bytesOf(tresko.folder.path("Photos/00041.jpg")));
+    ASSERT_EQ(messages.messages.size(), 1u);
+    const QStringList lines = messages.messages[0].text.split('\n');
+    ASSERT_EQ(lines.size(), 3 + 15 + 1);
+    EXPECT_EQ(lines[3], source("bad-00.png") + ": not a picture");
+    EXPECT_EQ(lines[17], source("bad-14.png") + ": not a picture");
+    EXPECT_EQ(lines.back(), "... and 5 more.");
+}
+
+TEST_F(AddFromFileTest, MovingKeepsReadOnlySources) {
+    test::writeJpeg(source("a-normal.jpg"), 80, 60);
+    test::writeJpeg(source("b-read-only.jpg"), 80, 60);
+    QFile::setPermissions(source("b-read-only.jpg"), QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    auto dialog = openDialog();
+    dialog->Option2->setChecked(true);
+    showSources(*dialog);
+    select(*dialog, {"a-normal.jpg", "b-read-only.jpg"});
+    test::MessageRecorder messages;
+    QTest::mouseClick(dialog->OK, Qt::LeftButton);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, "2 Files added to album.");
+    EXPECT_FALSE(QFileInfo::exists(source("a-normal.jpg")));
+    EXPECT_TRUE(QFileInfo::exists(source("b-read-only.jpg")));
+    EXPECT_EQ(bytesOf(photo(43)), bytesOf(source("b-read-only.jpg")));
+}
+
+TEST_F(AddFromFileTest, TheAlbumsOwnFoldersAreNeverAddedFromNorDeleted) {
+    test::writeJpeg(photo(41), 100, 80);
+    test::writeJpeg(thumbnail(41), 73, 58);
+    auto dialog = openDialog();
+    dialog->Option2->setChecked(true);
+    for (const QString& folder : {tresko.folder.path("Photos"), tresko.folder.path("Thumbnails")}) {
+        ASSERT_TRUE(dialog->Dir1->setPath(folder));
+        select(*dialog, {"00041.jpg"});
+        test::MessageRecorder messages;
+        QTest::mouseClick(dialog->OK, Qt::LeftButton);
+        ASSERT_EQ(messages.messages.size(), 1u) << folder.toStdString();
+        EXPECT_EQ(messages.messages[0].text,
+                  "The pictures in the album's own Photos and Thumbnails folders are already in the album.\n"
+                  "Choose the folder that holds the pictures you want to add.");
+        EXPECT_EQ(messages.messages[0].title, "Add From File");
+    }
+    EXPECT_TRUE(QFileInfo::exists(photo(41)));
+    EXPECT_TRUE(QFileInfo::exists(thumbnail(41)));
+    EXPECT_FALSE(QFileInfo::exists(photo(42)));
+    EXPECT_EQ(rows(), (QStringList{"HD00001", "HD00041"}));
 }
 
 TEST_F(AddFromFileTest, ReducingSizeShrinksOnlyPhotosOverTheLimit) {

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/imaging/pixel_limit.h"
+
 namespace tresko {
 
 namespace {
@@ -22,6 +24,12 @@ struct PcxHeader {
 
 int word(const QByteArray& data, int at) {
     return static_cast<uint8_t>(data[at]) | (static_cast<uint8_t>(data[at + 1]) << 8);
+}
+
+// The fewest bytes that can encode one line: a run gives at most 63 bytes for two.
+qint64 leastLineBytes(int lineBytes) {
+    const int rest = lineBytes % 63;
+    return lineBytes / 63 * 2 + (rest == 0 ? 0 : rest == 1 ? 1 : 2);
 }
 
 bool parseHeader(const QByteArray& data, PcxHeader& header) {
@@ -64,11 +72,16 @@ QImage readPcx(const QByteArray& data) {
     const int lineBytes = header.bytesPerLine * header.planes;
     const int width = header.width();
     const int height = header.height();
+    // The header is checked against the limit and against what the file can hold before
+    // anything is allocated for its pixels.
+    const bool paletteAtEnd = header.planes == 1 && header.bitsPerPixel == 8;
+    const qint64 available = data.size() - kHeaderSize - (paletteAtEnd ? 769 : 0);
+    if (!withinPixelLimit(QSize(width, height)) || leastLineBytes(lineBytes) * height > available) return {};
     QImage image(width, height, QImage::Format_RGB32);
     if (image.isNull()) return {};
 
     std::array<QRgb, 256> palette{};
-    if (header.planes == 1 && header.bitsPerPixel == 8) {
+    if (paletteAtEnd) {
         // The 256-colour palette follows a 0x0C marker at the end of the file.
         if (data.size() < kHeaderSize + 769 || static_cast<uint8_t>(data[data.size() - 769]) != 0x0C) return {};
         const int at = static_cast<int>(data.size()) - 768;

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "platform/imaging/pcx_reader.h"
+#include "platform/imaging/pixel_limit.h"
 #include "platform/imaging/tga_reader.h"
 
 namespace tresko {
@@ -39,8 +40,9 @@ QImage readOwn(OwnFormat format, const QString& path) {
 }  // namespace
 
 QStringList pictureFilePatterns() {
-    return {QStringLiteral("*.jpg"), QStringLiteral("*.bmp"), QStringLiteral("*.tif"), QStringLiteral("*.ico"),
-            QStringLiteral("*.png"), QStringLiteral("*.pcx"), QStringLiteral("*.tga")};
+    return {QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"), QStringLiteral("*.jpe"), QStringLiteral("*.bmp"),
+            QStringLiteral("*.tif"), QStringLiteral("*.tiff"), QStringLiteral("*.ico"), QStringLiteral("*.png"),
+            QStringLiteral("*.pcx"), QStringLiteral("*.tga")};
 }
 
 int roundHalfEven(double value) {
@@ -60,6 +62,22 @@ QSize pictureSize(const QString& path) {
     if (!size.isValid() && reader.canRead()) size = reader.read().size();
     if (size.isValid() && reader.transformation().testFlag(QImageIOHandler::TransformationRotate90)) size.transpose();
     return size;
+}
+
+QString pictureFailure(const QString& path) {
+    if (!QFile(path).open(QIODevice::ReadOnly)) return QStringLiteral("could not be read");
+    QSize claimed;
+    if (ownFormatOf(path) != OwnFormat::None) {
+        claimed = pictureSize(path);
+    } else {
+        QImageReader reader(path);
+        if (!reader.canRead()) return QStringLiteral("not a picture");
+        claimed = reader.size();
+        // A known format whose header gives no size is damaged, not foreign.
+        if (!claimed.isValid()) return QStringLiteral("damaged");
+    }
+    if (!claimed.isValid()) return QStringLiteral("not a picture");
+    return withinPixelLimit(claimed) ? QStringLiteral("damaged") : QStringLiteral("too large");
 }
 
 QImage loadPictureInBox(const QString& path, QSize box, QSize* natural, bool enlarge) {

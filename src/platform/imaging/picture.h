@@ -20,6 +20,10 @@ inline QSizeF pictureSizeInTwips(QSize pixels) { return QSizeF(pixels.width() * 
 // scale while decoding). A null image when the file cannot be read.
 QImage loadPicture(const QString& path, QSize size = {});
 
+// Why a picture file could not be loaded, in a few words for a list of failures: "could
+// not be read", "not a picture", "too large" (over the pixel limit) or "damaged".
+QString pictureFailure(const QString& path);
+
 // Loads a picture scaled in proportion to fill a box on its longer side, decoded at that
 // size; with enlarge false a picture that fits is loaded at its own size. natural, when
 // given, receives the picture's own size (invalid when unreadable). A null image when

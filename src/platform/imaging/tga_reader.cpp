@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/imaging/pixel_limit.h"
+
 namespace tresko {
 
 namespace {
@@ -81,12 +83,15 @@ QImage readTga(const QByteArray& data) {
     }
     const int pixelBytes = (h.bits + 7) / 8;
     const qint64 total = static_cast<qint64>(h.width) * h.height;
+    const int end = static_cast<int>(data.size());
+    // The header is checked against the limit and against what the file can hold (a
+    // run covers at most 128 pixels) before anything is allocated for its pixels.
+    const qint64 leastBytes = h.rle() ? (total + 127) / 128 * (1 + pixelBytes) : total * pixelBytes;
+    if (!withinPixelLimit(QSize(h.width, h.height)) || at + leastBytes > end) return {};
     std::vector<uint8_t> pixels;
     pixels.reserve(total * pixelBytes);
     const auto* in = reinterpret_cast<const uint8_t*>(data.constData());
-    const int end = static_cast<int>(data.size());
     if (!h.rle()) {
-        if (at + total * pixelBytes > end) return {};
         pixels.assign(in + at, in + at + total * pixelBytes);
     } else {
         while (static_cast<qint64>(pixels.size()) < total * pixelBytes) {

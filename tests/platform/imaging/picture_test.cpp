@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "platform/imaging/picture.h"
+#include "platform/imaging/hostile_pictures.h"
 #include "support/pictures.h"
 
 using namespace tresko;
@@ -96,4 +97,64 @@ TEST(Picture, JpegFactorsMapToOneQualityScaleAndSavesAreAtomic) {
     EXPECT_FALSE(saveJpeg(noise, dir.filePath("missing/folder/x.jpg"), 0));
     EXPECT_FALSE(saveJpeg(QImage(), dir.filePath("null.jpg"), 0));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("null.jpg")));
+}
+
+TEST(Picture, HeadersThatClaimMoreThanTheFileOrTheLimitAreRefusedWithTheirReason) {
+    QTemporaryDir dir;
+    struct Case {
+        const char* name;
+        std::function<bool(const QString&)> write;
+        const char* failure;
+    };
+    const auto text = [](const QByteArray& bytes) {
+        return [bytes](const QString& p) {
+            QFile file(p);
+            return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+        };
+    };
+    const std::vector<Case> cases = {
+        {"huge.tga", [](const QString& p) { return test::writeTgaHeader(p, 65535, 65535, 2, 5); }, "too large"},
+        {"huge-rle.tga", [](const QString& p) { return test::writeTgaHeader(p, 65535, 65535, 10, 5); }, "too large"},
+        {"huge.pcx", [](const QString& p) { return test::writePcxHeader(p, 32767, 32767, 4096); }, "too large"},
+        {"cut.tga", [](const QString& p) { return test::writeTgaHeader(p, 40, 30, 2, 100); }, "damaged"},
+        {"cut-rle.tga", [](const QString& p) { return test::writeTgaHeader(p, 4000, 3000, 10, 100); }, "damaged"},
+        {"cut.pcx", [](const QString& p) { return test::writePcxHeader(p, 4000, 3000, 100); }, "damaged"},
+        {"cut.jpg", text(QByteArray("\xFF\xD8\xFF\xE0") + " the rest is gone"), "damaged"},
+        {"notes.png", text("these are notes"), "not a picture"},
+        {"notes.tga", text("hello"), "not a picture"},
+        {"empty.jpg", text(""), "not a picture"},
+    };
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(c.name);
+        ASSERT_TRUE(c.write(path)) << c.name;
+        EXPECT_TRUE(loadPicture(path).isNull()) << c.name;
+        EXPECT_TRUE(loadPictureInBox(path, QSize(200, 150)).isNull()) << c.name;
+        EXPECT_EQ(pictureFailure(path), c.failure) << c.name;
+    }
+    EXPECT_EQ(pictureFailure(dir.filePath("missing.jpg")), "could not be read");
+}
+
+TEST(Picture, TheOwnReadersKeepTheAllocationLimitOfQtsReaders) {
+    QTemporaryDir dir;
+    const int saved = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(1);  // megabytes: 500 x 500 fits, 800 x 800 does not
+    struct Case {
+        const char* name;
+        int side;
+        bool loads;
+    };
+    for (const Case& c : {Case{"small.tga", 500, true}, Case{"big.tga", 800, false}, Case{"small.pcx", 500, true},
+                          Case{"big.pcx", 800, false}, Case{"small.png", 500, true}, Case{"big.png", 800, false}}) {
+        const QString path = dir.filePath(c.name);
+        QImage image(c.side, c.side, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        const QString name = QString::fromLatin1(c.name);
+        ASSERT_TRUE(name.endsWith("tga") ? test::writeTga(path, image)
+                    : name.endsWith("pcx") ? test::writePcx(path, image)
+                                           : image.save(path, "PNG"))
+            << c.name;
+        EXPECT_EQ(!loadPicture(path).isNull(), c.loads) << c.name;
+        if (!c.loads) EXPECT_EQ(pictureFailure(path), "too large") << c.name;
+    }
+    QImageReader::setAllocationLimit(saved);
 }
