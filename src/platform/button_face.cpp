@@ -16,7 +16,7 @@ void setButtonFace(QAbstractButton* button, const QString& picturePath) {
         "font-weight: bold; }"
         "QAbstractButton:disabled { color: #707070; }"
         // A check box drawn as a button shows its state by its face alone.
-        "QCheckBox::indicator { width: 0; height: 0; }")
+        "QCheckBox { spacing: 0; } QCheckBox::indicator { width: 0; height: 0; border: 0; image: none; }")
                               .arg(url));
 }
 
