@@ -78,7 +78,8 @@ SingleInstance::Start SingleInstance::start(int timeoutMs) {
     QDeadlineTimer deadline(timeoutMs);
     while (!deadline.hasExpired()) {
         if (listening(exitingName(serverName_))) {
-            // Its exit is backing up the album: this start opens once that is done.
+            // Its exit is backing up the album: this start opens once that is done, however
+            // long a large album takes; a lock whose process is gone is taken at once.
             if (!lock_->tryLock(-1)) return Start::Unreachable;
             serve();
             return Start::Opened;

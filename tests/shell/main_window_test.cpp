@@ -214,6 +214,20 @@ TEST(MainWindow, QuitCompactsAndBacksUpTheAlbum) {
     EXPECT_FALSE(tresko.context->data.AlbumDB.isOpen());
 }
 
+TEST(MainWindow, TheExitAnnouncesItselfBeforeItsBackupRuns) {
+    MainWindowFixture tresko;
+    int announced = 0;
+    bool backupBefore = true;
+    QObject::connect(tresko.window.get(), &MDIForm1::exitStarting, [&] {
+        ++announced;
+        backupBefore = QFileInfo::exists(tresko.folder.path("Backup/Photo_Album.db"));
+    });
+    item(*tresko.window, "mnuQuit")->trigger();
+    EXPECT_EQ(announced, 1);
+    EXPECT_FALSE(backupBefore);
+    EXPECT_TRUE(QFileInfo::exists(tresko.folder.path("Backup/Photo_Album.db")));
+}
+
 TEST(MainWindow, OpeningAnAlbumPreparesTheViewerRecordsetWithItsPhotosInOrder) {
     MainWindowFixture tresko({{"Holiday", {}}, {"Empty", {}}}, {"HD00001", "HD00002", "HD00003"});
     AppContext& context = *tresko.context;
