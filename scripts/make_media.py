@@ -7,6 +7,10 @@ Writes, relative to the repository root:
     resources/Media/WaterMark2.gif    faint tile used behind web-album and export pages
     resources/Media/MarkerIcon.ico    mouse cursor used while marking people on a photo
     resources/Media/Btn_*.jpg         button faces (grey, orange, brown, red, green, yellow)
+    resources/Media/Tresko.png        the program's icon (windows, about box, desktop file)
+    resources/Media/BGpaper.jpg       paper behind the year and place of an info panel
+    resources/Media/InfoBorder.png    the outline drawn round an info panel
+    resources/Media/BgFilm.jpg        film strip behind the search window's thumbnails
     resources/Audio/8Bit.wav          recording template, 11025 Hz, 8 bit, mono
     resources/Audio/16Bit.wav         recording template, 22050 Hz, 16 bit, stereo
 
@@ -587,33 +591,39 @@ def draw_marker_icon():
     red = (222, 32, 32)
     outline = (110, 0, 0)
     white = (255, 255, 255)
+
+    def colour_at(x, y):
+        dist = sdf(x, y)
+        if dist > 0:
+            return None
+        if dist > -1.4:
+            return outline
+        if math.hypot(x - cx, y - cy) <= 4.0:
+            return white
+        # a little shading: lighter towards the upper left
+        shade = 1.0 + 0.18 * max(0.0, 1 - math.hypot(x - (cx - 4), y - (cy - 4)) / 9)
+        return tuple(min(255, round(v * shade)) for v in red)
+
+    return supersampled(size, 4, colour_at)
+
+
+def supersampled(size, n, colour_at):
+    """A size x size canvas, clear where colour_at gives None, from n x n samples a pixel."""
     c = Canvas(size, size, (0, 0, 0, 0))
-    n = 4  # 4 x 4 samples per pixel
     for py in range(size):
         for px in range(size):
-            acc = [0.0, 0.0, 0.0]
+            acc = [0, 0, 0]
             cover = 0
             for j in range(n):
                 for i in range(n):
-                    x = px + (i + 0.5) / n
-                    y = py + (j + 0.5) / n
-                    dist = sdf(x, y)
-                    if dist > 0:
+                    col = colour_at(px + (i + 0.5) / n, py + (j + 0.5) / n)
+                    if col is None:
                         continue
-                    if dist > -1.4:
-                        col = outline
-                    elif math.hypot(x - cx, y - cy) <= 4.0:
-                        col = white
-                    else:
-                        # a little shading: lighter towards the upper left
-                        shade = 1.0 + 0.18 * max(0.0, 1 - math.hypot(x - (cx - 4), y - (cy - 4)) / 9)
-                        col = tuple(min(255, round(v * shade)) for v in red)
                     cover += 1
                     for k in range(3):
                         acc[k] += col[k]
             if cover:
-                a = round(255 * cover / (n * n))
-                c.set(px, py, tuple(round(acc[k] / cover) for k in range(3)) + (a,))
+                c.set(px, py, tuple(round(acc[k] / cover) for k in range(3)) + (round(255 * cover / (n * n)),))
     return c
 
 
@@ -664,6 +674,96 @@ def draw_button(base, w=120, h=32):
     return c
 
 
+def rounded_rect_sdf(x, y, x0, y0, x1, y1, radius):
+    """Signed distance to a rounded rectangle (negative inside)."""
+    cx, cy = (x0 + x1) / 2, (y0 + y1) / 2
+    qx = abs(x - cx) - ((x1 - x0) / 2 - radius)
+    qy = abs(y - cy) - ((y1 - y0) / 2 - radius)
+    return math.hypot(max(qx, 0.0), max(qy, 0.0)) + min(max(qx, qy), 0.0) - radius
+
+
+def draw_program_icon():
+    """128 x 128: a green leather album with a gold spine and a photo mounted on its cover."""
+    size = 128
+    leather = (38, 96, 62)
+    gold = (222, 184, 84)
+    dark = (18, 48, 30)
+
+    def colour_at(x, y):
+        d = rounded_rect_sdf(x, y, 10, 6, 122, 122, 10)
+        if d > 0:
+            return None
+        if d > -2.5:
+            return dark
+        # photo: white mount, sky, sun, two hills
+        if 40 <= x <= 110 and 30 <= y <= 98:
+            if x < 45 or x > 105 or y < 35 or y > 93:
+                return (250, 248, 240)
+            if math.hypot(x - 90, y - 50) <= 7:
+                return (250, 210, 60)
+            if y > 88 - 22 * math.exp(-((x - 62) / 16) ** 2) or y > 90 - 14 * math.exp(-((x - 90) / 12) ** 2):
+                return (70, 150, 70)
+            return (120, 180, 235)
+        if 22 <= x <= 26:
+            return gold
+        shade = 1.0 + 0.12 * (1 - y / size)
+        return tuple(min(255, round(v * shade)) for v in leather)
+
+    return supersampled(size, 3, colour_at)
+
+
+def grain(x, y, seed):
+    """A repeatable pseudo-random value in 0..1 for a pixel."""
+    h = (x * 374761393 + y * 668265263 + seed * 982451653) & 0xFFFFFFFF
+    h = ((h ^ (h >> 13)) * 1274126177) & 0xFFFFFFFF
+    return ((h ^ (h >> 16)) & 0xFFFF) / 0xFFFF
+
+
+def draw_paper():
+    """164 x 76: warm writing paper with faint fibres, darker towards its edges."""
+    w, h = 164, 76
+    base = (247, 240, 196)
+    c = Canvas(w, h)
+    for y in range(h):
+        for x in range(w):
+            edge = min(x, w - 1 - x, y, h - 1 - y)
+            vignette = 1.0 - 0.10 * max(0.0, 1 - edge / 10)
+            fibre = 0.035 * math.sin(x * 0.9 + 3 * math.sin(y * 0.35)) + 0.04 * (grain(x, y, 1) - 0.5)
+            f = vignette + fibre
+            c.set(x, y, tuple(max(0, min(255, round(v * f))) for v in base))
+    return c
+
+
+def draw_info_border():
+    """145 x 225: a dark brown outline with a gold line inside it; clear in the middle."""
+    w, h = 145, 225
+    c = Canvas(w, h, (0, 0, 0, 0))
+    c.frame(0, 0, w, h, 2, (92, 52, 24))
+    c.frame(3, 3, w - 3, h - 3, 1, (212, 172, 80))
+    return c
+
+
+def draw_film():
+    """744 x 272: a black film strip, sprocket holes along both edges, a dim frame round
+    each of the 24 thumbnail places (8 x 3, 88 pixels apart, from 16, 8)."""
+    w, h = 744, 272
+    c = Canvas(w, h, (14, 12, 10, 255))
+    for y in range(h):
+        for x in range(w):
+            if grain(x, y, 2) > 0.985:
+                c.set(x, y, (34, 30, 26))
+    hole = (206, 200, 186)
+    for x0 in range(6, w - 10, 18):
+        for top in (0, h - 8):
+            c.fill_where(lambda x, y, a=x0, b=top: rounded_rect_sdf(x, y, a, b, a + 9, b + 7, 2.0) <= 0, hole,
+                         (x0 - 1, top - 1, x0 + 11, top + 9))
+    for row in range(3):
+        for col in range(8):
+            x0, y0 = 16 + 88 * col - 3, 8 + 88 * row - 2
+            c.frame(x0, y0, x0 + 79, y0 + 78, 1, (64, 56, 44))
+    return c
+
+
 # ---------------------------------------------------------------------------
 
 
@@ -708,6 +808,19 @@ def main():
         face = draw_button(colour)
         save(os.path.join(media, name), encode_jpeg(face.rgb_rows(), quality=90))
         preview(name.replace(".jpg", ".png"), face)
+
+    icon = draw_program_icon()
+    save(os.path.join(media, "Tresko.png"), encode_png(icon))
+
+    paper = draw_paper()
+    save(os.path.join(media, "BGpaper.jpg"), encode_jpeg(paper.rgb_rows(), quality=90))
+    preview("BGpaper.png", paper)
+
+    save(os.path.join(media, "InfoBorder.png"), encode_png(draw_info_border()))
+
+    film = draw_film()
+    save(os.path.join(media, "BgFilm.jpg"), encode_jpeg(film.rgb_rows(), quality=90))
+    preview("BgFilm.png", film)
 
     save(os.path.join(audio, "8Bit.wav"), encode_wav(11025, 1, 8, 0.1))
     save(os.path.join(audio, "16Bit.wav"), encode_wav(22050, 2, 16, 0.1))

@@ -16,6 +16,7 @@
 #include "shell/main_window.h"
 #include "platform/message_box.h"
 #include "shell/program_font.h"
+#include "shell/program_icon.h"
 #include "shell/single_instance.h"
 
 namespace {
@@ -55,11 +56,19 @@ int main(int argc, char** argv) {
     tresko::useProgramFont();
     const QString programFolder = QApplication::applicationDirPath();
 
+    tresko::useProgramIcon(tresko::ProgramFolder(programFolder));
+
     tresko::SingleInstance instance(programFolder);
-    if (!instance.claim()) {
-        QApplication::setApplicationName(QStringLiteral("Tresko2"));
-        instance.notifyRunning();
-        return 0;
+    switch (instance.start()) {
+        case tresko::SingleInstance::Start::Opened:
+            break;
+        case tresko::SingleInstance::Start::HandedOver:
+            QApplication::setApplicationName(QStringLiteral("Tresko2"));
+            return 0;
+        case tresko::SingleInstance::Start::Unreachable:
+            tresko::showMessage(nullptr, instance.unreachableMessage(), {}, tresko::MessageButtons::Ok,
+                                tresko::MessageIcon::Critical);
+            return 1;
     }
 
     tresko::AppContext context(programFolder);
@@ -72,6 +81,7 @@ int main(int argc, char** argv) {
     tresko::wireViewer(context, window);
     tresko::wireSubAlbumEditor(context, window);
     QObject::connect(&instance, &tresko::SingleInstance::raiseRequested, &window, &tresko::MDIForm1::bringToFront);
+    QObject::connect(&window, &tresko::MDIForm1::exitStarting, &instance, &tresko::SingleInstance::announceExit);
     closeOnTerminate(window);
     // Maximised even where no window manager does it for us.
     if (const QScreen* screen = QApplication::primaryScreen()) window.setGeometry(screen->availableGeometry());

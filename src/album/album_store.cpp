@@ -50,6 +50,7 @@ bool AlbumStore::start(const Ask& ask) {
 
 bool AlbumStore::openAlbum(const Ask& ask) {
     const QString album = folder_.albumDatabase();
+    QString lost = QStringLiteral("Your photo album database could not be found.");
     if (QFileInfo::exists(album)) {
         const QString problems = checkAlbumFile(album);
         if (problems.isEmpty()) {
@@ -66,14 +67,17 @@ bool AlbumStore::openAlbum(const Ask& ask) {
             return migrateOldAlbum(ask);
         }
         // Not a sound album: keep it for the user under a new name, never overwrite it.
-        if (!setAsideDamagedAlbum(album)) {
+        const QString aside = setAsideDamagedAlbum(album);
+        if (aside.isEmpty()) {
             ask(Message{QStringLiteral("Database Not Found"), QStringLiteral("Your photo album database is damaged (%1) and could not be moved aside to be kept.\n\n"
                                        "Tresko Could Not Continue!")
                             .arg(problems), MessageIcon::Critical, MessageButtons::Ok});
             return false;
         }
+        lost = QStringLiteral("Your photo album database was damaged (%1).\nIt has been kept as %2.")
+                   .arg(problems, QDir::toNativeSeparators(aside));
     }
-    const MessageAnswer answer = ask(Message{QStringLiteral("Database not found"), QStringLiteral("Your photo album database could not be found.\nWould you like to restore the backup database?"), MessageIcon::None, MessageButtons::YesNo});
+    const MessageAnswer answer = ask(Message{QStringLiteral("Database not found"), lost + QStringLiteral("\nWould you like to restore the backup database?"), MessageIcon::None, MessageButtons::YesNo});
     if (answer != MessageAnswer::Yes) {
         ask(Message{QStringLiteral("Database Not Found"), QStringLiteral("Tresko Could Not Continue!"), MessageIcon::Critical, MessageButtons::Ok});
         return false;
@@ -122,16 +126,16 @@ bool AlbumStore::migrateOldAlbum(const Ask& ask) {
     }
 }
 
-bool AlbumStore::setAsideDamagedAlbum(const QString& path) {
+QString AlbumStore::setAsideDamagedAlbum(const QString& path) {
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString aside = QStringLiteral("%1.damaged-%2").arg(path, stamp);
     for (int n = 2; QFileInfo::exists(aside); ++n) aside = QStringLiteral("%1.damaged-%2-%3").arg(path, stamp).arg(n);
-    if (!QFile::rename(path, aside)) return false;
+    if (!QFile::rename(path, aside)) return {};
     for (const char* suffix : {"-wal", "-shm", "-journal"}) {
         const QString log = path + QLatin1String(suffix);
         if (QFileInfo::exists(log)) QFile::rename(log, aside + QLatin1String(suffix));
     }
-    return true;
+    return aside;
 }
 
 bool AlbumStore::openSharedRecordsets(const Ask& ask) {

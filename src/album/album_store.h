@@ -45,8 +45,8 @@ private:
     // Migrates the open album when an earlier build made it, after making sure a backup
     // exists. False, after a message and with the album closed as it was, on failure.
     bool migrateOldAlbum(const Ask& ask);
-    // Renames the file aside under a new name; false when it could not be moved.
-    bool setAsideDamagedAlbum(const QString& path);
+    // Renames the file aside under a new name and returns it; empty when it could not be moved.
+    QString setAsideDamagedAlbum(const QString& path);
 
     const ProgramFolder& folder_;
     AlbumData& data_;

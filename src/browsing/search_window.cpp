@@ -29,6 +29,7 @@
 #include "platform/imaging/picture.h"
 #include "platform/message_box.h"
 #include "platform/navigation_bar.h"
+#include "platform/picture_background.h"
 #include "platform/progress_window.h"
 #include "platform/twips.h"
 #include "shell/app_context.h"
@@ -96,6 +97,8 @@ Search::Search(AppContext& context, MDIForm1* mainWindow, QWidget* parent)
 
 void Search::buildControls() {
     const QString media = context_.folder.path(QStringLiteral("Media")) + u'/';
+    // The start page's own background.
+    addPictureBackground(this, media + QStringLiteral("StartBackground.jpg"), QStringLiteral("Background"));
     Frame2 = makeCaptioned<QGroupBox>(this, "Frame2", QStringLiteral("Events"), QRectF(120, 0, 2460, 2400));
     List2 = makeControl<QListWidget>(Frame2, "List2", QRectF(90, 240, 2280, 1680));
     Command7 = makeCaptioned<QPushButton>(Frame2, "Command7", QStringLiteral("Clear Selection"), QRectF(90, 1980, 2280, 330));
@@ -135,6 +138,8 @@ void Search::buildControls() {
     QPalette film = Picture2->palette();
     film.setColor(QPalette::Window, Qt::black);
     Picture2->setPalette(film);
+    addPictureBackground(Picture2, media + QStringLiteral("BgFilm.jpg"), QStringLiteral("BgFilm"),
+                         QRectF(0, 0, 10800 + 360 - 60, 4080 - 60));
     for (int slot = 0; slot < kPage; ++slot) {
         Image1[slot] = makeControl<QLabel>(Picture2, "Image1", slotPlace(slot));
         Image1[slot]->setObjectName(QStringLiteral("Image1(%1)").arg(slot));
@@ -274,10 +279,15 @@ bool Search::isSelected(int position) const {
     return false;
 }
 
-void Search::FillSearchThumbs() {
+void Search::FillSearchThumbs(const QString& progressCaption) {
     ProgramState& state = context_.state;
     db::Recordset& results = state.rsSearch;
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    ProgressWindow progress;
+    if (!progressCaption.isEmpty()) progress.setCaption(progressCaption);
+    const int steps = std::min(results.recordCount(), kPage) + 1;
+    progress.setValue(0);
+    progress.showNow();
     const QHash<qint64, QString> places = db::namesById(context_.data.rsPlaces, QStringLiteral("PlaceID"), QStringLiteral("PlaceName"));
     const QHash<qint64, QString> events = db::namesById(context_.data.rsEvents, QStringLiteral("EventID"), QStringLiteral("EventName"));
     const int count = results.recordCount();
@@ -316,6 +326,7 @@ void Search::FillSearchThumbs() {
         }
         results.moveNext();
         state.gThumbCount = slot + 1;
+        progress.setValue(state.gThumbCount * 100 / steps);
     }
     Command11->setEnabled(state.gSelCount > 0);
     if (count == 0) {
@@ -328,6 +339,7 @@ void Search::FillSearchThumbs() {
                                     : QStringLiteral("1 to %1 of %2").arg(state.gThumbCount).arg(count));
     }
     QApplication::restoreOverrideCursor();
+    progress.close();
     if (!problem.isEmpty()) showMessage(this, problem, windowTitle().trimmed(), MessageButtons::Ok, MessageIcon::Warning);
 }
 
@@ -354,7 +366,7 @@ void Search::nextPage() {
         return;
     }
     hideFrames();
-    FillSearchThumbs();
+    FillSearchThumbs(QStringLiteral("Processing Next Page, Please Wait"));
     state.gSearchPageFlag = false;
 }
 
@@ -377,7 +389,7 @@ void Search::previousPage() {
     if (results.bof()) results.moveFirst();
     state.gSearchPageFlag = results.absolutePosition() == 1;
     hideFrames();
-    FillSearchThumbs();
+    FillSearchThumbs(QStringLiteral("Processing Previouse Page, Please Wait"));
 }
 
 void Search::showSelectionState() {
@@ -493,13 +505,16 @@ void Search::refreshAfterEdits(const PhotoEdits& edits) {
     }
     state.resetSelection();
     hideFrames();
+    // One row draws under the progress window's own caption.
+    QString progressCaption = QStringLiteral("Updating Search Results, Please Wait");
     if (results.recordCount() >= 2) {
         results.move(pageStart, db::MoveStart::First);
         if (results.bof()) results.moveFirst();
     } else if (results.recordCount() == 1) {
         results.moveFirst();
+        progressCaption.clear();
     }
-    FillSearchThumbs();
+    FillSearchThumbs(progressCaption);
     showSelectionState();
     if (results.recordCount() == 0) {
         setResultButtons(false);

@@ -69,7 +69,9 @@ public:
     SearchStatement statement() const { return statement_; }
 
     void FillCriteriaLists();
-    void FillSearchThumbs();
+    // Draws the page from rsSearch's current row, with the progress window shown under the
+    // caption given (its own "Search In Progress" when none).
+    void FillSearchThumbs(const QString& progressCaption = {});
     void runSearch();
     void firstPage();
     void lastPage();

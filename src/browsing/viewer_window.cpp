@@ -31,6 +31,7 @@
 #include "platform/message_box.h"
 #include "platform/multimedia/media_device.h"
 #include "platform/navigation_bar.h"
+#include "platform/picture_background.h"
 #include "platform/twips.h"
 #include "shell/app_context.h"
 #include "shell/image_fitting.h"
@@ -63,6 +64,7 @@ Viewer::Viewer(AppContext& context, MDIForm1* mainWindow, QWidget* parent)
     QPalette grey = palette();
     grey.setColor(QPalette::Window, QColor(96, 80, 64));
     setPalette(grey);
+    addPictureBackground(this, context_.folder.path(QStringLiteral("Media/StartBackground.jpg")), QStringLiteral("Background"));
     buildControls();
     try {
         context_.data.showAllPeople();
@@ -90,6 +92,7 @@ void Viewer::buildControls() {
         QPalette paper = Info[k]->palette();
         paper.setColor(QPalette::Window, QColor(245, 245, 158));
         Info[k]->setPalette(paper);
+        addPictureBackground(Info[k], media + QStringLiteral("BGpaper.jpg"), QStringLiteral("BGpaper"), QRectF(0, 0, 2175, 1140));
         txtYear[k] = makeControl<QLabel>(Info[k], "txtYear", QRectF(0, 0, 2175, 390));
         txtYear[k]->setObjectName(QStringLiteral("txtYear(%1)").arg(k));
         txtYear[k]->setAlignment(Qt::AlignCenter);
@@ -127,6 +130,7 @@ void Viewer::buildControls() {
         gridNames[k]->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         gridNames[k]->verticalHeader()->setDefaultSectionSize(twipsToPixels(2235) / 6);
         connect(gridNames[k], &QTableWidget::cellClicked, this, [this, k](int row) { showMarkerFor(k, row); });
+        addPictureOutline(Info[k], media + QStringLiteral("InfoBorder.png"), QStringLiteral("infoBorder"));
         context_.help.attach(gridNames[k], QStringLiteral("View Album*Names List"));
         context_.help.attach(Image1[k], QStringLiteral("View Album*Photos"));
     }

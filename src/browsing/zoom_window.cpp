@@ -25,6 +25,7 @@
 #include "platform/imaging/picture.h"
 #include "platform/message_box.h"
 #include "platform/navigation_bar.h"
+#include "platform/picture_background.h"
 #include "platform/twips.h"
 #include "shell/app_context.h"
 #include "shell/image_fitting.h"
@@ -56,6 +57,7 @@ Zoom::Zoom(AppContext& context, QWidget* parent) : QWidget(parent), context_(con
     QPalette back = palette();
     back.setColor(QPalette::Window, QColor(96, 80, 64));
     setPalette(back);
+    addPictureBackground(this, context_.folder.path(QStringLiteral("Media/StartBackground.jpg")), QStringLiteral("Background"));
     buildControls();
 }
 
@@ -89,6 +91,7 @@ void Zoom::buildControls() {
     QPalette paper = Info->palette();
     paper.setColor(QPalette::Window, QColor(245, 245, 158));
     Info->setPalette(paper);
+    addPictureBackground(Info, media + QStringLiteral("BGpaper.jpg"), QStringLiteral("BGpaper"), QRectF(0, 0, 2865, 1695));
     txtYear = makeControl<QLabel>(Info, "txtYear", QRectF(0, 0, 2865, 450));
     txtYear->setAlignment(Qt::AlignCenter);
     QFont year(QStringLiteral("Liberation Serif"), -1, QFont::Bold, true);
@@ -120,6 +123,7 @@ void Zoom::buildControls() {
     gridNames->setSelectionBehavior(QAbstractItemView::SelectRows);
     gridNames->verticalHeader()->setDefaultSectionSize(twipsToPixels(500));
     connect(gridNames, &QTableWidget::cellClicked, this, [this](int row) { showMarkerFor(row); });
+    addPictureOutline(Info, media + QStringLiteral("InfoBorder.png"), QStringLiteral("infoBorder"));
     context_.help.attach(gridNames, QStringLiteral("View Album*Names List"));
 
     CommentsBox = makeControl<QWidget>(this, "CommentsBox", QRectF(120, 1800, 2865, 2250));
@@ -152,6 +156,7 @@ void Zoom::buildControls() {
     Timer1->setObjectName(QStringLiteral("Timer1"));
 
     setButtonFace(Command1, media + QStringLiteral("Btn_Org.jpg"));
+    setButtonFace(Check1, media + QStringLiteral("Btn_Grn.jpg"));
     for (QPushButton* b : {Command4, Command5, Command8}) setButtonFace(b, media + QStringLiteral("Btn_Red.jpg"));
     connect(Command8, &QPushButton::clicked, this, [this](bool full) {
         if (full) showFullScreen();

@@ -14,7 +14,9 @@ void setButtonFace(QAbstractButton* button, const QString& picturePath) {
         "color: black; }"
         "QAbstractButton:pressed, QAbstractButton:checked { padding-top: 4px; padding-left: 8px; color: #202060; "
         "font-weight: bold; }"
-        "QAbstractButton:disabled { color: #707070; }")
+        "QAbstractButton:disabled { color: #707070; }"
+        // A check box drawn as a button shows its state by its face alone.
+        "QCheckBox { spacing: 0; } QCheckBox::indicator { width: 0; height: 0; border: 0; image: none; }")
                               .arg(url));
 }
 

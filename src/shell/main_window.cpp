@@ -61,6 +61,8 @@ MDIForm1::MDIForm1(AppContext& context, QWidget* parent) : QMainWindow(parent), 
         // The start page stays behind the other windows and hides the Help window.
         if (frame && frame == startFrame_) {
             startFrame_->lower();
+            // As when another window closes: the tool window left in front stays in use.
+            if (activateFrontToolWindow()) return;
             if (HelpWindow* help = context_.help.loadedHelpWindow()) help->hide();
         } else if (frame && frame->widget()) {
             // A tool window's activation: context help with the window's title.
@@ -115,6 +117,7 @@ bool MDIForm1::load() {
     if (!context_.store.openSharedRecordsets(askWith(this))) return false;
     startPage_ = new Startup(context_);
     startFrame_ = mdiArea_->addSubWindow(startPage_, Qt::FramelessWindowHint);
+    startFrame_->installEventFilter(this);
     context_.windows.add(startPage_);
     connect(startPage_, &Startup::exitClicked, this, &QWidget::close);
     connect(startPage_, &Startup::albumChosen, this, [this](int albumId) {
@@ -155,6 +158,13 @@ void MDIForm1::layOutStartPage() {
 bool MDIForm1::eventFilter(QObject* watched, QEvent* event) {
     // The resize step: the client area decides the start page's place.
     if (watched == mdiArea_->viewport() && event->type() == QEvent::Resize) layOutStartPage();
+    // The frame raises the page it activates, as when another window closes: the start
+    // page goes straight back behind the tool windows.
+    if (watched == startFrame_ && event->type() == QEvent::ZOrderChange && !loweringStartPage_) {
+        loweringStartPage_ = true;
+        startFrame_->lower();
+        loweringStartPage_ = false;
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -272,6 +282,17 @@ QMdiSubWindow* MDIForm1::addToolWindow(QWidget* window) {
     return frame;
 }
 
+bool MDIForm1::activateFrontToolWindow() {
+    const QList<QMdiSubWindow*> frames = mdiArea_->subWindowList(QMdiArea::StackingOrder);
+    for (auto frame = frames.rbegin(); frame != frames.rend(); ++frame) {
+        if (*frame != startFrame_ && (*frame)->isVisible()) {
+            mdiArea_->setActiveSubWindow(*frame);
+            return true;
+        }
+    }
+    return false;
+}
+
 void MDIForm1::showToolWindow(QWidget* window) {
     auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
     if (!frame) {
@@ -314,6 +335,7 @@ void MDIForm1::closeEvent(QCloseEvent* event) {
             return;
         }
     }
+    emit exitStarting();
     ProgressWindow progress;
     shutDownSucceeded_ = context_.store.shutDown(progress, askWith(this));
     shutDownDone_ = true;

@@ -76,6 +76,10 @@ public:
     // Shows a tool window at the top left and in front, adding it first when it is new.
     void showToolWindow(QWidget* window);
 
+signals:
+    // The exit's compaction and backup are about to run.
+    void exitStarting();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -85,12 +89,15 @@ private:
     void layOutStartPage();
     void toggleShowHelp();
     void openGettingStarted();
+    // Activates the tool window in front; false when none is open.
+    bool activateFrontToolWindow();
 
     AppContext& context_;
     QMdiArea* mdiArea_;
     Startup* startPage_ = nullptr;
     QMdiSubWindow* startFrame_ = nullptr;
     ViewerOpener viewerOpener_;
+    bool loweringStartPage_ = false;
     bool shutDownDone_ = false;
     bool shutDownSucceeded_ = false;
 };

@@ -13,8 +13,22 @@
 namespace tresko {
 
 namespace {
+
 const QByteArray kRaiseRequest = "raise\n";
+
+// The name an ending instance listens on: a connection to it needs no answer, so it is
+// reachable while the exit's backup keeps that instance busy.
+QString exitingName(const QString& serverName) {
+    return serverName + QStringLiteral("-exiting");
 }
+
+bool listening(const QString& name) {
+    QLocalSocket probe;
+    probe.connectToServer(name);
+    return probe.waitForConnected(50);
+}
+
+}  // namespace
 
 SingleInstance::SingleInstance(const QString& programFolder, QObject* parent) : QObject(parent) {
     const QByteArray folderHash =
@@ -31,13 +45,14 @@ SingleInstance::~SingleInstance() {
 
 bool SingleInstance::claim() {
     if (!lock_->tryLock(0)) return false;
+    serve();
+    return true;
+}
+
+void SingleInstance::serve() {
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(serverName_)) {
-        // We hold the lock, so a socket by this name is a crashed run's leftover.
-        QLocalServer::removeServer(serverName_);
-        server_->listen(serverName_);
-    }
+    listen(serverName_);
     connect(server_, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = server_->nextPendingConnection()) {
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
@@ -48,7 +63,49 @@ bool SingleInstance::claim() {
             });
         }
     });
-    return true;
+}
+
+void SingleInstance::listen(const QString& name) {
+    if (!server_->listen(name)) {
+        // We hold the lock, so a socket by this name is a crashed run's leftover.
+        QLocalServer::removeServer(name);
+        server_->listen(name);
+    }
+}
+
+SingleInstance::Start SingleInstance::start(int timeoutMs) {
+    if (claim()) return Start::Opened;
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        if (listening(exitingName(serverName_))) {
+            // Its exit is backing up the album: this start opens once that is done, however
+            // long a large album takes; a lock whose process is gone is taken at once.
+            if (!lock_->tryLock(-1)) return Start::Unreachable;
+            serve();
+            return Start::Opened;
+        }
+        if (notifyRunning(100)) return Start::HandedOver;
+        if (claim()) return Start::Opened;  // it ended meanwhile
+    }
+    return Start::Unreachable;
+}
+
+void SingleInstance::announceExit() {
+    if (!server_) return;
+    server_->close();
+    listen(exitingName(serverName_));
+}
+
+QString SingleInstance::unreachableMessage() const {
+    qint64 pid = 0;
+    QString host;
+    QString program;
+    lock_->getLockInfo(&pid, &host, &program);
+    return QStringLiteral(
+               "Tresko could not reach the Tresko that is running from this folder (process %1): it does not "
+               "answer.\nIf no Tresko is running from this folder, delete the file %2 and start Tresko again.")
+        .arg(pid)
+        .arg(QDir::toNativeSeparators(lock_->fileName()));
 }
 
 bool SingleInstance::notifyRunning(int timeoutMs) {

@@ -89,6 +89,8 @@ Startup::Startup(AppContext& context, QWidget* parent) : QWidget(parent), contex
     Image6 = hotArea(QStringLiteral("Image6"), QRectF(5820, 1560, 1200, 420));
     Image7 = hotArea(QStringLiteral("Image7"), QRectF(6370, 2290, 885, 420));
     areas_ = {Image3, Image4, Image5, Image6, Image7};
+    // Web export is not part of the program yet: until it is, Export is a disabled button.
+    Image6->setEnabled(false);
     const std::array<const char*, 5> faces = {"Build_Lit.png", "Search_Lit.png", "View_Lit.png", "Export_Lit.png",
                                               "Exit_Lit.png"};
     for (size_t i = 0; i < faces.size(); ++i) litFaces_[i] = mediaPicture(context, QString::fromLatin1(faces[i]));
@@ -151,6 +153,13 @@ QRectF Startup::layOut(double areaWidth, double areaHeight) {
 }
 
 bool Startup::eventFilter(QObject* watched, QEvent* event) {
+    // Event filters see the events of disabled areas too: a disabled button neither
+    // lights up nor answers a click, and shows no hand.
+    if (auto* area = qobject_cast<QLabel*>(watched); area && area != Image2) {
+        if (event->type() == QEvent::EnabledChange)
+            area->setCursor(area->isEnabled() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        if (!area->isEnabled()) return QWidget::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
         hoverOver(watched);
     } else if (event->type() == QEvent::MouseButtonRelease &&

@@ -271,6 +271,12 @@ TEST_F(AlbumStoreTest, DamagedAlbumIsSetAsideUnderANewNameAndTheRestoreOffered) 
     const QStringList aside = QDir(folder.path("Data")).entryList({"Photo_Album.db.damaged-*"});
     ASSERT_EQ(aside.size(), 1);
     EXPECT_EQ(contentOf(folder.path("Data/" + aside.front())), damaged);
+    // The question says what became of the album, not that it is missing.
+    const QString question = messages.messages.front().text;
+    EXPECT_TRUE(question.contains("damaged")) << question.toStdString();
+    EXPECT_TRUE(question.contains(QDir::toNativeSeparators(folder.path("Data/" + aside.front())))) << question.toStdString();
+    EXPECT_FALSE(question.contains("could not be found")) << question.toStdString();
+    EXPECT_TRUE(question.endsWith("Would you like to restore the backup database?"));
     ASSERT_TRUE(restart.openSharedRecordsets(askWith(nullptr)));
     EXPECT_EQ(again.rsPhotoAlbum.recordCount(), 1);
 }

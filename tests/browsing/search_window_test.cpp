@@ -10,6 +10,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+#include <utility>
+
 #include "browsing/search_window.h"
 #include "editing/batch_editor.h"
 #include "editing/data_editor.h"
@@ -22,6 +25,22 @@ using namespace tresko;
 
 namespace {
 
+// The captions of the progress windows shown while it is alive, in order.
+class ProgressCaptions : public QObject {
+public:
+    ProgressCaptions() { qApp->installEventFilter(this); }
+    QStringList take() { return std::exchange(captions_, {}); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->objectName() == "Progress")
+            captions_ << static_cast<QWidget*>(watched)->windowTitle();
+        return false;
+    }
+
+private:
+    QStringList captions_;
+};
 
 // An album of n photos; photo k has the year 1900 + k.
 class SearchWindowTest : public ::testing::Test {
@@ -265,6 +284,32 @@ TEST_F(SearchWindowTest, AnEventAddedInTheBatchEditorIsListedWhenItHandsThePhoto
     for (int row = 0; row < search->List2->count(); ++row) events << search->List2->item(row)->text();
     EXPECT_EQ(events, QStringList({"Birthday", "Picnic"}));
     EXPECT_EQ(search->List3->count(), 1);
+}
+
+TEST_F(SearchWindowTest, SearchPagingAndTheRefreshAfterEditsShowTheirProgressWindows) {
+    openAlbum(60);
+    ProgressCaptions shown;
+    struct Case {
+        std::function<void()> act;
+        QString caption;
+        QString label;
+    };
+    const std::vector<Case> cases = {
+        {[&] { click(search->Command1); }, "Search In Progress", "1 to 24 of 60"},
+        {[&] { click(search->Command2); }, "Processing Next Page, Please Wait", "25 to 48 of 60"},
+        {[&] { click(search->Command3); }, "Processing Previouse Page, Please Wait", "1 to 24 of 60"},
+        {[&] { click(search->Command13); }, "Search In Progress", "49 to 60 of 60"},
+        {[&] { click(search->Command12); }, "Search In Progress", "1 to 24 of 60"},
+        {[&] { emit tresko->context->data.notifier.photosChanged(PhotoEdits{}); }, "Updating Search Results, Please Wait",
+         "1 to 24 of 60"},
+    };
+    for (const Case& c : cases) {
+        c.act();
+        EXPECT_EQ(shown.take(), QStringList{c.caption}) << c.caption.toStdString();
+        EXPECT_EQ(search->PosLabel->text(), c.label) << c.caption.toStdString();
+        for (QWidget* window : QApplication::topLevelWidgets())
+            EXPECT_FALSE(window->objectName() == "Progress" && window->isVisible()) << "closed again";
+    }
 }
 
 }  // namespace

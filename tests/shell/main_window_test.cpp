@@ -2,6 +2,11 @@
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QFile>
+#include <QFileInfo>
+#include <QIcon>
+#include <QImage>
+#include <QMap>
 #include <QUrl>
 #include <QApplication>
 #include <QLabel>
@@ -16,6 +21,7 @@
 #include "shell/about_box.h"
 #include "shell/album_list.h"
 #include "shell/help_window.h"
+#include "shell/program_icon.h"
 #include "shell/start_page.h"
 #include "support/main_window_fixture.h"
 #include "support/message_recorder.h"
@@ -94,6 +100,26 @@ TEST(MainWindow, CloseOtherWindowsKeepsTheMainWindowAndStartPageAndUnticksShowHe
     EXPECT_EQ(tresko.context->help.loadedHelpWindow(), nullptr);
 }
 
+TEST(MainWindow, TheStartPageStaysBehindTheToolWindowInUseWhenAnotherCloses) {
+    MainWindowFixture tresko;
+    MDIForm1& window = *tresko.window;
+    auto* search = new QWidget;
+    search->setObjectName("Search");
+    window.showToolWindow(search);
+    auto* viewer = new QWidget;
+    viewer->setObjectName("Viewer");
+    window.showToolWindow(viewer);
+    ASSERT_EQ(window.activeChildName(), "Viewer");
+
+    ASSERT_TRUE(tresko.context->windows.unload(viewer));
+    QApplication::processEvents();
+    const QList<QMdiSubWindow*> stacked = window.mdiArea()->subWindowList(QMdiArea::StackingOrder);
+    ASSERT_FALSE(stacked.isEmpty());
+    EXPECT_EQ(stacked.front()->widget(), window.startPage()) << "the start page lies at the bottom";
+    EXPECT_EQ(stacked.back()->widget(), search);
+    EXPECT_EQ(window.activeChildName(), "Search");
+}
+
 TEST(MainWindow, ShowHelpOverTheStartPageOnlyTogglesTheTick) {
     MainWindowFixture tresko;
     MDIForm1& window = *tresko.window;
@@ -154,6 +180,31 @@ TEST(MainWindow, AboutBoxShowsTitleAndVersionAndEscapeClosesIt) {
     EXPECT_FALSE(about.isVisible());
 }
 
+TEST(MainWindow, TheProgramIconIsEveryWindowsIconAndTheAboutBoxShowsIt) {
+    MainWindowFixture tresko;
+    useProgramIcon(tresko.context->folder);
+    EXPECT_FALSE(tresko.window->windowIcon().pixmap(32, 32).isNull());
+    frmAbout about;
+    const QPixmap shown = about.findChild<QLabel*>("picIcon")->pixmap();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_NE(shown.toImage().pixelColor(16, 16), QColor(198, 217, 234)) << "the picture, not the empty box";
+    QApplication::setWindowIcon(QIcon());
+}
+
+TEST(MainWindow, TheBuildLaysOutADesktopFileNamingTheProgramAndItsIcon) {
+    QFile desktop(TRESKO_BUILD_DIR "/tresko.desktop");
+    ASSERT_TRUE(desktop.open(QIODevice::ReadOnly | QIODevice::Text));
+    QMap<QString, QString> entries;
+    for (const QString& line : QString::fromUtf8(desktop.readAll()).split('\n')) {
+        const qsizetype equals = line.indexOf('=');
+        if (equals > 0) entries.insert(line.left(equals), line.mid(equals + 1));
+    }
+    EXPECT_EQ(entries.value("Type"), "Application");
+    EXPECT_EQ(entries.value("Name"), "Tresko");
+    EXPECT_TRUE(QFileInfo(entries.value("Exec")).isExecutable()) << entries.value("Exec").toStdString();
+    EXPECT_FALSE(QImage(entries.value("Icon")).isNull()) << entries.value("Icon").toStdString();
+}
+
 TEST(MainWindow, QuitCompactsAndBacksUpTheAlbum) {
     MainWindowFixture tresko;
     item(*tresko.window, "mnuQuit")->trigger();
@@ -161,6 +212,20 @@ TEST(MainWindow, QuitCompactsAndBacksUpTheAlbum) {
     EXPECT_TRUE(tresko.window->shutDownSucceeded());
     EXPECT_TRUE(QFileInfo::exists(tresko.folder.path("Backup/Photo_Album.db")));
     EXPECT_FALSE(tresko.context->data.AlbumDB.isOpen());
+}
+
+TEST(MainWindow, TheExitAnnouncesItselfBeforeItsBackupRuns) {
+    MainWindowFixture tresko;
+    int announced = 0;
+    bool backupBefore = true;
+    QObject::connect(tresko.window.get(), &MDIForm1::exitStarting, [&] {
+        ++announced;
+        backupBefore = QFileInfo::exists(tresko.folder.path("Backup/Photo_Album.db"));
+    });
+    item(*tresko.window, "mnuQuit")->trigger();
+    EXPECT_EQ(announced, 1);
+    EXPECT_FALSE(backupBefore);
+    EXPECT_TRUE(QFileInfo::exists(tresko.folder.path("Backup/Photo_Album.db")));
 }
 
 TEST(MainWindow, OpeningAnAlbumPreparesTheViewerRecordsetWithItsPhotosInOrder) {

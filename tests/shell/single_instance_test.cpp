@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QLockFile>
+#include <QThread>
 #include <QFile>
 #include <QLocalServer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QSysInfo>
 
+#include <atomic>
 #include <cstring>
+#include <memory>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -57,4 +63,48 @@ TEST(SingleInstance, ASocketLeftByACrashedRunDoesNotBlockTheNextStart) {
     EXPECT_FALSE(later.claim());
     EXPECT_TRUE(later.notifyRunning());
     EXPECT_TRUE(raised.wait(3000));
+}
+
+TEST(SingleInstance, AStartWhileTheRunningOneIsEndingWaitsForItsExitThenOpens) {
+    QTemporaryDir folder;
+    std::atomic<bool> announced = false;
+    QElapsedTimer sinceAnnounced;
+    // The running instance, in a thread of its own: its exit's backup keeps it busy.
+    std::unique_ptr<QThread> running(QThread::create([&] {
+        SingleInstance ending(folder.path());
+        if (!ending.claim()) return;
+        ending.announceExit();
+        announced = true;
+        QThread::msleep(400);
+    }));
+    running->start();
+    while (!announced && !running->isFinished()) QThread::msleep(5);
+    ASSERT_TRUE(announced);
+    sinceAnnounced.start();
+
+    SingleInstance later(folder.path());
+    EXPECT_EQ(later.start(), SingleInstance::Start::Opened);
+    EXPECT_GE(sinceAnnounced.elapsed(), 300) << "opened only after the exit ended";
+    EXPECT_TRUE(running->wait(3000));
+    // It now answers later starts itself.
+    QSignalSpy raised(&later, &SingleInstance::raiseRequested);
+    SingleInstance third(folder.path());
+    EXPECT_EQ(third.start(), SingleInstance::Start::HandedOver);
+    EXPECT_TRUE(raised.wait(3000));
+}
+
+TEST(SingleInstance, AStartThatCannotReachTheInstanceHoldingTheFolderSaysSo) {
+    QTemporaryDir folder;
+    const QString lockPath = QDir::temp().filePath(SingleInstance(folder.path()).serverName() + ".lock");
+    // A lock naming a live process that is no Tresko of this folder (this test, here).
+    QLockFile held(lockPath);
+    ASSERT_TRUE(held.tryLock(0));
+    SingleInstance later(folder.path());
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(later.start(500), SingleInstance::Start::Unreachable);
+    EXPECT_LT(timer.elapsed(), 2000);
+    const QString message = later.unreachableMessage();
+    EXPECT_TRUE(message.contains(QString::number(QCoreApplication::applicationPid()))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QDir::toNativeSeparators(lockPath))) << message.toStdString();
 }
