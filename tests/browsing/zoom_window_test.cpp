@@ -208,6 +208,8 @@ TEST_F(ZoomWindowTest, TheSlideIntervalsUpperArrowLengthensIt) {
     Zoom* zoom = zoomOnTile(0);
     ASSERT_TRUE(zoom);
     QScrollBar* interval = zoom->VScroll2;
+    // A scroll bar ignores a click while another mouse button is held: none is.
+    for (Qt::MouseButton held : {Qt::RightButton, Qt::MiddleButton}) QTest::mouseRelease(zoom, held);
     const QPoint upper(interval->width() / 2, 2);
     const QPoint lower(interval->width() / 2, interval->height() - 3);
     const struct {
