@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 
 #include "browsing/zoom_window.h"
 #include "platform/db/db_error.h"
@@ -32,10 +33,17 @@ void FullScreen::LoadFullScreenPhoto() {
     showPhoto(context_.state.rsZoom.value(QStringLiteral("PictureID")).toString());
 }
 
-void FullScreen::showPhoto(const QString& pictureId) {
+void FullScreen::showPhoto(const QString& pictureId, QSize size) {
     ProgramState& state = context_.state;
     state.gPicPath = context_.paths.picture(pictureId);
-    state.gPicture = loadPicture(context_.paths.shownPicture(pictureId));
+    const QString shownPath = context_.paths.shownPicture(pictureId);
+    if (!size.isValid()) {
+        const QSize screenSize = zoom_.screen()->size();
+        size = pictureSize(shownPath);
+        if (size.width() > screenSize.width() || size.height() > screenSize.height())
+            size.scale(screenSize, Qt::KeepAspectRatio);
+    }
+    state.gPicture = loadPicture(shownPath, size);
     Image1->setPixmap(QPixmap::fromImage(state.gPicture));
     Image1->resize(state.gPicture.size());
 }

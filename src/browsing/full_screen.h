@@ -24,7 +24,9 @@ public:
     void makeFull();
     // Shows the photo of rsZoom's current row without moving the cursor.
     void LoadFullScreenPhoto();
-    void showPhoto(const QString& pictureId);
+    // Shows a photo at size, or, without one, fitted to the screen when larger than it
+    // and at its own size otherwise.
+    void showPhoto(const QString& pictureId, QSize size = {});
     // Shows the current row's photo and moves on to the next row.
     void stepForward();
 

@@ -4,10 +4,15 @@
 
 #include <QHash>
 #include <QIcon>
+#include <QRectF>
 #include <QString>
 #include <QVariant>
 
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
 class QTableWidget;
+class QWidget;
 
 namespace tresko {
 
@@ -19,5 +24,19 @@ QString eventInPlace(const QVariant& eventId, const QVariant& placeId, const QHa
 // person), column 1 the person's number; at least minimumRows rows.
 void fillNamesGrid(QTableWidget* grid, const QVariant& namesInPhoto, const QVariant& namesCords,
                    const QHash<qint64, QString>& people, const QIcon& marker, int minimumRows);
+
+// The box that shows a photo's comment: the text, an "X" button and a "Click To Close"
+// label, each of which hides it. Hidden at first; size in twips.
+struct CommentsBoxControls {
+    QWidget* box;
+    QPlainTextEdit* text;
+    QPushButton* close;
+    QLabel* hint;
+};
+CommentsBoxControls makeCommentsBox(QWidget* parent, const QSizeF& size, const char* hintName);
+
+// Shows the box sliding up from the bottom edge of the panel (twips, in the box's parent)
+// until it stands height twips high over the panel's lower part.
+void slideCommentsUp(QWidget* box, const QRectF& panel, double height);
 
 }  // namespace tresko

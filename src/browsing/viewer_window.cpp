@@ -44,6 +44,7 @@ namespace tresko {
 namespace {
 
 constexpr double kPhotoBox = 3375;
+constexpr double kCommentsHeight = 2255;
 const std::array<QPointF, 4> kPhotoCorner = {QPointF(2400, 0), QPointF(8280, 0), QPointF(2400, 3480), QPointF(8280, 3480)};
 const std::array<QPointF, 4> kInfoCorner = {QPointF(105, 0), QPointF(6000, 0), QPointF(120, 3465), QPointF(6000, 3465)};
 
@@ -66,12 +67,7 @@ Viewer::Viewer(AppContext& context, MDIForm1* mainWindow, QWidget* parent)
     setPalette(grey);
     addPictureBackground(this, context_.folder.path(QStringLiteral("Media/StartBackground.jpg")), QStringLiteral("Background"));
     buildControls();
-    try {
-        context_.data.showAllPeople();
-    } catch (const db::DbError& error) {
-        showMessage(this, error.message(), windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
-    }
-    startFromSelection();
+    load();
     connect(&context_.data.notifier, &AlbumNotifier::photosChanged, this, &Viewer::refreshAfterEdits);
 }
 
@@ -139,18 +135,10 @@ void Viewer::buildControls() {
     Picture1->setAttribute(Qt::WA_TransparentForMouseEvents);
     Picture1->hide();
 
-    CommentsBox = makeControl<QWidget>(this, "CommentsBox", QRectF(0, 0, 2190, 2250));
-    CommentsBox->setAutoFillBackground(true);
-    QPalette note = CommentsBox->palette();
-    note.setColor(QPalette::Window, QColor(255, 250, 220));
-    CommentsBox->setPalette(note);
-    lblComments = makeControl<QPlainTextEdit>(CommentsBox, "lblComments", QRectF(60, 330, 2070, 1860));
-    lblComments->setReadOnly(true);
-    Command10 = makeCaptioned<QPushButton>(CommentsBox, "Command10", QStringLiteral("X"), QRectF(1830, 30, 300, 270));
-    auto* closeHint = makeCaptioned<QLabel>(CommentsBox, "Label2", QStringLiteral("Click To Close"), QRectF(60, 30, 1700, 270));
-    closeHint->installEventFilter(this);
-    CommentsBox->hide();
-    connect(Command10, &QPushButton::clicked, CommentsBox, &QWidget::hide);
+    const CommentsBoxControls comments = makeCommentsBox(this, QSizeF(2190, kCommentsHeight), "Label2");
+    CommentsBox = comments.box;
+    lblComments = comments.text;
+    Command10 = comments.close;
 
     buildNavigationBar(makeControl<QWidget>(this, "Picture2", QRectF(120, 6960, 4215, 495)), media,
                        {{Command7, "Command7", QRectF(30, 45, 600, 405)}, {Command2, "Command2", QRectF(660, 45, 600, 405)},
@@ -171,14 +159,7 @@ void Viewer::buildControls() {
 
     MMControl1 = new MediaDevice(this);
     MMControl2 = new MediaDevice(this);
-    connect(MMControl1, &MediaDevice::done, this, [this] {
-        MMControl1->close();
-        if (!musicPath_.isEmpty() && !MMControl2->isOpen() && MMControl2->open(musicPath_)) {
-            MMControl2->setLooping(true);
-            MMControl2->setPosition(musicPosition_);
-            MMControl2->play();
-        }
-    });
+    connect(MMControl1, &MediaDevice::done, this, &Viewer::stopPhotoSound);
 
     connect(Command3, &QPushButton::clicked, this, &Viewer::editPhotos);
     connect(Command6, &QPushButton::clicked, this, [this] {
@@ -225,10 +206,29 @@ void Viewer::playPhotoSound(const QString& path) {
     else emit MMControl1->done();
 }
 
+void Viewer::stopPhotoSound() {
+    MMControl1->close();
+    if (!musicPath_.isEmpty() && !MMControl2->isOpen() && MMControl2->open(musicPath_)) {
+        MMControl2->setLooping(true);
+        MMControl2->setPosition(musicPosition_);
+        MMControl2->play();
+    }
+}
+
 void Viewer::closeEvent(QCloseEvent* event) {
     MMControl1->close();
     MMControl2->close();
     QWidget::closeEvent(event);
+}
+
+void Viewer::load() {
+    selectionKeys_.clear();
+    try {
+        context_.data.showAllPeople();
+    } catch (const db::DbError& error) {
+        showMessage(this, error.message(), windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
+    }
+    startFromSelection();
 }
 
 void Viewer::startFromSelection() {
@@ -243,7 +243,7 @@ void Viewer::startFromSelection() {
             } else if (selected.size() > 1) {
                 // Only the selected photos, in the order of the results.
                 selectionKeys_ = selectedSearchKeys(state, photos);
-                photos.setFilter(db::Criteria::in(QStringLiteral("PictureID"), selectionKeys_));
+                keepSelection(photos);
             } else {
                 photos.moveFirst();
             }
@@ -252,6 +252,10 @@ void Viewer::startFromSelection() {
         showMessage(this, error.message(), windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
     }
     FillViewerPage();
+}
+
+void Viewer::keepSelection(db::Recordset& photos) const {
+    if (!selectionKeys_.isEmpty()) photos.setFilter(db::Criteria::in(QStringLiteral("PictureID"), selectionKeys_));
 }
 
 void Viewer::clearSelectionFrames() {
@@ -391,10 +395,10 @@ void Viewer::previousPage() {
 }
 
 void Viewer::showMarkerFor(int slot, int row) {
+    // A photo without stored positions leaves the marker as it is.
+    if (slotCords_[slot].isEmpty()) return;
     const QTableWidgetItem* id = gridNames[slot]->item(row, 1);
-    if (!id || slotCords_[slot].isEmpty()) return;
-    const QVariant cords = slotCords_[slot].join(u',');
-    const auto mark = markedPositionOf(cords, id->text().toInt());
+    const auto mark = id ? markedPositionOf(slotCords_[slot].join(u','), id->text().toInt()) : std::nullopt;
     if (!mark) {
         Picture1->hide();
         return;
@@ -410,6 +414,7 @@ void Viewer::zoomInto(int slot) {
     if (!mainWindow_ || slotIds_[slot].isEmpty() || Image1[slot]->pixmap().isNull()) return;
     ProgramState& state = context_.state;
     state.rsZoom.cloneFrom(state.rsViewer);
+    keepSelection(state.rsZoom);
     if (!state.rsZoom.find(db::Criteria::equals(QStringLiteral("PictureID"), slotIds_[slot]))) return;
     const Search* search = loadedSearch(context_.windows);
     const QString caption = state.gViewFrom == QLatin1String("Viewer")
@@ -420,10 +425,7 @@ void Viewer::zoomInto(int slot) {
 
 void Viewer::showComments(int slot) {
     lblComments->setPlainText(slotDescriptions_[slot]);
-    const QRectF info = twipsGeometry(Info[slot]);
-    setTwipsGeometry(CommentsBox, QRectF(info.left(), info.top() + 600, 2190, 2250));
-    CommentsBox->raise();
-    CommentsBox->show();
+    slideCommentsUp(CommentsBox, twipsGeometry(Info[slot]), kCommentsHeight);
 }
 
 void Viewer::editPhotos() {
@@ -438,7 +440,7 @@ void Viewer::editPhotos() {
     try {
         photos.close();
         photos.open(state.rsViewer.source(), state.rsViewer.parameters());
-        if (!selectionKeys_.isEmpty()) photos.setFilter(db::Criteria::in(QStringLiteral("PictureID"), selectionKeys_));
+        keepSelection(photos);
         if (!pictureId.isEmpty()) photos.find(db::Criteria::equals(QStringLiteral("PictureID"), pictureId));
         if (photos.eof()) photos.moveFirst();
     } catch (const db::DbError& error) {
@@ -507,7 +509,6 @@ bool Viewer::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    if (watched->objectName() == QLatin1String("Label2") && event->type() == QEvent::MouseButtonRelease) CommentsBox->hide();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -517,7 +518,9 @@ Viewer* loadedViewer(const WindowRegistry& windows) {
 
 Viewer* openViewer(AppContext& context, MDIForm1& mainWindow, const QString& caption, const QString& albumTag) {
     Viewer* viewer = loadedViewer(context.windows);
-    if (!viewer) viewer = new Viewer(context, &mainWindow);
+    // An open viewer shows the photos its opener has just prepared, from their first page.
+    if (viewer) viewer->load();
+    else viewer = new Viewer(context, &mainWindow);
     const QString prefix = QStringLiteral("Viewing Album: ");
     viewer->setAlbum(albumTag, caption.startsWith(prefix) ? caption.mid(prefix.size()) : QStringLiteral("Master Album"));
     viewer->setWindowTitle(caption);

@@ -18,6 +18,9 @@ class QTableWidget;
 
 namespace tresko {
 
+namespace db {
+class Recordset;
+}
 struct AppContext;
 class WindowRegistry;
 class MDIForm1;
@@ -54,6 +57,8 @@ public:
     MediaDevice* MMControl1;  // the photo's sound
     MediaDevice* MMControl2;  // the album's background music
 
+    // Shows rsViewer as its opener prepared it, from the page its Load starts at.
+    void load();
     // The album shown ("0" the master album, empty for search results) and its name.
     void setAlbum(const QString& tag, const QString& name);
     QString tag() const { return tag_; }
@@ -81,6 +86,8 @@ public:
     // Plays a photo's sound; the album's music pauses meanwhile and goes on from where
     // it stopped when the photo's sound ends.
     void playPhotoSound(const QString& path);
+    // Ends the photo's sound; the album's music goes on from where it stopped.
+    void stopPhotoSound();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -89,6 +96,8 @@ protected:
 private:
     void buildControls();
     void startFromSelection();
+    // Pages a copy of rsViewer through the search's selected photos only, when the viewer does.
+    void keepSelection(db::Recordset& photos) const;
     void setPageLabel();
     void clearSelectionFrames();
     // Reads the photos again and shows the page that begins this many rows from the first.

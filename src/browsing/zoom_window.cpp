@@ -11,9 +11,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include "browsing/full_screen.h"
 #include "browsing/viewer_window.h"
@@ -45,6 +50,14 @@ constexpr double kInnerHeight = kViewHeight - kBar;
 constexpr double kZoomStep = 1.5;
 constexpr double kLargest = 32767 / kZoomStep;
 constexpr double kSmallestWidth = 1000;
+constexpr double kCommentsHeight = 3690;
+
+// Where the photo stands on one side of the view: centred when it fits, otherwise at
+// wanted, kept so that no gap opens at either end.
+double photoEdge(double size, double view, double wanted) {
+    if (size <= view) return (view - size) / 2;
+    return std::clamp(wanted, view - size, 0.0);
+}
 
 }  // namespace
 
@@ -71,6 +84,7 @@ void Zoom::buildControls() {
     Image1 = makeControl<QLabel>(Picture2, "Image1", QRectF(0, 0, kInnerWidth, kInnerHeight));
     Image1->setScaledContents(true);
     Image1->installEventFilter(this);
+    Picture2->installEventFilter(this);
     VScroll1 = makeControl<QScrollBar>(Picture2, "VScroll1", QRectF(kInnerWidth, 0, kBar, kInnerHeight));
     VScroll1->setOrientation(Qt::Vertical);
     HScroll1 = makeControl<QScrollBar>(Picture2, "HScroll1", QRectF(0, kInnerHeight, 5870, kBar));
@@ -126,13 +140,9 @@ void Zoom::buildControls() {
     addPictureOutline(Info, media + QStringLiteral("InfoBorder.png"), QStringLiteral("infoBorder"));
     context_.help.attach(gridNames, QStringLiteral("View Album*Names List"));
 
-    CommentsBox = makeControl<QWidget>(this, "CommentsBox", QRectF(120, 1800, 2865, 2250));
-    CommentsBox->setAutoFillBackground(true);
-    lblComments = makeControl<QPlainTextEdit>(CommentsBox, "lblComments", QRectF(60, 330, 2745, 1860));
-    lblComments->setReadOnly(true);
-    auto* close = makeCaptioned<QPushButton>(CommentsBox, "Command10", QStringLiteral("X"), QRectF(2505, 30, 300, 270));
-    connect(close, &QPushButton::clicked, CommentsBox, &QWidget::hide);
-    CommentsBox->hide();
+    const CommentsBoxControls comments = makeCommentsBox(this, QSizeF(2880, kCommentsHeight), "Label3");
+    CommentsBox = comments.box;
+    lblComments = comments.text;
 
     buildNavigationBar(this, media,
                        {{Command6, "Command6", QRectF(240, 6360, 495, 375)}, {Command3, "Command3", QRectF(840, 6360, 615, 375)},
@@ -150,6 +160,18 @@ void Zoom::buildControls() {
     VScroll2->setOrientation(Qt::Vertical);
     VScroll2->setRange(1, 10);
     VScroll2->setValue(2);
+    // The longest interval stands at the top: the upper arrow lengthens it, the lower one
+    // shortens it, and the wheel turned up lengthens it.
+    VScroll2->setInvertedAppearance(true);
+    VScroll2->setInvertedControls(false);
+    connect(VScroll2, &QScrollBar::actionTriggered, this, [this](int action) {
+        const int step = action == QAbstractSlider::SliderSingleStepSub   ? VScroll2->singleStep()
+                         : action == QAbstractSlider::SliderSingleStepAdd ? -VScroll2->singleStep()
+                         : action == QAbstractSlider::SliderPageStepSub   ? VScroll2->pageStep()
+                         : action == QAbstractSlider::SliderPageStepAdd   ? -VScroll2->pageStep()
+                                                                          : 0;
+        if (step != 0) VScroll2->setSliderPosition(VScroll2->value() + step);
+    });
     Label2 = makeCaptioned<QLabel>(this, "Label2", QStringLiteral("2 Sec."), QRectF(2340, 6840, 780, 375));
     Label2->setStyleSheet(QStringLiteral("color: white;"));
     Timer1 = new QTimer(this);
@@ -164,11 +186,16 @@ void Zoom::buildControls() {
 
     connect(Command4, &QPushButton::clicked, this, &Zoom::zoomIn);
     connect(Command5, &QPushButton::clicked, this, &Zoom::zoomOut);
-    connect(Command1, &QPushButton::clicked, this, [this] {
-        Timer1->stop();
-        MMControl1->close();
-        context_.windows.unload(this);
-    });
+    connect(Command1, &QPushButton::clicked, this, [this] { context_.windows.unload(this); });
+    // The keys step through the photos as the buttons do, whichever control has the focus.
+    const std::pair<QKeySequence, void (Zoom::*)()> keys[] = {
+        {QKeySequence(Qt::Key_Right), &Zoom::next},     {QKeySequence(Qt::Key_PageDown), &Zoom::next},
+        {QKeySequence(Qt::Key_Left), &Zoom::previous}, {QKeySequence(Qt::Key_PageUp), &Zoom::previous}};
+    for (const auto& [key, step] : keys) {
+        auto* shortcut = new QShortcut(key, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, step);
+    }
     connect(VScroll2, &QScrollBar::valueChanged, this, [this](int seconds) {
         Label2->setText(QStringLiteral("%1 Sec.").arg(seconds));
         Timer1->setInterval(seconds * 1000);
@@ -189,22 +216,35 @@ void Zoom::buildControls() {
 }
 
 void Zoom::placePhoto(const QSizeF& twips) {
+    fittedTwips_ = twips;
     photoTwips_ = twips;
-    setTwipsGeometry(Image1, QRectF(0, 0, twips.width(), twips.height()));
-    const int overWidth = static_cast<int>(std::max(0.0, twips.width() - kInnerWidth));
-    const int overHeight = static_cast<int>(std::max(0.0, twips.height() - kInnerHeight));
+    setScrollBars();
+    HScroll1->setValue(0);
+    VScroll1->setValue(0);
+    movePhoto(QPointF(0, 0));
+    Picture1->hide();
+}
+
+void Zoom::movePhoto(const QPointF& corner) {
+    setTwipsGeometry(Image1, QRectF(photoEdge(photoTwips_.width(), kInnerWidth, corner.x()),
+                                    photoEdge(photoTwips_.height(), kInnerHeight, corner.y()), photoTwips_.width(),
+                                    photoTwips_.height()));
+    // The marker follows the photo when it shows.
+    if (!Picture1->isHidden()) showMarkerFor(gridNames->currentRow());
+}
+
+void Zoom::setScrollBars() {
+    // The scroll bars' values stay; only a value past the new end comes back to it.
+    const int overWidth = static_cast<int>(std::max(0.0, photoTwips_.width() - kInnerWidth));
+    const int overHeight = static_cast<int>(std::max(0.0, photoTwips_.height() - kInnerHeight));
     HScroll1->setRange(0, overWidth);
     VScroll1->setRange(0, overHeight);
     HScroll1->setEnabled(overWidth > 0);
     VScroll1->setEnabled(overHeight > 0);
-    HScroll1->setValue(0);
-    VScroll1->setValue(0);
-    Picture1->hide();
 }
 
 void Zoom::scrollTo() {
-    setTwipsGeometry(Image1, QRectF(-HScroll1->value(), -VScroll1->value(), photoTwips_.width(), photoTwips_.height()));
-    Picture1->hide();
+    movePhoto(QPointF(-HScroll1->value(), -VScroll1->value()));
 }
 
 void Zoom::ShowZoomRecord() {
@@ -302,10 +342,13 @@ void Zoom::zoomIn() {
         Command4->setEnabled(false);
         return;
     }
-    const QSizeF larger = photoTwips_ * kZoomStep;
+    const QPointF corner = twipsGeometry(Image1).topLeft();
+    photoTwips_ *= kZoomStep;
     Image1->setPixmap(QPixmap::fromImage(loadPicture(context_.paths.shownPicture(pictureId_),
-                                                     twipsToPixels(QRectF(QPointF(), larger)).size())));
-    placePhoto(larger);
+                                                     twipsToPixels(QRectF(QPointF(), photoTwips_)).size())));
+    // Zooming in keeps the photo where it stands.
+    movePhoto(corner);
+    setScrollBars();
     Command5->setEnabled(true);
     Image1->setCursor(Qt::OpenHandCursor);
 }
@@ -315,7 +358,9 @@ void Zoom::zoomOut() {
         Command5->setEnabled(false);
         return;
     }
-    placePhoto(photoTwips_ / kZoomStep);
+    photoTwips_ /= kZoomStep;
+    movePhoto(QPointF(0, 0));
+    setScrollBars();
     Command4->setEnabled(true);
 }
 
@@ -335,7 +380,9 @@ void Zoom::slideTick() {
 void Zoom::showFullScreen() {
     FullScreen view(context_, *this, this);
     fullScreen_ = &view;
-    view.showPhoto(pictureId_);
+    // A photo zoomed in goes full screen at that size, to be panned there.
+    const bool zoomedIn = photoTwips_.width() > fittedTwips_.width() + 1;
+    view.showPhoto(pictureId_, zoomedIn ? Image1->size() : QSize());
     view.setWindowState(Qt::WindowFullScreen);
     view.exec();
     fullScreen_ = nullptr;
@@ -343,9 +390,10 @@ void Zoom::showFullScreen() {
 }
 
 void Zoom::showMarkerFor(int row) {
+    // A photo without stored positions leaves the marker as it is.
+    if (cords_.isEmpty()) return;
     const QTableWidgetItem* id = gridNames->item(row, 1);
-    if (!id || cords_.isEmpty()) return;
-    const auto mark = markedPositionOf(cords_.join(u','), id->text().toInt());
+    const auto mark = id ? markedPositionOf(cords_.join(u','), id->text().toInt()) : std::nullopt;
     if (!mark) {
         Picture1->hide();
         return;
@@ -358,17 +406,28 @@ void Zoom::showMarkerFor(int row) {
 }
 
 bool Zoom::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == Image1 || watched == Picture2) && event->type() == QEvent::Wheel) {
+        // Over the photo the wheel turns the scroll bar that pans it: across for a sideways
+        // turn or when the photo fits the view's height.
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        const bool across = std::abs(wheel->angleDelta().x()) > std::abs(wheel->angleDelta().y()) || !VScroll1->isEnabled();
+        QScrollBar* bar = across ? HScroll1 : VScroll1;
+        if (bar->isEnabled()) QCoreApplication::sendEvent(bar, event);
+        return true;
+    }
     if (watched == Image3 && event->type() == QEvent::MouseButtonRelease) {
         // With the viewer open its music pauses for the photo's sound.
         const QString sound = context_.paths.sound(pictureId_);
-        if (Viewer* viewer = loadedViewer(context_.windows)) viewer->playPhotoSound(sound);
-        else if (MMControl1->open(sound)) MMControl1->play();
+        handedSound_.clear();
+        if (Viewer* viewer = loadedViewer(context_.windows)) {
+            viewer->playPhotoSound(sound);
+            handedSound_ = sound;
+        } else if (MMControl1->open(sound)) MMControl1->play();
         return true;
     }
     if (watched == Image2 && event->type() == QEvent::MouseButtonRelease) {
         lblComments->setPlainText(description_);
-        CommentsBox->raise();
-        CommentsBox->show();
+        slideCommentsUp(CommentsBox, twipsGeometry(Info), kCommentsHeight);
         return true;
     }
     const bool mouseEvent = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove ||
@@ -389,6 +448,17 @@ bool Zoom::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void Zoom::closeEvent(QCloseEvent* event) {
+    Timer1->stop();
+    MMControl1->close();
+    // The photo's sound this window handed to the viewer ends with the window.
+    Viewer* viewer = loadedViewer(context_.windows);
+    if (viewer && !handedSound_.isEmpty() && viewer->MMControl1->isOpen() && viewer->MMControl1->fileName() == handedSound_)
+        viewer->stopPhotoSound();
+    handedSound_.clear();
+    QWidget::closeEvent(event);
 }
 
 Zoom* loadedZoom(const WindowRegistry& windows) {

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QCheckBox;
+class QCloseEvent;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -67,18 +68,25 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildControls();
     class FullScreen* fullScreen_ = nullptr;
+    // Shows a photo just loaded at this size, at the view's start.
     void placePhoto(const QSizeF& twips);
+    // Puts the photo at corner (twips) on each side where it is larger than the view.
+    void movePhoto(const QPointF& corner);
+    void setScrollBars();
     void scrollTo();
 
     AppContext& context_;
     QStringList cords_;  // the zoom window's own marked positions
     QString description_;
     QString pictureId_;
+    QString handedSound_;  // the photo's sound this window gave the viewer to play
     QSizeF photoTwips_;
+    QSizeF fittedTwips_;  // the size the photo was first shown at
     QPoint dragStart_;
     bool dragging_ = false;
 };

@@ -85,6 +85,27 @@ TEST_F(ViewerSoundTest, TheMusicLoopsAndTheZoomWindowsSoundPausesIt) {
     EXPECT_EQ(viewer->MMControl2->mode(), MediaDevice::Mode::Playing);
 }
 
+TEST_F(ViewerSoundTest, TheZoomWindowsPhotoSoundEndsWithTheWindow) {
+    ASSERT_TRUE(viewer);
+    test::writeWav(tresko.folder.path("Audio/00001.WAV"), 5000, 660);
+    QTest::mouseDClick(viewer->Image1[0], Qt::LeftButton);
+    Zoom* zoom = loadedZoom(tresko.context->windows);
+    ASSERT_TRUE(zoom);
+    QTest::mouseClick(zoom->Image3, Qt::LeftButton);
+    ASSERT_EQ(viewer->MMControl1->mode(), MediaDevice::Mode::Playing);
+    QTest::mouseClick(zoom->Command1, Qt::LeftButton);
+    EXPECT_EQ(viewer->MMControl1->mode(), MediaDevice::Mode::NotOpen);
+    EXPECT_EQ(viewer->MMControl2->mode(), MediaDevice::Mode::Playing);  // the album's music goes on
+
+    // A sound the viewer itself plays is not the zoom window's to end.
+    QTest::mouseDClick(viewer->Image1[1], Qt::LeftButton);
+    zoom = loadedZoom(tresko.context->windows);
+    ASSERT_TRUE(zoom);
+    QTest::mouseClick(viewer->Image3[0], Qt::LeftButton);
+    QTest::mouseClick(zoom->Command1, Qt::LeftButton);
+    EXPECT_EQ(viewer->MMControl1->mode(), MediaDevice::Mode::Playing);
+}
+
 // Records the speaker while a sound plays through the viewer; returns the loudest sample.
 int loudestWhilePlaying(Viewer* viewer, const QString& path) {
     QProcess recorder;

@@ -8,8 +8,10 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "browsing/comments_box_check.h"
 #include "browsing/search_window.h"
 #include "browsing/viewer_window.h"
+#include "browsing/zoom_window.h"
 #include "editing/data_editor.h"
 #include "editing/data_editor_openers.h"
 #include "platform/bound/bound_text.h"
@@ -49,6 +51,10 @@ protected:
     Viewer* viewMasterAlbum() {
         tresko->window->findChild<QAction*>("mnuSubAlbums(0)")->trigger();
         return loadedViewer(tresko->context->windows);
+    }
+
+    void clickName(QTableWidget* grid, int row) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(10, grid->rowViewportPosition(row) + 3));
     }
 
     std::unique_ptr<test::MainWindowFixture> tresko;
@@ -162,6 +168,89 @@ TEST_F(ViewerWindowTest, TheSearchsViewStartsFromItsSelection) {
     EXPECT_EQ(viewer->txtYear[1]->text(), "1906");
     EXPECT_EQ(viewer->txtYear[2]->text(), "1911");
     EXPECT_FALSE(viewer->Info[3]->isVisible());
+}
+
+TEST_F(ViewerWindowTest, ZoomFromASelectionStepsOnlyThroughTheSelectedPhotos) {
+    openAlbum(12);
+    tresko->window->mnuSearch->trigger();
+    Search* search = loadedSearch(tresko->context->windows);
+    ASSERT_TRUE(search);
+    QTest::mouseClick(search->Command1, Qt::LeftButton);
+    for (int slot : {1, 5, 10}) QTest::mouseClick(search->Image1[slot], Qt::LeftButton);
+    QTest::mouseClick(search->Command4, Qt::LeftButton);
+    Viewer* viewer = loadedViewer(tresko->context->windows);
+    ASSERT_TRUE(viewer);
+    QTest::mouseClick(viewer->Command6, Qt::LeftButton);
+    Zoom* zoom = loadedZoom(tresko->context->windows);
+    ASSERT_TRUE(zoom);
+    QStringList shown{zoom->Label1->text() + " " + zoom->txtYear->text()};
+    test::MessageRecorder messages;
+    for (int step = 0; step < 3; ++step) {
+        QTest::mouseClick(zoom->Command2, Qt::LeftButton);
+        shown << zoom->Label1->text() + " " + zoom->txtYear->text();
+    }
+    EXPECT_EQ(shown, (QStringList{"1 Of 3 1902", "2 Of 3 1906", "3 Of 3 1911", "3 Of 3 1911"}));
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, "No More Records");
+}
+
+TEST_F(ViewerWindowTest, AnAlbumOpenedInAnOpenViewerShowsItsFirstPage) {
+    openAlbum(9);
+    tresko->context->data.AlbumDB.execute("INSERT INTO SubAlbumPhotos (AlbumID, PhotoID, \"Index\") VALUES (1, 'HD00003', 0), "
+                                          "(1, 'HD00002', 1)");
+    Viewer* viewer = viewMasterAlbum();
+    ASSERT_TRUE(viewer);
+    QTest::mouseClick(viewer->Command1, Qt::LeftButton);  // page 2 of the master album
+    Startup* page = tresko->window->startPage();
+    auto* list = page->findChild<QTableWidget*>("MSFlexGrid1");
+    ASSERT_TRUE(list);
+    // The start page's list opens an album in the viewer that is open.
+    struct Case {
+        int row;
+        QString caption;
+        QString page;
+        QStringList years;
+    };
+    const Case cases[] = {{2, "Viewing Album: Holiday", "Page 1 of 1", {"1903", "1902", "", ""}},
+                          {1, "Viewing Master Album", "Page 1 of 3", {"1901", "1902", "1903", "1904"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        QTest::mouseClick(page->Image5, Qt::LeftButton);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(10, list->rowViewportPosition(c.row) + 3));
+        ASSERT_EQ(loadedViewer(tresko->context->windows), viewer);
+        EXPECT_EQ(viewer->windowTitle(), c.caption);
+        EXPECT_EQ(viewer->PosLabel->text(), c.page);
+        QStringList years;
+        for (int k = 0; k < 4; ++k) years << (viewer->Info[k]->isVisible() ? viewer->txtYear[k]->text() : QString());
+        EXPECT_EQ(years, c.years);
+    }
+}
+
+TEST_F(ViewerWindowTest, AnUnknownPersonKeepsHisRowAndAnEmptyRowHidesTheMarker) {
+    openAlbum(2);
+    tresko->context->data.AlbumDB.execute("UPDATE PhotoAlbum SET NamesInPhoto = '001,009,002,' WHERE PictureID = 'HD00001'");
+    tresko->context->data.rsAppearances.requery();
+    Viewer* viewer = viewMasterAlbum();
+    ASSERT_TRUE(viewer);
+    QTableWidget* names = viewer->gridNames[0];
+    EXPECT_EQ(names->item(0, 0)->text(), "   Anna");
+    EXPECT_TRUE(!names->item(1, 0) || names->item(1, 0)->text().isEmpty());
+    ASSERT_TRUE(names->item(2, 0));
+    EXPECT_EQ(names->item(2, 0)->text(), "Bob");
+    for (int emptyRow : {1, 4}) {
+        SCOPED_TRACE(emptyRow);
+        clickName(names, 0);
+        ASSERT_TRUE(viewer->Picture1->isVisible());
+        clickName(names, emptyRow);
+        EXPECT_FALSE(viewer->Picture1->isVisible());
+    }
+}
+
+TEST_F(ViewerWindowTest, TheCommentSlidesUpFromThePanelsBottomEdge) {
+    openAlbum(2);
+    Viewer* viewer = viewMasterAlbum();
+    ASSERT_TRUE(viewer);
+    test::expectCommentsSlideUp(viewer->Image2[0], viewer->CommentsBox, viewer->Info[0], 2255, "Label2");
 }
 
 TEST_F(ViewerWindowTest, TheStartPagesListOpensASubAlbum) {

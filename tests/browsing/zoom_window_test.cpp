@@ -4,12 +4,16 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QScreen>
 #include <QTimer>
+#include <QWheelEvent>
 
+#include "browsing/comments_box_check.h"
 #include "browsing/full_screen.h"
 #include "browsing/search_window.h"
 #include "browsing/viewer_window.h"
@@ -33,7 +37,8 @@ protected:
         db::Connection& album = tresko.context->data.AlbumDB;
         album.execute("UPDATE PhotoAlbum SET Year = 1900 + CAST(substr(PictureID, 3) AS INTEGER)");
         album.execute("INSERT INTO Appearances (AppearancesNames) VALUES ('Anna')");
-        album.execute("UPDATE PhotoAlbum SET NamesInPhoto = '001,', NamesCords = '001-2880X1440,' WHERE PictureID = 'HD00002'");
+        album.execute("UPDATE PhotoAlbum SET NamesInPhoto = '001,', NamesCords = '001-2880X1440,', Description = 'Sunny' "
+                      "WHERE PictureID = 'HD00002'");
         test::writeJpeg(tresko.folder.path("Photos/00001.jpg"), 40, 30);
         test::writeJpeg(tresko.folder.path("Photos/00002.jpg"), 456, 342);
         test::writeJpeg(tresko.folder.path("Photos/00003.jpg"), 1600, 1200);
@@ -49,6 +54,11 @@ protected:
         QTest::mouseClick(viewer->Image1[slot], Qt::LeftButton);
         QTest::mouseClick(viewer->Command6, Qt::LeftButton);
         return loadedZoom(tresko.context->windows);
+    }
+
+    void clickName(Zoom* zoom, int row) {
+        QTest::mouseClick(zoom->gridNames->viewport(), Qt::LeftButton, {},
+                          QPoint(10, zoom->gridNames->rowViewportPosition(row) + 3));
     }
 
     test::MainWindowFixture tresko;
@@ -110,8 +120,150 @@ TEST_F(ZoomWindowTest, ANameShowsItsMarkerScaledByTheLongerSide) {
                       zoom->gridNames->visualItemRect(zoom->gridNames->item(0, 0)).center());
     ASSERT_TRUE(zoom->Picture1->isVisible());
     const double scale = 6840.0 / 5760;
-    EXPECT_NEAR(twipsGeometry(zoom->Picture1).left(), 2880 * scale - kMarkerLeftOfPoint, 2);
-    EXPECT_NEAR(twipsGeometry(zoom->Picture1).top(), 1440 * scale - kMarkerAbovePoint, 2);
+    const QRectF photo = twipsGeometry(zoom->Image1);
+    EXPECT_NEAR(twipsGeometry(zoom->Picture1).left(), photo.left() + 2880 * scale - kMarkerLeftOfPoint, 2);
+    EXPECT_NEAR(twipsGeometry(zoom->Picture1).top(), photo.top() + 1440 * scale - kMarkerAbovePoint, 2);
+    clickName(zoom, 3);  // an empty row
+    EXPECT_FALSE(zoom->Picture1->isVisible());
+}
+
+TEST_F(ZoomWindowTest, APhotoSmallerThanTheViewIsCentredInIt) {
+    // The view less its scroll bars is 8280 x 6960 twips.
+    const struct {
+        int slot;
+        QSizeF size;
+    } cases[] = {{0, {600, 450}}, {1, {6840, 5130}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slot);
+        Zoom* zoom = zoomOnTile(c.slot);
+        ASSERT_TRUE(zoom);
+        const QRectF photo = twipsGeometry(zoom->Image1);
+        EXPECT_NEAR(photo.width(), c.size.width(), 1);
+        EXPECT_NEAR(photo.left(), (8280 - c.size.width()) / 2, 15);
+        EXPECT_NEAR(photo.top(), (6960 - c.size.height()) / 2, 15);
+        QTest::mouseClick(zoom->Command1, Qt::LeftButton);
+        QTest::mouseClick(viewer->Image1[c.slot], Qt::LeftButton);  // clears the selection
+    }
+}
+
+TEST_F(ZoomWindowTest, ZoomKeepsThePhotosPlaceTheScrollValuesAndTheMarker) {
+    Zoom* zoom = zoomOnTile(1);  // 6840 x 5130 twips, Anna marked
+    ASSERT_TRUE(zoom);
+    QTest::mouseClick(zoom->Command4, Qt::LeftButton);
+    zoom->HScroll1->setValue(500);
+    zoom->VScroll1->setValue(300);
+    clickName(zoom, 0);
+    ASSERT_TRUE(zoom->Picture1->isVisible());
+    auto expectMarkerOnAnna = [&] {
+        const QRectF photo = twipsGeometry(zoom->Image1);
+        const double scale = std::max(photo.width(), photo.height()) / 5760;
+        EXPECT_TRUE(zoom->Picture1->isVisible());
+        EXPECT_NEAR(twipsGeometry(zoom->Picture1).left(), photo.left() + 2880 * scale - kMarkerLeftOfPoint, 16);
+        EXPECT_NEAR(twipsGeometry(zoom->Picture1).top(), photo.top() + 1440 * scale - kMarkerAbovePoint, 16);
+    };
+    // Zoom + keeps Left and Top, Zoom - moves the photo to the view's corner; the values stay.
+    const struct {
+        QPushButton* button;
+        QPointF corner;
+    } cases[] = {{zoom->Command4, {-500, -300}}, {zoom->Command5, {0, 0}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button->text().toStdString());
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        EXPECT_NEAR(twipsGeometry(zoom->Image1).left(), c.corner.x(), 15);
+        EXPECT_NEAR(twipsGeometry(zoom->Image1).top(), c.corner.y(), 15);
+        EXPECT_EQ(zoom->HScroll1->value(), 500);
+        EXPECT_EQ(zoom->VScroll1->value(), 300);
+        expectMarkerOnAnna();
+    }
+    zoom->HScroll1->setValue(700);  // scrolling moves the marker with the photo
+    EXPECT_NEAR(twipsGeometry(zoom->Image1).left(), -700, 15);
+    expectMarkerOnAnna();
+}
+
+TEST_F(ZoomWindowTest, TheWheelPansAndTheKeysStep) {
+    Zoom* zoom = zoomOnTile(1);
+    ASSERT_TRUE(zoom);
+    for (int i = 0; i < 2; ++i) QTest::mouseClick(zoom->Command4, Qt::LeftButton);
+    ASSERT_TRUE(zoom->VScroll1->isEnabled());
+    const QPointF over = zoom->Image1->rect().center();
+    QWheelEvent down(over, zoom->Image1->mapToGlobal(over), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QApplication::sendEvent(zoom->Image1, &down);
+    EXPECT_GT(zoom->VScroll1->value(), 0);
+    EXPECT_NEAR(twipsGeometry(zoom->Image1).top(), -zoom->VScroll1->value(), 15);
+
+    QApplication::setActiveWindow(tresko.window.get());
+    zoom->gridNames->setFocus();
+    const struct {
+        Qt::Key key;
+        QString shown;
+    } cases[] = {{Qt::Key_Right, "3 Of 3"}, {Qt::Key_PageUp, "2 Of 3"}, {Qt::Key_Left, "1 Of 3"}, {Qt::Key_PageDown, "2 Of 3"}};
+    for (const auto& c : cases) {
+        QTest::keyClick(zoom->gridNames, c.key);
+        EXPECT_EQ(zoom->Label1->text(), c.shown) << c.key;
+    }
+}
+
+TEST_F(ZoomWindowTest, TheSlideIntervalsUpperArrowLengthensIt) {
+    Zoom* zoom = zoomOnTile(0);
+    ASSERT_TRUE(zoom);
+    QScrollBar* interval = zoom->VScroll2;
+    // A scroll bar ignores a click while another mouse button is held: none is.
+    for (Qt::MouseButton held : {Qt::RightButton, Qt::MiddleButton}) QTest::mouseRelease(zoom, held);
+    const QPoint upper(interval->width() / 2, 2);
+    const QPoint lower(interval->width() / 2, interval->height() - 3);
+    const struct {
+        QPoint arrow;
+        QString label;
+    } cases[] = {{upper, "3 Sec."}, {lower, "2 Sec."}, {lower, "1 Sec."}, {lower, "1 Sec."}};
+    for (const auto& c : cases) {
+        QTest::mouseClick(interval, Qt::LeftButton, {}, c.arrow);
+        EXPECT_EQ(zoom->Label2->text(), c.label);
+    }
+    for (int i = 0; i < 12; ++i) QTest::mouseClick(interval, Qt::LeftButton, {}, upper);
+    EXPECT_EQ(zoom->Label2->text(), "10 Sec.");
+}
+
+TEST_F(ZoomWindowTest, TheCommentSlidesUpWithItsClickToClose) {
+    Zoom* zoom = zoomOnTile(1);
+    ASSERT_TRUE(zoom);
+    ASSERT_TRUE(zoom->Image2->isVisible());
+    zoom->lblComments->clear();
+    test::expectCommentsSlideUp(zoom->Image2, zoom->CommentsBox, zoom->Info, 3690, "Label3");
+    EXPECT_EQ(zoom->lblComments->toPlainText(), "Sunny");
+}
+
+TEST_F(ZoomWindowTest, FullScreenFitsALargePhotoAndPansAZoomedOne) {
+    // Photos larger than the screen are fitted to it; a photo zoomed in keeps its size.
+    const struct {
+        int slot;
+        int zoomIns;
+        QSize natural;
+    } cases[] = {{1, 0, {456, 342}}, {2, 0, {1600, 1200}}, {1, 2, {456, 342}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slot * 10 + c.zoomIns);
+        Zoom* zoom = zoomOnTile(c.slot);
+        ASSERT_TRUE(zoom);
+        for (int i = 0; i < c.zoomIns; ++i) QTest::mouseClick(zoom->Command4, Qt::LeftButton);
+        const QSize zoomed = zoom->Image1->size();
+        const QSize screen = zoom->screen()->size();
+        QSize expected = c.natural;
+        if (c.zoomIns > 0) expected = zoomed;
+        else if (expected.width() > screen.width() || expected.height() > screen.height())
+            expected.scale(screen, Qt::KeepAspectRatio);
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            auto* full = qobject_cast<FullScreen*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(full);
+            ran = true;
+            EXPECT_EQ(full->Image1->pixmap().size(), expected);
+            QTest::keyClick(full, Qt::Key_Escape);
+        });
+        QTest::mouseClick(zoom->Command8, Qt::LeftButton);
+        EXPECT_TRUE(ran);
+        QTest::mouseClick(zoom->Command1, Qt::LeftButton);
+        QTest::mouseClick(viewer->Image1[c.slot], Qt::LeftButton);  // clears the selection
+    }
 }
 
 TEST_F(ZoomWindowTest, ASlideShowOfThreePhotosWraps) {
