@@ -93,6 +93,7 @@ Search::Search(AppContext& context, MDIForm1* mainWindow, QWidget* parent)
     // The lists are filled again when the editors hand the photos back: until then the
     // people may be narrowed to one family.
     connect(&album, &AlbumNotifier::namesChanged, this, [this] { criteriaListsStale_ = true; });
+    connect(&album, &AlbumNotifier::allPeopleShown, this, &Search::refillStaleCriteriaLists);
 }
 
 void Search::buildControls() {
@@ -207,6 +208,12 @@ void Search::FillCriteriaLists() {
     fillList(List1, context_.data.rsPlaces, QStringLiteral("PlaceName"), QStringLiteral("PlaceID"));
     fillList(List2, context_.data.rsEvents, QStringLiteral("EventName"), QStringLiteral("EventID"));
     fillList(List3, context_.data.rsAppearances, QStringLiteral("AppearancesNames"), QStringLiteral("AppearancesID"));
+}
+
+void Search::refillStaleCriteriaLists() {
+    if (!criteriaListsStale_) return;
+    FillCriteriaLists();
+    criteriaListsStale_ = false;
 }
 
 SearchCriteria Search::criteria() const {
@@ -485,10 +492,8 @@ void Search::refreshAfterEdits(const PhotoEdits& edits) {
     ProgramState& state = context_.state;
     db::Recordset& results = state.rsSearch;
     if (!results.isOpen()) return;
-    if (edits.refillCriteriaLists || criteriaListsStale_) {
-        FillCriteriaLists();
-        criteriaListsStale_ = false;
-    }
+    if (edits.refillCriteriaLists) criteriaListsStale_ = true;
+    refillStaleCriteriaLists();
     int pageStart = 0;
     if (edits.searchPageStart) {
         pageStart = *edits.searchPageStart;

@@ -91,6 +91,7 @@ protected:
 private:
     bool criteriaListsStale_ = false;
 
+    void refillStaleCriteriaLists();
     void buildControls();
     void attachHelp();
     void hideFrames();

@@ -136,8 +136,7 @@ void AddSubAlbum::buildControls() {
         }
         chooseAlbum();
     });
-    // Enter ends the name's edit as leaving the box does; no button is the dialog's default.
-    for (QPushButton* button : findChildren<QPushButton*>()) button->setAutoDefault(false);
+    // Enter ends the name's edit as leaving the box does.
     connect(txtAlbumName, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
     connect(Command1, &QPushButton::clicked, this, &AddSubAlbum::createAlbum);
     connect(Command2, &QPushButton::clicked, this, &AddSubAlbum::deleteAlbum);

@@ -69,7 +69,6 @@ PickaPic::PickaPic(AppContext& context, QWidget* parent)
     OK = makeControl<QPushButton>(this, "OK", QRectF(3600, 5220, 1800, 420));
     OK->setText(QStringLiteral("Insert Single"));
     OK->setEnabled(false);
-    OK->setDefault(true);
     Cancel = makeControl<QPushButton>(this, "Cancel", QRectF(5460, 5220, 1800, 420));
     Cancel->setText(QStringLiteral("Cancel"));
 

@@ -148,6 +148,7 @@ void BatchEdit::update() {
     static const QRegularExpression digits(QStringLiteral("^[0-9]{1,4}$"));
     const bool writeYear = digits.match(Year->text()).hasMatch();
     QStringList updated;
+    bool written = false;
     try {
         // All the photos change, or none does.
         db::Transaction transaction(context_.data.AlbumDB);
@@ -168,8 +169,8 @@ void BatchEdit::update() {
             results->update();
         }
         transaction.commit();
+        written = true;
     } catch (const std::exception& error) {
-        updated.clear();
         try {
             // The rows read ahead of the rolled-back database: read them again.
             state.rsSearch.requery();
@@ -179,7 +180,9 @@ void BatchEdit::update() {
         showMessage(this, QStringLiteral("The photos could not be updated; none was changed:\n%1").arg(QString::fromLocal8Bit(error.what())),
                     windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
     }
-    const bool separately = showMessage(this, QStringLiteral("Do you want to separately edit the selected photos?"),
+    // After a failure there is nothing changed to edit.
+    const bool separately = written &&
+                            showMessage(this, QStringLiteral("Do you want to separately edit the selected photos?"),
                                         QStringLiteral("Batch Edit"), MessageButtons::YesNo,
                                         MessageIcon::Question) == MessageAnswer::Yes;
     hide();
@@ -210,7 +213,7 @@ void BatchEdit::deleteSelected() {
     if (showMessage(this,
                     QStringLiteral("Are you sure you want to delete %1 selected records?\nThe files will be deleted as well!")
                         .arg(state.gSelCount),
-                    QString(), MessageButtons::YesNo, MessageIcon::Warning) != MessageAnswer::Yes)
+                    QString(), MessageButtons::YesNo, MessageIcon::Warning, MessageAnswer::No) != MessageAnswer::Yes)
         return;
     savePageStart();
     const auto results = state.rsSearch.clone();
@@ -242,12 +245,14 @@ void BatchEdit::done(int result) {
     QDialog::done(result);
     if (unloaded_) return;
     unloaded_ = true;
-    // The search window's lists need every person again.
+    // The search window's lists need every person again, and the names added or deleted here.
     try {
         context_.data.showAllPeople();
     } catch (const db::DbError& error) {
         showMessage(this, error.message(), windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
+        return;
     }
+    emit context_.data.notifier.allPeopleShown();
 }
 
 }  // namespace tresko

@@ -405,7 +405,8 @@ void DBeditor::deletePhoto() {
         return;
     }
     if (showMessage(this, QStringLiteral("Are you sure you want to delete this record?\nThe file will be deleted as well!"),
-                    QStringLiteral("Delete Record"), MessageButtons::YesNo, MessageIcon::Warning) != MessageAnswer::Yes)
+                    QStringLiteral("Delete Record"), MessageButtons::YesNo, MessageIcon::Warning,
+                    MessageAnswer::No) != MessageAnswer::Yes)
         return;
     const int before = photos.absolutePosition() - 1;
     DeletionResult result;
@@ -449,9 +450,14 @@ void DBeditor::addPerson() {
     }
 }
 
+int DBeditor::selectedNameRow() const {
+    const QListWidgetItem* item = List2->currentItem();
+    return item && item->isSelected() ? List2->currentRow() : -1;
+}
+
 void DBeditor::removePerson() {
-    const int row = List2->currentRow();
-    if (List2->count() == 0 || row < 0 || !List2->currentItem()->isSelected()) return;
+    const int row = selectedNameRow();
+    if (row < 0) return;
     db::Recordset& photos = context_.data.rsPhotoAlbum;
     const int person = personOfItem(List2, row);
     try {
@@ -487,7 +493,7 @@ void DBeditor::showMarkerOfSelected() {
 }
 
 void DBeditor::markPositionAt(QPoint imagePixels) {
-    const int row = List2->currentRow();
+    const int row = selectedNameRow();
     if (row < 0) {
         showMessage(this, QStringLiteral("Please Select Name!"));
         return;
@@ -513,7 +519,7 @@ void DBeditor::markPositionAt(QPoint imagePixels) {
 
 bool DBeditor::eventFilter(QObject* watched, QEvent* event) {
     if (watched == markName && event->type() == QEvent::MouseButtonPress) {
-        if (List2->currentRow() < 0 || List2->currentItem()->text().isEmpty()) {
+        if (selectedNameRow() < 0 || List2->currentItem()->text().isEmpty()) {
             showMessage(this, QStringLiteral("Please Select Name!"));
             markName->setChecked(false);
             return true;

@@ -107,6 +107,9 @@ private:
 
     void addPerson();
     void removePerson();
+    // The row of the name selected in List2, or -1: a current row that was never
+    // selected (the list tabbed into, or refilled) names no one.
+    int selectedNameRow() const;
     void showMarkerOfSelected();
     void markPositionAt(QPoint imagePixels);
     void placeMarker(double x, double y);

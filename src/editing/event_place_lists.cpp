@@ -48,7 +48,8 @@ void addNameToList(AlbumData& data, QWidget* parent, const NameList& list, db::R
     const QString title = QStringLiteral("New %1").arg(list.thing);
     const QString messageTitle = QStringLiteral("Add %1").arg(list.thing);
     std::optional<QString> answer = askText(parent, prompt, title);
-    if (answer && blanks == BlankRule::TrimFirstAnswer) answer = answer->trimmed();
+    // Blanks around the first answer are never part of the name, in either window.
+    if (answer) answer = answer->trimmed();
     auto goesOn = [&] {
         if (!answer || answer->isEmpty()) return false;
         return blanks == BlankRule::AsTyped || !answer->trimmed().isEmpty();

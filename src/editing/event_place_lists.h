@@ -28,8 +28,10 @@ struct NameList {
     static NameList places();
 };
 
-// How a window treats blanks in the answers (the editor trims the first answer and
-// stops at an answer of blanks; the batch editor keeps answers as typed).
+// How a window treats blanks in the answers. A new event or place: both windows trim
+// the first answer; an answer of blanks at a repeated prompt ends the editor's question
+// and is the batch editor's name. A new screen name: the editor trims the first answer,
+// the batch editor keeps it as typed and stops at an answer of blanks.
 enum class BlankRule { TrimFirstAnswer, AsTyped };
 
 // Asks for a new name and adds it; the combo then shows it as its choice.

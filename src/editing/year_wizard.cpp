@@ -267,7 +267,9 @@ void YearWizard::showPointerAt(int row) {
 void YearWizard::cellClicked(int row, int column) {
     if (column != 0 || row < 1 || row != MSFlexGrid1->currentRow()) return;
     const QTableWidgetItem* cell = MSFlexGrid1->item(row, 0);
-    const QString year = cell ? cell->text() : QString();
+    // The empty last row holds no year: a click there is no answer.
+    if (!cell || cell->text().isEmpty()) return;
+    const QString year = cell->text();
     accept();
     if (caller_.Year) caller_.Year->setText(year);
 }

@@ -53,14 +53,25 @@ void makeRoomForTitle(QMessageBox& box) {
                   grid->columnCount());
 }
 
+QMessageBox::StandardButton standardButton(MessageAnswer answer) {
+    switch (answer) {
+    case MessageAnswer::Yes: return QMessageBox::Yes;
+    case MessageAnswer::No: return QMessageBox::No;
+    case MessageAnswer::Cancel: return QMessageBox::Cancel;
+    case MessageAnswer::Ok:
+    default: return QMessageBox::Ok;
+    }
+}
+
 }  // namespace
 
 MessageAnswer showMessage(QWidget* parent, const QString& text, const QString& title, MessageButtons buttons,
-                          MessageIcon icon) {
+                          MessageIcon icon, std::optional<MessageAnswer> defaultAnswer) {
     const Message message{title.isEmpty() ? QStringLiteral("Tresko") : title, text, icon, buttons};
     if (answerer()) return answerer()(message);
     QMessageBox box(standardIcon(icon), message.title, text, standardButtons(buttons), parent);
     makeRoomForTitle(box);
+    if (defaultAnswer) box.setDefaultButton(standardButton(*defaultAnswer));
     switch (box.exec()) {
     case QMessageBox::Yes: return MessageAnswer::Yes;
     case QMessageBox::No: return MessageAnswer::No;

@@ -13,9 +13,11 @@ class QWidget;
 
 namespace tresko {
 
-// Shows a modal message box; the title defaults to the program's title "Tresko".
+// Shows a modal message box; the title defaults to the program's title "Tresko". Enter
+// presses the button of defaultAnswer when given, else the box's own choice (Yes or OK).
 MessageAnswer showMessage(QWidget* parent, const QString& text, const QString& title = {},
-                          MessageButtons buttons = MessageButtons::Ok, MessageIcon icon = MessageIcon::None);
+                          MessageButtons buttons = MessageButtons::Ok, MessageIcon icon = MessageIcon::None,
+                          std::optional<MessageAnswer> defaultAnswer = std::nullopt);
 
 // The core's way of asking, shown in message boxes over parent.
 Ask askWith(QWidget* parent);

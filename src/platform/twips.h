@@ -42,6 +42,9 @@ Widget* makeControl(QWidget* parent, const char* name, const QRectF& twips) {
     auto* widget = new Widget(parent);
     widget->setObjectName(QString::fromLatin1(name));
     setTwipsGeometry(widget, twips);
+    // Enter belongs to the box being typed in: no button of a dialog presses itself on it
+    // unless the dialog makes it the default.
+    if constexpr (requires { widget->setAutoDefault(false); }) widget->setAutoDefault(false);
     return widget;
 }
 

@@ -197,6 +197,21 @@ TEST_F(AddFromFileTest, SelectingOneOrMoreFilesNamesTheInsert) {
     EXPECT_EQ(dialog->OK->text(), "Insert Single");
 }
 
+TEST_F(AddFromFileTest, EnterInTheDialogInsertsNothing) {
+    test::writeJpeg(source("a.jpg"), 64, 48);
+    auto dialog = openDialog();
+    showSources(*dialog);
+    select(*dialog, {"a.jpg"});
+    ASSERT_TRUE(dialog->OK->isEnabled());
+    test::MessageRecorder messages;
+    // Enter reaches the dialog from a control that does not take it itself.
+    dialog->chkSize->setFocus();
+    QTest::keyClick(dialog->chkSize, Qt::Key_Return);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_EQ(rows(), QStringList({"HD00001", "HD00041"}));
+}
+
 TEST_F(AddFromFileTest, FilesBecomeTheNextPhotosInListOrderWithTheirThumbnails) {
     test::writeJpeg(source("1-landscape.jpg"), 2048, 1536);
     test::writeJpeg(source("2-portrait.JPG"), 1200, 1600);

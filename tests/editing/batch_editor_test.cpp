@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -8,10 +9,15 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
+#include <deque>
+
+#include "browsing/search_window.h"
 #include "editing/batch_editor.h"
 #include "editing/data_editor.h"
 #include "editing/data_editor_openers.h"
+#include "editing/people_editor.h"
 #include "platform/bound/bound_combo.h"
 #include "platform/bound/data_list.h"
 #include "support/main_window_fixture.h"
@@ -115,14 +121,13 @@ TEST_F(BatchEditorTest, AnUpdateTheDatabaseRefusesForOnePhotoChangesNone) {
     select({2, 3, 4});
     auto dialog = open("Home, ");
     dialog->Description->setText("new");
-    test::MessageRecorder messages(MessageAnswer::No);
-    setMessageAnswerer([&](const Message& message) {
-        messages.messages.push_back(message);
-        return messages.messages.size() == 1 ? MessageAnswer::Yes : MessageAnswer::No;
-    });
+    // Yes to every question: after the failure there is no photo to edit separately.
+    wireDataEditor(*tresko.context, *tresko.window);
+    test::MessageRecorder messages(MessageAnswer::Yes);
     QTest::mouseClick(dialog->Command4, Qt::LeftButton);
-    ASSERT_EQ(messages.messages.size(), 3u);
+    ASSERT_EQ(messages.messages.size(), 2u);
     EXPECT_TRUE(messages.messages[1].text.startsWith("The photos could not be updated; none was changed:"));
+    EXPECT_FALSE(loadedDataEditor(tresko.context->windows));
     for (const char* id : {"HD00001", "HD00002", "HD00003"}) EXPECT_EQ(stored("Description", id).toString(), "old") << id;
     EXPECT_EQ(tresko.context->state.rsSearch.valueAt(1, "Description").toString(), "old");
 }
@@ -195,16 +200,147 @@ TEST_F(BatchEditorTest, ThePageStartIsTheFirstPhotoOfTheSearchPageShown) {
     }
 }
 
-TEST_F(BatchEditorTest, TheBatchEditorKeepsTheBlanksOfANewName) {
-    select({2});
-    auto dialog = open();
-    setInputAnswerer([](const QString&, const QString&) -> std::optional<QString> { return QString("  Party  "); });
-    test::MessageRecorder messages;
-    QTest::mouseClick(dialog->Command10, Qt::LeftButton);
-    setInputAnswerer({});
-    EXPECT_TRUE(messages.messages.empty());
-    EXPECT_EQ(dialog->EventsDrp->currentText(), "  Party  ");
-    EXPECT_EQ(tresko.context->data.AlbumDB.scalar("SELECT count(*) FROM Events WHERE EventName = '  Party  '").toInt(), 1);
+TEST_F(BatchEditorTest, TheBatchEditorTrimsTheFirstAnswerOfANewEventOrPlace) {
+    struct Case {
+        const char* button;
+        std::deque<QString> answers;
+        const char* table;   // where the name is stored
+        QVariant stored;     // the new name, or none
+        int prompts;
+    };
+    const QString longName = "  " + QString(21, 'a');
+    const std::vector<Case> cases = {
+        {"Command10", {"  Party  "}, "Events", "Party", 1},
+        {"Command9", {" Park "}, "Places", "Park", 1},
+        {"Command10", {"   "}, "Events", QVariant(), 1},
+        // Only the first answer loses its blanks: a repeated prompt's answer is taken as typed.
+        {"Command10", {longName, "  Fest  "}, "Events", "  Fest  ", 2},
+    };
+    for (const Case& c : cases) {
+        select({2});
+        auto dialog = open();
+        std::deque<QString> answers = c.answers;
+        int prompts = 0;
+        setInputAnswerer([&](const QString&, const QString&) -> std::optional<QString> {
+            ++prompts;
+            if (answers.empty()) return std::nullopt;
+            const QString answer = answers.front();
+            answers.pop_front();
+            return answer;
+        });
+        test::MessageRecorder messages;
+        const QString nameField = QString(c.table) == "Events" ? "EventName" : "PlaceName";
+        db::Connection& album = tresko.context->data.AlbumDB;
+        const int before = album.scalar(QString("SELECT count(*) FROM %1").arg(c.table)).toInt();
+        QTest::mouseClick(dialog->findChild<QPushButton*>(c.button), Qt::LeftButton);
+        setInputAnswerer({});
+        const std::string what = c.button + (":" + c.answers.front()).toStdString();
+        EXPECT_EQ(prompts, c.prompts) << what;
+        const QVariant added = album.scalar(QString("SELECT %1 FROM %2 ORDER BY rowid DESC LIMIT 1").arg(nameField, c.table));
+        if (c.stored.isValid()) {
+            EXPECT_EQ(added, c.stored) << what;
+            auto* combo = dialog->findChild<db::BoundCombo*>(QString(c.table) == "Events" ? "EventsDrp" : "PlacesDrp");
+            EXPECT_EQ(combo->currentText(), c.stored.toString()) << what;
+        } else {
+            EXPECT_EQ(album.scalar(QString("SELECT count(*) FROM %1").arg(c.table)).toInt(), before) << what;
+            EXPECT_TRUE(messages.messages.empty()) << what;
+        }
+    }
+}
+
+TEST_F(BatchEditorTest, EnterInATextBoxPressesNoButton) {
+    struct Case {
+        const char* box;
+        bool inPeopleEditor;  // opened by the people's Add
+    };
+    for (const Case& c : {Case{"Description", false}, Case{"Year", false}, Case{"txtAFirstName", true}}) {
+        select({2});
+        auto dialog = open();
+        QStringList prompts;
+        setInputAnswerer([&](const QString&, const QString& title) -> std::optional<QString> {
+            prompts << title;
+            if (prompts.size() == 1 && c.inPeopleEditor) return QString("Dora");
+            return std::nullopt;
+        });
+        test::MessageRecorder messages;
+        const auto pressEnterIn = [&](QWidget* window) {
+            auto* box = window->findChild<QLineEdit*>(c.box);
+            ASSERT_TRUE(box) << c.box;
+            box->setFocus();
+            QTest::keyClicks(box, "1990");
+            QTest::keyClick(box, Qt::Key_Return);
+            EXPECT_TRUE(window->isVisible()) << c.box;
+        };
+        if (c.inPeopleEditor) {
+            bool ran = false;
+            QTimer::singleShot(0, [&] {
+                auto* editor = qobject_cast<NamesManager*>(QApplication::activeModalWidget());
+                ASSERT_TRUE(editor);
+                ran = true;
+                pressEnterIn(editor);
+                editor->cancel();
+            });
+            QTest::mouseClick(dialog->Command19, Qt::LeftButton);
+            EXPECT_TRUE(ran);
+        } else {
+            pressEnterIn(dialog.get());
+        }
+        setInputAnswerer({});
+        EXPECT_EQ(prompts, c.inPeopleEditor ? QStringList{"New Name"} : QStringList{}) << c.box;
+        EXPECT_TRUE(messages.messages.empty()) << c.box;
+        EXPECT_EQ(tresko.context->data.AlbumDB.scalar("SELECT count(*) FROM Appearances").toInt(), 17) << c.box;
+    }
+}
+
+TEST_F(BatchEditorTest, ClosingTheDialogAnyWayShowsItsNewNamesInTheSearchLists) {
+    db::Connection& album = tresko.context->data.AlbumDB;
+    album.execute("INSERT INTO Appearances (AppearancesNames, relationID) VALUES ('Zoe', 1)");
+    tresko.context->data.rsAppearances.requery();
+    wireSearch(*tresko.context, *tresko.window);
+    tresko.window->mnuSearch->trigger();
+    Search* search = loadedSearch(tresko.context->windows);
+    ASSERT_TRUE(search);
+    ProgramState& state = tresko.context->state;
+    state.rsSearch.open("SELECT * FROM PhotoAlbum ORDER BY PictureID");
+
+    const auto texts = [](QListWidget* list) {
+        QStringList shown;
+        for (int row = 0; row < list->count(); ++row) shown << list->item(row)->text();
+        return shown;
+    };
+    const std::vector<std::pair<const char*, std::function<void(BatchEdit&)>>> closings = {
+        {"Cancel", [](BatchEdit& dialog) { QTest::mouseClick(dialog.Command1, Qt::LeftButton); }},
+        {"close box", [](BatchEdit& dialog) { dialog.close(); }},
+        {"Update", [](BatchEdit& dialog) {
+             setMessageAnswerer([](const Message& m) {
+                 return m.text.startsWith("Are you sure") ? MessageAnswer::Yes : MessageAnswer::No;
+             });
+             QTest::mouseClick(dialog.Command4, Qt::LeftButton);
+             setMessageAnswerer({});
+         }},
+    };
+    for (const auto& [how, closeIt] : closings) {
+        select({2});
+        auto dialog = open();
+        const QString event = QString("Party %1").arg(how).left(20);
+        const QString place = QString("Park %1").arg(how).left(20);
+        std::deque<QString> answers{event, place};
+        setInputAnswerer([&](const QString&, const QString&) -> std::optional<QString> {
+            const QString answer = answers.front();
+            answers.pop_front();
+            return answer;
+        });
+        QTest::mouseClick(dialog->Command10, Qt::LeftButton);
+        QTest::mouseClick(dialog->Command9, Qt::LeftButton);
+        setInputAnswerer({});
+        closeIt(*dialog);
+        EXPECT_FALSE(dialog->isVisible()) << how;
+        EXPECT_TRUE(texts(search->List2).contains(event)) << how;
+        EXPECT_TRUE(texts(search->List1).contains(place)) << how;
+        // Every person again, not only the family the dialog listed.
+        EXPECT_EQ(search->List3->count(), 18) << how;
+        EXPECT_TRUE(texts(search->List3).contains("Zoe")) << how;
+    }
 }
 
 TEST_F(BatchEditorTest, AnEntryTheSearchUsesCannotBeDeletedAndCancelGivesThePeopleBack) {

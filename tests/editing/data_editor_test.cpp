@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
+#include "editing/batch_editor.h"
 #include "editing/data_editor.h"
 #include "editing/data_editor_openers.h"
 #include "platform/bound/bound_combo.h"
@@ -353,6 +357,77 @@ TEST_F(DataEditorTest, MarkingAPositionWritesItReplacesItInPlaceAndShowsTheMarke
     click(e.Command3);
     EXPECT_EQ(stored("NamesInPhoto", "HD00001").toString(), "001,003,");
     EXPECT_EQ(stored("NamesCords", "HD00001").toString(), "003-0100X0100,");
+}
+
+TEST_F(DataEditorTest, MarkingNeedsANameTheUserSelectedNotOnlyTheListsCurrentRow) {
+    tresko.context->data.AlbumDB.execute("UPDATE PhotoAlbum SET NamesInPhoto = '001,002,003,' WHERE PictureID = 'HD00001'");
+    tresko.context->data.rsPhotoAlbum.requery();
+    DBeditor& e = openEditor();
+    click(e.Command6);
+    ASSERT_EQ(e.List2->count(), 3);
+    // Ways to leave Bob the current row without his being selected.
+    const std::vector<std::pair<const char*, std::function<void()>>> unselected = {
+        {"Ctrl+click", [&] {
+             QTest::mouseClick(e.List2->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                               e.List2->visualItemRect(e.List2->item(1)).center());
+         }},
+        {"tabbed into", [&] {
+             e.List2->clearSelection();
+             e.List2->selectionModel()->setCurrentIndex(e.List2->model()->index(1, 0), QItemSelectionModel::NoUpdate);
+         }},
+    };
+    for (const auto& [how, leaveUnselected] : unselected) {
+        test::MessageRecorder messages;
+        selectInPhoto(1);
+        leaveUnselected();
+        ASSERT_EQ(e.List2->currentRow(), 1) << how;
+        ASSERT_TRUE(e.List2->selectedItems().isEmpty()) << how;
+        QTest::mouseClick(e.markName, Qt::LeftButton);
+        EXPECT_FALSE(e.markName->isChecked()) << how;
+        ASSERT_EQ(messages.messages.size(), 1u) << how;
+        EXPECT_EQ(messages.messages[0].text, "Please Select Name!") << how;
+
+        // Ticked while Bob was selected; the click on the photo comes after he no longer is.
+        selectInPhoto(1);
+        QTest::mouseClick(e.markName, Qt::LeftButton);
+        ASSERT_TRUE(e.markName->isChecked()) << how;
+        leaveUnselected();
+        QTest::mouseClick(e.Image1, Qt::LeftButton, {}, QPoint(100, 2));
+        EXPECT_FALSE(stored("NamesCords", "HD00001").isValid()) << how;
+        EXPECT_EQ(messages.messages.back().text, "Please Select Name!") << how;
+        QTest::mouseClick(e.markName, Qt::LeftButton);  // unticks it
+    }
+}
+
+TEST_F(DataEditorTest, EnterAtAPhotoDeletionsQuestionAnswersNo) {
+    DBeditor& e = openEditor();
+    ASSERT_EQ(shownId(), "HD00003");
+    ProgramState& state = tresko.context->state;
+    state.rsSearch.open("SELECT * FROM PhotoAlbum ORDER BY PictureID");
+    state.resetSelection();
+    state.gSelected.clear();
+    state.gSelected << 3;
+    state.gSelCount = 1;
+    BatchEdit batch(*tresko.context, tresko.window.get(), QString());
+    batch.show();
+    for (QPushButton* deleteButton : {e.Command5, batch.Command5}) {
+        const std::string window = deleteButton == e.Command5 ? "editor" : "batch editor";
+        bool asked = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(box) << window;
+            asked = true;
+            EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No)) << window;
+            // Whatever follows is answered without a window.
+            setMessageAnswerer([](const Message&) { return MessageAnswer::Ok; });
+            QTest::keyClick(box, Qt::Key_Return);
+            if (box->isVisible()) box->done(QMessageBox::No);
+        });
+        click(deleteButton);
+        setMessageAnswerer({});
+        EXPECT_TRUE(asked) << window;
+        EXPECT_EQ(tresko.context->data.AlbumDB.scalar("SELECT count(*) FROM PhotoAlbum").toInt(), 5) << window;
+    }
 }
 
 TEST_F(DataEditorTest, TheRelationFilterNarrowsThePeopleAndStaysFromPhotoToPhoto) {

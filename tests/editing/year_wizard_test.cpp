@@ -452,7 +452,7 @@ TEST_F(YearWizardTest, AClickOnAYearWritesTheYearBoxAndLeavingThePhotoStoresIt) 
               1997);
 }
 
-TEST_F(YearWizardTest, TheEmptyLastRowWritesAnEmptyYearAndTheCloseBoxWritesNothing) {
+TEST_F(YearWizardTest, TheEmptyLastRowAndTheCloseBoxWriteNothing) {
     choose("Home", "Wedding", "*Bob");
     editor->Year->setText("1950");
     ASSERT_TRUE(runFindYear([&](YearWizard& wizard) { wizard.close(); }));
@@ -463,9 +463,10 @@ TEST_F(YearWizardTest, TheEmptyLastRowWritesAnEmptyYearAndTheCloseBoxWritesNothi
         const int last = grid->rowCount() - 1;
         grid->scrollToBottom();
         clickCell(grid, last, 0);
-        EXPECT_FALSE(wizard.isVisible());
+        EXPECT_TRUE(wizard.isVisible());
+        wizard.close();
     }));
-    EXPECT_EQ(editor->Year->text(), "");
+    EXPECT_EQ(editor->Year->text(), "1950");
 }
 
 TEST_F(YearWizardTest, ThePeopleListKeepsItsRelationFilter) {
