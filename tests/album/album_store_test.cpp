@@ -175,8 +175,9 @@ TEST_F(AlbumStoreTest, AnExitThatFailsAtAnyStepLosesNothing) {
         EXPECT_EQ(albumRows(album), "|Kept") << fault.what;
         EXPECT_FALSE(QFileInfo::exists(compactionTempPath(target))) << fault.what;
         // A backup that was written before the fault is complete too.
-        if (QFileInfo::exists(scratchProgram.backupDatabase()))
+        if (QFileInfo::exists(scratchProgram.backupDatabase())) {
             EXPECT_EQ(checkAlbumFile(scratchProgram.backupDatabase(), true), "") << fault.what;
+        }
 
         // And the next start opens it without a question.
         AlbumData next;
