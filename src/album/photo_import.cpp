@@ -16,6 +16,7 @@
 
 #include "platform/db/db_error.h"
 #include "platform/imaging/picture.h"
+#include "platform/program_folder.h"
 #include "album/album_data.h"
 #include "album/album_queries.h"
 #include "album/photo_paths.h"
@@ -158,6 +159,9 @@ int importPhotos(AlbumData& data, const PhotoPaths& paths, const QStringList& so
     const QString thumbnails = paths.folder().path(QStringLiteral("Thumbnails"));
     QDir().mkpath(photos);
     QDir().mkpath(thumbnails);
+    // Each photo added changes both folders: the lookup of the next photo's names must not
+    // list them again, or adding a photo would cost as much as the album is large.
+    const FoldersBeingWritten writing({photos, thumbnails});
     const QString tag = QStringLiteral("%1-%2").arg(QCoreApplication::applicationPid()).arg(reinterpret_cast<quintptr>(&sources));
 
     // JPEG sources only decode a thumbnail: many may run at once. Pictures decoded at full
@@ -231,7 +235,9 @@ int importPhotos(AlbumData& data, const PhotoPaths& paths, const QStringList& so
         const QString photo = paths.picture(pictureId);
         const QString thumbnail = paths.thumbnailFile(pictureId);
         const bool thumbnailPlaced = placeNew(prepared.thumbnailTemp, thumbnail);
+        if (thumbnailPlaced) writing.noteCreated(thumbnail);
         const bool photoPlaced = thumbnailPlaced && placeNew(prepared.photoTemp, photo);
+        if (photoPlaced) writing.noteCreated(photo);
         bool done = photoPlaced;
         QString failure = kNotWritten;
         if (done) {
@@ -249,6 +255,8 @@ int importPhotos(AlbumData& data, const PhotoPaths& paths, const QStringList& so
             // Only the files this import placed go: a name already taken kept its file.
             removeFiles({prepared.photoTemp, prepared.thumbnailTemp, photoPlaced ? photo : QString(),
                          thumbnailPlaced ? thumbnail : QString()});
+            if (photoPlaced) writing.noteRemoved(photo);
+            if (thumbnailPlaced) writing.noteRemoved(thumbnail);
             if (callbacks.failed) callbacks.failed(source, failure);
             continue;
         }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace tresko {
 
@@ -27,5 +28,29 @@ private:
 
 // Finds an existing path whose components match without regard to case; empty when none.
 QString findIgnoringCase(const QString& base, const QString& relative);
+
+// The lookup keeps each folder's names until the folder's modification time changes.
+// While one of these lives, the program is writing into its folders (files of its own
+// come and go there, half-made ones too): a lookup in them trusts the names it keeps,
+// kept true by the notes, rather than the folders' modification times, so a folder is
+// listed once however many files go in. When the last one ends the times are heeded
+// again, and a change from outside made meanwhile is seen at the next lookup.
+class FoldersBeingWritten {
+public:
+    explicit FoldersBeingWritten(QStringList folders);
+    ~FoldersBeingWritten();
+
+    // A file the program has just given its name to, or taken it from, in one of the folders.
+    void noteCreated(const QString& path) const;
+    void noteRemoved(const QString& path) const;
+    FoldersBeingWritten(const FoldersBeingWritten&) = delete;
+    FoldersBeingWritten& operator=(const FoldersBeingWritten&) = delete;
+
+private:
+    QStringList folders_;
+};
+
+// How many times the lookup has listed a folder; lets tests hold it to listing seldom.
+int folderListings();
 
 }  // namespace tresko

@@ -2,12 +2,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include "platform/message_box.h"
 #include "platform/program_folder.h"
 #include "album/album_data.h"
 #include "album/album_store.h"
+#include "album/photo_import.h"
+#include "album/photo_paths.h"
 #include "support/message_recorder.h"
+#include "support/pictures.h"
 #include "support/temp_program_folder.h"
 
 using namespace tresko;
@@ -41,6 +45,48 @@ TEST(PhotoImport, TheHalfMadeFilesOfAKilledImportAreClearedAtTheNextStart) {
     ASSERT_TRUE(store.start(askWith(nullptr)));
     for (const Case& c : cases) EXPECT_EQ(QFile::exists(folder.path(c.file)), !c.leftover) << c.file;
     EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST(PhotoImport, AddingPhotosListsTheAlbumsFoldersAsOftenWhateverTheirNumber) {
+    test::TempProgramFolder folder;
+    for (const char* name : {"Photos", "Thumbnails"}) {
+        for (int i = 0; i < 500; ++i) {
+            QFile file(folder.path(QStringLiteral("%1/kept-%2.jpg").arg(name).arg(i)));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+    }
+    // Number 1 is taken by a file whose name differs only in case.
+    ASSERT_TRUE(test::writeJpeg(folder.path("Photos/00001.JPG"), 40, 30));
+    QTemporaryDir sources;
+    QStringList pictures;
+    for (int i = 0; i < 7; ++i) {
+        pictures << sources.filePath(QStringLiteral("source%1.jpg").arg(i));
+        ASSERT_TRUE(test::writeJpeg(pictures.back(), 64, 48));
+    }
+    ProgramFolder program(folder.root());
+    AlbumData data;
+    AlbumStore store(program, data);
+    ASSERT_TRUE(store.start(askWith(nullptr)));
+    ASSERT_TRUE(store.openSharedRecordsets(askWith(nullptr)));
+    const PhotoPaths paths(program, [] { return std::vector<Volume>{}; });
+    const auto listingsFor = [&](const QStringList& added) {
+        const int before = folderListings();
+        EXPECT_EQ(importPhotos(data, paths, added, {}, {}), added.size());
+        return folderListings() - before;
+    };
+    const int one = listingsFor(pictures.mid(0, 1));
+    const int six = listingsFor(pictures.mid(1, 6));
+    EXPECT_EQ(six, one);
+    EXPECT_LE(six, 2);
+    EXPECT_FALSE(QFile::exists(folder.path("Photos/00001.jpg")));
+    EXPECT_TRUE(QFile::exists(folder.path("Photos/00008.jpg")));
+
+    // A file put in by someone else after the lookup listed the folder is passed over too.
+    ASSERT_TRUE(test::writeJpeg(folder.path("Photos/00009.JPG"), 40, 30));
+    listingsFor(pictures.mid(0, 1));
+    EXPECT_FALSE(QFile::exists(folder.path("Photos/00009.jpg")));
+    EXPECT_TRUE(QFile::exists(folder.path("Photos/00010.jpg")));
+    EXPECT_TRUE(QFile::exists(folder.path("Thumbnails/00010.jpg")));
 }
 
 }  // namespace

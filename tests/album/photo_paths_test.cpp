@@ -96,3 +96,39 @@ TEST(ProgramFolder, FindsFilesWhateverTheCaseOfTheirNames) {
     touch(folder.path("Photos/00001.Jpg"));
     EXPECT_EQ(findIgnoringCase(folder.root(), "Photos/00001.jpg"), folder.path("Photos/00001.Jpg"));
 }
+
+TEST(ProgramFolder, FilesTheProgramNotesAreKnownWithoutListingTheFolderAgain) {
+    test::TempProgramFolder folder(false);
+    touch(folder.path("Photos/00001.JPG"));
+    const auto find = [&](const char* relative) { return findIgnoringCase(folder.root(), relative); };
+    {
+        const FoldersBeingWritten writing({folder.path("Photos")});
+        EXPECT_EQ(find("Photos/00001.jpg"), folder.path("Photos/00001.JPG"));
+        const int listed = folderListings();
+
+        touch(folder.path("Photos/00002.JPG"));
+        writing.noteCreated(folder.path("Photos/00002.JPG"));
+        QFile::remove(folder.path("Photos/00001.JPG"));
+        writing.noteRemoved(folder.path("Photos/00001.JPG"));
+        EXPECT_EQ(find("Photos/00002.jpg"), folder.path("Photos/00002.JPG"));
+        EXPECT_EQ(find("Photos/00001.jpg"), QString());
+        EXPECT_EQ(folderListings(), listed);
+
+        // Two names of the same letters: either may be found, and once it goes, the other.
+        touch(folder.path("Photos/00002.Jpg"));
+        writing.noteCreated(folder.path("Photos/00002.Jpg"));
+        const QString first = find("Photos/00002.jpg");
+        ASSERT_TRUE(first == folder.path("Photos/00002.JPG") || first == folder.path("Photos/00002.Jpg")) << first.toStdString();
+        QFile::remove(first);
+        writing.noteRemoved(first);
+        const QString other = first == folder.path("Photos/00002.JPG") ? folder.path("Photos/00002.Jpg") : folder.path("Photos/00002.JPG");
+        EXPECT_EQ(find("Photos/00002.jpg"), other);
+        touch(folder.path("Photos/00003.JPG"));  // by someone else, seen once the writing is over
+    }
+    EXPECT_EQ(find("Photos/00003.jpg"), folder.path("Photos/00003.JPG"));
+
+    // A change from outside before the writing begins is seen during it.
+    touch(folder.path("Photos/00004.JPG"));
+    const FoldersBeingWritten writing({folder.path("Photos")});
+    EXPECT_EQ(find("Photos/00004.jpg"), folder.path("Photos/00004.JPG"));
+}
