@@ -5,7 +5,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cctype>
+#include <array>
 
 #include "platform/db/db_error.h"
 
@@ -24,27 +24,42 @@ const QCollator& nameCollator() {
     return collator;
 }
 
-bool isAscii(const unsigned char* text, int length) {
-    for (int i = 0; i < length; ++i) {
-        if (text[i] & 0x80) return false;
-    }
-    return true;
-}
-
 int collateNames(void*, int aLength, const void* a, int bLength, const void* b) {
     return compareNames(QString::fromUtf8(static_cast<const char*>(a), aLength),
                         QString::fromUtf8(static_cast<const char*>(b), bLength));
 }
 
-bool asciiContainsNoCase(const unsigned char* text, int textLength, const unsigned char* part,
-                         int partLength) {
-    if (partLength == 0) return true;
-    for (int start = 0; start + partLength <= textLength; ++start) {
-        int i = 0;
-        while (i < partLength && std::tolower(text[start + i]) == std::tolower(part[i])) ++i;
-        if (i == partLength) return true;
+// Each byte with the ASCII capitals made small; every other byte is itself.
+constexpr std::array<unsigned char, 256> kFolded = [] {
+    std::array<unsigned char, 256> table{};
+    for (int byte = 0; byte < 256; ++byte)
+        table[byte] = static_cast<unsigned char>(byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte);
+    return table;
+}();
+
+enum class Search { Found, Absent, NeedsUnicode };
+
+// Looks for an ASCII part in the UTF-8 text byte by byte, in one pass that also notes
+// whether the text is ASCII. A match found is a match whatever else the text holds;
+// none found in a text with other letters says nothing (the Kelvin sign folds to 'k').
+Search findAsciiPart(const unsigned char* text, int textLength, const unsigned char* part, int partLength) {
+    if (partLength == 0) return Search::Found;
+    const unsigned char first = kFolded[part[0]];
+    const int lastStart = textLength - partLength;
+    unsigned char seen = 0;
+    for (int start = 0; start <= lastStart; ++start) {
+        seen |= text[start];
+        if (kFolded[text[start]] != first) continue;
+        int i = 1;
+        while (i < partLength && kFolded[text[start + i]] == kFolded[part[i]]) ++i;
+        if (i == partLength) return Search::Found;
     }
-    return false;
+    for (int i = std::max(lastStart + 1, 0); i < textLength; ++i) seen |= text[i];
+    return seen & 0x80 ? Search::NeedsUnicode : Search::Absent;
+}
+
+bool isAscii(const unsigned char* text, int length) {
+    return std::none_of(text, text + length, [](unsigned char byte) { return byte & 0x80; });
 }
 
 void containsFunction(sqlite3_context* context, int, sqlite3_value** args) {
@@ -56,13 +71,13 @@ void containsFunction(sqlite3_context* context, int, sqlite3_value** args) {
     const int textLength = sqlite3_value_bytes(args[0]);
     const auto* part = sqlite3_value_text(args[1]);
     const int partLength = sqlite3_value_bytes(args[1]);
-    bool found;
-    if (isAscii(text, textLength) && isAscii(part, partLength)) {
-        found = asciiContainsNoCase(text, textLength, part, partLength);
-    } else {
-        found = containsText(QString::fromUtf8(reinterpret_cast<const char*>(text), textLength),
-                             QString::fromUtf8(reinterpret_cast<const char*>(part), partLength));
-    }
+    const Search search =
+        isAscii(part, partLength) ? findAsciiPart(text, textLength, part, partLength) : Search::NeedsUnicode;
+    const bool found =
+        search == Search::NeedsUnicode
+            ? containsText(QString::fromUtf8(reinterpret_cast<const char*>(text), textLength),
+                           QString::fromUtf8(reinterpret_cast<const char*>(part), partLength))
+            : search == Search::Found;
     sqlite3_result_int(context, found ? 1 : 0);
 }
 

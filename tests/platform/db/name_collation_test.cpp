@@ -42,6 +42,19 @@ TEST(NameCollation, ContainsMatchesTheTextLiterallyWithoutRegardToCase) {
         {"Grandma's house", "MA'S", true},
         {"Žofia a Ľuboš", "ĽUBOŠ", true},
         {"anything", "", true},
+        {"", "", true},
+        {"", "a", false},
+        {"ab", "abc", false},  // the part longer than the text
+        {"MiXeD CaSe", "xed cAS", true},
+        {"aaab", "AAB", true},  // a start that fails part-way is not skipped past
+        {"the end AT", "at", true},
+        {"abc", "%", false},
+        {"abc", "a_c", false},
+        {"Grüße aus Köln", "KÖLN", true},
+        {"Grüße aus Köln", "AUS", true},  // an ASCII part in a text with other letters
+        {"Grüße aus Köln", "bonn", false},
+        {"Müller", "mueller", false},
+        {"\u212A", "k", true},  // the Kelvin sign is a K without regard to case
     };
     Connection connection;
     connection.open(QStringLiteral(":memory:"), Connection::Mode::Create);
