@@ -36,6 +36,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <future>
 #include <limits>
 #include <optional>
 #include <spawn.h>
@@ -53,6 +54,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/recordset.h"
 #include "platform/db/transaction.h"
+#include "platform/imaging/background_decoding.h"
 #include "platform/imaging/picture.h"
 #include "platform/message_box.h"
 #include "platform/twips.h"
@@ -776,7 +778,8 @@ QSize pnmSize(const QString& path) {
 
 // Tresko: one page of the viewer as it fills its four tiles, each photo's size read
 // from its header, scaled into the tile keeping its proportions, and the photo decoded
-// at that size (turning the images into pixmaps needs a screen and is left out).
+// at that size, the four side by side as the viewer decodes them (turning the images
+// into pixmaps needs a screen and is left out).
 // The reference: djpeg run once per file, one after the other, writing to /dev/null.
 void viewerBench(const QString& pictures) {
     const QStringList files = addInputs(pictures).mid(0, kViewerPage);
@@ -799,8 +802,11 @@ void viewerBench(const QString& pictures) {
     auto tresko = [&] {
         QImage shownImages[kViewerPage];
         const auto start = Clock::now();
-        for (int k = 0; k < kViewerPage; ++k) {
-            shownImages[k] = tresko::loadPictureInBox(files[k], QSize(tile, tile));
+        {
+            tresko::PictureDecoder decoder(kViewerPage);
+            std::future<tresko::BoxedPicture> pictures[kViewerPage];
+            for (int k = 0; k < kViewerPage; ++k) pictures[k] = decoder.inBox(files[k], QSize(tile, tile));
+            for (int k = 0; k < kViewerPage; ++k) shownImages[k] = pictures[k].get().image;
         }
         const double seconds = secondsSince(start);
         decoded.clear();

@@ -27,6 +27,7 @@
 #include "platform/db/criteria.h"
 #include "platform/db/db_error.h"
 #include "platform/db/names_by_id.h"
+#include "platform/imaging/background_decoding.h"
 #include "platform/imaging/picture.h"
 #include "platform/message_box.h"
 #include "platform/multimedia/media_device.h"
@@ -294,6 +295,10 @@ void Viewer::FillViewerPage() {
     const QHash<qint64, QString> people =
         db::namesById(context_.data.rsAppearances, QStringLiteral("AppearancesID"), QStringLiteral("AppearancesNames"));
     QString problem;  // told once, after the page is drawn
+    // The page's pictures decode side by side while its rows are read.
+    PictureDecoder decoder(4);
+    const QSize box(twipsToPixels(kPhotoBox), twipsToPixels(kPhotoBox));
+    std::array<std::future<BoxedPicture>, 4> pictures;
     for (int k = 0; k < 4; ++k) {
         Shape1[k]->setProperty("selected", false);
         if (!photos.isOpen() || photos.eof()) {
@@ -307,14 +312,8 @@ void Viewer::FillViewerPage() {
             slotIds_[k] = pictureId;
             Image1[k]->setProperty("tag", pictureId);
             state.gPicPath = context_.paths.picture(pictureId);
-            const QString shownPath = context_.paths.shownPicture(pictureId);
-            // Decoded at the size the tile shows, never at the photo's own size.
-            QSize size;
-            state.gPicture = loadPictureInBox(shownPath, QSize(twipsToPixels(kPhotoBox), twipsToPixels(kPhotoBox)), &size);
-            setTwipsGeometry(Image1[k], photoBox(k));
-            FitImageItem(Image1[k], size.width(), size.height(), kPhotoBox, kPhotoBox);
-            Image1[k]->setPixmap(QPixmap::fromImage(state.gPicture));
-            Image1[k]->show();
+            // Decoded at the size the tile shows, never at the photo's own size; shown below.
+            pictures[k] = decoder.inBox(context_.paths.shownPicture(pictureId), box);
             Info[k]->show();
             Shape1[k]->show();
 
@@ -338,6 +337,15 @@ void Viewer::FillViewerPage() {
         }
         photos.moveNext();
         state.gViewerCount = k + 1;
+    }
+    for (int k = 0; k < 4; ++k) {
+        if (!pictures[k].valid()) continue;  // no photo, or its row could not be read
+        const BoxedPicture picture = pictures[k].get();
+        state.gPicture = picture.image;
+        setTwipsGeometry(Image1[k], photoBox(k));
+        FitImageItem(Image1[k], picture.natural.width(), picture.natural.height(), kPhotoBox, kPhotoBox);
+        Image1[k]->setPixmap(QPixmap::fromImage(picture.image));
+        Image1[k]->show();
     }
     clearSelectionFrames();
     const bool any = photos.isOpen() && photos.recordCount() > 0;

@@ -59,6 +59,18 @@ double photoEdge(double size, double view, double wanted) {
     return std::clamp(wanted, view - size, 0.0);
 }
 
+// The photo's size in the view at first: its own, or fitted by its longer side when
+// larger than the view (a wide picture takes the box's width).
+QSizeF shownTwips(QSize pixels) {
+    const QSizeF natural = pictureSizeInTwips(pixels);
+    if (natural.width() <= kInnerWidth && natural.height() <= kInnerHeight) return natural;
+    return fitImageRect(QRectF(0, 0, 8285, 6960), pixels.width(), pixels.height(), 8285, 6960).size();
+}
+
+QSize decodedSize(const QSizeF& twips) {
+    return twipsToPixels(QRectF(QPointF(), twips)).size();
+}
+
 }  // namespace
 
 Zoom::Zoom(AppContext& context, QWidget* parent) : QWidget(parent), context_(context) {
@@ -265,15 +277,9 @@ void Zoom::ShowZoomRecord() {
         pictureId_ = pictureId;
         state.gPicPath = context_.paths.picture(pictureId);
         const QString shownPath = context_.paths.shownPicture(pictureId);
-        const QSize size = pictureSize(shownPath);
-        const QSizeF natural = pictureSizeInTwips(size);
-        QSizeF shown = natural;
-        if (natural.width() > kInnerWidth || natural.height() > kInnerHeight) {
-            // Fitted by the longer side: a wide picture takes the box's width.
-            shown = fitImageRect(QRectF(0, 0, 8285, 6960), size.width(), size.height(), 8285, 6960).size();
-        }
+        const QSizeF shown = shownTwips(pictureSize(shownPath));
         // Decoded at the size shown; zooming in decodes again at the new size.
-        state.gPicture = loadPicture(shownPath, twipsToPixels(QRectF(QPointF(), shown)).size());
+        state.gPicture = nextPicture_.take(shownPath, decodedSize(shown));
         Image1->setPixmap(QPixmap::fromImage(state.gPicture));
         placePhoto(shown);
         Image1->show();
@@ -297,6 +303,7 @@ void Zoom::ShowZoomRecord() {
         Info->show();
         Label1->setText(QStringLiteral("%1 Of %2").arg(photos.absolutePosition()).arg(photos.recordCount()));
         photos.moveNext();
+        prepareNext();
     } catch (const db::DbError&) {
         Timer1->stop();
         Check1->setChecked(false);
@@ -305,6 +312,17 @@ void Zoom::ShowZoomRecord() {
         return;
     }
     QApplication::restoreOverrideCursor();
+}
+
+void Zoom::prepareNext() {
+    const db::Recordset& photos = context_.state.rsZoom;
+    if (photos.eof()) return;
+    try {
+        const QString path = context_.paths.shownPicture(photos.value(QStringLiteral("PictureID")).toString());
+        nextPicture_.prepare(path, decodedSize(shownTwips(pictureSize(path))));
+    } catch (const db::DbError&) {
+        // Nothing is prepared; showing that row reads it again and tells what is wrong.
+    }
 }
 
 void Zoom::next() {

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include "platform/imaging/background_decoding.h"
+
 class QCheckBox;
 class QCloseEvent;
 class QLabel;
@@ -72,6 +74,8 @@ protected:
 
 private:
     void buildControls();
+    // Decodes the photo after the one shown while it is looked at, for ">>" and the slide show.
+    void prepareNext();
     class FullScreen* fullScreen_ = nullptr;
     // Shows a photo just loaded at this size, at the view's start.
     void placePhoto(const QSizeF& twips);
@@ -89,6 +93,8 @@ private:
     QSizeF fittedTwips_;  // the size the photo was first shown at
     QPoint dragStart_;
     bool dragging_ = false;
+    // Last of the members: destroyed first, it waits for its decoding before the window goes.
+    PreparedPicture nextPicture_;
 };
 
 Zoom* loadedZoom(const WindowRegistry& windows);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -15,6 +16,7 @@
 #include "editing/data_editor.h"
 #include "editing/data_editor_openers.h"
 #include "platform/bound/bound_text.h"
+#include "platform/imaging/picture.h"
 #include "platform/twips.h"
 #include "shell/position_marker.h"
 #include "shell/start_page.h"
@@ -270,6 +272,58 @@ TEST_F(ViewerWindowTest, TheStartPagesListOpensASubAlbum) {
     EXPECT_EQ(viewer->txtYear[1]->text(), "1902");
     QTest::mouseClick(viewer->Command4, Qt::LeftButton);
     EXPECT_EQ(loadedViewer(tresko->context->windows), nullptr);
+}
+
+TEST_F(ViewerWindowTest, EachTileShowsItsOwnPictureWhateverTheOthersFiles) {
+    enum class File { Drawn, Broken, Missing };
+    const std::array<QColor, 4> colours = {QColor(220, 30, 30), QColor(30, 200, 40), QColor(40, 60, 220), QColor(230, 220, 40)};
+    struct Case {
+        const char* name;
+        std::array<File, 4> files;
+    };
+    const Case cases[] = {
+        {"four pictures", {File::Drawn, File::Drawn, File::Drawn, File::Drawn}},
+        {"a damaged file", {File::Drawn, File::Drawn, File::Broken, File::Drawn}},
+        {"a missing file and a damaged one", {File::Missing, File::Drawn, File::Drawn, File::Broken}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openAlbum(5);
+        for (int k = 0; k < 4; ++k) {
+            const QString path = tresko->folder.path(QString("Photos/%1.jpg").arg(k + 1, 5, 10, QChar('0')));
+            QFile::remove(path);
+            if (c.files[k] == File::Drawn) {
+                ASSERT_TRUE(test::writeJpeg(path, 640, 480, colours[k]));
+            }
+            if (c.files[k] == File::Broken) {
+                QFile broken(path);
+                ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+                broken.write("\xff\xd8\xff\xe0 not the rest of a JPEG");
+            }
+        }
+        Viewer* viewer = viewMasterAlbum();
+        ASSERT_TRUE(viewer);
+        const QSize box(twipsToPixels(3375), twipsToPixels(3375));
+        const QImage notFound = QPixmap::fromImage(loadPictureInBox(tresko->folder.path("Media/NotFound.gif"), box)).toImage();
+        for (int k = 0; k < 4; ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_EQ(viewer->txtYear[k]->text(), QString::number(1901 + k));
+            switch (c.files[k]) {
+            case File::Drawn:
+                EXPECT_TRUE(test::nearColour(test::drawnColour(viewer->Image1[k]->pixmap().toImage()), colours[k]));
+                EXPECT_EQ(viewer->Image1[k]->pixmap().size(), QSize(box.width(), box.width() * 3 / 4));
+                break;
+            case File::Broken: EXPECT_TRUE(viewer->Image1[k]->pixmap().isNull()); break;
+            case File::Missing: EXPECT_EQ(viewer->Image1[k]->pixmap().toImage(), notFound); break;
+            }
+        }
+        // The next page's one photo takes the first tile.
+        QTest::mouseClick(viewer->Command1, Qt::LeftButton);
+        EXPECT_EQ(viewer->txtYear[0]->text(), "1905");
+        EXPECT_FALSE(viewer->Image1[0]->pixmap().isNull());
+        EXPECT_FALSE(viewer->Info[1]->isVisible());
+        tresko.reset();
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -284,6 +285,38 @@ TEST_F(ZoomWindowTest, ASlideShowOfThreePhotosWraps) {
     zoom->Check1->setChecked(false);
     EXPECT_FALSE(zoom->Timer1->isActive());
     QTest::mouseClick(zoom->Command1, Qt::LeftButton);
+    EXPECT_EQ(loadedZoom(tresko.context->windows), nullptr);
+}
+
+TEST_F(ZoomWindowTest, TheNextPhotoDecodedAheadIsShownUnlessItsFileWasReplaced) {
+    const QColor red(220, 30, 30), green(30, 200, 40), blue(40, 60, 220);
+    ASSERT_TRUE(test::writeJpeg(tresko.folder.path("Photos/00002.jpg"), 456, 342, red));
+    ASSERT_TRUE(test::writeJpeg(tresko.folder.path("Photos/00003.jpg"), 1600, 1200, green));
+    Zoom* zoom = zoomOnTile(0);
+    ASSERT_TRUE(zoom);
+    QTest::mouseClick(zoom->Command2, Qt::LeftButton);
+    EXPECT_EQ(zoom->Label1->text(), "2 Of 3");
+    EXPECT_TRUE(test::nearColour(test::drawnColour(zoom->Image1->pixmap().toImage()), red));
+    EXPECT_EQ(zoom->Image1->pixmap().size(), QSize(456, 342));
+
+    // Photo 3 is being decoded ahead; its file is replaced by another of the same size meanwhile.
+    QTest::qWait(200);  // lets the decoding finish first, so that what it holds is out of date
+    const QString third = tresko.folder.path("Photos/00003.jpg");
+    ASSERT_TRUE(QFile::remove(third));
+    ASSERT_TRUE(test::writeJpeg(third, 1600, 1200, blue));
+    QFile replaced(third);
+    // A later modification time, as a replacement made later has: the clock's resolution does not matter.
+    ASSERT_TRUE(replaced.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(replaced.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    replaced.close();
+    QTest::mouseClick(zoom->Command2, Qt::LeftButton);
+    EXPECT_EQ(zoom->Label1->text(), "3 Of 3");
+    EXPECT_TRUE(test::nearColour(test::drawnColour(zoom->Image1->pixmap().toImage()), blue));
+
+    // Closing with the next photo being decoded leaves nothing behind that touches the window.
+    QTest::mouseClick(zoom->Command6, Qt::LeftButton);
+    QTest::mouseClick(zoom->Command1, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(loadedZoom(tresko.context->windows), nullptr);
 }
 

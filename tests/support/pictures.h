@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QString>
 
+#include <cstdlib>
+
 namespace tresko::test {
 
 // Writes a JPEG of the given size: a colour field with a diagonal, so that it is a real photo.
@@ -17,6 +19,17 @@ inline bool writeJpeg(const QString& path, int width, int height, QColor colour 
     painter.drawLine(0, 0, width, height);
     painter.end();
     return image.save(path, "JPEG", 90);
+}
+
+// The colour writeJpeg filled a picture with, read where its diagonal is not; invalid for no picture.
+inline QColor drawnColour(const QImage& image) {
+    return image.isNull() ? QColor() : image.pixelColor(image.width() / 4, image.height() * 3 / 4);
+}
+
+// Whether a colour read back from a JPEG is the one drawn, within its compression's error.
+inline bool nearColour(const QColor& shown, const QColor& drawn) {
+    return shown.isValid() && std::abs(shown.red() - drawn.red()) < 12 && std::abs(shown.green() - drawn.green()) < 12 &&
+           std::abs(shown.blue() - drawn.blue()) < 12;
 }
 
 }  // namespace tresko::test
