@@ -154,7 +154,9 @@ TEST(Picture, TheOwnReadersKeepTheAllocationLimitOfQtsReaders) {
                                            : image.save(path, "PNG"))
             << c.name;
         EXPECT_EQ(!loadPicture(path).isNull(), c.loads) << c.name;
-        if (!c.loads) EXPECT_EQ(pictureFailure(path), "too large") << c.name;
+        if (!c.loads) {
+            EXPECT_EQ(pictureFailure(path), "too large") << c.name;
+        }
     }
     QImageReader::setAllocationLimit(saved);
 }
