@@ -4,7 +4,8 @@
 // cost over the plain tools, whatever the machine.
 //   open  reading the six shared recordsets of the album into memory, against the six
 //         SELECTs in the sqlite3 tool
-//   exit  the exit's two compactions (album to backup and back), against two VACUUM INTO
+//   exit  the exit's backup (the album compacted into the backup, copied back), against
+//         two VACUUM INTO
 //   search  the search window's three kinds of search (a word of the description, a
 //         person, a range of years): the statement read into rsSearch plus the first
 //         page of 24 thumbnails decoded, against the same SELECT in the sqlite3 tool
@@ -267,8 +268,7 @@ public:
 
         auto tresko = [&] {
             const auto start = Clock::now();
-            tresko::compactAlbum(data, backup);
-            tresko::compactAlbum(backup, data);
+            tresko::compactAlbumAndBack(data, backup, {});
             return secondsSince(start);
         };
         auto reference = [&] {

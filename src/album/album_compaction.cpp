@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/sendfile.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <exception>
@@ -21,13 +23,31 @@ namespace tresko {
 
 namespace {
 
+QString lastError() {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// A file descriptor closed when it goes out of scope.
+class OpenFile {
+public:
+    OpenFile(const QString& path, int flags) : fd_(::open(QFile::encodeName(path).constData(), flags, 0644)) {
+        if (fd_ < 0) throw db::DbError(QStringLiteral("Could not open %1: %2").arg(path, lastError()));
+    }
+    ~OpenFile() { ::close(fd_); }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    int fd() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+void syncOpenFile(const OpenFile& file, const QString& path) {
+    if (::fsync(file.fd()) != 0) throw db::DbError(QStringLiteral("Could not write %1 to disk: %2").arg(path, lastError()));
+}
+
 void syncFile(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-    if (fd < 0) throw db::DbError(QStringLiteral("Could not open %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
-    const int rc = ::fsync(fd);
-    const int error = errno;
-    ::close(fd);
-    if (rc != 0) throw db::DbError(QStringLiteral("Could not write %1 to disk: %2").arg(path, QString::fromLocal8Bit(std::strerror(error))));
+    syncOpenFile(OpenFile(path, O_RDONLY), path);
 }
 
 void syncFolder(const QString& folder) {
@@ -85,7 +105,29 @@ QString writeCompactedCopy(const QString& source, const QString& target, const C
         connection.open(source, db::Connection::Mode::ReadWrite);
         connection.execute(QStringLiteral("VACUUM INTO ?"), {temp});
     }
+    if (fault) fault(CompactionStep::Sync, target);
     syncFile(temp);
+    return temp;
+}
+
+// A byte-for-byte copy of an already compacted source in the target's temporary file,
+// synced to disk: the same file a second VACUUM INTO would write, at the cost of a copy.
+QString writePlainCopy(const QString& source, const QString& target, const CompactionFault& fault) {
+    const QString temp = compactionTempPath(target);
+    removeQuietly(temp);
+    if (fault) fault(CompactionStep::Write, target);
+    const OpenFile from(source, O_RDONLY);
+    struct stat status {};
+    if (::fstat(from.fd(), &status) != 0) throw db::DbError(QStringLiteral("Could not open %1: %2").arg(source, lastError()));
+    const OpenFile to(temp, O_WRONLY | O_CREAT | O_EXCL);
+    for (off_t copied = 0; copied < status.st_size;) {
+        const ssize_t sent = ::sendfile(to.fd(), from.fd(), &copied, size_t(status.st_size - copied));
+        if (sent < 0 && errno == EINTR) continue;
+        if (sent < 0) throw db::DbError(QStringLiteral("Could not write %1: %2").arg(temp, lastError()));
+        if (sent == 0) throw db::DbError(QStringLiteral("Could not write %1: %2 ended early").arg(temp, source));
+    }
+    if (fault) fault(CompactionStep::Sync, target);
+    syncOpenFile(to, temp);
     return temp;
 }
 
@@ -107,8 +149,9 @@ void replaceWithCompactedCopy(const QString& temp, const QString& target, const 
     QFile::remove(target + QStringLiteral("-shm"));
     if (fault) fault(CompactionStep::Replace, target);
     if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0)
-        throw db::DbError(QStringLiteral("Could not replace %1: %2").arg(target, QString::fromLocal8Bit(std::strerror(errno))));
+        throw db::DbError(QStringLiteral("Could not replace %1: %2").arg(target, lastError()));
     syncFolder(QFileInfo(target).absolutePath());
+    if (fault) fault(CompactionStep::Replaced, target);
 }
 
 }  // namespace
@@ -128,19 +171,19 @@ void compactAlbumAndBack(const QString& album, const QString& backup, const std:
                          const CompactionFault& fault) {
     try {
         const QString backupTemp = writeCompactedCopy(album, backup, fault);
-        // The backup's check reads the copy while the working copy is compacted from it:
-        // neither writes it, and the check no longer adds to the exit's time.
+        // The backup's check reads the compacted file while the working copy is copied from
+        // it: neither writes it, and the copy is checked on its own before it is used.
         std::future<void> backupChecked =
             std::async(std::launch::async, [&] { checkCompactedCopy(backupTemp, backup, fault); });
         QString albumTemp;
-        std::exception_ptr compactionFailed;
+        std::exception_ptr copyFailed;
         try {
-            albumTemp = writeCompactedCopy(backupTemp, album, fault);
+            albumTemp = writePlainCopy(backupTemp, album, fault);
         } catch (...) {
-            compactionFailed = std::current_exception();
+            copyFailed = std::current_exception();
         }
         backupChecked.get();
-        if (compactionFailed) std::rethrow_exception(compactionFailed);
+        if (copyFailed) std::rethrow_exception(copyFailed);
         replaceWithCompactedCopy(backupTemp, backup, fault);
         if (backupWritten) backupWritten();
         checkCompactedCopy(albumTemp, album, fault);

@@ -8,17 +8,20 @@
 
 namespace tresko {
 
-// The moments of a compaction at which a test can make it fail.
-enum class CompactionStep { Write, Check, Replace };
+// The moments of a compaction at which a test can make it fail: before the copy is
+// written, once written but not yet synced, before it is checked, once checked (before
+// it takes the target's place), and once it has.
+enum class CompactionStep { Write, Sync, Check, Replace, Replaced };
 
 using CompactionFault = std::function<void(CompactionStep, const QString& target)>;
 
 // Writes a compacted copy of source to target. Throws DbError (target untouched) on failure.
 void compactAlbum(const QString& source, const QString& target, const CompactionFault& fault = {});
 
-// The exit's pair: compacts the album into the backup and the backup back into the
-// album. Each file is replaced only by a checked copy; backupWritten runs once the
-// backup is in place. Throws DbError; whatever was not yet replaced stays as it was.
+// The exit's pair: compacts the album into the backup, then copies that compacted file
+// back over the album. Each file is replaced only by a checked copy, the album only
+// after the backup; backupWritten runs once the backup is in place. Throws DbError;
+// whatever was not yet replaced stays as it was.
 void compactAlbumAndBack(const QString& album, const QString& backup, const std::function<void()>& backupWritten,
                          const CompactionFault& fault = {});
 

@@ -5,6 +5,9 @@
 #include <QProgressBar>
 #include <QSignalSpy>
 
+#include <memory>
+#include <mutex>
+
 #include "platform/db/db_error.h"
 #include "platform/message_box.h"
 #include "platform/program_folder.h"
@@ -35,6 +38,15 @@ QString albumRows(const QString& path) {
         .scalar(QStringLiteral("SELECT ifnull((SELECT group_concat(PictureID || ':' || ifnull(Description, '-')) FROM PhotoAlbum), '') || '|' || "
                                "ifnull((SELECT group_concat(EventName) FROM Events), '')"))
         .toString();
+}
+
+// Starts, and adds the event "Kept" through the shared recordsets.
+void startAndAddAnEvent(AlbumStore& store, AlbumData& data) {
+    ASSERT_TRUE(store.start(askWith(nullptr)));
+    ASSERT_TRUE(store.openSharedRecordsets(askWith(nullptr)));
+    data.rsEvents.addNew();
+    data.rsEvents.setValue("EventName", QStringLiteral("Kept"));
+    data.rsEvents.update();
 }
 
 class AlbumStoreTest : public ::testing::Test {
@@ -140,11 +152,15 @@ TEST_F(AlbumStoreTest, AnExitThatFailsAtAnyStepLosesNothing) {
         {"before closing", ExitStep::CloseAlbum, {}, true},
         {"before compacting", ExitStep::Compact, {}, true},
         {"writing the backup", {}, CompactionStep::Write, true},
+        {"syncing the backup", {}, CompactionStep::Sync, true},
         {"checking the backup", {}, CompactionStep::Check, true},
         {"replacing the backup", {}, CompactionStep::Replace, true},
+        {"once the backup is replaced", {}, CompactionStep::Replaced, true},
         {"writing the working copy", {}, CompactionStep::Write, false},
+        {"syncing the working copy", {}, CompactionStep::Sync, false},
         {"checking the working copy", {}, CompactionStep::Check, false},
         {"replacing the working copy", {}, CompactionStep::Replace, false},
+        {"once the working copy is replaced", {}, CompactionStep::Replaced, false},
     };
     for (const Fault& fault : faults) {
         test::TempProgramFolder scratch;
@@ -152,11 +168,7 @@ TEST_F(AlbumStoreTest, AnExitThatFailsAtAnyStepLosesNothing) {
         AlbumData scratchData;
         AlbumStore scratchStore(scratchProgram, scratchData);
         MessageRecorder messages;
-        ASSERT_TRUE(scratchStore.start(askWith(nullptr)));
-        ASSERT_TRUE(scratchStore.openSharedRecordsets(askWith(nullptr)));
-        scratchData.rsEvents.addNew();
-        scratchData.rsEvents.setValue("EventName", QStringLiteral("Kept"));
-        scratchData.rsEvents.update();
+        ASSERT_NO_FATAL_FAILURE(startAndAddAnEvent(scratchStore, scratchData));
         const QString target = fault.intoBackup ? scratchProgram.backupDatabase() : scratchProgram.albumDatabase();
         scratchStore.setExitFault([&](ExitStep step) {
             if (fault.exitStep && *fault.exitStep == step) throw db::DbError("injected");
@@ -185,6 +197,46 @@ TEST_F(AlbumStoreTest, AnExitThatFailsAtAnyStepLosesNothing) {
         MessageRecorder none;
         EXPECT_TRUE(nextStore.start(askWith(nullptr))) << fault.what;
         EXPECT_TRUE(none.messages.empty()) << fault.what;
+    }
+}
+
+// A kill leaves the files as they are at that moment, half-written copies included: each
+// moment is kept as a copy of the album and backup folders, and each copy must start.
+TEST_F(AlbumStoreTest, AnExitKilledAtAnyMomentLosesNothing) {
+    MessageRecorder messages;
+    ASSERT_NO_FATAL_FAILURE(startAndAddAnEvent(store, data));
+
+    struct Moment {
+        QString what;
+        std::unique_ptr<test::TempProgramFolder> files;
+    };
+    std::vector<Moment> moments;
+    std::mutex momentsTaken;  // the backup is checked on a thread of its own
+    store.setCompactionFault([&](CompactionStep step, const QString& into) {
+        auto files = std::make_unique<test::TempProgramFolder>(false);
+        for (const char* sub : {"Data", "Backup"}) {
+            const QDir from(folder.path(sub));
+            for (const QString& name : from.entryList(QDir::Files))
+                QFile::copy(from.filePath(name), files->path(QStringLiteral("%1/%2").arg(sub, name)));
+        }
+        const std::lock_guard lock(momentsTaken);
+        moments.push_back({QStringLiteral("step %1 into %2").arg(int(step)).arg(into), std::move(files)});
+    });
+    ProgressWindow progress;
+    ASSERT_TRUE(store.shutDown(progress, askWith(nullptr)));
+    EXPECT_EQ(moments.size(), 10u);  // every step, into the backup and into the working copy
+
+    for (const Moment& moment : moments) {
+        const ProgramFolder killed(moment.files->root());
+        AlbumData next;
+        AlbumStore nextStore(killed, next);
+        MessageRecorder none;
+        EXPECT_TRUE(nextStore.start(askWith(nullptr))) << moment.what.toStdString();
+        EXPECT_TRUE(none.messages.empty()) << moment.what.toStdString();
+        next.AlbumDB.close();
+        EXPECT_EQ(albumRows(killed.albumDatabase()), "|Kept") << moment.what.toStdString();
+        for (const QString& file : {killed.albumDatabase(), killed.backupDatabase()})
+            EXPECT_FALSE(QFileInfo::exists(compactionTempPath(file))) << moment.what.toStdString();
     }
 }
 
