@@ -51,6 +51,8 @@ void syncFile(const QString& path) {
 }
 
 void syncFolder(const QString& folder) {
+    // Best effort: the rename is already done and the file itself was synced, so a folder
+    // that cannot be synced (some file systems refuse it) costs at most the rename's durability.
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
     if (fd < 0) return;
     ::fsync(fd);
