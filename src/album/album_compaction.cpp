@@ -46,6 +46,8 @@ void syncOpenFile(const OpenFile& file, const QString& path) {
     if (::fsync(file.fd()) != 0) throw db::DbError(QStringLiteral("Could not write %1 to disk: %2").arg(path, lastError()));
 }
 
+}  // namespace
+
 void syncFile(const QString& path) {
     syncOpenFile(OpenFile(path, O_RDONLY), path);
 }
@@ -58,6 +60,8 @@ void syncFolder(const QString& folder) {
     ::fsync(fd);
     ::close(fd);
 }
+
+namespace {
 
 void removeQuietly(const QString& path) {
     QFile::remove(path);

@@ -31,6 +31,12 @@ QString compactionTempPath(const QString& target);
 // Removes temporary files an interrupted compaction left beside target.
 void removeCompactionLeftovers(const QString& target);
 
+// Writes the file to disk. Throws DbError when it cannot.
+void syncFile(const QString& path);
+
+// Writes a folder's entries (a rename into it) to disk, where the file system allows it.
+void syncFolder(const QString& folder);
+
 // Runs PRAGMA quick_check (or integrity_check when full) on a file; empty when sound,
 // otherwise what was found.
 QString checkAlbumFile(const QString& path, bool full = false);

@@ -9,6 +9,7 @@
 #include "platform/program_folder.h"
 #include "album/album_data.h"
 #include "album/album_queries.h"
+#include "album/clean_exit_mark.h"
 #include "album/photo_import.h"
 
 namespace tresko {
@@ -50,9 +51,16 @@ bool AlbumStore::start(const Ask& ask) {
 
 bool AlbumStore::openAlbum(const Ask& ask) {
     const QString album = folder_.albumDatabase();
+    // The mark goes before anything can write to the album, so a session that ends without
+    // an exit leaves none and the next start checks the whole file.
+    const bool untouchedSinceCleanExit = takeCleanExitMark(album);
     QString lost = QStringLiteral("Your photo album database could not be found.");
     if (QFileInfo::exists(album)) {
-        const QString problems = checkAlbumFile(album);
+        QString problems;
+        if (!untouchedSinceCleanExit) {
+            ++albumChecks_;
+            problems = checkAlbumFile(album);
+        }
         if (problems.isEmpty()) {
             try {
                 data_.AlbumDB.open(album, db::Connection::Mode::ReadWrite);
@@ -169,6 +177,8 @@ bool AlbumStore::shutDown(ProgressReport& progress, const Ask& ask) {
                 progress.setValue(75);
             },
             compactionFault_);
+        // Last, once both files are in place: it vouches for the album the next start opens.
+        writeCleanExitMark(album);
         progress.setValue(100);
         done = true;
     } catch (const db::DbError& error) {

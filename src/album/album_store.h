@@ -38,6 +38,8 @@ public:
     void setExitFault(ExitFault fault) { exitFault_ = std::move(fault); }
     void setCompactionFault(CompactionFault fault) { compactionFault_ = std::move(fault); }
     void setMigrationFault(MigrationFault fault) { migrationFault_ = std::move(fault); }
+    // How many times a start has checked the whole album file, for tests.
+    int albumChecks() const { return albumChecks_; }
 
 private:
     bool openAlbum(const Ask& ask);
@@ -53,6 +55,7 @@ private:
     ExitFault exitFault_;
     CompactionFault compactionFault_;
     MigrationFault migrationFault_;
+    int albumChecks_ = 0;
 };
 
 }  // namespace tresko

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProgressBar>
 #include <QSignalSpy>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -15,6 +18,7 @@
 #include "album/album_compaction.h"
 #include "album/album_data.h"
 #include "album/album_store.h"
+#include "album/clean_exit_mark.h"
 #include "support/message_recorder.h"
 #include "support/temp_program_folder.h"
 
@@ -334,6 +338,118 @@ TEST_F(AlbumStoreTest, DamagedAlbumIsSetAsideUnderANewNameAndTheRestoreOffered) 
     EXPECT_EQ(again.rsPhotoAlbum.recordCount(), 1);
 }
 
+TEST_F(AlbumStoreTest, AStartAfterACleanExitSkipsTheCheckOnceAndAKilledSessionIsCheckedAgain) {
+    MessageRecorder messages;
+    const QString mark = cleanExitMarkPath(program.albumDatabase());
+    startAndEdit();
+    EXPECT_EQ(store.albumChecks(), 1);  // a new program folder has no mark
+    bool exited = false;
+    exitAndRecordBar(&exited);
+    ASSERT_TRUE(exited);
+    EXPECT_TRUE(QFileInfo::exists(mark));
+
+    AlbumData again;
+    AlbumStore restart(program, again);
+    ASSERT_NO_FATAL_FAILURE(startAndAddAnEvent(restart, again));
+    EXPECT_EQ(restart.albumChecks(), 0);
+    EXPECT_FALSE(QFileInfo::exists(mark));  // gone before the session could write
+    EXPECT_EQ(again.rsPhotoAlbum.recordCount(), 1);
+    again.AlbumDB.close();  // killed: no exit, so no mark
+
+    AlbumData afterKill;
+    AlbumStore third(program, afterKill);
+    ASSERT_TRUE(third.start(askWith(nullptr)));
+    EXPECT_EQ(third.albumChecks(), 1);
+    afterKill.AlbumDB.close();
+    EXPECT_EQ(albumRows(program.albumDatabase()), "HD00001:Grandpa's 80th|Birthday,Kept");
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+// Anything that may have changed the album since the exit wrote its mark makes the start
+// check the whole file, and a damaged one is still found.
+TEST_F(AlbumStoreTest, AnAlbumChangedAfterACleanExitIsCheckedAtStart) {
+    struct Case {
+        const char* what;
+        std::function<void(const QString& album, const QString& mark)> change;
+        bool damaged;
+    };
+    const auto setModified = [](const QString& path, const QDateTime& when) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime));
+    };
+    const std::vector<Case> cases = {
+        {"bytes appended",
+         [](const QString& album, const QString&) {
+             QFile file(album);
+             ASSERT_TRUE(file.open(QIODevice::Append));
+             file.write(QByteArray(100, '\0'));
+         },
+         false},
+        {"touched back to its own time",
+         [&](const QString& album, const QString&) { setModified(album, QFileInfo(album).lastModified()); }, false},
+        {"a -wal beside it",
+         [](const QString& album, const QString&) {
+             QFile wal(album + "-wal");
+             ASSERT_TRUE(wal.open(QIODevice::WriteOnly));
+         },
+         false},
+        {"an unreadable mark",
+         [](const QString&, const QString& mark) {
+             QFile file(mark);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             file.write("??");
+         },
+         false},
+        {"replaced by a damaged file of the same size and time",
+         [&](const QString& album, const QString&) {
+             const QFileInfo before(album);
+             const QDateTime modified = before.lastModified();
+             QFile damaged(album + ".new");
+             ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+             damaged.write(QByteArray("SQLite format 3") + QByteArray(int(before.size()) - 15, '\x07'));
+             damaged.close();
+             ASSERT_TRUE(QFile::remove(album));
+             ASSERT_TRUE(QFile::rename(album + ".new", album));
+             setModified(album, modified);
+             ASSERT_EQ(QFileInfo(album).size(), before.size());
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        test::TempProgramFolder scratch;
+        const ProgramFolder scratchProgram(scratch.root());
+        const QString album = scratchProgram.albumDatabase();
+        const QString mark = cleanExitMarkPath(album);
+        {
+            AlbumData first;
+            AlbumStore exiting(scratchProgram, first);
+            MessageRecorder none;
+            ASSERT_NO_FATAL_FAILURE(startAndAddAnEvent(exiting, first));
+            ProgressWindow progress;
+            ASSERT_TRUE(exiting.shutDown(progress, askWith(nullptr))) << c.what;
+        }
+        ASSERT_TRUE(QFileInfo::exists(mark)) << c.what;
+        ASSERT_NO_FATAL_FAILURE(c.change(album, mark)) << c.what;
+
+        AlbumData next;
+        AlbumStore restart(scratchProgram, next);
+        MessageRecorder messages(MessageAnswer::Yes);
+        ASSERT_TRUE(restart.start(askWith(nullptr))) << c.what;
+        EXPECT_EQ(restart.albumChecks(), 1) << c.what;
+        EXPECT_FALSE(QFileInfo::exists(mark)) << c.what;
+        if (c.damaged) {
+            ASSERT_EQ(messages.messages.size(), 1u) << c.what;
+            EXPECT_EQ(messages.messages.front().title, "Database not found") << c.what;
+            EXPECT_TRUE(messages.messages.front().text.contains("damaged")) << c.what;
+        } else {
+            EXPECT_TRUE(messages.messages.empty()) << c.what;
+        }
+        next.AlbumDB.close();
+        EXPECT_EQ(albumRows(album), "|Kept") << c.what;
+    }
+}
+
 TEST(CreateDatabases, AMissingAlbumWithADamagedCopyBesideItIsLeftToTheProgram) {
     test::TempProgramFolder scratch;
     const ProgramFolder program(scratch.root());
@@ -371,6 +487,18 @@ TEST_F(AlbumStoreTest, LeftoversOfAnInterruptedExitAreClearedAtStart) {
     leftover.close();
     ASSERT_TRUE(store.start(askWith(nullptr)));
     EXPECT_FALSE(leftover.exists());
+}
+
+TEST_F(AlbumStoreTest, AMarkLeftHalfWrittenByAKilledExitIsClearedAndTheAlbumChecked) {
+    MessageRecorder messages;
+    const QString half = cleanExitMarkPath(program.albumDatabase()) + ".writing";
+    QFile leftover(half);
+    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+    leftover.write("album");
+    leftover.close();
+    ASSERT_TRUE(store.start(askWith(nullptr)));
+    EXPECT_EQ(store.albumChecks(), 1);
+    EXPECT_FALSE(QFileInfo::exists(half));
 }
 
 }  // namespace

@@ -1,0 +1,79 @@
+#include "album/clean_exit_mark.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <sys/stat.h>
+
+#include "album/album_compaction.h"
+#include "platform/db/db_error.h"
+
+namespace tresko {
+
+namespace {
+
+QString writingPath(const QString& mark) {
+    return mark + QStringLiteral(".writing");
+}
+
+// What any change to the file alters: which file it is, its size and its times (the
+// change time moves with every write and cannot be set back by hand).
+QByteArray fileState(const QString& path) {
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0) return QByteArrayLiteral("none");
+    QByteArray state;
+    for (const long long value : {(long long)status.st_dev, (long long)status.st_ino, (long long)status.st_size,
+                                  (long long)status.st_mtim.tv_sec, (long long)status.st_mtim.tv_nsec,
+                                  (long long)status.st_ctim.tv_sec, (long long)status.st_ctim.tv_nsec})
+        state += QByteArray::number(value) + ' ';
+    return state;
+}
+
+QByteArray albumState(const QString& album) {
+    return "album " + fileState(album) + "\nwal " + fileState(album + QStringLiteral("-wal")) + '\n';
+}
+
+}  // namespace
+
+QString cleanExitMarkPath(const QString& album) {
+    return album + QStringLiteral(".clean-exit");
+}
+
+void writeCleanExitMark(const QString& album) {
+    const QString mark = cleanExitMarkPath(album);
+    const QString temp = writingPath(mark);
+    const QByteArray state = albumState(album);
+    QFile file(temp);
+    bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(state) == state.size();
+    file.close();
+    try {
+        if (written) syncFile(temp);
+    } catch (const db::DbError&) {
+        written = false;  // an unsynced mark could outlive a crash that lost the album's last writes
+    }
+    if (written && std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(mark).constData()) == 0) {
+        syncFolder(QFileInfo(mark).absolutePath());
+        return;
+    }
+    // Silence is right: without a mark the next start checks the whole album, as after a crash.
+    QFile::remove(temp);
+}
+
+bool takeCleanExitMark(const QString& album) {
+    const QString mark = cleanExitMarkPath(album);
+    // An exit killed while writing its mark did not finish: what it left vouches for nothing.
+    QFile::remove(writingPath(mark));
+    QFile file(mark);
+    if (!file.exists()) return false;
+    const QByteArray recorded = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    file.close();
+    // A mark left in place could vouch after a crash of this session, so one that cannot be
+    // removed is not trusted, and its removal is on disk before the album is opened.
+    if (!file.remove()) return false;
+    syncFolder(QFileInfo(mark).absolutePath());
+    return !recorded.isEmpty() && recorded == albumState(album);
+}
+
+}  // namespace tresko
