@@ -25,6 +25,7 @@ void AlbumData::openSharedRecordsets() {
 void AlbumData::showAllPeople() {
     rsAppearances.close();
     rsAppearances.open(queries::allPeople());
+    emit notifier.allPeopleShown();
 }
 
 }  // namespace tresko

@@ -29,8 +29,8 @@ signals:
     void photosChanged(const tresko::PhotoEdits& edits);
     // An event, place or person was added, renamed or removed.
     void namesChanged(tresko::NameKind kind);
-    // An editor that narrowed the people while it was open gave them all back
-    // (rsAppearances holds every person again): lists of names can be read again.
+    // rsAppearances holds every person again (windows narrow it to a family): lists of
+    // names can be read again.
     void allPeopleShown();
     // A sub-album was created, renamed or deleted; rsSubAlbums has been read again.
     void subAlbumsChanged();

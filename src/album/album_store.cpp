@@ -27,13 +27,17 @@ bool AlbumStore::start(const Ask& ask) {
                                 .arg(folder_.backupFolder()), MessageIcon::Critical, MessageButtons::Ok});
         return false;
     }
+    // The mark goes before anything can write to the album, so a session that ends without
+    // an exit leaves none and the next start checks the whole file.
+    const bool untouchedSinceCleanExit = takeCleanExitMark(folder_.albumDatabase());
     // An exit that was cut short may have left its half-written copies behind.
     removeCompactionLeftovers(folder_.albumDatabase());
     removeCompactionLeftovers(folder_.backupDatabase());
-    // And an import that was cut short, its half-made photos.
-    removeImportLeftovers(folder_);
+    // And an import that was cut short, its half-made photos: only a session that ended
+    // without its exit can leave them, so the large photo folders are read for them only then.
+    if (!untouchedSinceCleanExit) removeImportLeftovers(folder_);
 
-    if (!openAlbum(ask)) return false;
+    if (!openAlbum(ask, untouchedSinceCleanExit)) return false;
 
     const QString help = folder_.helpDatabase();
     try {
@@ -49,11 +53,8 @@ bool AlbumStore::start(const Ask& ask) {
     return true;
 }
 
-bool AlbumStore::openAlbum(const Ask& ask) {
+bool AlbumStore::openAlbum(const Ask& ask, bool untouchedSinceCleanExit) {
     const QString album = folder_.albumDatabase();
-    // The mark goes before anything can write to the album, so a session that ends without
-    // an exit leaves none and the next start checks the whole file.
-    const bool untouchedSinceCleanExit = takeCleanExitMark(album);
     QString lost = QStringLiteral("Your photo album database could not be found.");
     if (QFileInfo::exists(album)) {
         QString problems;

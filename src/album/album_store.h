@@ -42,7 +42,8 @@ public:
     int albumChecks() const { return albumChecks_; }
 
 private:
-    bool openAlbum(const Ask& ask);
+    // The whole-file check is left out for an album untouched since a clean exit.
+    bool openAlbum(const Ask& ask, bool untouchedSinceCleanExit);
     bool restoreFromBackup(const Ask& ask);
     // Migrates the open album when an earlier build made it, after making sure a backup
     // exists. False, after a message and with the album closed as it was, on failure.

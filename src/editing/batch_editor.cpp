@@ -250,9 +250,7 @@ void BatchEdit::done(int result) {
         context_.data.showAllPeople();
     } catch (const db::DbError& error) {
         showMessage(this, error.message(), windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
-        return;
     }
-    emit context_.data.notifier.allPeopleShown();
 }
 
 }  // namespace tresko

@@ -25,6 +25,8 @@ constexpr double kSmallestPoints = 5;
 // The font size a caption was last fitted with; a font of another size was set by its window.
 const char* const kFittedProperty = "captionFittedPoints";
 const char* const kBaseProperty = "captionBasePoints";
+// What the caption was last fitted for: its text, the control's width and its window's size.
+const char* const kFittedForProperty = "captionFittedFor";
 
 QString captionOf(const QWidget* control) {
     if (auto* button = qobject_cast<const QAbstractButton*>(control)) return button->text();
@@ -84,10 +86,15 @@ void fitCaption(QWidget* control) {
     if (!fitted.isValid() || fitted.toDouble() != font.pointSizeF()) control->setProperty(kBaseProperty, font.pointSizeF());
     const double base = control->property(kBaseProperty).toDouble();
     if (base <= 0) return;  // a font in pixels: a size the window chose for itself
+    // Paints come often; a caption is measured again only when something it depends on changed.
+    const QString fittedFor = QStringLiteral("%1\n%2\n%3").arg(control->width()).arg(base).arg(caption);
+    if (control->property(kFittedForProperty).toString() == fittedFor) return;
+    control->setProperty(kFittedForProperty, fittedFor);
     double points = base;
     font.setPointSizeF(points);
     const double smallest = shownPoints(kSmallestPoints);
-    while (points > smallest && textWidth(font, caption) > roomFor(control, caption, textWidth(font, caption))) {
+    for (int width = textWidth(font, caption); points > smallest && width > roomFor(control, caption, width);
+         width = textWidth(font, caption)) {
         points = std::max(smallest, points - 0.25);
         font.setPointSizeF(points);
     }
