@@ -220,7 +220,7 @@ public:
         namespace queries = tresko::queries;
         const QString selects = QStringList{queries::events(), queries::wholeAlbum(), queries::places(),
                                             queries::allPeople(), queries::subAlbums(),
-                                            QStringLiteral("SELECT * FROM ") + queries::subAlbumPhotosTable()}
+                                            QStringLiteral("SELECT * FROM SubAlbumPhotos")}
                                     .join(u';') + u';';
         const QStringList arguments = withNamesCollation() + QStringList{album_, selects};
 

@@ -15,11 +15,14 @@ std::array<db::Recordset*, 6> AlbumData::recordsets() {
 
 void AlbumData::openSharedRecordsets() {
     rsEvents.open(queries::events());
-    rsPhotoAlbum.open(queries::wholeAlbum());
     rsPlaces.open(queries::places());
     rsAppearances.open(queries::allPeople());
     rsSubAlbums.open(queries::subAlbums());
-    rsSubAlbumPhotos.open(queries::subAlbumPhotosTable(), db::CommandType::Table);
+}
+
+void AlbumData::openWholeAlbum() {
+    rsPhotoAlbum.close();
+    rsPhotoAlbum.open(queries::wholeAlbum());
 }
 
 void AlbumData::showAllPeople() {

@@ -32,8 +32,13 @@ public:
 
     // The shared recordsets in collection order.
     std::array<db::Recordset*, 6> recordsets();
-    // Opens each shared recordset on its own source, in collection order. Throws DbError.
+    // Opens the four lists the windows choose from (events, places, people, sub-albums) on
+    // their own sources. The photos and the sub-albums' memberships are read by the window
+    // that needs them (openWholeAlbum, or a query of its own), so that a start costs the
+    // same whatever the album's size. Throws DbError.
     void openSharedRecordsets();
+    // Reads every photo into rsPhotoAlbum, in PictureID order, on its first row. Throws DbError.
+    void openWholeAlbum();
     // Gives rsAppearances back every person (windows narrow it to a family). Throws DbError.
     void showAllPeople();
 };

@@ -32,7 +32,6 @@ QString familyMembersAsStored() { return QStringLiteral("Select * From Appearanc
 
 QString subAlbums() { return QStringLiteral("SELECT * From SubAlbums Order By AlbumName COLLATE NAMES "); }
 
-QString subAlbumPhotosTable() { return QStringLiteral("SubAlbumPhotos"); }
 
 QString helpTexts() { return QStringLiteral("SELECT * FROM Help"); }
 

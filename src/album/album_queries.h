@@ -37,7 +37,6 @@ QString allPeople();
 QString peopleOfRelation(int relationId);  // a family member and the people related to them
 QString familyMembersAsStored();            // the family members, unsorted: the data editor's first list
 QString subAlbums();
-QString subAlbumPhotosTable();
 QString helpTexts();
 
 // The family members (relation 0) by name, as (name, AppearancesID). Throws DbError.

@@ -34,9 +34,10 @@ struct ImportCallbacks {
     std::function<void(const QString& message)> stopped;
 };
 
-// Adds the sources in list order to rsPhotoAlbum (the whole album in PictureID order)
-// and returns how many were added. rsPhotoAlbum ends on the row added last. Sources in
-// the album's own Photos and Thumbnails folders are refused.
+// Adds the sources in list order to rsPhotoAlbum, open on the whole album in PictureID
+// order as the data editor holds it, and returns how many were added. rsPhotoAlbum ends
+// on the row added last. Sources in the album's own Photos and Thumbnails folders are
+// refused.
 int importPhotos(AlbumData& data, const PhotoPaths& paths, const QStringList& sources, const ImportOptions& options,
                  const ImportCallbacks& callbacks);
 

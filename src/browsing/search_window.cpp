@@ -567,6 +567,8 @@ Search* loadedSearch(const WindowRegistry& windows) {
 Search* openSearch(AppContext& context, MDIForm1& mainWindow) {
     Search* search = loadedSearch(context.windows);
     if (!search) search = new Search(context, &mainWindow);
+    // The photos the opener shows; the whole album when no window has read the photos yet.
+    if (!context.data.rsPhotoAlbum.isOpen()) context.data.openWholeAlbum();
     context.state.rsSearch.cloneFrom(context.data.rsPhotoAlbum);
     mainWindow.showToolWindow(search);
     return search;

@@ -423,7 +423,7 @@ void AddSubAlbum::deleteAlbum() {
             const QSignalBlocker quiet(SubAlbumList);
             context_.data.rsSubAlbums.requery();
             SubAlbumList->setCurrentRow(-1);
-            context_.data.rsSubAlbumPhotos.requery();
+            if (context_.data.rsSubAlbumPhotos.isOpen()) context_.data.rsSubAlbumPhotos.requery();
         } catch (const db::DbError& error) {
             warn(QStringLiteral("The sub-album was deleted, but the list could not be read again:\n%1").arg(error.message()),
                  kDeleteTitle);

@@ -13,7 +13,6 @@
 
 #include <cmath>
 
-#include "album/album_queries.h"
 #include "album/selected_search_rows.h"
 #include "editing/data_editor.h"
 #include "editing/data_editor_openers.h"
@@ -195,8 +194,7 @@ void BatchEdit::editSeparately(const QStringList& pictureIds) {
     if (!mainWindow_) return;
     db::Recordset& photos = context_.data.rsPhotoAlbum;
     try {
-        photos.close();
-        photos.open(queries::wholeAlbum());
+        context_.data.openWholeAlbum();
         photos.setFilter(db::Criteria::in(QStringLiteral("PictureID"), pictureIds));
     } catch (const db::DbError& error) {
         showMessage(this, error.message(), windowTitle(), MessageButtons::Ok, MessageIcon::Warning);

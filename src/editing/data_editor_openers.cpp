@@ -8,7 +8,6 @@
 
 #include <functional>
 
-#include "album/album_queries.h"
 #include "editing/data_editor.h"
 #include "platform/db/db_error.h"
 #include "platform/message_box.h"
@@ -45,8 +44,7 @@ void openOnWholeAlbum(AppContext& context, MDIForm1& mainWindow, const std::func
     try {
         // What an open editor still holds for its row is kept first, or the user is told.
         if (photos.isOpen()) photos.saveRow();
-        photos.close();
-        photos.open(queries::wholeAlbum());
+        context.data.openWholeAlbum();
         place(photos);
     } catch (const db::DbError& error) {
         showMessage(&mainWindow, error.message(), QStringLiteral("Build Album"), MessageButtons::Ok, MessageIcon::Warning);

@@ -308,8 +308,9 @@ TEST_F(AlbumMigrationTest, TheSqlite3ToolAloneChangesAndSortsNamesAndTheProgramS
             EXPECT_NE(order, sortedByCodePoints(names));
             EXPECT_LT(order.indexOf(QStringLiteral("birne")), order.indexOf(QStringLiteral("Zebra")));
         }
+        data.openWholeAlbum();
         EXPECT_EQ(data.rsPhotoAlbum.recordCount(), c.oldAlbum ? 3 : 1);
-        EXPECT_EQ(data.rsSubAlbumPhotos.recordCount(), c.oldAlbum ? 3 : 1);
+        EXPECT_EQ(data.AlbumDB.scalar("SELECT count(*) FROM SubAlbumPhotos").toInt(), c.oldAlbum ? 3 : 1);
     }
 }
 

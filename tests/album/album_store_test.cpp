@@ -61,6 +61,7 @@ protected:
     void startAndEdit() {
         ASSERT_TRUE(store.start(askWith(nullptr)));
         ASSERT_TRUE(store.openSharedRecordsets(askWith(nullptr)));
+        data.openWholeAlbum();
         data.rsPhotoAlbum.addNew();
         data.rsPhotoAlbum.setValue("PictureID", QStringLiteral("HD00001"));
         data.rsPhotoAlbum.setValue("Description", QStringLiteral("Grandpa's 80th"));
@@ -86,20 +87,24 @@ protected:
     AlbumStore store;
 };
 
-TEST_F(AlbumStoreTest, OpensTheSixRecordsetsInCollectionOrderOnTheirOwnSources) {
+TEST_F(AlbumStoreTest, OpensTheFourListsOnTheirOwnSourcesAndLeavesThePhotosToTheWindows) {
     MessageRecorder messages;
     ASSERT_TRUE(store.start(askWith(nullptr)));
     ASSERT_TRUE(store.openSharedRecordsets(askWith(nullptr)));
-    const QStringList sources = {"Select * From Events Order By EventName COLLATE NAMES", "SELECT * FROM PhotoAlbum ORDER BY PictureID",
-                                 "Select * From Places Order By PlaceName COLLATE NAMES",
-                                 "Select * From Appearances Order By AppearancesNames COLLATE NAMES",
-                                 "SELECT * From SubAlbums Order By AlbumName COLLATE NAMES ", "SubAlbumPhotos"};
-    const auto recordsets = data.recordsets();
-    for (int i = 0; i < 6; ++i) {
-        EXPECT_TRUE(recordsets[i]->isOpen()) << i;
-        EXPECT_EQ(recordsets[i]->source(), sources[i]);
+    const std::vector<std::pair<db::Recordset*, QString>> lists = {
+        {&data.rsEvents, "Select * From Events Order By EventName COLLATE NAMES"},
+        {&data.rsPlaces, "Select * From Places Order By PlaceName COLLATE NAMES"},
+        {&data.rsAppearances, "Select * From Appearances Order By AppearancesNames COLLATE NAMES"},
+        {&data.rsSubAlbums, "SELECT * From SubAlbums Order By AlbumName COLLATE NAMES "}};
+    for (const auto& [recordset, source] : lists) {
+        EXPECT_TRUE(recordset->isOpen()) << source.toStdString();
+        EXPECT_EQ(recordset->source(), source);
     }
-    EXPECT_EQ(data.rsSubAlbumPhotos.commandType(), db::CommandType::Table);
+    // Read only when a window asks: the start costs the same at any album size.
+    EXPECT_FALSE(data.rsPhotoAlbum.isOpen());
+    EXPECT_FALSE(data.rsSubAlbumPhotos.isOpen());
+    data.openWholeAlbum();
+    EXPECT_EQ(data.rsPhotoAlbum.source(), "SELECT * FROM PhotoAlbum ORDER BY PictureID");
     EXPECT_TRUE(data.rsHelp.isOpen());
     EXPECT_EQ(data.rsHelp.recordCount(), 83);
     EXPECT_TRUE(messages.messages.empty());
@@ -265,6 +270,7 @@ TEST_F(AlbumStoreTest, MissingAlbumIsRestoredFromTheBackupWhenTheUserSaysYes) {
     EXPECT_EQ(messages.messages[0].buttons, MessageButtons::YesNo);
     EXPECT_EQ(messages.messages[0].icon, MessageIcon::None);
     ASSERT_TRUE(restart.openSharedRecordsets(askWith(nullptr)));
+    again.openWholeAlbum();
     EXPECT_EQ(again.rsPhotoAlbum.recordCount(), 1);
     EXPECT_EQ(again.AlbumDB.path(), folder.path("Data/Photo_Album.db"));
 }
@@ -335,6 +341,7 @@ TEST_F(AlbumStoreTest, DamagedAlbumIsSetAsideUnderANewNameAndTheRestoreOffered) 
     EXPECT_FALSE(question.contains("could not be found")) << question.toStdString();
     EXPECT_TRUE(question.endsWith("Would you like to restore the backup database?"));
     ASSERT_TRUE(restart.openSharedRecordsets(askWith(nullptr)));
+    again.openWholeAlbum();
     EXPECT_EQ(again.rsPhotoAlbum.recordCount(), 1);
 }
 
@@ -353,6 +360,7 @@ TEST_F(AlbumStoreTest, AStartAfterACleanExitSkipsTheCheckOnceAndAKilledSessionIs
     ASSERT_NO_FATAL_FAILURE(startAndAddAnEvent(restart, again));
     EXPECT_EQ(restart.albumChecks(), 0);
     EXPECT_FALSE(QFileInfo::exists(mark));  // gone before the session could write
+    again.openWholeAlbum();
     EXPECT_EQ(again.rsPhotoAlbum.recordCount(), 1);
     again.AlbumDB.close();  // killed: no exit, so no mark
 

@@ -68,6 +68,7 @@ TEST(PhotoImport, AddingPhotosListsTheAlbumsFoldersAsOftenWhateverTheirNumber) {
     AlbumStore store(program, data);
     ASSERT_TRUE(store.start(askWith(nullptr)));
     ASSERT_TRUE(store.openSharedRecordsets(askWith(nullptr)));
+    data.openWholeAlbum();
     const PhotoPaths paths(program, [] { return std::vector<Volume>{}; });
     const auto listingsFor = [&](const QStringList& added) {
         const int before = folderListings();

@@ -52,7 +52,7 @@ protected:
         album.execute("INSERT INTO Places (PlaceName) VALUES ('Home')");
         album.execute("INSERT INTO Events (EventName) VALUES ('Birthday')");
         album.execute("INSERT INTO Appearances (AppearancesNames) VALUES ('Anna')");
-        for (db::Recordset* shared : tresko->context->data.recordsets()) shared->requery();
+        tresko->requeryShared();
         wireDataEditor(*tresko->context, *tresko->window);
         wireSearch(*tresko->context, *tresko->window);
         tresko->window->mnuSearch->trigger();

@@ -52,7 +52,7 @@ protected:
                       "SELECT 1, PictureID, CAST(substr(PictureID, 3) AS INTEGER) - 1 FROM PhotoAlbum "
                       "WHERE CAST(substr(PictureID, 3) AS INTEGER) <= ?",
                       {inHoliday});
-        for (db::Recordset* shared : tresko->context->data.recordsets()) shared->requery();
+        tresko->requeryShared();
         wireDataEditor(*tresko->context, *tresko->window);
         wireSearch(*tresko->context, *tresko->window);
         wireViewer(*tresko->context, *tresko->window);
@@ -530,6 +530,7 @@ TEST_F(SubAlbumEditorTest, TheEditorsPhotoIsAddedOnceAfterTheLastPosition) {
     // A removal left a gap: the new photo goes after the highest position, not at the count.
     tresko->context->data.AlbumDB.execute("DELETE FROM SubAlbumPhotos WHERE PhotoID = 'HD00005'");
     db::Recordset& photos = tresko->context->data.rsPhotoAlbum;
+    tresko->context->data.openWholeAlbum();  // as the data editor holds it
     photos.setAbsolutePosition(23);
     auto editor = open("DBeditor");
     test::MessageRecorder messages;
@@ -566,6 +567,7 @@ TEST_F(SubAlbumEditorTest, TheEditorsPhotoIsAddedOnceAfterTheLastPosition) {
 
 TEST_F(SubAlbumEditorTest, AnOrderChangedByHandIsWrittenBeforeAPhotoIsAdded) {
     openAlbum(5, 3);
+    tresko->context->data.openWholeAlbum();  // as the data editor holds it
     tresko->context->data.rsPhotoAlbum.setAbsolutePosition(5);
     auto editor = open("DBeditor");
     choose(*editor, "Holiday");
@@ -586,7 +588,6 @@ TEST_F(SubAlbumEditorTest, AnOrderChangedByHandIsWrittenBeforeAPhotoIsAdded) {
 TEST_F(SubAlbumEditorTest, SearchResultsAreAddedInTheirOrderSkippingPhotosAlreadyThere) {
     openAlbum(12, 5);
     ProgramState& state = tresko->context->state;
-    state.rsSearch.cloneFrom(tresko->context->data.rsPhotoAlbum);
     state.rsSearch.close();
     state.rsSearch.open("SELECT * FROM PhotoAlbum ORDER BY Year DESC");  // HD00012 first
     // Positions 1, 2, 9, 10 and 11 are HD00012, HD00011, HD00004, HD00003 and HD00002; the

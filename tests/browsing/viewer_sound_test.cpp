@@ -29,7 +29,7 @@ protected:
             "INSERT INTO SubAlbumPhotos (AlbumID, PhotoID, \"Index\") VALUES (1, 'HD00001', 0), (1, 'HD00002', 1)");
         test::writeWav(tresko.folder.path("Audio/00001.WAV"), 300, 660);
         test::writeWav(tresko.folder.path("Audio/A1.wav"), 3000, 440);
-        for (db::Recordset* shared : tresko.context->data.recordsets()) shared->requery();
+        tresko.requeryShared();
         wireDataEditor(*tresko.context, *tresko.window);
         wireSearch(*tresko.context, *tresko.window);
         wireViewer(*tresko.context, *tresko.window);

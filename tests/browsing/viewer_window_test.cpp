@@ -44,7 +44,7 @@ protected:
                       "NamesCords = '001-2880X1440,' WHERE PictureID = 'HD00001'");
         for (int n = 1; n <= photos; ++n)
             test::writeJpeg(tresko->folder.path(QString("Photos/%1.jpg").arg(n, 5, 10, QChar('0'))), 640, 480);
-        for (db::Recordset* shared : tresko->context->data.recordsets()) shared->requery();
+        tresko->requeryShared();
         wireDataEditor(*tresko->context, *tresko->window);
         wireSearch(*tresko->context, *tresko->window);
         wireViewer(*tresko->context, *tresko->window);

@@ -43,7 +43,7 @@ protected:
         test::writeJpeg(tresko.folder.path("Photos/00001.jpg"), 40, 30);
         test::writeJpeg(tresko.folder.path("Photos/00002.jpg"), 456, 342);
         test::writeJpeg(tresko.folder.path("Photos/00003.jpg"), 1600, 1200);
-        for (db::Recordset* shared : tresko.context->data.recordsets()) shared->requery();
+        tresko.requeryShared();
         wireDataEditor(*tresko.context, *tresko.window);
         wireSearch(*tresko.context, *tresko.window);
         wireViewer(*tresko.context, *tresko.window);

@@ -40,7 +40,8 @@ protected:
         album.execute("INSERT INTO Places (PlaceName) VALUES ('Home')");
         album.execute("UPDATE PhotoAlbum SET Year = 1990, Description = 'old', NamesCords = '002-0001X0001,'");
         album.execute("UPDATE PhotoAlbum SET NamesInPhoto = '017,002,' WHERE PictureID = 'HD00001'");
-        for (db::Recordset* shared : tresko.context->data.recordsets()) shared->requery();
+        tresko.requeryShared();
+        tresko.context->data.openWholeAlbum();  // as the search window's opener reads it
         ProgramState& state = tresko.context->state;
         state.rsSearch.open("SELECT * FROM PhotoAlbum ORDER BY PictureID");  // CD00005 sorts first
     }
@@ -155,7 +156,7 @@ TEST_F(BatchEditorTest, DeleteRemovesRowsFilesMembershipsAndUnsharedSounds) {
     for (const char* file : {"Photos/00001.jpg", "Thumbnails/00001.jpg", "Photos/00005.jpg", "Audio/00001.wav",
                              "Audio/00005.wav", "Photos/00004.jpg"})
         test::writeJpeg(tresko.folder.path(file), 8, 8);
-    tresko.context->data.rsSubAlbumPhotos.requery();
+    tresko.requeryShared();
     select({1, 2});  // CD00005 and HD00001
     auto dialog = open();
     test::MessageRecorder messages(MessageAnswer::Yes);

@@ -45,7 +45,7 @@ protected:
             test::writeJpeg(tresko.folder.path("Photos/" + stem + ".jpg"), n == 2 ? 300 : 400, n == 2 ? 400 : 300);
             test::writeJpeg(tresko.folder.path("Thumbnails/" + stem + ".jpg"), 73, 55);
         }
-        for (db::Recordset* shared : tresko.context->data.recordsets()) shared->requery();
+        tresko.requeryShared();
         wireDataEditor(*tresko.context, *tresko.window);
     }
 
@@ -162,8 +162,7 @@ TEST_F(DataEditorTest, FindNextEmptyCountsOnlyNullFields) {
     db::Connection& album = tresko.context->data.AlbumDB;
     album.execute("UPDATE PhotoAlbum SET Year = 2001, Description = '' WHERE PictureID = 'HD00003'");
     album.execute("UPDATE PhotoAlbum SET EventID = NULL WHERE PictureID = 'HD00004'");
-    tresko.context->data.rsPhotoAlbum.requery();
-    DBeditor& e = openEditor();
+    DBeditor& e = openEditor();  // reads the photos as changed above
     test::MessageRecorder messages;
     click(e.Command6);
     click(e.Command18);
@@ -220,7 +219,7 @@ TEST_F(DataEditorTest, DeleteRemovesTheRowItsMembershipsAndFilesButKeepsASharedS
         file.open(QIODevice::WriteOnly);
         file.write("RIFF");
     }
-    for (db::Recordset* shared : tresko.context->data.recordsets()) shared->requery();
+    tresko.requeryShared();
     DBeditor& e = openEditor();
     test::MessageRecorder messages(MessageAnswer::Yes);
 
@@ -317,8 +316,7 @@ TEST_F(DataEditorTest, AddingAndRemovingPeopleRewritesNamesInPhoto) {
 TEST_F(DataEditorTest, MarkingAPositionWritesItReplacesItInPlaceAndShowsTheMarker) {
     tresko.context->data.AlbumDB.execute(
         "UPDATE PhotoAlbum SET NamesInPhoto = '001,002,003,', NamesCords = '003-0100X0100,' WHERE PictureID = 'HD00001'");
-    tresko.context->data.rsPhotoAlbum.requery();
-    DBeditor& e = openEditor();
+    DBeditor& e = openEditor();  // reads the photos as changed above
     test::MessageRecorder messages;
     click(e.Command6);
     ASSERT_EQ(e.List2->count(), 3);
@@ -361,8 +359,7 @@ TEST_F(DataEditorTest, MarkingAPositionWritesItReplacesItInPlaceAndShowsTheMarke
 
 TEST_F(DataEditorTest, MarkingNeedsANameTheUserSelectedNotOnlyTheListsCurrentRow) {
     tresko.context->data.AlbumDB.execute("UPDATE PhotoAlbum SET NamesInPhoto = '001,002,003,' WHERE PictureID = 'HD00001'");
-    tresko.context->data.rsPhotoAlbum.requery();
-    DBeditor& e = openEditor();
+    DBeditor& e = openEditor();  // reads the photos as changed above
     click(e.Command6);
     ASSERT_EQ(e.List2->count(), 3);
     // Ways to leave Bob the current row without his being selected.

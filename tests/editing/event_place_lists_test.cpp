@@ -26,7 +26,7 @@ protected:
         album.execute("INSERT INTO Places (PlaceName) VALUES ('Home')");
         album.execute("UPDATE PhotoAlbum SET Year = 2000, EventID = 1, PlaceID = 1");
         album.execute("UPDATE PhotoAlbum SET EventID = 2 WHERE PictureID = 'HD00002'");
-        for (db::Recordset* shared : tresko.context->data.recordsets()) shared->requery();
+        tresko.requeryShared();
         wireDataEditor(*tresko.context, *tresko.window);
         tresko.window->mnuBuildAlbum->trigger();
         editor = loadedDataEditor(tresko.context->windows);

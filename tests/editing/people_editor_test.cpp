@@ -31,7 +31,7 @@ protected:
         album.execute("INSERT INTO Appearances (AppearancesNames, AFirstName, BirthDate, BirthYear, relationID) VALUES "
                       "('Anna', 'Anna', '03/04', 1950, 0), ('Bob', NULL, NULL, NULL, 0), ('Cyril', NULL, NULL, NULL, 1)");
         album.execute("UPDATE PhotoAlbum SET NamesInPhoto = '001,003,'");
-        for (db::Recordset* shared : tresko.context->data.recordsets()) shared->requery();
+        tresko.requeryShared();
         wireDataEditor(*tresko.context, *tresko.window);
         tresko.window->mnuBuildAlbum->trigger();
         editor = loadedDataEditor(tresko.context->windows);

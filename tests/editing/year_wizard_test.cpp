@@ -54,7 +54,7 @@ protected:
         photo("HD00005", 1999, 1, 1, "003,");
         photo("HD00006", 2000, 1, 1, "001,002,");
         photo("HD00007", 1995, {}, {}, "002,");
-        for (db::Recordset* shared : tresko.context->data.recordsets()) shared->requery();
+        tresko.requeryShared();
         wireDataEditor(*tresko.context, *tresko.window);
         tresko.window->mnuBuildAlbum->trigger();
         editor = loadedDataEditor(tresko.context->windows);

@@ -119,7 +119,7 @@ protected:
         album.execute("UPDATE PhotoAlbum SET NamesInPhoto = '001,'");
         for (int n = 1; n <= 3; ++n)
             test::writeJpeg(tresko.folder.path(QStringLiteral("Photos/%1.jpg").arg(n, 5, 10, QLatin1Char('0'))), 800, 600);
-        for (db::Recordset* shared : tresko.context->data.recordsets()) shared->requery();
+        tresko.requeryShared();
         wireDataEditor(*tresko.context, *tresko.window);
         wireSearch(*tresko.context, *tresko.window);
         wireViewer(*tresko.context, *tresko.window);

@@ -55,7 +55,7 @@ public:
         db::Connection& album = tresko.context->data.AlbumDB;
         album.execute("INSERT INTO Appearances (AppearancesNames, relationID) VALUES ('Anna', 0), ('Bob', 0)");
         album.execute("UPDATE PhotoAlbum SET NamesInPhoto = '001,', Year = 2000");
-        for (db::Recordset* shared : tresko.context->data.recordsets()) shared->requery();
+        tresko.requeryShared();
         tresko.context->state.rsSearch.open("SELECT * FROM PhotoAlbum ORDER BY PictureID");
         wireDataEditor(*tresko.context, *tresko.window);
         wireSearch(*tresko.context, *tresko.window);

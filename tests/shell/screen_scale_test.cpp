@@ -29,7 +29,7 @@ protected:
         album.execute("INSERT INTO Appearances (AppearancesNames, relationID) VALUES ('Anna', 0), ('Bob', 0)");
         album.execute("UPDATE PhotoAlbum SET NamesInPhoto = '001,002,', NamesCords = '001-2880X1440,'");
         test::writeJpeg(tresko.folder.path("Photos/00001.jpg"), 1600, 1200);
-        for (db::Recordset* shared : tresko.context->data.recordsets()) shared->requery();
+        tresko.requeryShared();
         wireDataEditor(*tresko.context, *tresko.window);
         tresko.window->mnuBuildAlbum->trigger();
         editor = loadedDataEditor(tresko.context->windows);

@@ -88,7 +88,7 @@ TEST(Screenshots, TheEditorTheSearchTheViewerAndTheZoomWindow) {
         ASSERT_TRUE(picture.scaled(73, 55, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                         .save(tresko.folder.path(QStringLiteral("Thumbnails/") + stem), "JPEG", 90));
     }
-    for (db::Recordset* shared : tresko.context->data.recordsets()) shared->requery();
+    tresko.requeryShared();
     wireDataEditor(*tresko.context, *tresko.window);
     wireSearch(*tresko.context, *tresko.window);
     wireViewer(*tresko.context, *tresko.window);

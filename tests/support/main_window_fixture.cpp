@@ -43,4 +43,9 @@ MainWindowFixture::~MainWindowFixture() {
     context.reset();
 }
 
+void MainWindowFixture::requeryShared() {
+    for (db::Recordset* shared : context->data.recordsets())
+        if (shared->isOpen()) shared->requery();
+}
+
 }  // namespace tresko::test

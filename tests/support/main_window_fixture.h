@@ -31,6 +31,10 @@ public:
     explicit MainWindowFixture(const std::vector<SubAlbum>& subAlbums = {}, const QStringList& photos = {});
     ~MainWindowFixture();
 
+    // Reads the shared recordsets again after the test changed the album beneath them:
+    // the ones that are open (the photos and memberships wait for a window).
+    void requeryShared();
+
     TempProgramFolder folder;
     std::unique_ptr<AppContext> context;
     std::unique_ptr<MDIForm1> window;
