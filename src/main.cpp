@@ -12,6 +12,7 @@
 #include "browsing/sub_album_editor.h"
 #include "browsing/viewer_window.h"
 #include "editing/data_editor_openers.h"
+#include "media/scan_window_openers.h"
 #include "shell/app_context.h"
 #include "shell/main_window.h"
 #include "platform/message_box.h"
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
 
     tresko::MDIForm1 window(context);
     if (!window.load()) return 1;
+    tresko::wireScanWindow(context);
     tresko::wireDataEditor(context, window);
     tresko::wireSearch(context, window);
     tresko::wireViewer(context, window);

@@ -182,9 +182,13 @@ void DBeditor::buildControls() {
     });
     connect(Command12, &QPushButton::clicked, this,
             [this] { findYear(context_, {List2, PlacesDrp, EventsDrp, Year, this, {}}); });
-    for (QWidget* later : {static_cast<QWidget*>(Command13),
-                           static_cast<QWidget*>(Command14), static_cast<QWidget*>(Label5), static_cast<QWidget*>(Image2)})
-        later->setEnabled(false);
+    // Scanning adds photos too: like Add From File it waits for the openers that show the whole album.
+    Command13->setEnabled(false);
+    connect(Command13, &QPushButton::clicked, this, [this] {
+        if (context_.openers.scanPhotos) context_.openers.scanPhotos(QStringLiteral("Scan"), this, [this] { ShowEditorRecord(); });
+    });
+    connect(Command14, &QPushButton::clicked, this, &DBeditor::editImage);
+    for (QWidget* later : {static_cast<QWidget*>(Label5), static_cast<QWidget*>(Image2)}) later->setEnabled(false);
 }
 
 void DBeditor::attachHelp() {
@@ -229,6 +233,7 @@ void DBeditor::updateButtons() {
                               static_cast<QWidget*>(Command12)})
         needsRow->setEnabled(row);
     Command15->setEnabled(row && static_cast<bool>(context_.openers.editSubAlbums));
+    Command14->setEnabled(row && static_cast<bool>(context_.openers.scanPhotos));
 }
 
 void DBeditor::ShowEditorRecord() {
@@ -436,6 +441,21 @@ void DBeditor::deletePhoto() {
                     QStringLiteral("Delete Record"), MessageButtons::Ok, MessageIcon::Warning);
     }
     showMessage(this, QStringLiteral("Record Deleted!"));
+}
+
+void DBeditor::editImage() {
+    if (!hasRow() || !context_.openers.scanPhotos) return;
+    const QString pictureId = context_.data.rsPhotoAlbum.value(QStringLiteral("PictureID")).toString();
+    const auto id = PictureId::parse(pictureId);
+    if (id && id->onCd()) {
+        showMessage(this, QStringLiteral("Sorry, can't edit image from CD-ROM!"), QStringLiteral("Edit Image"),
+                    MessageButtons::Ok, MessageIcon::Critical);
+        return;
+    }
+    setCursor(Qt::WaitCursor);
+    context_.state.gPicPath = context_.paths.picture(pictureId);
+    context_.openers.scanPhotos(QStringLiteral("edit"), this, [this] { ShowEditorRecord(); });
+    unsetCursor();
 }
 
 void DBeditor::addPerson() {

@@ -104,6 +104,8 @@ private:
     void goTo();
     void findNextEmpty();
     void deletePhoto();
+    // Edit Image: the scan window on the current photo's picture; a photo on CD is refused.
+    void editImage();
 
     void addPerson();
     void removePerson();

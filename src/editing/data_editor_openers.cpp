@@ -52,7 +52,9 @@ void openOnWholeAlbum(AppContext& context, MDIForm1& mainWindow, const std::func
     }
     context.state.gViewFrom = QStringLiteral("DBeditor");
     DBeditor* editor = showDataEditor(context, mainWindow, kBuildingCaption);
-    editor->Command1->setEnabled(true);  // the whole album, in PictureID order
+    // The whole album, in PictureID order: new photos can be numbered after its last row.
+    editor->Command1->setEnabled(true);
+    editor->Command13->setEnabled(static_cast<bool>(context.openers.scanPhotos));
 }
 
 }  // namespace

@@ -22,6 +22,9 @@ struct WindowOpeners {
     std::function<void(const QString& criteria)> viewSearchResults;  // the search window's View
     // The sub-album editor, for the data editor ("DBeditor"), the search ("Search") or the viewer ("Viewer").
     std::function<void(const QString& opener, QWidget* parent)> editSubAlbums;
+    // The scan window, modal, for the data editor's tag ("Scan" or "edit"); onClose runs as it
+    // closes (the editor shows its current row again).
+    std::function<void(const QString& editorTag, QWidget* parent, const std::function<void()>& onClose)> scanPhotos;
 };
 
 struct AppContext {

@@ -1,0 +1,499 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFrame>
+#include <QInputDialog>
+#include <QLabel>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+#include "editing/data_editor.h"
+#include "editing/data_editor_openers.h"
+#include "media/scan_window.h"
+#include "media/scan_window_openers.h"
+#include "platform/imaging/hostile_pictures.h"
+#include "platform/overlay/scan_selection.h"
+#include "platform/overlay/selection_overlay.h"
+#include "platform/scan_view.h"
+#include "platform/twips.h"
+#include "support/main_window_fixture.h"
+#include "support/message_recorder.h"
+#include "support/pictures.h"
+#include "support/sane_config.h"
+
+using namespace tresko;
+using overlay::Bounds;
+using overlay::ScrollBars;
+
+namespace {
+
+// The view's design size at the tests' screen scale: 10215 x 6735 twips.
+const QSize kLargestView(681, 449);
+const QSize kPhoto(400, 300);
+
+// The settings that make the test device's scan slow enough to be cancelled.
+const QMap<QString, QString> kSlowScan = {{"read-delay", "true"}, {"read-delay-duration", "200000"},
+                                          {"read-limit", "true"}, {"read-limit-size", "64"}};
+
+// An album of a CD photo and three photos of 400 x 300 with their pictures, the scan window
+// offered to the data editor, and the editor open on the whole album (Build Album).
+class ScanWindowTest : public ::testing::Test {
+protected:
+    ScanWindowTest() : tresko({}, {"CD00007", "HD00001", "HD00002", "HD00003"}) {
+        for (int n = 1; n <= 3; ++n)
+            test::writeJpeg(tresko.folder.path(QString("Photos/%1.jpg").arg(n, 5, 10, QChar('0'))), kPhoto.width(),
+                            kPhoto.height());
+        tresko.requeryShared();
+        wireScanWindow(*tresko.context);
+        wireDataEditor(*tresko.context, *tresko.window);
+        tresko.window->mnuBuildAlbum->trigger();
+        editor = loadedDataEditor(tresko.context->windows);
+    }
+
+    QString photo(int n) const { return tresko.folder.path(QString("Photos/%1.jpg").arg(n, 5, 10, QChar('0'))); }
+
+    // The window in a mode, loaded and shown; in edit mode on a picture of the album.
+    std::unique_ptr<Scan> open(ScanMode mode, const QString& picture = {}) {
+        tresko.context->state.gPicPath = picture.isEmpty() ? photo(1) : picture;
+        auto window = std::make_unique<Scan>(*tresko.context, mode, editor);
+        window->show();
+        return window;
+    }
+
+    // The buttons a user finds usable, by name.
+    static QStringList usable(Scan& window) {
+        QStringList names;
+        for (const char* name : {"Command1", "Command2", "Command3", "Command4", "Command5", "Command6", "Command7",
+                                 "Command9", "Command10", "Command11", "Command12", "Command13", "Command14", "Command15",
+                                 "Command16", "BtnClose"}) {
+            auto* button = window.findChild<QPushButton*>(name);
+            if (button && button->isVisibleTo(&window) && button->isEnabled()) names << name;
+        }
+        return names;
+    }
+
+    static QWidget* viewport(Scan& window) { return window.ImgX1->viewport(); }
+
+    static void drag(QWidget* on, QPoint from, QPoint to) {
+        QTest::mousePress(on, Qt::LeftButton, {}, from);
+        QTest::mouseMove(on, (from + to) / 2);
+        QTest::mouseMove(on, to);
+        QTest::mouseRelease(on, Qt::LeftButton, {}, to);
+    }
+
+    static Bounds selectionOf(Scan& window) { return window.selection().selectionBounds(); }
+    static Bounds buttonOf(Scan& window) {
+        overlay::ScanSelection& s = window.selection();
+        return s.overlay().itemRect(s.selectionLayer(), s.buttonSequence());
+    }
+
+    static void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+    // Runs `answer` on the modal widget of type Dialog once it is up, looking again every few
+    // milliseconds from whichever modal loop the next user action starts.
+    template <typename Dialog>
+    static void whenUp(std::function<void(Dialog*)> answer, int tries = 1000) {
+        QTimer::singleShot(10, [answer, tries] {
+            if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) answer(dialog);
+            else if (tries > 0) whenUp<Dialog>(answer, tries - 1);
+            else ADD_FAILURE() << "the dialog never came up";
+        });
+    }
+
+    static void cancelScan(QProgressDialog* progress) {
+        ASSERT_TRUE(progress);
+        EXPECT_EQ(progress->objectName(), "ScanProgress");
+        auto* cancel = progress->findChild<QPushButton*>();
+        ASSERT_TRUE(cancel);
+        QTest::qWait(300);  // a few lines have arrived
+        click(cancel);
+    }
+
+    test::MainWindowFixture tresko;
+    DBeditor* editor = nullptr;
+};
+
+const QStringList kDesignTimeUsable = {"Command2", "Command15", "Command16", "BtnClose"};
+const QStringList kLoadedUsable = {"Command2", "Command9", "Command15", "Command16", "BtnClose"};
+
+TEST_F(ScanWindowTest, AScanArrivesAtTheSettingsSizeFittedIntoTheView) {
+    test::SaneConfig sane;
+    test::MessageRecorder messages;
+    auto window = open(ScanMode::Scan);
+    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_EQ(window->windowTitle(), "Scan Photos");
+    EXPECT_TRUE(window->isModal());
+    EXPECT_EQ(window->size(), QSize(twipsToPixels(11730), twipsToPixels(7425)));
+    // 300 dpi, colour, over the whole 50 mm bed.
+    const int side = test::SaneConfig::pixelsAt300Dpi(50);
+    EXPECT_EQ(window->ImgX1->picture().size(), QSize(side, side));
+    EXPECT_NE(window->ImgX1->picture().format(), QImage::Format_Grayscale8);
+    // Fitted: the largest factor that shows it whole, without scroll bars.
+    EXPECT_DOUBLE_EQ(window->ImgX1->zoom(), static_cast<double>(kLargestView.height()) / side);
+    EXPECT_EQ(window->ImgX1->scrollBars(), ScrollBars::None);
+    EXPECT_EQ(window->ImgX1->size(), kLargestView);
+    EXPECT_DOUBLE_EQ(window->selection().zoom(), window->ImgX1->zoom());
+    EXPECT_EQ(window->selection().pictureSize(), QSize(side, side));
+    EXPECT_EQ(usable(*window), kLoadedUsable);
+    EXPECT_FALSE(window->Command7->isVisibleTo(window.get()));
+    EXPECT_EQ(window->Command1->text(), "Save Selected");
+    // The overlay's layers, with the hidden button alone on the selection layer.
+    EXPECT_EQ(window->NotX1->itemCount(window->selection().selectionLayer()), 1);
+    EXPECT_TRUE(buttonOf(*window).isEmpty());
+    EXPECT_EQ(window->NotX1->tool(), overlay::Tool::Rectangle);
+}
+
+TEST_F(ScanWindowTest, AWindowThatGetsNoPictureSaysSoAndKeepsItsDesignTimeButtons) {
+    const QString notAPicture = tresko.folder.path("Photos/00002.jpg");
+    {
+        QFile file(notAPicture);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a picture at all");
+    }
+    const QString huge = tresko.folder.path("Photos/huge.tga");
+    ASSERT_TRUE(test::writeTgaHeader(huge, 60000, 60000, 2, 100));
+    struct Case {
+        const char* what;
+        std::function<std::unique_ptr<test::SaneConfig>()> sane;
+        ScanMode mode;
+        QString picture;
+        QString message;
+        QString title;
+    };
+    const QString scanError = "Scanner Error! Please make sure your scanner is working.";
+    const QString imageError = "The Image Could Not Be Displayed";
+    const std::vector<Case> cases = {
+        {"no scanner", [] { return std::make_unique<test::SaneConfig>(test::SaneConfig::NoScanner{}); }, ScanMode::Scan, {},
+         scanError, "Scan Photo"},
+        {"a failing scanner",
+         [] { return std::make_unique<test::SaneConfig>(1, QMap<QString, QString>{{"read-status-code", "\"SANE_STATUS_IO_ERROR\""}}); },
+         ScanMode::Scan, {}, scanError, "Scan Photo"},
+        {"a missing picture", nullptr, ScanMode::Edit, tresko.folder.path("Photos/00009.jpg"), imageError, "Edit Image"},
+        {"a file that is no picture", nullptr, ScanMode::Edit, notAPicture, imageError, "Edit Image"},
+        {"a picture too large to hold", nullptr, ScanMode::Edit, huge, imageError, "Edit Image"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto sane = c.sane ? c.sane() : nullptr;
+        test::MessageRecorder messages;
+        auto window = open(c.mode, c.picture);
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_TRUE(messages.messages[0].text.startsWith(c.message)) << messages.messages[0].text.toStdString();
+        EXPECT_EQ(messages.messages[0].title, c.title);
+        EXPECT_EQ(messages.messages[0].icon, MessageIcon::Critical);
+        EXPECT_FALSE(window->ImgX1->hasPicture());
+        EXPECT_EQ(window->Command7->isVisibleTo(window.get()), c.mode == ScanMode::Edit);
+        EXPECT_EQ(usable(*window), kDesignTimeUsable);
+        // The buttons left usable do no harm without a picture.
+        for (QPushButton* zoom : {window->Command15, window->Command16}) click(zoom);
+        EXPECT_EQ(window->ImgX1->size(), kLargestView);
+        EXPECT_EQ(messages.messages.size(), 1u);
+    }
+}
+
+TEST_F(ScanWindowTest, ScanAgainKeepsTheSelectionOverTheNewPicture) {
+    // Edit mode scans again with the scanner too; its session starts at the first Scan Again.
+    auto window = open(ScanMode::Edit);
+    ASSERT_EQ(window->ImgX1->picture().size(), kPhoto);
+    click(window->Command9);  // zoom 1
+    drag(viewport(*window), {10, 20}, {110, 80});
+    ASSERT_EQ(selectionOf(*window), (Bounds{10, 20, 110, 80}));
+    test::SaneConfig sane;
+    test::MessageRecorder messages;
+    click(window->Command2);
+    EXPECT_TRUE(messages.messages.empty());
+    const int side = test::SaneConfig::pixelsAt300Dpi(50);
+    EXPECT_EQ(window->ImgX1->picture().size(), QSize(side, side));
+    EXPECT_EQ(selectionOf(*window), (Bounds{10, 20, 110, 80}));
+    EXPECT_EQ(window->NotX1->itemCount(window->selection().backupLayer()), 0);
+    // Refitted at the view's current size (Original Size left it at its largest).
+    EXPECT_DOUBLE_EQ(window->ImgX1->zoom(), static_cast<double>(kLargestView.height()) / side);
+    EXPECT_EQ(window->ImgX1->scrollBars(), ScrollBars::None);
+    EXPECT_EQ(usable(*window), kLoadedUsable);
+}
+
+TEST_F(ScanWindowTest, AFailedScanAgainLeavesOnlyCloseWithoutAMessage) {
+    const std::vector<std::pair<const char*, std::function<std::unique_ptr<test::SaneConfig>()>>> cases = {
+        {"no scanner", [] { return std::make_unique<test::SaneConfig>(test::SaneConfig::NoScanner{}); }},
+        {"a failing scanner",
+         [] { return std::make_unique<test::SaneConfig>(1, QMap<QString, QString>{{"read-status-code", "\"SANE_STATUS_IO_ERROR\""}}); }},
+    };
+    for (const auto& [what, config] : cases) {
+        SCOPED_TRACE(what);
+        auto window = open(ScanMode::Edit);
+        const auto sane = config();
+        test::MessageRecorder messages;
+        click(window->Command2);
+        EXPECT_TRUE(messages.messages.empty());
+        EXPECT_EQ(usable(*window), QStringList{"BtnClose"});
+        // The picture shown stays.
+        EXPECT_EQ(window->ImgX1->picture().size(), kPhoto);
+    }
+}
+
+TEST_F(ScanWindowTest, CancellingAScanLeavesTheWindowAsItWasBefore) {
+    test::SaneConfig sane(1, kSlowScan);
+    {
+        SCOPED_TRACE("at load: as a failed load, without the message");
+        test::MessageRecorder messages;
+        whenUp<QProgressDialog>(cancelScan);
+        auto window = open(ScanMode::Scan);
+        EXPECT_TRUE(messages.messages.empty());
+        EXPECT_FALSE(window->ImgX1->hasPicture());
+        EXPECT_EQ(usable(*window), kDesignTimeUsable);
+    }
+    {
+        SCOPED_TRACE("at Scan Again: the picture and the selection stay");
+        auto window = open(ScanMode::Edit);
+        click(window->Command9);
+        drag(viewport(*window), {10, 20}, {110, 80});
+        test::MessageRecorder messages;
+        whenUp<QProgressDialog>(cancelScan);
+        click(window->Command2);
+        EXPECT_TRUE(messages.messages.empty());
+        EXPECT_EQ(window->ImgX1->picture().size(), kPhoto);
+        EXPECT_DOUBLE_EQ(window->ImgX1->zoom(), 1.0);
+        EXPECT_EQ(selectionOf(*window), (Bounds{10, 20, 110, 80}));
+        EXPECT_EQ(usable(*window), kLoadedUsable);
+    }
+}
+
+TEST_F(ScanWindowTest, WithSeveralScannersTheUserPicksOneOnceAWindow) {
+    test::SaneConfig sane(2);
+    {
+        SCOPED_TRACE("picked");
+        QStringList offered;
+        whenUp<QInputDialog>([&offered](QInputDialog* choice) {
+            offered = choice->comboBoxItems();
+            choice->setTextValue(offered.value(1));
+            choice->accept();
+        });
+        auto window = open(ScanMode::Scan);
+        EXPECT_EQ(offered.size(), 2);
+        EXPECT_TRUE(window->ImgX1->hasPicture());
+        // Scan Again asks no more.
+        test::MessageRecorder messages;
+        click(window->Command2);
+        EXPECT_TRUE(window->ImgX1->hasPicture());
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+    {
+        SCOPED_TRACE("none picked: as a cancelled scan");
+        test::MessageRecorder messages;
+        whenUp<QInputDialog>([](QInputDialog* choice) { choice->reject(); });
+        auto window = open(ScanMode::Scan);
+        EXPECT_TRUE(messages.messages.empty());
+        EXPECT_FALSE(window->ImgX1->hasPicture());
+        EXPECT_EQ(usable(*window), kDesignTimeUsable);
+    }
+}
+
+TEST_F(ScanWindowTest, DrawingWithTheMouseMarksThePicturePixelsUnderIt) {
+    // A picture larger than the view, so that it scrolls at zoom 1.
+    const QString large = tresko.folder.path("Photos/large.jpg");
+    ASSERT_TRUE(test::writeJpeg(large, 1600, 1200));
+    struct Case {
+        const char* what;
+        int zoomInClicks;
+        QPoint scrolled;
+        QPoint from;
+        QPoint to;
+        Bounds marked;
+    };
+    const std::vector<Case> cases = {
+        {"zoom 1", 0, {0, 0}, {10, 20}, {110, 80}, {10, 20, 110, 80}},
+        {"drawn from the lower right", 0, {0, 0}, {110, 80}, {10, 20}, {10, 20, 110, 80}},
+        {"zoom 1, scrolled", 0, {100, 50}, {10, 20}, {110, 80}, {110, 70, 210, 130}},
+        {"zoom 2", 4, {0, 0}, {10, 20}, {110, 80}, {5, 10, 55, 40}},
+        {"zoom 2, scrolled", 4, {30, 40}, {10, 20}, {111, 80}, {20, 30, 70, 60}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto window = open(ScanMode::Edit, large);
+        click(window->Command9);
+        for (int i = 0; i < c.zoomInClicks; ++i) click(window->Command15);
+        window->ImgX1->horizontalScrollBar()->setValue(c.scrolled.x());
+        window->ImgX1->verticalScrollBar()->setValue(c.scrolled.y());
+        ASSERT_EQ(window->ImgX1->scrollOffset(), c.scrolled);
+        EXPECT_EQ(viewport(*window)->cursor().shape(), Qt::ArrowCursor);
+        drag(viewport(*window), c.from, c.to);
+        overlay::ScanSelection& s = window->selection();
+        ASSERT_TRUE(s.hasSelection());
+        EXPECT_EQ(selectionOf(*window), c.marked);
+        // A red outline, selected, with "Close" under its right end, 45 x 20 on the screen.
+        const overlay::Item* marked = s.overlay().item(s.selectionLayer(), s.selectionSequence());
+        ASSERT_TRUE(marked);
+        EXPECT_EQ(marked->type, overlay::Tool::Rectangle);
+        EXPECT_EQ(marked->penColor, QColor(255, 0, 0));
+        EXPECT_TRUE(marked->selected);
+        EXPECT_EQ(s.overlay().itemText(s.selectionLayer(), s.buttonSequence()), "Close");
+        const QRect button = window->ImgX1->toView(buttonOf(*window));
+        EXPECT_NEAR(button.width(), 45, 2);
+        EXPECT_NEAR(button.height(), 20, 2);
+        EXPECT_EQ(button.topRight() + QPoint(1, 0), window->ImgX1->toView(c.marked).bottomRight() + QPoint(1, 1));
+        // No second rectangle: the next drag points at items instead.
+        EXPECT_EQ(s.overlay().tool(), overlay::Tool::Pointer);
+        drag(viewport(*window), {300, 300}, {400, 400});
+        EXPECT_EQ(s.overlay().itemCount(s.selectionLayer()), 2);
+    }
+}
+
+TEST_F(ScanWindowTest, AMovedSelectionStaysOnThePictureWithItsButtonUnderIt) {
+    // At zoom 1 the 400 x 300 picture lies at the view's top left.
+    const Bounds drawn{100, 100, 200, 160};
+    struct Case {
+        const char* what;
+        QPoint by;
+        Bounds moved;
+    };
+    const std::vector<Case> cases = {
+        {"inside", {20, -30}, {120, 70, 220, 130}},
+        {"past the left edge", {-150, 0}, {0, 100, 100, 160}},
+        {"past the top edge", {0, -150}, {100, 0, 200, 60}},
+        {"past the right edge", {250, 0}, {300, 100, 400, 160}},
+        {"past the bottom edge", {0, 200}, {100, 240, 200, 300}},
+        {"past the lower right corner", {400, 400}, {300, 240, 400, 300}},
+        {"past the upper left corner", {-300, -300}, {0, 0, 100, 60}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto window = open(ScanMode::Edit);
+        click(window->Command9);
+        drag(viewport(*window), {drawn.left, drawn.top}, {drawn.right, drawn.bottom});
+        ASSERT_EQ(selectionOf(*window), drawn);
+        const QPoint grip(150, 130);
+        drag(viewport(*window), grip, grip + c.by);
+        EXPECT_EQ(selectionOf(*window), c.moved);
+        EXPECT_EQ(buttonOf(*window), (Bounds{c.moved.right - 45, c.moved.bottom, c.moved.right, c.moved.bottom + 20}));
+    }
+}
+
+TEST_F(ScanWindowTest, ClickingCloseUnderTheSelectionRemovesIt) {
+    auto window = open(ScanMode::Edit);
+    click(window->Command9);
+    drag(viewport(*window), {100, 100}, {200, 160});
+    overlay::ScanSelection& s = window->selection();
+    ASSERT_TRUE(s.hasSelection());
+    // A click on the rectangle only selects it.
+    QTest::mouseClick(viewport(*window), Qt::LeftButton, {}, {150, 130});
+    ASSERT_TRUE(s.hasSelection());
+    QTest::mouseClick(viewport(*window), Qt::LeftButton, {}, window->ImgX1->toView(buttonOf(*window)).center());
+    EXPECT_FALSE(s.hasSelection());
+    EXPECT_EQ(s.overlay().itemCount(s.selectionLayer()), 1);
+    EXPECT_TRUE(buttonOf(*window).isEmpty());
+    EXPECT_EQ(s.overlay().tool(), overlay::Tool::Rectangle);
+    EXPECT_EQ(viewport(*window)->cursor().shape(), Qt::CrossCursor);
+    // A new rectangle can be drawn.
+    drag(viewport(*window), {10, 10}, {50, 40});
+    EXPECT_EQ(selectionOf(*window), (Bounds{10, 10, 50, 40}));
+}
+
+TEST_F(ScanWindowTest, TheZoomButtonsSizeTheViewAndItsScrollBarsWithinTheirLimits) {
+    struct Step {
+        QPushButton* Scan::*button;
+        int clicks;
+        double zoom;
+        QSize view;
+        ScrollBars bars;
+    };
+    // The 400 x 300 picture in a view of at most 681 x 449.
+    const std::vector<Step> steps = {
+        {&Scan::Command9, 1, 1.0, kLargestView, ScrollBars::Both},
+        {&Scan::Command16, 1, 0.75, {300, 225}, ScrollBars::None},
+        {&Scan::Command15, 2, 1.25, {500, 375}, ScrollBars::None},
+        {&Scan::Command15, 1, 1.5, {600, 449}, ScrollBars::Vertical},
+        {&Scan::Command15, 1, 1.75, {681, 449}, ScrollBars::Both},
+        {&Scan::Command15, 9, 4.0, {681, 449}, ScrollBars::Both},
+        {&Scan::Command15, 1, 4.0, {681, 449}, ScrollBars::Both},  // at the limit
+        {&Scan::Command16, 15, 0.25, {100, 75}, ScrollBars::None},
+        {&Scan::Command16, 5, 0.0625, {25, 19}, ScrollBars::None},  // halves near zero, then stops
+        {&Scan::Command9, 1, 1.0, kLargestView, ScrollBars::Both},
+    };
+    auto window = open(ScanMode::Edit);
+    drag(viewport(*window), {10, 10}, {110, 60});
+    for (const Step& step : steps) {
+        for (int i = 0; i < step.clicks; ++i) click((*window).*step.button);
+        SCOPED_TRACE(testing::Message() << (*window.*step.button)->text().toStdString() << " to " << step.zoom);
+        EXPECT_DOUBLE_EQ(window->ImgX1->zoom(), step.zoom);
+        EXPECT_EQ(window->ImgX1->size(), step.view);
+        EXPECT_EQ(window->ImgX1->scrollBars(), step.bars);
+        EXPECT_EQ(window->ImgX1->horizontalScrollBar()->isVisible(), (static_cast<int>(step.bars) & 1) != 0);
+        EXPECT_EQ(window->ImgX1->verticalScrollBar()->isVisible(), (static_cast<int>(step.bars) & 2) != 0);
+        // The button keeps hanging under the selection at 45 x 20 on the screen.
+        const Bounds button = buttonOf(*window);
+        EXPECT_EQ(button.right, selectionOf(*window).right);
+        EXPECT_EQ(button.top, selectionOf(*window).bottom);
+        EXPECT_NEAR(button.width() * step.zoom, 45, step.zoom);
+        EXPECT_NEAR(button.height() * step.zoom, 20, step.zoom);
+    }
+    const overlay::Item* button =
+        window->NotX1->item(window->selection().selectionLayer(), window->selection().buttonSequence());
+    EXPECT_DOUBLE_EQ(button->fontPoints, 8.25);  // Original Size
+}
+
+TEST_F(ScanWindowTest, EditImageOpensThePhotosPictureAndClosingShowsTheEditorsRowAgain) {
+    click(editor->Command8);  // HD00003
+    ASSERT_TRUE(editor->Command14->isEnabled());
+    QString shown;
+    QSize size;
+    QString saveCaption;
+    bool scanAgain = false;
+    bool cutVisible = false;
+    whenUp<Scan>([&](Scan* window) {
+        shown = tresko.context->state.gPicPath;
+        size = window->ImgX1->picture().size();
+        saveCaption = window->Command1->text();
+        scanAgain = window->Command2->isEnabled();
+        cutVisible = window->Command7->isVisible();
+        // A row reached while the window is open (as a save leaves it) is what the editor shows after.
+        tresko.context->data.rsPhotoAlbum.moveFirst();
+        click(window->BtnClose);
+    });
+    click(editor->Command14);
+    EXPECT_EQ(shown, photo(3));
+    EXPECT_EQ(size, kPhoto);
+    EXPECT_EQ(saveCaption, "Update Photo");
+    EXPECT_TRUE(scanAgain);
+    EXPECT_TRUE(cutVisible);
+    EXPECT_EQ(editor->NumRec->text(), "1 of 4");
+    EXPECT_EQ(editor->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(ScanWindowTest, EditImageRefusesAPhotoOnCd) {
+    click(editor->Command6);  // CD00007
+    ASSERT_EQ(tresko.context->data.rsPhotoAlbum.value("PictureID").toString(), "CD00007");
+    test::MessageRecorder messages;
+    click(editor->Command14);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, "Sorry, can't edit image from CD-ROM!");
+    EXPECT_EQ(messages.messages[0].title, "Edit Image");
+    EXPECT_EQ(messages.messages[0].icon, MessageIcon::Critical);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(ScanWindowTest, AddFromScannerScansAndClosingShowsTheEditorsRowAgain) {
+    test::SaneConfig sane;
+    ASSERT_TRUE(editor->Command13->isEnabled());
+    click(editor->Command6);
+    bool scanned = false;
+    bool cutVisible = true;
+    whenUp<Scan>([&](Scan* window) {
+        scanned = window->ImgX1->hasPicture();
+        cutVisible = window->Command7->isVisible();
+        tresko.context->data.rsPhotoAlbum.moveLast();
+        window->close();  // the close box
+    });
+    click(editor->Command13);
+    EXPECT_TRUE(scanned);
+    EXPECT_FALSE(cutVisible);
+    EXPECT_EQ(editor->NumRec->text(), "4 of 4");
+}
+
+}  // namespace
