@@ -24,6 +24,7 @@
 #include "editing/data_editor_openers.h"
 #include "editing/people_editor.h"
 #include "editing/year_wizard.h"
+#include "media/scan_window.h"
 #include "platform/bound/bound_combo.h"
 #include "platform/bound/bound_text.h"
 #include "platform/bound/data_list.h"
@@ -173,6 +174,9 @@ TEST_P(CaptionsFitTest, EveryCaptionFitsItsControl) {
     checkShown(std::make_unique<BatchEdit>(*tresko.context, tresko.window.get(), "Wedding, "), "BatchEdit");
     checkShown(std::make_unique<AddSubAlbum>(*tresko.context, tresko.window.get()), "AddSubAlbum");
     checkShown(std::make_unique<frmAbout>(tresko.window.get()), "frmAbout");
+    // Edit mode shows every button of the scan window.
+    tresko.context->state.gPicPath = tresko.folder.path(QStringLiteral("Photos/00001.jpg"));
+    checkShown(std::make_unique<Scan>(*tresko.context, ScanMode::Edit, tresko.window.get()), "Scan");
 
     tresko.window->mnuSearch->trigger();
     Search* search = loadedSearch(tresko.context->windows);

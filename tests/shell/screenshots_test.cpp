@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 #include <cmath>
 
@@ -21,6 +22,9 @@
 #include "browsing/zoom_window.h"
 #include "editing/data_editor.h"
 #include "editing/data_editor_openers.h"
+#include "media/scan_window.h"
+#include "media/scan_window_openers.h"
+#include "platform/scan_view.h"
 #include "support/main_window_fixture.h"
 #include "support/message_recorder.h"
 
@@ -65,7 +69,7 @@ void save(const QString& folder, const QString& name) {
     ASSERT_TRUE(shot.save(QDir(folder).filePath(name))) << name.toStdString();
 }
 
-TEST(Screenshots, TheEditorTheSearchTheViewerAndTheZoomWindow) {
+TEST(Screenshots, TheEditorTheSearchTheViewerTheZoomAndTheScanWindow) {
     const QString out = qEnvironmentVariable("TRESKO_SCREENSHOTS");
     if (out.isEmpty()) GTEST_SKIP() << "TRESKO_SCREENSHOTS names no folder to write to";
     ASSERT_TRUE(QDir().mkpath(out));
@@ -89,6 +93,7 @@ TEST(Screenshots, TheEditorTheSearchTheViewerAndTheZoomWindow) {
                         .save(tresko.folder.path(QStringLiteral("Thumbnails/") + stem), "JPEG", 90));
     }
     tresko.requeryShared();
+    wireScanWindow(*tresko.context);
     wireDataEditor(*tresko.context, *tresko.window);
     wireSearch(*tresko.context, *tresko.window);
     wireViewer(*tresko.context, *tresko.window);
@@ -115,6 +120,27 @@ TEST(Screenshots, TheEditorTheSearchTheViewerAndTheZoomWindow) {
     QTest::mouseClick(viewer->Command6, Qt::LeftButton);
     ASSERT_TRUE(loadedZoom(tresko.context->windows));
     save(out, QStringLiteral("zoom.png"));
+
+    // The editor's Edit Image on its photo, with a region marked by the mouse.
+    tresko.window->mnuBuildAlbum->trigger();
+    DBeditor* editor = loadedDataEditor(tresko.context->windows);
+    ASSERT_TRUE(editor);
+    bool scanned = false;
+    QTimer::singleShot(0, [&] {
+        auto* scan = qobject_cast<Scan*>(QApplication::activeModalWidget());
+        if (!scan) return;
+        QWidget* view = scan->ImgX1->viewport();
+        const QPoint from(view->width() / 4, view->height() / 3);
+        const QPoint to(view->width() * 3 / 5, view->height() * 5 / 6);
+        QTest::mousePress(view, Qt::LeftButton, {}, from);
+        QTest::mouseMove(view, to);
+        QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+        save(out, QStringLiteral("scan.png"));
+        scanned = true;
+        scan->BtnClose->click();
+    });
+    QTest::mouseClick(editor->Command14, Qt::LeftButton);
+    EXPECT_TRUE(scanned);
 }
 
 }  // namespace
