@@ -149,39 +149,43 @@ void Scan::setCommandsEnabled(bool enabled) {
     for (QPushButton* command : commands_) command->setEnabled(enabled);
 }
 
-QImage Scan::acquire(QString* failure) {
-    *failure = QStringLiteral("Scanner Error! Please make sure your scanner is working.");
+bool Scan::chooseDevice(QString* failure) {
+    if (!device_.isEmpty()) return true;
     if (!session_) session_ = std::make_unique<scanner::Session>();
     if (!session_->ok()) {
         *failure += QStringLiteral("\n\n") + session_->error();
-        return {};
+        return false;
     }
-    if (device_.isEmpty()) {
-        QString why;
-        const std::vector<scanner::Device> devices = session_->devices(&why);
-        if (devices.empty()) {
-            *failure += QStringLiteral("\n\n") + (why.isEmpty() ? QStringLiteral("No scanner was found.") : why);
-            return {};
-        }
-        if (devices.size() == 1) {
-            device_ = devices.front().name;
-        } else {
-            QStringList labels;
-            for (const scanner::Device& device : devices) labels << device.label;
-            QInputDialog choice(this);
-            choice.setObjectName(QStringLiteral("ScannerChoice"));
-            choice.setWindowTitle(windowTitle());
-            choice.setLabelText(QStringLiteral("Scan with:"));
-            choice.setComboBoxItems(labels);
-            choice.setOption(QInputDialog::UseListViewForComboBoxItems);
-            if (choice.exec() != QDialog::Accepted) {
-                failure->clear();  // the user chose not to scan
-                return {};
-            }
-            device_ = devices[static_cast<size_t>(std::max<qsizetype>(0, labels.indexOf(choice.textValue())))].name;
-        }
+    QString why;
+    const std::vector<scanner::Device> devices = session_->devices(&why);
+    if (devices.empty()) {
+        *failure += QStringLiteral("\n\n") + (why.isEmpty() ? QStringLiteral("No scanner was found.") : why);
+        return false;
     }
+    if (devices.size() == 1) {
+        device_ = devices.front().name;
+        return true;
+    }
+    QStringList labels;
+    // Two scanners of one model differ only in their names.
+    for (const scanner::Device& device : devices) labels << QStringLiteral("%1 (%2)").arg(device.label, device.name);
+    QInputDialog choice(this);
+    choice.setObjectName(QStringLiteral("ScannerChoice"));
+    choice.setWindowTitle(windowTitle());
+    choice.setLabelText(QStringLiteral("Scan with:"));
+    choice.setComboBoxItems(labels);
+    choice.setOption(QInputDialog::UseListViewForComboBoxItems);
+    if (choice.exec() != QDialog::Accepted) {
+        failure->clear();  // the user chose not to scan
+        return false;
+    }
+    device_ = devices[static_cast<size_t>(std::max<qsizetype>(0, labels.indexOf(choice.textValue())))].name;
+    return true;
+}
 
+QImage Scan::acquire(QString* failure) {
+    *failure = QStringLiteral("Scanner Error! Please make sure your scanner is working.");
+    if (!chooseDevice(failure)) return {};
     scanner::Job job(*session_);
     QProgressDialog progress(QStringLiteral("Scanning..."), QStringLiteral("Cancel"), 0, 100, this);
     progress.setObjectName(QStringLiteral("ScanProgress"));

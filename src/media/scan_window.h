@@ -77,6 +77,9 @@ private:
     void onClick(QPushButton* button, std::function<void()> handler);
     void setCommandsEnabled(bool enabled);
 
+    // The scanner to use: the only one, or the one the user picks, once a window. False with
+    // the reason added to `failure`, or with `failure` emptied when the user picked none.
+    bool chooseDevice(QString* failure);
     // A picture from the scanner. Null with `failure` set when there is none; null with
     // `failure` empty when the user cancelled.
     QImage acquire(QString* failure);
