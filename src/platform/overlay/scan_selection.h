@@ -69,8 +69,14 @@ public:
 
     // Replaces the selection rectangle by a region image holding the picture's pixels under
     // it (cut to the picture first), with the copy rectangle (left-1, top-1, right+2, bottom+2)
-    // on the backup layer. Only when selectionIsRectangle().
+    // on the backup layer. Only when selectionIsRectangle(). A rectangle with nothing of the
+    // picture under it (left beside a smaller rescanned picture) is dropped instead, leaving no
+    // selection: callers test hasSelection() before working on the region.
     void convertRegion(const QImage& picture, ConversionFor purpose);
+
+    // Back to no selection, as "Close" leaves it: the selection item goes, the button hides,
+    // the rectangle tool draws again under the cross.
+    void clearSelection();
 
 signals:
     // The pointer or anything the buttons' states depend on changed.
@@ -83,9 +89,6 @@ private:
     void selected(int sequence);
     Bounds pictureBounds() const;
     void styleAsSelection(int sequence);
-    // Back to no selection: the selection item goes, the button hides, the rectangle tool
-    // draws again under the cross.
-    void clearSelection();
 
     SelectionOverlay& overlay_;
     QSize picture_;

@@ -30,7 +30,9 @@ TEST(ScanViewZoom, ZoomOutStaysPositive) {
         SCOPED_TRACE(c.from);
         const std::optional<double> to = zoomedOut(c.from);
         ASSERT_EQ(to.has_value(), c.to.has_value());
-        if (to) EXPECT_DOUBLE_EQ(*to, *c.to);
+        if (to) {
+            EXPECT_DOUBLE_EQ(*to, *c.to);
+        }
     }
     // However often the user clicks, the factor never reaches zero.
     double factor = 0.2;
