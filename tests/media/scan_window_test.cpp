@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QInputDialog>
 #include <QLabel>
+#include <QMap>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollBar>
@@ -21,6 +22,7 @@
 #include "platform/imaging/hostile_pictures.h"
 #include "platform/overlay/scan_selection.h"
 #include "platform/overlay/selection_overlay.h"
+#include "platform/overlay/bounds_printer.h"
 #include "platform/scan_view.h"
 #include "platform/twips.h"
 #include "support/main_window_fixture.h"
@@ -38,9 +40,21 @@ namespace {
 const QSize kLargestView(681, 449);
 const QSize kPhoto(400, 300);
 
-// The settings that make the test device's scan slow enough to be cancelled.
-const QMap<QString, QString> kSlowScan = {{"read-delay", "true"}, {"read-delay-duration", "200000"},
-                                          {"read-limit", "true"}, {"read-limit-size", "64"}};
+using SaneChanges = QMap<QByteArray, QByteArray>;
+
+// One test device (unless the changes say how many) with a bed of 50 mm square, quick to
+// scan, and these changes besides.
+SaneChanges oneScanner(SaneChanges changes = {}) {
+    if (!changes.contains("number_of_devices")) changes.insert("number_of_devices", "1");
+    changes.insert("geometry_max", "50.0");
+    return changes;
+}
+// The whole 50 mm bed at 300 dpi, in whole pixels: 50 / 25.4 x 300.
+constexpr int kScanSide = 590;
+// A device whose scan is slow enough to be cancelled.
+const SaneChanges kSlowScan = oneScanner(
+    {{"read-delay", "true"}, {"read-delay-duration", "200000"}, {"read-limit", "true"}, {"read-limit-size", "64"}});
+const SaneChanges kFailingScan = oneScanner({{"read-status-code", "\"SANE_STATUS_IO_ERROR\""}});
 
 // An album of a CD photo and three photos of 400 x 300 with their pictures, the scan window
 // offered to the data editor, and the editor open on the whole album (Build Album).
@@ -124,7 +138,7 @@ const QStringList kDesignTimeUsable = {"Command2", "Command15", "Command16", "Bt
 const QStringList kLoadedUsable = {"Command2", "Command9", "Command15", "Command16", "BtnClose"};
 
 TEST_F(ScanWindowTest, AScanArrivesAtTheSettingsSizeFittedIntoTheView) {
-    test::SaneConfig sane;
+    test::SaneConfig sane(oneScanner());
     test::MessageRecorder messages;
     auto window = open(ScanMode::Scan);
     EXPECT_TRUE(messages.messages.empty());
@@ -132,7 +146,7 @@ TEST_F(ScanWindowTest, AScanArrivesAtTheSettingsSizeFittedIntoTheView) {
     EXPECT_TRUE(window->isModal());
     EXPECT_EQ(window->size(), QSize(twipsToPixels(11730), twipsToPixels(7425)));
     // 300 dpi, colour, over the whole 50 mm bed.
-    const int side = test::SaneConfig::pixelsAt300Dpi(50);
+    const int side = kScanSide;
     EXPECT_EQ(window->ImgX1->picture().size(), QSize(side, side));
     EXPECT_NE(window->ImgX1->picture().format(), QImage::Format_Grayscale8);
     // Fitted: the largest factor that shows it whole, without scroll bars.
@@ -161,7 +175,8 @@ TEST_F(ScanWindowTest, AWindowThatGetsNoPictureSaysSoAndKeepsItsDesignTimeButton
     ASSERT_TRUE(test::writeTgaHeader(huge, 60000, 60000, 2, 100));
     struct Case {
         const char* what;
-        std::function<std::unique_ptr<test::SaneConfig>()> sane;
+        SaneChanges sane;
+        QByteArray backends;
         ScanMode mode;
         QString picture;
         QString message;
@@ -170,18 +185,16 @@ TEST_F(ScanWindowTest, AWindowThatGetsNoPictureSaysSoAndKeepsItsDesignTimeButton
     const QString scanError = "Scanner Error! Please make sure your scanner is working.";
     const QString imageError = "The Image Could Not Be Displayed";
     const std::vector<Case> cases = {
-        {"no scanner", [] { return std::make_unique<test::SaneConfig>(test::SaneConfig::NoScanner{}); }, ScanMode::Scan, {},
-         scanError, "Scan Photo"},
-        {"a failing scanner",
-         [] { return std::make_unique<test::SaneConfig>(1, QMap<QString, QString>{{"read-status-code", "\"SANE_STATUS_IO_ERROR\""}}); },
-         ScanMode::Scan, {}, scanError, "Scan Photo"},
-        {"a missing picture", nullptr, ScanMode::Edit, tresko.folder.path("Photos/00009.jpg"), imageError, "Edit Image"},
-        {"a file that is no picture", nullptr, ScanMode::Edit, notAPicture, imageError, "Edit Image"},
-        {"a picture too large to hold", nullptr, ScanMode::Edit, huge, imageError, "Edit Image"},
+        {"no scanner", oneScanner(), "", ScanMode::Scan, {}, scanError, "Scan Photo"},
+        {"a failing scanner", kFailingScan, "test", ScanMode::Scan, {}, scanError, "Scan Photo"},
+        {"a missing picture", oneScanner(), "test", ScanMode::Edit, tresko.folder.path("Photos/00009.jpg"), imageError,
+         "Edit Image"},
+        {"a file that is no picture", oneScanner(), "test", ScanMode::Edit, notAPicture, imageError, "Edit Image"},
+        {"a picture too large to hold", oneScanner(), "test", ScanMode::Edit, huge, imageError, "Edit Image"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto sane = c.sane ? c.sane() : nullptr;
+        test::SaneConfig sane(c.sane, c.backends);
         test::MessageRecorder messages;
         auto window = open(c.mode, c.picture);
         ASSERT_EQ(messages.messages.size(), 1u);
@@ -205,11 +218,11 @@ TEST_F(ScanWindowTest, ScanAgainKeepsTheSelectionOverTheNewPicture) {
     click(window->Command9);  // zoom 1
     drag(viewport(*window), {10, 20}, {110, 80});
     ASSERT_EQ(selectionOf(*window), (Bounds{10, 20, 110, 80}));
-    test::SaneConfig sane;
+    test::SaneConfig sane(oneScanner());
     test::MessageRecorder messages;
     click(window->Command2);
     EXPECT_TRUE(messages.messages.empty());
-    const int side = test::SaneConfig::pixelsAt300Dpi(50);
+    const int side = kScanSide;
     EXPECT_EQ(window->ImgX1->picture().size(), QSize(side, side));
     EXPECT_EQ(selectionOf(*window), (Bounds{10, 20, 110, 80}));
     EXPECT_EQ(window->NotX1->itemCount(window->selection().backupLayer()), 0);
@@ -220,15 +233,15 @@ TEST_F(ScanWindowTest, ScanAgainKeepsTheSelectionOverTheNewPicture) {
 }
 
 TEST_F(ScanWindowTest, AFailedScanAgainLeavesOnlyCloseWithoutAMessage) {
-    const std::vector<std::pair<const char*, std::function<std::unique_ptr<test::SaneConfig>()>>> cases = {
-        {"no scanner", [] { return std::make_unique<test::SaneConfig>(test::SaneConfig::NoScanner{}); }},
-        {"a failing scanner",
-         [] { return std::make_unique<test::SaneConfig>(1, QMap<QString, QString>{{"read-status-code", "\"SANE_STATUS_IO_ERROR\""}}); }},
+    struct Case {
+        const char* what;
+        SaneChanges sane;
+        QByteArray backends;
     };
-    for (const auto& [what, config] : cases) {
-        SCOPED_TRACE(what);
+    for (const Case& c : {Case{"no scanner", oneScanner(), ""}, Case{"a failing scanner", kFailingScan, "test"}}) {
+        SCOPED_TRACE(c.what);
         auto window = open(ScanMode::Edit);
-        const auto sane = config();
+        test::SaneConfig sane(c.sane, c.backends);
         test::MessageRecorder messages;
         click(window->Command2);
         EXPECT_TRUE(messages.messages.empty());
@@ -239,7 +252,7 @@ TEST_F(ScanWindowTest, AFailedScanAgainLeavesOnlyCloseWithoutAMessage) {
 }
 
 TEST_F(ScanWindowTest, CancellingAScanLeavesTheWindowAsItWasBefore) {
-    test::SaneConfig sane(1, kSlowScan);
+    test::SaneConfig sane(kSlowScan);
     {
         SCOPED_TRACE("at load: as a failed load, without the message");
         test::MessageRecorder messages;
@@ -266,7 +279,7 @@ TEST_F(ScanWindowTest, CancellingAScanLeavesTheWindowAsItWasBefore) {
 }
 
 TEST_F(ScanWindowTest, WithSeveralScannersTheUserPicksOneOnceAWindow) {
-    test::SaneConfig sane(2);
+    test::SaneConfig sane(oneScanner({{"number_of_devices", "2"}}));
     {
         SCOPED_TRACE("picked");
         QStringList offered;
@@ -479,7 +492,7 @@ TEST_F(ScanWindowTest, EditImageRefusesAPhotoOnCd) {
 }
 
 TEST_F(ScanWindowTest, AddFromScannerScansAndClosingShowsTheEditorsRowAgain) {
-    test::SaneConfig sane;
+    test::SaneConfig sane(oneScanner());
     ASSERT_TRUE(editor->Command13->isEnabled());
     click(editor->Command6);
     bool scanned = false;
