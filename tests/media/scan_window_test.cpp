@@ -292,10 +292,21 @@ TEST_F(ScanWindowTest, WithSeveralScannersTheUserPicksOneOnceAWindow) {
         EXPECT_EQ(offered.size(), 2);
         EXPECT_TRUE(window->ImgX1->hasPicture());
         // Scan Again asks no more.
+        bool askedAgain = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&askedAgain] {
+            if (auto* choice = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
+                askedAgain = true;
+                choice->reject();
+            }
+        });
+        watch.start(5);
         test::MessageRecorder messages;
         click(window->Command2);
+        watch.stop();
+        EXPECT_FALSE(askedAgain);
         EXPECT_TRUE(window->ImgX1->hasPicture());
-        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_TRUE(messages.messages.empty());
     }
     {
         SCOPED_TRACE("none picked: as a cancelled scan");
