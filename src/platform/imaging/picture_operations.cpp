@@ -153,11 +153,14 @@ QImage blurred(const QImage& in, double sigma, Finish finish) {
         std::vector<quint16> padded(4 * (width + 2 * radius));
         quint16* middle = padded.data() + 4 * radius;
         for (int y = first; y < end; ++y) {
-            std::fill(sums.begin(), sums.end(), 0u);
-            for (int k = -radius; k <= radius; ++k) {
-                const uchar* s = source.row(std::clamp(y + k, 0, height - 1));
-                const quint32 w = weights[k + radius];
-                for (int i = 0; i < bytes; ++i) sums[i] += w * s[i];
+            // The kernel is symmetric: rows at equal distances above and below share a weight.
+            const uchar* centre = source.row(y);
+            for (int i = 0; i < bytes; ++i) sums[i] = weights[radius] * centre[i];
+            for (int k = 1; k <= radius; ++k) {
+                const uchar* above = source.row(std::max(y - k, 0));
+                const uchar* below = source.row(std::min(y + k, height - 1));
+                const quint32 w = weights[radius + k];
+                for (int i = 0; i < bytes; ++i) sums[i] += w * quint32(above[i] + below[i]);
             }
             for (int i = 0; i < bytes; ++i) middle[i] = quint16((sums[i] + 128) >> 8);
             for (int p = 0; p < radius; ++p)
@@ -165,11 +168,12 @@ QImage blurred(const QImage& in, double sigma, Finish finish) {
                     padded[4 * p + c] = middle[c];
                     middle[bytes + 4 * p + c] = middle[bytes - 4 + c];
                 }
-            std::fill(sums.begin(), sums.end(), 0u);
-            for (int k = 0; k <= 2 * radius; ++k) {
-                const quint16* s = padded.data() + 4 * k;
-                const quint32 w = weights[k];
-                for (int i = 0; i < bytes; ++i) sums[i] += w * s[i];
+            for (int i = 0; i < bytes; ++i) sums[i] = weights[radius] * middle[i];
+            for (int k = 1; k <= radius; ++k) {
+                const quint16* left = middle - 4 * k;
+                const quint16* right = middle + 4 * k;
+                const quint32 w = weights[radius + k];
+                for (int i = 0; i < bytes; ++i) sums[i] += w * (quint32(left[i]) + right[i]);
             }
             finish(source.row(y), sums.data(), target.row(y), bytes);
         }
