@@ -47,6 +47,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench_timing.h"
 #include "album/search_query.h"
 #include "browsing/sub_album_grid.h"
 #include "album/sub_album_rows.h"
@@ -69,22 +70,6 @@ extern char** environ;
 using tresko::db::DbError;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-void progress(const QString& line) {
-    std::printf("# %s\n", qPrintable(line));
-    std::fflush(stdout);
-}
-
-int repeats() {
-    const int n = qEnvironmentVariableIntValue("TRESKO_BENCH_REPEAT");
-    return n > 0 ? n : 5;
-}
 
 QString sqlite3Tool() {
     const QString chosen = qEnvironmentVariable("TRESKO_BENCH_SQLITE3");
@@ -173,33 +158,6 @@ void openAsProgram(tresko::AlbumData& data, const QString& album) {
     data.AlbumDB.open(album, tresko::db::Connection::Mode::ReadWrite);
     data.AlbumDB.scalar(QStringLiteral("PRAGMA journal_mode=WAL"));
     data.AlbumDB.execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
-}
-
-struct Result {
-    double tresko = std::numeric_limits<double>::infinity();
-    double reference = std::numeric_limits<double>::infinity();
-};
-
-// One warm-up of each side, then alternating rounds so that both meet the same machine
-// state; the best round counts, being the least disturbed by everything else running.
-Result measure(const QString& name, const std::function<double()>& tresko, const std::function<double()>& reference) {
-    tresko();
-    reference();
-    Result best;
-    for (int round = 1; round <= repeats(); ++round) {
-        const double t = tresko();
-        const double r = reference();
-        progress(QStringLiteral("%1 round %2: tresko=%3 reference=%4").arg(name).arg(round).arg(t, 0, 'f', 4).arg(r, 0, 'f', 4));
-        best.tresko = std::min(best.tresko, t);
-        best.reference = std::min(best.reference, r);
-    }
-    return best;
-}
-
-void report(const char* name, const Result& result, double goal) {
-    std::printf("bench %s: tresko=%.4f reference=%.4f ratio=%.2f goal<=%.1f\n", name, result.tresko,
-                result.reference, result.tresko / result.reference, goal);
-    std::fflush(stdout);
 }
 
 class Bench {

@@ -1,0 +1,33 @@
+// The corrections and geometry operations of the scan window, on whole pictures held as
+// QImage values. Each returns the new picture and leaves its argument as it was; pictures
+// of many pixels are worked on by all cores.
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <QSize>
+
+namespace tresko::imaging {
+
+// Stretches each colour channel so that its darkest and lightest values (ignoring the
+// rarest half percent at either end) span 0 to 255.
+QImage autoLevels(const QImage& picture);
+// Adds `amount` percent of full scale to every channel (negative darkens), clamped.
+QImage brightness(const QImage& picture, int amount);
+// Blurs with a kernel that widens with `strength` (1 a little, higher more).
+QImage soften(const QImage& picture, int strength);
+// Unsharp mask whose weight grows with `strength`.
+QImage sharpen(const QImage& picture, int strength);
+// Turns by a multiple of 90 degrees; positive turns counter-clockwise. At +-90 the width
+// and the height swap.
+QImage rotate(const QImage& picture, int degrees);
+// The part of the picture inside `area` (cut to the picture first); null when nothing is left.
+QImage crop(const QImage& picture, const QRect& area);
+// Resampled to `size` (smooth).
+QImage resize(const QImage& picture, QSize size);
+
+// The JPEG quality for the two compression factors the callers set (0, 5, 10 or 15; higher
+// compresses more). They are set alike; the larger one counts.
+int jpegQualityForFactors(int luminance, int chrominance);
+
+}  // namespace tresko::imaging
