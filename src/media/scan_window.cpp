@@ -60,14 +60,16 @@ Scan::Scan(AppContext& context, ScanMode mode, QWidget* parent)
     ImgX1->setSelection(selection_);
 
     Command7->setVisible(mode_ == ScanMode::Edit);
-    QString failure;
-    const QImage picture = mode_ == ScanMode::Edit ? readPhotoPicture(&failure) : acquire(&failure);
-    if (!picture.isNull()) {
-        showPicture(picture);
-        setCommandsEnabled(true);
-    } else if (!failure.isEmpty()) {
-        reportFailure(failure);
-    }
+    guarded([this] {
+        QString failure;
+        const QImage picture = mode_ == ScanMode::Edit ? readPhotoPicture(&failure) : acquire(&failure);
+        if (!picture.isNull()) {
+            showPicture(picture);
+            setCommandsEnabled(true);
+        } else if (!failure.isEmpty()) {
+            reportFailure(failure);
+        }
+    });
 }
 
 Scan::~Scan() = default;
@@ -133,16 +135,18 @@ void Scan::buildControls() {
 
 void Scan::onClick(QPushButton* button, std::function<void()> handler) {
     if (button->objectName().contains(QLatin1String("Command"))) commands_.push_back(button);
-    connect(button, &QPushButton::clicked, this, [this, handler = std::move(handler)] {
-        try {
-            handler();
-        } catch (const std::bad_alloc&) {
-            showMessage(this, QStringLiteral("There is not enough memory for this picture."), windowTitle(),
-                        MessageButtons::Ok, MessageIcon::Critical);
-        } catch (const std::exception& error) {
-            showMessage(this, QString::fromLocal8Bit(error.what()), windowTitle(), MessageButtons::Ok, MessageIcon::Critical);
-        }
-    });
+    connect(button, &QPushButton::clicked, this, [this, handler = std::move(handler)] { guarded(handler); });
+}
+
+void Scan::guarded(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::bad_alloc&) {
+        showMessage(this, QStringLiteral("There is not enough memory for this picture."), windowTitle(), MessageButtons::Ok,
+                    MessageIcon::Critical);
+    } catch (const std::exception& error) {
+        showMessage(this, QString::fromLocal8Bit(error.what()), windowTitle(), MessageButtons::Ok, MessageIcon::Critical);
+    }
 }
 
 void Scan::setCommandsEnabled(bool enabled) {

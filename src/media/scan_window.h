@@ -72,9 +72,11 @@ protected:
 
 private:
     void buildControls();
-    // Connects a button's click to a handler that reports its failures with the window's
-    // title; a "Command" button so connected goes on and off with the others.
+    // Connects a button's click to a guarded handler; a "Command" button so connected goes on
+    // and off with the others.
     void onClick(QPushButton* button, std::function<void()> handler);
+    // Runs a handler; a failure inside it is reported with the window's title and the window stays.
+    void guarded(const std::function<void()>& handler);
     void setCommandsEnabled(bool enabled);
 
     // The scanner to use: the only one, or the one the user picks, once a window. False with
