@@ -1,28 +1,39 @@
-// tresko-bench [--album PROGRAM_FOLDER] [--pictures FOLDER] [CASE...]
+// tresko-bench [--album PROGRAM_FOLDER] [--add-album PROGRAM_FOLDER]... [--pictures FOLDER] [CASE...]
 // Times Tresko's own work against the same work done by common command-line tools on
 // the same files in the same run, so that the ratio says how much the program's layers
-// cost over the plain tools, whatever the machine.
-//   open  reading the six shared recordsets of the album into memory, against the six
-//         SELECTs in the sqlite3 tool
+// cost over the plain tools, whatever the machine. Both sides take turns, round after
+// round, and the best round of each counts.
+//   open  Tresko started in a fresh process by the program's own start routine until its
+//         main window is exposed (the clean exit's mark in place, as after a normal exit),
+//         against the sqlite3 tool, in a fresh process too, reading the six tables the
+//         windows show (events, the whole album, places, people, sub-albums, memberships);
+//         both timed from the spawn to the exit. Also the start without the mark, which
+//         checks the whole file, and the start on an empty album (the start must not grow
+//         with the album)
 //   exit  the exit's backup (the album compacted into the backup, copied back), against
 //         two VACUUM INTO
 //   search  the search window's three kinds of search (a word of the description, a
 //         person, a range of years): the statement read into rsSearch plus the first
 //         page of 24 thumbnails decoded, against the same SELECT in the sqlite3 tool
 //         plus reading the same 24 thumbnail files
-//   add   adding the pictures of FOLDER (200 JPEGs, 20 PNGs) to a new album, against
-//         vipsthumbnail making their thumbnails plus cp copying them; also the peak
-//         memory of the process that adds them
+//   add   adding the pictures of FOLDER (200 JPEGs, 20 PNGs) to a new album, and to a copy
+//         of each --add-album (its Photos and Thumbnails full of its files), against
+//         vipsthumbnail making their thumbnails plus cp copying them, run as one job per
+//         core at once, into folders as full; add-album does only the second part
 //   viewer  a page of the viewer: four of those JPEGs decoded at the size their tiles
-//         show, against djpeg decoding the same four files at the matching libjpeg scale
+//         show, against four djpeg at once decoding the same files at the matching libjpeg
+//         scale
 //   subalbum  the sub-album editor on a sub-album of 10,000 photos: its rows read into the
 //         grid's photos, the 18 thumbnails in view decoded and every position written
-//         again after a full reorder, against the same SELECT and 10,000 UPDATEs in one
-//         run of the sqlite3 tool plus reading the same 18 thumbnail files
+//         again after a full reorder, against the SQLite C API stepping through the same
+//         SELECT and executing one prepared UPDATE 10,000 times in one transaction, plus
+//         reading the same 18 thumbnail files
 // open, exit, search and subalbum need --album, add and viewer need --pictures. Each case
-// prints one line: "bench CASE: tresko=S reference=S ratio=R goal<=G" (search one per kind
-// of search, "bench search-KIND: ..."; add a second one, "bench add-memory: peak=MB goal<=G").
-// Anything else on stdout starts with "# ".
+// prints "bench CASE: tresko=S reference=S ratio=R goal<=G" (search one per kind of search,
+// "bench search-KIND: ..."; add one per album, "bench add-PHOTOS: ..." for a full one) and
+// "bench CASE-memory: peak=MB ...", Tresko's peak memory: that of its process for open and
+// add, taken by GNU time, that of this process during the case for the others. Other lines
+// starting "bench " add information; anything else on stdout starts with "# ".
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
