@@ -46,7 +46,7 @@ void list(const QString& folder, Listing& listing, std::optional<Stamp> modified
     listing.names.clear();
     listing.crowded.clear();
     // Read name by name: a listing of the whole folder at once holds a file information
-    // of every name at once, tens of megabytes for the photos of a full album.
+    // of every name, tens of megabytes for the photos of a full album.
     QDirIterator entries(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     while (entries.hasNext()) {
         entries.next();
