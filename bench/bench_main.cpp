@@ -401,7 +401,7 @@ public:
         const QStringList arguments = withNamesCollation() + QStringList{album_, selects};
         const QString emptyFolder = scratch_.filePath(QStringLiteral("empty"));
         createEmptyProgramFolder(emptyFolder, errors_);
-        useInstalledMedia(folder_);
+        for (const QString& folder : {folder_, emptyFolder}) useInstalledMedia(folder);
 
         auto tresko = [&] { return startSeconds(folder_, true); };
         auto reference = [&] {
