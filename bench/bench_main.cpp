@@ -751,8 +751,8 @@ private:
 
 constexpr int kAddJpegs = 200;
 constexpr int kAddPngs = 20;
-// A side taking longer than this is timed once; a quicker one gets the best of three.
-constexpr double kLongRound = 5.0;
+// Rounds of each side; other work on the machine can slow any one of them by half.
+constexpr int kAddRounds = 3;
 const QString kImportChild = QStringLiteral("--import-child");
 
 QString vipsthumbnailTool() {
@@ -836,7 +836,7 @@ public:
         Result best;
         double peakMb = 0;
         double referencePeakMb = 0;
-        for (int round = 1; round <= 3; ++round) {
+        for (int round = 1; round <= kAddRounds; ++round) {
             const Side t = treskoRound();
             const Side r = referenceRound();
             progress(QStringLiteral("%1 round %2: tresko=%3 reference=%4 peak tresko=%5 MB reference=%6 MB")
@@ -846,7 +846,6 @@ public:
             best.reference = std::min(best.reference, r.seconds);
             peakMb = std::max(peakMb, t.peakMb);
             referencePeakMb = std::max(referencePeakMb, r.peakMb);
-            if (round == 1 && t.seconds > kLongRound && r.seconds > kLongRound) break;
         }
         const QByteArray name = name_.toLatin1();
         report(name.constData(), best, 1.0);
@@ -869,9 +868,9 @@ private:
             while (!file.atEnd()) bytes += file.read(8 << 20).size();
         }
         progress(QStringLiteral("%1: %2 pictures (%3 JPEGs, %4 PNGs), %5 MB, into an album of %6 photos; the reference runs %7 jobs at once; "
-                                "a side over %8 s is timed once")
+                                "best of %8")
                      .arg(name_).arg(inputs_.size()).arg(kAddJpegs).arg(kAddPngs).arg(bytes / 1e6, 0, 'f', 0)
-                     .arg(baseFiles_).arg(cores()).arg(kLongRound));
+                     .arg(baseFiles_).arg(cores()).arg(kAddRounds));
     }
 
     // Writes from the previous side must not be flushed while this one is timed.
@@ -883,7 +882,6 @@ private:
             if (!QDir().mkpath(target)) throw DbError(QStringLiteral("Cannot create %1").arg(target));
             return;
         }
-        QDir().rmdir(target);
         runProgram(QStringLiteral("cp"), {QStringLiteral("-al"), QDir(base_).filePath(kind), target}, errors());
     }
 
