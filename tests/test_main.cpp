@@ -22,6 +22,9 @@ int main(int argc, char** argv) {
 
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ::setenv("QT_MEDIA_BACKEND", "gstreamer", 0);
+    // Scanning tests see only SANE's test backend, configured by the project, never the
+    // machine's own scanners; a test that needs another configuration points here for a while.
+    ::setenv("SANE_CONFIG_DIR", TRESKO_SOURCE_DIR "/tests/sane", 1);
     QString ownRuntime;
     if (!std::getenv("XDG_RUNTIME_DIR")) {
         const QByteArray runtime = QDir::tempPath().toUtf8() + "/tresko-tests-runtime-" + QByteArray::number(::getpid());
