@@ -2,11 +2,13 @@
 // tests makes none, so that listing works without a display.
 #include <QApplication>
 #include <QDir>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include "platform/twips.h"
 #include "shell/program_font.h"
+#include "support/sane_config.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -22,15 +24,16 @@ int main(int argc, char** argv) {
 
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ::setenv("QT_MEDIA_BACKEND", "gstreamer", 0);
-    // Scanning tests see only SANE's test backend, configured by the project, never the
-    // machine's own scanners; a test that needs another configuration points here for a while.
-    ::setenv("SANE_CONFIG_DIR", TRESKO_SOURCE_DIR "/tests/sane", 1);
     QString ownRuntime;
     if (!std::getenv("XDG_RUNTIME_DIR")) {
         const QByteArray runtime = QDir::tempPath().toUtf8() + "/tresko-tests-runtime-" + QByteArray::number(::getpid());
         ::setenv("XDG_RUNTIME_DIR", runtime.constData(), 1);
         ownRuntime = QString::fromUtf8(runtime);
     }
+    // Scanning sees only SANE's test backend as the project sets it up, never this machine's
+    // scanners.
+    QTemporaryDir ownSane;
+    tresko::test::useOwnSaneConfig(ownSane.path());
     // Qt Multimedia's PulseAudio client can trip its own assertion while it is torn down at
     // exit: the application is left standing and the process ends once the results are in.
     new QApplication(argc, argv);
@@ -40,6 +43,7 @@ int main(int argc, char** argv) {
     tresko::useProgramFont();
     const int result = RUN_ALL_TESTS();
     if (!ownRuntime.isEmpty()) QDir(ownRuntime).removeRecursively();
+    ownSane.remove();
     std::fflush(nullptr);
     ::_exit(result);
 }

@@ -61,6 +61,8 @@ std::vector<Device> Session::devices(QString* error) const {
 }
 
 struct Job::Worker {
+    explicit Worker(const Session& owner) : session(owner) {}
+
     const Session& session;
     std::thread thread;
     std::atomic<bool> running{false};
@@ -73,7 +75,7 @@ struct Job::Worker {
     Result read(Job* job, SANE_Handle device);
 };
 
-Job::Job(const Session& session, QObject* parent) : QObject(parent), worker_(new Worker{session}) {}
+Job::Job(const Session& session, QObject* parent) : QObject(parent), worker_(std::make_unique<Worker>(session)) {}
 
 Job::~Job() {
     cancel();
