@@ -19,12 +19,15 @@
 //         grid's photos, the 18 thumbnails in view decoded and every position written
 //         again after a full reorder, against the same SELECT and 10,000 UPDATEs in one
 //         run of the sqlite3 tool plus reading the same 18 thumbnail files
+//   scan  a process scanning a letter-size page in colour at 300 dpi from SANE's test
+//         backend, against a scanimage process writing the same scan as PNM
 // open, exit, search and subalbum need --album, add and viewer need --pictures. Each case
 // prints one line: "bench CASE: tresko=S reference=S ratio=R goal<=G" (search one per kind
 // of search, "bench search-KIND: ..."; add a second one, "bench add-memory: peak=MB goal<=G").
 // Anything else on stdout starts with "# ".
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -58,6 +61,7 @@
 #include "platform/imaging/background_decoding.h"
 #include "platform/imaging/picture.h"
 #include "platform/message_box.h"
+#include "platform/scanner/scanner.h"
 #include "platform/twips.h"
 #include "album/album_compaction.h"
 #include "album/album_data.h"
@@ -771,7 +775,10 @@ int djpegEighths(QSize picture, int tile) {
 QSize pnmSize(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
-    const QList<QByteArray> fields = file.read(64).simplified().split(' ');
+    QByteArray header;
+    for (const QByteArray& line : file.read(128).split('\n'))
+        if (!line.startsWith('#')) header += line + ' ';  // scanimage writes a comment line
+    const QList<QByteArray> fields = header.simplified().split(' ');
     if (fields.size() < 3 || (fields[0] != "P6" && fields[0] != "P5")) return {};
     return QSize(fields[1].toInt(), fields[2].toInt());
 }
@@ -846,15 +853,85 @@ void viewerBench(const QString& pictures) {
     report("viewer", measure(QStringLiteral("viewer"), tresko, reference), 2.0);
 }
 
+// ---- scan -------------------------------------------------------------------------
+
+const QString kScanChild = QStringLiteral("--scan-child");
+const QString kScanDevice = QStringLiteral("test:0");
+
+// The child process: one colour scan of the whole bed at 300 dpi through a scan job, as the
+// scan window starts it; prints "WIDTH HEIGHT" of the picture.
+int scanChild() {
+    tresko::scanner::Session session;
+    tresko::scanner::Job job(session);
+    tresko::scanner::Result result;
+    QEventLoop loop;
+    QObject::connect(&job, &tresko::scanner::Job::finished, [&](const tresko::scanner::Result& scanned) {
+        result = scanned;
+        loop.quit();
+    });
+    job.start(kScanDevice, {300, true, true});
+    loop.exec();
+    if (result.picture.isNull()) {
+        std::fprintf(stderr, "%s\n", qPrintable(result.cancelled ? QStringLiteral("cancelled") : result.error));
+        return 1;
+    }
+    std::printf("%d %d\n", result.picture.width(), result.picture.height());
+    return 0;
+}
+
+// Tresko: a process that scans a letter-size page in colour at 300 dpi from SANE's test
+// backend (whose bed, 200 mm square in the project's configuration, cuts the page).
+// The reference: scanimage asked for the same page, writing it as PNM. Both read the
+// project's SANE configuration.
+void scanBench() {
+    ::setenv("SANE_CONFIG_DIR", TRESKO_SANE_CONFIG, 1);
+    QTemporaryDir scratch(QDir::temp().filePath(QStringLiteral("tresko-bench-scan-XXXXXX")));
+    if (!scratch.isValid()) throw DbError(QStringLiteral("Cannot make a scratch folder in %1").arg(QDir::tempPath()));
+    const QString sizeFile = scratch.filePath(QStringLiteral("size.txt"));
+    const QString pnm = scratch.filePath(QStringLiteral("scan.pnm"));
+    const QString errors = scratch.filePath(QStringLiteral("errors.txt"));
+    auto timed = [&](const QString& program, const QStringList& arguments, const QString& output) {
+        const auto start = Clock::now();
+        const Exit exit = spawnAndWait(program, arguments, output, errors);
+        const double seconds = secondsSince(start);
+        if (!exit.succeeded())
+            throw DbError(QStringLiteral("%1 failed (status %2): %3").arg(program).arg(exit.status).arg(readFile(errors).trimmed()));
+        return seconds;
+    };
+    auto tresko = [&] { return timed(QCoreApplication::applicationFilePath(), {kScanChild}, sizeFile); };
+    auto reference = [&] {
+        return timed(QStringLiteral("scanimage"),
+                     {QStringLiteral("-d"), kScanDevice, QStringLiteral("--mode"), QStringLiteral("Color"),
+                      QStringLiteral("--resolution"), QStringLiteral("300"), QStringLiteral("-x"), QStringLiteral("215.9"),
+                      QStringLiteral("-y"), QStringLiteral("279.4"), QStringLiteral("--format=pnm")},
+                     pnm);
+    };
+
+    // Both sides must have scanned the same area at the same resolution.
+    tresko();
+    reference();
+    const QList<QByteArray> fields = readFile(sizeFile).toUtf8().simplified().split(' ');
+    const QSize scanned(fields.value(0).toInt(), fields.value(1).toInt());
+    const QSize written = pnmSize(pnm);
+    if (scanned != written || scanned.isEmpty())
+        throw DbError(QStringLiteral("scan: Tresko scanned %1 x %2, scanimage %3 x %4")
+                          .arg(scanned.width()).arg(scanned.height()).arg(written.width()).arg(written.height()));
+    progress(QStringLiteral("scan: %1 x %2 pixels in colour from %3; best of %4")
+                 .arg(scanned.width()).arg(scanned.height()).arg(kScanDevice).arg(repeats()));
+
+    report("scan", measure(QStringLiteral("scan"), tresko, reference), 1.2);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList arguments = app.arguments().mid(1);
     if (arguments.value(0) == kImportChild && arguments.size() == 3) return importChild(arguments[1], arguments[2]);
+    if (arguments.value(0) == kScanChild) return scanChild();
 
     const QStringList known{QStringLiteral("open"), QStringLiteral("exit"), QStringLiteral("search"), QStringLiteral("add"),
-                             QStringLiteral("viewer"), QStringLiteral("subalbum")};
+                             QStringLiteral("viewer"), QStringLiteral("subalbum"), QStringLiteral("scan")};
     QString album;
     QString pictures;
     QStringList cases;
@@ -865,7 +942,7 @@ int main(int argc, char** argv) {
         } else if (known.contains(argument)) {
             cases << argument;
         } else {
-            std::fprintf(stderr, "usage: tresko-bench [--album PROGRAM_FOLDER] [--pictures FOLDER] [open|exit|search|add|viewer|subalbum]...\n");
+            std::fprintf(stderr, "usage: tresko-bench [--album PROGRAM_FOLDER] [--pictures FOLDER] [open|exit|search|add|viewer|subalbum|scan]...\n");
             return 2;
         }
     }
@@ -886,6 +963,7 @@ int main(int argc, char** argv) {
             else if (name == QLatin1String("search")) bench->search();
             else if (name == QLatin1String("subalbum")) bench->subalbum();
             else if (name == QLatin1String("add")) AddBench(pictures).run();
+            else if (name == QLatin1String("scan")) scanBench();
             else viewerBench(pictures);
         }
     } catch (const DbError& error) {
