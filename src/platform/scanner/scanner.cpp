@@ -177,6 +177,8 @@ Result Job::Worker::read(Job* job, SANE_Handle device) {
                 QMetaObject::invokeMethod(job, [job, percent] { emit job->progress(percent); }, Qt::QueuedConnection);
             }
         }
+        // A device may answer a cancel with the end of its data rather than with a cancelled read.
+        if (cancelled) return failed(SANE_STATUS_CANCELLED);
         bytes.truncate(size);
         done += size;
         result.error = addFrame(picture, parameters, bytes);

@@ -19,7 +19,8 @@ struct Device {
 
 // A SANE session: sane_init on construction, sane_exit on destruction. One at a time in a
 // process; the scan window holds one while it is open, so a configuration changed between
-// windows (SANE_CONFIG_DIR, a backend's .conf) is read again.
+// windows (dll.conf, a backend's .conf) is read again. SANE_CONFIG_DIR itself is read once a
+// process: the folder stays, its files may change.
 class Session {
 public:
     Session();

@@ -26,18 +26,14 @@ struct Scanned {
     bool onStartingThread = false;
 };
 
-// Runs one scan to its end. `onProgress` may act on the job as each percentage arrives.
-Scanned scan(const QString& device, const Settings& settings,
-             const std::function<void(Job&, int)>& onProgress = {}) {
+// Runs one scan to its end. `afterStart` may act on the job once it has started.
+Scanned scan(const QString& device, const Settings& settings, const std::function<void(Job&)>& afterStart = {}) {
     Session session;
     EXPECT_TRUE(session.ok()) << session.error().toStdString();
     Job job(session);
     Scanned scanned;
     QEventLoop loop;
-    QObject::connect(&job, &Job::progress, [&](int percent) {
-        scanned.progress.push_back(percent);
-        if (onProgress) onProgress(job, percent);
-    });
+    QObject::connect(&job, &Job::progress, [&](int percent) { scanned.progress.push_back(percent); });
     QObject::connect(&job, &Job::finished, [&](const Result& result) {
         scanned.result = result;
         scanned.onStartingThread = QThread::currentThread() == QCoreApplication::instance()->thread();
@@ -45,6 +41,7 @@ Scanned scan(const QString& device, const Settings& settings,
     });
     job.start(device, settings);
     EXPECT_TRUE(job.running());
+    if (afterStart) afterStart(job);
     QTimer::singleShot(60000, &loop, [&] {
         ADD_FAILURE() << "the scan did not finish";
         loop.quit();
@@ -201,13 +198,15 @@ TEST(Scanner, FailedReadIsAnErrorWithSanesReason) {
 TEST(Scanner, CancelDuringASlowScanGivesNoPicture) {
     SaneConfig config({{"read-delay", "true"}, {"read-delay-duration", "20000"}, {"read-limit", "true"},
                        {"read-limit-size", "1000"}});
-    const Scanned scanned = scan(QStringLiteral("test:0"), {300, true, true}, [](Job& job, int percent) {
-        if (percent > 0) job.cancel();
+    const Scanned scanned = scan(QStringLiteral("test:0"), {300, true, true}, [](Job& job) {
+        // The worker may be opening the device, setting it or reading: each must stop.
+        QThread::msleep(30);
+        job.cancel();
     });
     EXPECT_TRUE(scanned.result.cancelled);
     EXPECT_TRUE(scanned.result.picture.isNull());
     EXPECT_TRUE(scanned.result.error.isEmpty()) << scanned.result.error.toStdString();
-    EXPECT_LT(scanned.progress.back(), 100);
+    EXPECT_TRUE(scanned.progress.empty() || scanned.progress.back() < 100);
 }
 
 TEST(Scanner, JobDestroyedMidScanStopsIt) {
