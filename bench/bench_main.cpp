@@ -28,6 +28,8 @@
 //         again after a full reorder, against the SQLite C API stepping through the same
 //         SELECT and executing one prepared UPDATE 10,000 times in one transaction, plus
 //         reading the same 18 thumbnail files
+//   scan  a process scanning a letter-size page in colour at 300 dpi from SANE's test
+//         backend, against a scanimage process writing the same scan as PNM
 // open, exit, search and subalbum need --album, add and viewer need --pictures. Each case
 // prints "bench CASE: tresko=S reference=S ratio=R goal<=G" (search one per kind of search,
 // "bench search-KIND: ..."; add one per album, "bench add-PHOTOS: ..." for a full one) and
@@ -37,6 +39,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -73,6 +76,7 @@
 #include "platform/imaging/background_decoding.h"
 #include "platform/imaging/picture.h"
 #include "platform/message_box.h"
+#include "platform/scanner/scanner.h"
 #include "platform/twips.h"
 #include "album/album_compaction.h"
 #include "album/clean_exit_mark.h"
@@ -954,7 +958,10 @@ int djpegEighths(QSize picture, int tile) {
 QSize pnmSize(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
-    const QList<QByteArray> fields = file.read(64).simplified().split(' ');
+    QByteArray header;
+    for (const QByteArray& line : file.read(128).split('\n'))
+        if (!line.startsWith('#')) header += line + ' ';  // scanimage writes a comment line
+    const QList<QByteArray> fields = header.simplified().split(' ');
     if (fields.size() < 3 || (fields[0] != "P6" && fields[0] != "P5")) return {};
     return QSize(fields[1].toInt(), fields[2].toInt());
 }
@@ -1035,6 +1042,75 @@ void viewerBench(const QString& pictures) {
     report("viewer", measure(QStringLiteral("viewer"), tresko, reference), 1.0);
 }
 
+// ---- scan -------------------------------------------------------------------------
+
+const QString kScanChild = QStringLiteral("--scan-child");
+const QString kScanDevice = QStringLiteral("test:0");
+
+// The child process: one colour scan of the whole bed at 300 dpi through a scan job, as the
+// scan window starts it; prints "WIDTH HEIGHT" of the picture.
+int scanChild() {
+    tresko::scanner::Session session;
+    tresko::scanner::Job job(session);
+    tresko::scanner::Result result;
+    QEventLoop loop;
+    QObject::connect(&job, &tresko::scanner::Job::finished, [&](const tresko::scanner::Result& scanned) {
+        result = scanned;
+        loop.quit();
+    });
+    job.start(kScanDevice, {300, true, true});
+    loop.exec();
+    if (result.picture.isNull()) {
+        std::fprintf(stderr, "%s\n", qPrintable(result.cancelled ? QStringLiteral("cancelled") : result.error));
+        return 1;
+    }
+    std::printf("%d %d\n", result.picture.width(), result.picture.height());
+    return 0;
+}
+
+// Tresko: a process that scans a letter-size page in colour at 300 dpi from SANE's test
+// backend (whose bed, 200 mm square in the project's configuration, cuts the page).
+// The reference: scanimage asked for the same page, writing it as PNM. Both read the
+// project's SANE configuration.
+void scanBench() {
+    ::setenv("SANE_CONFIG_DIR", TRESKO_SANE_CONFIG, 1);
+    QTemporaryDir scratch(QDir::temp().filePath(QStringLiteral("tresko-bench-scan-XXXXXX")));
+    if (!scratch.isValid()) throw DbError(QStringLiteral("Cannot make a scratch folder in %1").arg(QDir::tempPath()));
+    const QString sizeFile = scratch.filePath(QStringLiteral("size.txt"));
+    const QString pnm = scratch.filePath(QStringLiteral("scan.pnm"));
+    const QString errors = scratch.filePath(QStringLiteral("errors.txt"));
+    auto timed = [&](const QString& program, const QStringList& arguments, const QString& output) {
+        const auto start = Clock::now();
+        const Exit exit = spawnAndWait(program, arguments, output, errors);
+        const double seconds = secondsSince(start);
+        if (!exit.succeeded())
+            throw DbError(QStringLiteral("%1 failed (status %2): %3").arg(program).arg(exit.status).arg(readFile(errors).trimmed()));
+        return seconds;
+    };
+    auto tresko = [&] { return timed(QCoreApplication::applicationFilePath(), {kScanChild}, sizeFile); };
+    auto reference = [&] {
+        return timed(QStringLiteral("scanimage"),
+                     {QStringLiteral("-d"), kScanDevice, QStringLiteral("--mode"), QStringLiteral("Color"),
+                      QStringLiteral("--resolution"), QStringLiteral("300"), QStringLiteral("-x"), QStringLiteral("215.9"),
+                      QStringLiteral("-y"), QStringLiteral("279.4"), QStringLiteral("--format=pnm")},
+                     pnm);
+    };
+
+    // Both sides must have scanned the same area at the same resolution.
+    tresko();
+    reference();
+    const QList<QByteArray> fields = readFile(sizeFile).toUtf8().simplified().split(' ');
+    const QSize scanned(fields.value(0).toInt(), fields.value(1).toInt());
+    const QSize written = pnmSize(pnm);
+    if (scanned != written || scanned.isEmpty())
+        throw DbError(QStringLiteral("scan: Tresko scanned %1 x %2, scanimage %3 x %4")
+                          .arg(scanned.width()).arg(scanned.height()).arg(written.width()).arg(written.height()));
+    progress(QStringLiteral("scan: %1 x %2 pixels in colour from %3; best of %4")
+                 .arg(scanned.width()).arg(scanned.height()).arg(kScanDevice).arg(repeats()));
+
+    report("scan", measure(QStringLiteral("scan"), tresko, reference), 1.2);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -1042,14 +1118,16 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList arguments = app.arguments().mid(1);
     if (arguments.value(0) == kImportChild && arguments.size() == 3) return importChild(arguments[1], arguments[2]);
+    if (arguments.value(0) == kScanChild) return scanChild();
     // The start child shows its window on no screen, as the tests do.
     qputenv("QT_QPA_PLATFORM", "offscreen");
 
     const QStringList known{QStringLiteral("open"), QStringLiteral("exit"), QStringLiteral("search"), QStringLiteral("add"),
-                             QStringLiteral("add-album"), QStringLiteral("viewer"), QStringLiteral("subalbum")};
+                             QStringLiteral("add-album"), QStringLiteral("viewer"), QStringLiteral("subalbum"),
+                             QStringLiteral("scan")};
     const QString usage = QStringLiteral(
         "usage: tresko-bench [--album PROGRAM_FOLDER] [--add-album PROGRAM_FOLDER]... [--pictures FOLDER] "
-        "[open|exit|search|add|add-album|viewer|subalbum]...\n");
+        "[open|exit|search|add|add-album|viewer|subalbum|scan]...\n");
     QString album;
     QStringList addAlbums;
     QString pictures;
@@ -1085,6 +1163,8 @@ int main(int argc, char** argv) {
         for (const QString& name : cases) {
             if (name == QLatin1String("open")) {
                 bench->open();
+            } else if (name == QLatin1String("scan")) {
+                scanBench();
             } else if (name == QLatin1String("add") || name == QLatin1String("add-album")) {
                 if (name == QLatin1String("add")) AddBench(pictures, {}).run();
                 for (const QString& base : addAlbums) AddBench(pictures, base).run();
