@@ -1,33 +1,49 @@
-// tresko-bench [--album PROGRAM_FOLDER] [--pictures FOLDER] [CASE...]
+// tresko-bench [--album PROGRAM_FOLDER] [--add-album PROGRAM_FOLDER]... [--pictures FOLDER] [CASE...]
 // Times Tresko's own work against the same work done by common command-line tools on
 // the same files in the same run, so that the ratio says how much the program's layers
-// cost over the plain tools, whatever the machine.
-//   open  reading the six shared recordsets of the album into memory, against the six
-//         SELECTs in the sqlite3 tool
+// cost over the plain tools, whatever the machine. Both sides take turns, round after
+// round, and the best round of each counts.
+//   open  Tresko started in a fresh process by the program's own start routine until its
+//         main window is exposed (the clean exit's mark in place, as after a normal exit),
+//         against the sqlite3 tool, in a fresh process too, reading the six tables the
+//         windows show (events, the whole album, places, people, sub-albums, memberships);
+//         both timed from the spawn to the exit. Also the start without the mark, which
+//         checks the whole file, and the start on an empty album (the start must not grow
+//         with the album)
 //   exit  the exit's backup (the album compacted into the backup, copied back), against
 //         two VACUUM INTO
 //   search  the search window's three kinds of search (a word of the description, a
 //         person, a range of years): the statement read into rsSearch plus the first
 //         page of 24 thumbnails decoded, against the same SELECT in the sqlite3 tool
 //         plus reading the same 24 thumbnail files
-//   add   adding the pictures of FOLDER (200 JPEGs, 20 PNGs) to a new album, against
-//         vipsthumbnail making their thumbnails plus cp copying them; also the peak
-//         memory of the process that adds them
+//   add   adding the pictures of FOLDER (200 JPEGs, 20 PNGs) to a new album, and to a copy
+//         of each --add-album (its Photos and Thumbnails full of its files), against
+//         vipsthumbnail making their thumbnails plus cp copying them, run as one job per
+//         core at once, into folders as full; add-album does only the second part
 //   viewer  a page of the viewer: four of those JPEGs decoded at the size their tiles
-//         show, against djpeg decoding the same four files at the matching libjpeg scale
+//         show, against four djpeg at once decoding the same files at the matching libjpeg
+//         scale
 //   subalbum  the sub-album editor on a sub-album of 10,000 photos: its rows read into the
 //         grid's photos, the 18 thumbnails in view decoded and every position written
-//         again after a full reorder, against the same SELECT and 10,000 UPDATEs in one
-//         run of the sqlite3 tool plus reading the same 18 thumbnail files
+//         again after a full reorder, against the SQLite C API stepping through the same
+//         SELECT and executing one prepared UPDATE 10,000 times in one transaction, plus
+//         reading the same 18 thumbnail files
+//   scan  a process scanning a letter-size page in colour at 300 dpi from SANE's test
+//         backend, against a scanimage process writing the same scan as PNM
 // open, exit, search and subalbum need --album, add and viewer need --pictures. Each case
-// prints one line: "bench CASE: tresko=S reference=S ratio=R goal<=G" (search one per kind
-// of search, "bench search-KIND: ..."; add a second one, "bench add-memory: peak=MB goal<=G").
-// Anything else on stdout starts with "# ".
-#include <QCoreApplication>
+// prints "bench CASE: tresko=S reference=S ratio=R goal<=G" (search one per kind of search,
+// "bench search-KIND: ..."; add one per album, "bench add-PHOTOS: ..." for a full one) and
+// "bench CASE-memory: peak=MB ...", Tresko's peak memory: that of its process for open and
+// add, taken by GNU time, that of this process during the case for the others. Other lines
+// starting "bench " add information; anything else on stdout starts with "# ".
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include <algorithm>
 #include <cerrno>
@@ -41,6 +57,7 @@
 #include <limits>
 #include <optional>
 #include <spawn.h>
+#include <sqlite3.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -59,11 +76,14 @@
 #include "platform/imaging/background_decoding.h"
 #include "platform/imaging/picture.h"
 #include "platform/message_box.h"
+#include "platform/scanner/scanner.h"
 #include "platform/twips.h"
 #include "album/album_compaction.h"
+#include "album/clean_exit_mark.h"
 #include "album/album_data.h"
 #include "album/album_queries.h"
 #include "shell/app_context.h"
+#include "shell/program_start.h"
 
 extern char** environ;
 
@@ -91,11 +111,11 @@ struct Exit {
     bool succeeded() const { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }
 };
 
-// Runs a program with stdin from /dev/null, stdout into outputPath and stderr into
-// errorPath, and waits for it. Spawned directly rather than through QProcess, whose
-// event loop would be timed along with the program.
-Exit spawnAndWait(const QString& program, const QStringList& arguments, const QString& outputPath,
-                  const QString& errorPath) {
+// Starts a program with stdin from /dev/null, stdout into outputPath and stderr into
+// errorPath. Spawned directly rather than through QProcess, whose event loop would be
+// timed along with the program.
+pid_t spawnProcess(const QString& program, const QStringList& arguments, const QString& outputPath,
+                   const QString& errorPath) {
     std::vector<std::string> storage;
     storage.push_back(QFile::encodeName(program).toStdString());
     for (const QString& argument : arguments) storage.push_back(argument.toUtf8().toStdString());
@@ -115,11 +135,55 @@ Exit spawnAndWait(const QString& program, const QStringList& arguments, const QS
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0)
         throw DbError(QStringLiteral("Cannot start %1: %2").arg(program, QString::fromLocal8Bit(std::strerror(rc))));
+    return pid;
+}
+
+Exit waitForProcess(pid_t pid) {
     Exit exit;
     while (wait4(pid, &exit.status, 0, &exit.usage) < 0 && errno == EINTR) {
     }
     return exit;
 }
+
+Exit spawnAndWait(const QString& program, const QStringList& arguments, const QString& outputPath,
+                  const QString& errorPath) {
+    return waitForProcess(spawnProcess(program, arguments, outputPath, errorPath));
+}
+
+// The peak memory of a whole process is its ru_maxrss from wait4, taken by GNU time: a
+// process spawned from this one would carry this one's peak over (Linux keeps the larger
+// of the two across the exec), GNU time's own is a megabyte or two. The command line that
+// runs the program so and leaves its peak in kB in peakPath.
+QStringList peakMeasured(const QString& peakPath, const QString& program, const QStringList& arguments) {
+    return QStringList{QStringLiteral("-f"), QStringLiteral("%M"), QStringLiteral("-o"), peakPath, program} + arguments;
+}
+
+const QString kTimeTool = QStringLiteral("/usr/bin/time");
+
+double peakMbIn(const QString& peakPath) {
+    QFile file(peakPath);
+    const QList<QByteArray> lines = file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().split('\n') : QList<QByteArray>();
+    bool ok = false;
+    const double kb = lines.value(lines.size() - 1).trimmed().toDouble(&ok);
+    if (!ok) throw DbError(QStringLiteral("%1 did not leave a peak memory in %2").arg(kTimeTool, peakPath));
+    return kb / 1024.0;
+}
+
+// This process's peak memory since the last resetPeak(), for the cases Tresko runs in it.
+void resetPeak() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
+        throw DbError(QStringLiteral("Cannot reset the peak memory through /proc/self/clear_refs"));
+}
+
+double peakMbNow() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    throw DbError(QStringLiteral("No VmHWM in /proc/self/status"));
+}
+
 
 // Runs the sqlite3 tool; anything on its stderr is a failure.
 void runTool(const QStringList& arguments, const QString& outputPath, const QString& errorPath) {
@@ -160,6 +224,118 @@ void openAsProgram(tresko::AlbumData& data, const QString& album) {
     data.AlbumDB.execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
 }
 
+// A connection through the SQLite C API alone, for the references that must not go
+// through Tresko's layers.
+class PlainSqlite {
+public:
+    explicit PlainSqlite(const QString& path) {
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) fail("open");
+        execute("PRAGMA synchronous=NORMAL");
+    }
+    ~PlainSqlite() { sqlite3_close_v2(db_); }
+    PlainSqlite(const PlainSqlite&) = delete;
+    PlainSqlite& operator=(const PlainSqlite&) = delete;
+
+    // Steps through every row of a SELECT, reading each column as text.
+    void readAll(const QByteArray& sql) {
+        sqlite3_stmt* statement = prepare(sql.constData());
+        int rc;
+        while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
+            for (int column = 0; column < sqlite3_column_count(statement); ++column) sqlite3_column_text(statement, column);
+        sqlite3_finalize(statement);
+        if (rc != SQLITE_DONE) fail("select");
+    }
+
+    // The sub-album's positions given anew in this order: one prepared UPDATE per photo, in one transaction.
+    void writeOrder(int albumId, const QStringList& order) {
+        execute("BEGIN IMMEDIATE");
+        sqlite3_stmt* update = prepare("UPDATE SubAlbumPhotos SET \"Index\" = ? WHERE AlbumID = ? AND PhotoID = ?");
+        for (int index = 0; index < order.size(); ++index) {
+            const QByteArray photo = order[index].toUtf8();
+            sqlite3_bind_int(update, 1, index);
+            sqlite3_bind_int(update, 2, albumId);
+            sqlite3_bind_text(update, 3, photo.constData(), int(photo.size()), SQLITE_TRANSIENT);
+            if (sqlite3_step(update) != SQLITE_DONE) fail("update");
+            sqlite3_reset(update);
+        }
+        sqlite3_finalize(update);
+        execute("COMMIT");
+    }
+
+private:
+    sqlite3_stmt* prepare(const char* sql) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr) != SQLITE_OK) fail(sql);
+        return statement;
+    }
+    void execute(const char* sql) {
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) fail(sql);
+    }
+    [[noreturn]] void fail(const char* what) {
+        throw DbError(QStringLiteral("sqlite3 %1: %2").arg(QLatin1String(what), QString::fromUtf8(sqlite3_errmsg(db_))));
+    }
+
+    sqlite3* db_ = nullptr;
+};
+
+// Messages the program would show are written to stderr and answered, so that no child waits for a click.
+void answerMessagesOnStderr() {
+    tresko::setMessageAnswerer([](const tresko::Message& message) {
+        std::fprintf(stderr, "message: %s\n", qPrintable(message.text));
+        return message.buttons == tresko::MessageButtons::Ok ? tresko::MessageAnswer::Ok : tresko::MessageAnswer::No;
+    });
+}
+
+// A program folder holding a new, empty album, as tresko-create-databases makes it.
+void createEmptyProgramFolder(const QString& folder, const QString& errors) {
+    QDir root(folder);
+    for (const char* sub : {"Data", "Backup", "Photos", "Thumbnails"})
+        if (!root.mkpath(QLatin1String(sub))) throw DbError(QStringLiteral("Cannot create %1/%2").arg(folder, QLatin1String(sub)));
+    runProgram(QStringLiteral(TRESKO_CREATE_DATABASES),
+               {folder, QStringLiteral(TRESKO_ALBUM_SQL), QStringLiteral(TRESKO_HELP_SQL)}, errors);
+}
+
+// The start page draws on the installation's Media folder: a program folder the benchmark
+// starts gets a link to the build's, so that its start reads what an installed one reads.
+void useInstalledMedia(const QString& folder) {
+    const QString media = QDir(folder).filePath(QStringLiteral("Media"));
+    if (QFileInfo::exists(media)) return;
+    const QString installed = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../Media"));
+    if (!QFile::link(QDir::cleanPath(installed), media)) throw DbError(QStringLiteral("Cannot link %1 to %2").arg(media, installed));
+}
+
+const QString kStartChild = QStringLiteral("--start-child");
+
+// The start child: Tresko started on PROGRAM_FOLDER by the program's own start routine,
+// offscreen, until its main window is exposed and painted; it then prints "started" and
+// leaves at once, without the exit (the exit case times that).
+int startChildMain(int argc, char** argv) {
+    tresko::setUpProcess();
+    QApplication app(argc, argv);
+    const QString folder = QApplication::arguments().value(2);
+    tresko::setUpApplication(folder);
+    answerMessagesOnStderr();
+    const std::unique_ptr<tresko::RunningProgram> program = tresko::startProgram(folder);
+    if (!program) return 1;
+    QElapsedTimer waited;
+    waited.start();
+    const auto exposed = [&] {
+        const QWindow* window = program->window->windowHandle();
+        return window && window->isExposed();
+    };
+    while (!exposed()) {
+        if (waited.elapsed() > 60000) {
+            std::fprintf(stderr, "the main window was not exposed within a minute\n");
+            return 1;
+        }
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    QCoreApplication::processEvents();  // the first paint of the exposed window
+    std::printf("started\n");
+    std::fflush(stdout);
+    ::_exit(0);
+}
+
 class Bench {
 public:
     explicit Bench(const QString& folder)
@@ -172,43 +348,53 @@ public:
         errors_ = scratch_.filePath(QStringLiteral("sqlite3.err"));
     }
 
+    // The start as whole processes, each timed from its spawn to its exit: Tresko started
+    // on the album until its main window is exposed (the start child), against the sqlite3
+    // tool reading the six tables the windows show. The start takes the clean exit's mark,
+    // so each of its rounds puts one in place first; one more measurement without the mark
+    // times the start that checks the whole file, and one on an empty album shows whether
+    // the start grows with the album.
     void open() {
-        // The six SELECTs of the shared recordsets, as the program runs them: they name the
-        // NAMES collation, which the tool gets from the extension.
         namespace queries = tresko::queries;
         const QString selects = QStringList{queries::events(), queries::wholeAlbum(), queries::places(),
                                             queries::allPeople(), queries::subAlbums(),
                                             QStringLiteral("SELECT * FROM SubAlbumPhotos")}
                                     .join(u';') + u';';
         const QStringList arguments = withNamesCollation() + QStringList{album_, selects};
+        const QString emptyFolder = scratch_.filePath(QStringLiteral("empty"));
+        createEmptyProgramFolder(emptyFolder, errors_);
+        for (const QString& folder : {folder_, emptyFolder}) useInstalledMedia(folder);
 
-        int rows = 0;
-        auto tresko = [&] {
-            tresko::AlbumData data;
-            openAsProgram(data, album_);
-            const auto start = Clock::now();
-            data.openSharedRecordsets();
-            const double seconds = secondsSince(start);
-            rows = 0;
-            for (tresko::db::Recordset* recordset : data.recordsets()) rows += recordset->recordCount();
-            return seconds;
-        };
+        auto tresko = [&] { return startSeconds(folder_, true); };
         auto reference = [&] {
             const auto start = Clock::now();
             runTool(arguments, QStringLiteral("/dev/null"), errors_);
             return secondsSince(start);
         };
-
-        // Both sides must read the same rows, or the ratio means nothing.
-        tresko();
         const QString listing = scratch_.filePath(QStringLiteral("open.txt"));
         runTool(arguments, listing, errors_);
         const int listed = int(readFile(listing).count(u'\n'));
         QFile::remove(listing);
-        if (listed != rows) throw DbError(QStringLiteral("open: Tresko read %1 rows, sqlite3 %2").arg(rows).arg(listed));
-        progress(QStringLiteral("open: %1 rows in six recordsets, best of %2").arg(rows).arg(repeats()));
-
+        progress(QStringLiteral("open: sqlite3 lists %1 rows of six tables; Tresko's start until its window is exposed; best of %2")
+                     .arg(listed).arg(repeats()));
         report("open", measure(QStringLiteral("open"), tresko, reference), 1.5);
+
+        const Result checked = measure(QStringLiteral("open-checked"), [&] { return startSeconds(folder_, false); }, reference);
+        std::printf("bench open-checked: tresko=%.4f reference=%.4f ratio=%.2f (the start after an exit that left no mark)\n",
+                    checked.tresko, checked.reference, checked.tresko / checked.reference);
+
+        const Result empty = measure(QStringLiteral("open-empty"), tresko, [&] { return startSeconds(emptyFolder, true); });
+        std::printf("bench open-empty: tresko=%.4f empty=%.4f ratio=%.2f goal<=1.2\n", empty.tresko, empty.reference,
+                    empty.tresko / empty.reference);
+
+        const QString peak = scratch_.filePath(QStringLiteral("open.peak"));
+        tresko::writeCleanExitMark(album_);
+        startChild(folder_, peak);
+        const double treskoPeak = peakMbIn(peak);
+        const Exit tool = spawnAndWait(kTimeTool, peakMeasured(peak, sqlite3Tool(), arguments), QStringLiteral("/dev/null"), errors_);
+        if (!tool.succeeded()) throw DbError(QStringLiteral("open: sqlite3 failed: %1").arg(readFile(errors_).trimmed()));
+        std::printf("bench open-memory: peak=%.1f goal<=80 (sqlite3 %.1f)\n", treskoPeak, peakMbIn(peak));
+        std::fflush(stdout);
     }
 
     void exit() {
@@ -239,17 +425,14 @@ public:
                      QStringLiteral("VACUUM INTO %1").arg(sqlText(second))}, QStringLiteral("/dev/null"), errors_);
             return secondsSince(start);
         };
-        report("exit", measure(QStringLiteral("exit"), tresko, reference), 1.2);
+        report("exit", measure(QStringLiteral("exit"), tresko, reference), 1.0);
     }
 
     // One line per kind of search, each a search the search window could be asked for on
     // this album: a word found in about 7% of the descriptions, a person in about 1.2% of
     // the photos, a decade holding about 15% of them. All sorted by year, as by default.
     void search() {
-        tresko::setMessageAnswerer([](const tresko::Message& message) {
-            std::fprintf(stderr, "message: %s\n", qPrintable(message.text));
-            return message.buttons == tresko::MessageButtons::Ok ? tresko::MessageAnswer::Ok : tresko::MessageAnswer::No;
-        });
+        answerMessagesOnStderr();
         // The program as it runs: the album opened at start; the shared recordsets play no
         // part in a search.
         tresko::AppContext context(folder_);
@@ -276,13 +459,11 @@ public:
     // the thumbnails of the rows in view decoded at the size of a cell, then every position
     // written again in one transaction. Each round writes the reverse of the order it read,
     // so the rows alternate between two orders and every write changes all of them.
-    // The reference: one run of the sqlite3 tool printing the same rows to /dev/null, then
-    // running the editor's UPDATE once per photo with literal values in one transaction,
-    // on a copy of its own in the same state; plus the same 18 thumbnail files read whole,
-    // as in the search case. The tool's connection gets the program's synchronous setting,
-    // so that both sides sync alike (the copies keep the album's WAL journal), and leaves
-    // the WAL as it is on closing: the program's connection stays open, so its commits
-    // reach the album file only at SQLite's automatic checkpoints, and the tool's must too.
+    // The reference: the SQLite C API alone on a copy of its own in the same state, its
+    // connection open beforehand as the program's is: the same SELECT stepped through every
+    // row, then one prepared UPDATE executed once per photo in one transaction; plus the
+    // same 18 thumbnail files read whole, as in the search case. Both connections have the
+    // program's journal (WAL, kept by the copies) and synchronous setting.
     void subalbum() {
         QDir scratch(scratch_.path());
         scratch.mkpath(QStringLiteral("subalbum"));
@@ -331,23 +512,23 @@ public:
             return seconds;
         };
 
-        // Both written before timing: [0] reads the stored order and writes its reverse,
-        // [1] reads the reverse and writes the stored order back.
-        const QString scripts[2] = {updateScript(QStringLiteral("subalbum/reverse.sql"), sql, albumId, reversed),
-                                    updateScript(QStringLiteral("subalbum/restore.sql"), sql, albumId, stored)};
+        // [0] reads the stored order and writes its reverse, [1] reads the reverse and
+        // writes the stored order back.
+        const QStringList orders[2] = {reversed, stored};
         const QDir thumbnails(QDir(folder_).filePath(QStringLiteral("Thumbnails")));
         QStringList files[2];
         for (int k = 0; k < inView; ++k) {
             files[0] << thumbnails.filePath(stored[k].mid(2) + QStringLiteral(".jpg"));
             files[1] << thumbnails.filePath(reversed[k].mid(2) + QStringLiteral(".jpg"));
         }
+        PlainSqlite plain(referenceCopy);
+        const QByteArray select = sql.toUtf8();
         int referenceRounds = 0;
         auto reference = [&] {
             const int turn = referenceRounds++ % 2;
-            const QStringList arguments{QStringLiteral("-init"), QStringLiteral("/dev/null"), QStringLiteral("-bail"), referenceCopy,
-                                        QStringLiteral(".read '%1'").arg(scripts[turn])};
             const auto start = Clock::now();
-            runTool(arguments, QStringLiteral("/dev/null"), errors_);
+            plain.readAll(select);
+            plain.writeOrder(albumId, orders[turn]);
             const qint64 bytes = readWhole(files[turn]);
             const double seconds = secondsSince(start);
             if (bytes == 0) throw DbError(QStringLiteral("subalbum: the reference read no thumbnail bytes"));
@@ -374,11 +555,40 @@ public:
                      .arg(photos < kSubAlbumPhotos ? QStringLiteral(" (all of them: the album holds fewer than %1)").arg(kSubAlbumPhotos) : QString())
                      .arg(inView)
                      .arg(repeats()));
-        report("subalbum", measure(QStringLiteral("subalbum"), tresko, reference), 2.0);
+        report("subalbum", measure(QStringLiteral("subalbum"), tresko, reference), 1.5);
         rows.close();
     }
 
 private:
+    // One start of Tresko on a program folder, in seconds from the spawn to the exit; with
+    // the clean exit's mark put in place first, or taken away.
+    double startSeconds(const QString& folder, bool marked) const {
+        const QString album = QDir(folder).filePath(QStringLiteral("Data/Photo_Album.db"));
+        if (marked) tresko::writeCleanExitMark(album);
+        else QFile::remove(tresko::cleanExitMarkPath(album));
+        if (marked != QFileInfo::exists(tresko::cleanExitMarkPath(album)))
+            throw DbError(QStringLiteral("open: the clean exit's mark of %1 could not be %2")
+                              .arg(album, marked ? QStringLiteral("written") : QStringLiteral("removed")));
+        const auto start = Clock::now();
+        startChild(folder);
+        const double seconds = secondsSince(start);
+        if (QFileInfo::exists(tresko::cleanExitMarkPath(album))) throw DbError(QStringLiteral("open: the start left the mark of %1 in place").arg(album));
+        return seconds;
+    }
+
+    // Runs the start child on a program folder, through GNU time when a peak is asked for,
+    // and checks that it started.
+    void startChild(const QString& folder, const QString& peakPath = {}) const {
+        const QString output = scratch_.filePath(QStringLiteral("start.out"));
+        const QString errors = scratch_.filePath(QStringLiteral("start.err"));
+        const QString program = QCoreApplication::applicationFilePath();
+        const QStringList child{kStartChild, folder};
+        const Exit exit = peakPath.isEmpty() ? spawnAndWait(program, child, output, errors)
+                                             : spawnAndWait(kTimeTool, peakMeasured(peakPath, program, child), output, errors);
+        if (!exit.succeeded() || readFile(output).trimmed() != QLatin1String("started"))
+            throw DbError(QStringLiteral("open: Tresko did not start (status %1): %2").arg(exit.status).arg(readFile(errors).trimmed()));
+    }
+
     static constexpr int kSearchPage = 24;
     static constexpr int kSubAlbumPhotos = 10000;
     // Choosing an album gives pictures to these cells only, however large the album.
@@ -397,23 +607,6 @@ private:
                       {albumId, kSubAlbumPhotos});
         transaction.commit();
         return albumId;
-    }
-
-    // A script for the sqlite3 tool: the editor's SELECT, then its UPDATE once per photo
-    // giving the photos the positions of this order, in one transaction. Returns its path.
-    QString updateScript(const QString& name, const QString& select, int albumId, const QStringList& order) const {
-        QString text = QStringLiteral(".dbconfig no_ckpt_on_close on\nPRAGMA synchronous=NORMAL;\n") + select + QStringLiteral(";\nBEGIN IMMEDIATE;\n");
-        for (int index = 0; index < order.size(); ++index)
-            text += QStringLiteral("UPDATE SubAlbumPhotos SET \"Index\" = %1 WHERE AlbumID = %2 AND PhotoID = %3;\n")
-                        .arg(index)
-                        .arg(albumId)
-                        .arg(sqlText(order[index]));
-        text += QStringLiteral("COMMIT;\n");
-        const QString path = scratch_.filePath(name);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text.toUtf8()) < 0)
-            throw DbError(QStringLiteral("Cannot write %1").arg(path));
-        return path;
     }
 
     // Tresko: the search window's statement opened in rsSearch, then its first page of
@@ -474,7 +667,7 @@ private:
         progress(QStringLiteral("%1: %2 of %3 photos found, first page of %4 thumbnails, best of %5")
                      .arg(QLatin1String(name)).arg(found.size()).arg(recordsIn()).arg(shown.size()).arg(repeats()));
 
-        report(name, measure(QString::fromLatin1(name), tresko, reference), 2.0);
+        report(name, measure(QString::fromLatin1(name), tresko, reference), 1.5);
     }
 
     // The tool's first arguments with the NAMES collation loaded, once checked to work.
@@ -520,8 +713,8 @@ private:
 
 constexpr int kAddJpegs = 200;
 constexpr int kAddPngs = 20;
-// A side taking longer than this is timed once; a quicker one gets the best of three.
-constexpr double kLongRound = 5.0;
+// Rounds of each side; other work on the machine can slow any one of them by half.
+constexpr int kAddRounds = 3;
 const QString kImportChild = QStringLiteral("--import-child");
 
 QString vipsthumbnailTool() {
@@ -547,27 +740,17 @@ int countFiles(const QString& folder, const QString& pattern) {
     return int(QDir(folder).entryList({pattern}, QDir::Files).size());
 }
 
-// The child's peak resident set in kB, from /proc: the same figure wait4 reports.
-long peakResidentKb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
-// The child process: starts the album of PROGRAM_FOLDER as the program does and adds
-// the pictures, then prints "SECONDS ADDED PEAK_KB". Only importPhotos is timed.
+// The child process: starts the album of PROGRAM_FOLDER as the program does, reads the
+// whole album as the data editor holds it when its Add From File runs, and adds the
+// pictures, then prints "SECONDS ADDED". Only importPhotos is timed.
 int importChild(const QString& programFolder, const QString& pictures) {
-    tresko::setMessageAnswerer([](const tresko::Message& message) {
-        std::fprintf(stderr, "message: %s\n", qPrintable(message.text));
-        return message.buttons == tresko::MessageButtons::Ok ? tresko::MessageAnswer::Ok : tresko::MessageAnswer::No;
-    });
+    answerMessagesOnStderr();
     try {
         const QStringList sources = addInputs(pictures);
         tresko::AppContext context(programFolder);
         if (!context.store.start(tresko::askWith(nullptr))) return 1;
         context.data.openSharedRecordsets();
+        context.data.openWholeAlbum();
 
         tresko::ImportCallbacks callbacks;
         callbacks.failed = [](const QString& source, const QString& reason) {
@@ -577,7 +760,7 @@ int importChild(const QString& programFolder, const QString& pictures) {
         const auto start = Clock::now();
         const int added = tresko::importPhotos(context.data, context.paths, sources, tresko::ImportOptions{}, callbacks);
         const double seconds = secondsSince(start);
-        std::printf("%.6f %d %ld\n", seconds, added, peakResidentKb());
+        std::printf("%.6f %d\n", seconds, added);
         return 0;
     } catch (const DbError& error) {
         std::fprintf(stderr, "%s\n", error.what());
@@ -585,40 +768,55 @@ int importChild(const QString& programFolder, const QString& pictures) {
     }
 }
 
+int cores() {
+    return std::max(1, int(::sysconf(_SC_NPROCESSORS_ONLN)));
+}
+
+// Adding the pictures of a folder to an album: a new, empty one, or a copy of a generated
+// album whose Photos and Thumbnails folders hold its files (hard links, made before the
+// clock starts), since adding to a full folder costs more than to an empty one. The
+// reference writes into folders holding as many files.
 class AddBench {
 public:
-    explicit AddBench(const QString& pictures)
-        : pictures_(pictures), inputs_(addInputs(pictures)), scratch_(QDir::temp().filePath(QStringLiteral("tresko-bench-add-XXXXXX"))) {
-        if (!scratch_.isValid()) throw DbError(QStringLiteral("Cannot make a scratch folder in %1").arg(QDir::tempPath()));
+    AddBench(const QString& pictures, const QString& base)
+        : pictures_(pictures),
+          inputs_(addInputs(pictures)),
+          base_(base),
+          // Beside the base album, so that its files can be linked.
+          scratch_((base.isEmpty() ? QDir::tempPath() : QFileInfo(base).absolutePath()) + QStringLiteral("/tresko-bench-add-XXXXXX")) {
+        if (!scratch_.isValid()) throw DbError(QStringLiteral("Cannot make a scratch folder for %1").arg(scratch_.path()));
+        if (!base_.isEmpty()) {
+            baseFiles_ = countFiles(QDir(base_).filePath(QStringLiteral("Photos")), QStringLiteral("*"));
+            if (baseFiles_ != countFiles(QDir(base_).filePath(QStringLiteral("Thumbnails")), QStringLiteral("*")))
+                throw DbError(QStringLiteral("add: %1 holds different numbers of photos and thumbnails").arg(base_));
+        }
+        name_ = base_.isEmpty() ? QStringLiteral("add") : QStringLiteral("add-%1").arg(baseFiles_);
     }
 
     void run() {
         warmCache();
-        double tresko = std::numeric_limits<double>::infinity();
-        double reference = std::numeric_limits<double>::infinity();
+        Result best;
         double peakMb = 0;
-        for (int round = 1; round <= 3; ++round) {
-            const Tresko t = treskoRound();
-            const double r = referenceRound();
-            progress(QStringLiteral("add round %1: tresko=%2 reference=%3 (vipsthumbnail %4, cp %5) tresko peak=%6 MB")
-                         .arg(round)
-                         .arg(t.seconds, 0, 'f', 3)
-                         .arg(r, 0, 'f', 3)
-                         .arg(lastThumbnails_, 0, 'f', 3)
-                         .arg(lastCopies_, 0, 'f', 3)
-                         .arg(t.peakMb, 0, 'f', 1));
-            tresko = std::min(tresko, t.seconds);
-            reference = std::min(reference, r);
+        double referencePeakMb = 0;
+        for (int round = 1; round <= kAddRounds; ++round) {
+            const Side t = treskoRound();
+            const Side r = referenceRound();
+            progress(QStringLiteral("%1 round %2: tresko=%3 reference=%4 peak tresko=%5 MB reference=%6 MB")
+                         .arg(name_).arg(round).arg(t.seconds, 0, 'f', 3).arg(r.seconds, 0, 'f', 3)
+                         .arg(t.peakMb, 0, 'f', 1).arg(r.peakMb, 0, 'f', 1));
+            best.tresko = std::min(best.tresko, t.seconds);
+            best.reference = std::min(best.reference, r.seconds);
             peakMb = std::max(peakMb, t.peakMb);
-            if (round == 1 && t.seconds > kLongRound && r > kLongRound) break;
+            referencePeakMb = std::max(referencePeakMb, r.peakMb);
         }
-        report("add", Result{tresko, reference}, 1.0);
-        std::printf("bench add-memory: peak=%.1f goal<=%g\n", peakMb, 300.0);
+        const QByteArray name = name_.toLatin1();
+        report(name.constData(), best, 1.0);
+        std::printf("bench %s-memory: peak=%.1f goal<=150 (largest reference process %.1f)\n", name.constData(), peakMb, referencePeakMb);
         std::fflush(stdout);
     }
 
 private:
-    struct Tresko {
+    struct Side {
         double seconds = 0;
         double peakMb = 0;
     };
@@ -631,73 +829,104 @@ private:
             if (!file.open(QIODevice::ReadOnly)) throw DbError(QStringLiteral("Cannot read %1").arg(input));
             while (!file.atEnd()) bytes += file.read(8 << 20).size();
         }
-        progress(QStringLiteral("add: %1 pictures (%2 JPEGs, %3 PNGs), %4 MB; a side over %5 s is timed once")
-                     .arg(inputs_.size()).arg(kAddJpegs).arg(kAddPngs).arg(bytes / 1e6, 0, 'f', 0).arg(kLongRound));
+        progress(QStringLiteral("%1: %2 pictures (%3 JPEGs, %4 PNGs), %5 MB, into an album of %6 photos; the reference runs %7 jobs at once; "
+                                "best of %8")
+                     .arg(name_).arg(inputs_.size()).arg(kAddJpegs).arg(kAddPngs).arg(bytes / 1e6, 0, 'f', 0)
+                     .arg(baseFiles_).arg(cores()).arg(kAddRounds));
     }
 
     // Writes from the previous side must not be flushed while this one is timed.
     static void settle() { ::sync(); }
 
-    Tresko treskoRound() {
+    // A folder holding the base album's files of one kind, or an empty one.
+    void fillLike(const QString& kind, const QString& target) const {
+        if (base_.isEmpty()) {
+            if (!QDir().mkpath(target)) throw DbError(QStringLiteral("Cannot create %1").arg(target));
+            return;
+        }
+        runProgram(QStringLiteral("cp"), {QStringLiteral("-al"), QDir(base_).filePath(kind), target}, errors());
+    }
+
+    QString errors() const { return scratch_.filePath(QStringLiteral("add.err")); }
+
+    Side treskoRound() {
         QTemporaryDir folder(QDir(scratch_.path()).filePath(QStringLiteral("program-XXXXXX")));
         if (!folder.isValid()) throw DbError(QStringLiteral("Cannot make a program folder in %1").arg(scratch_.path()));
         QDir root(folder.path());
-        for (const char* sub : {"Data", "Backup", "Photos", "Thumbnails"}) root.mkpath(QLatin1String(sub));
-        const QString errors = scratch_.filePath(QStringLiteral("tresko.err"));
-        runProgram(QStringLiteral(TRESKO_CREATE_DATABASES),
-                   {folder.path(), QStringLiteral(TRESKO_ALBUM_SQL), QStringLiteral(TRESKO_HELP_SQL)}, errors);
+        if (base_.isEmpty()) {
+            createEmptyProgramFolder(folder.path(), errors());
+        } else {
+            for (const char* sub : {"Data", "Backup"}) root.mkpath(QLatin1String(sub));
+            for (const char* database : {"Data/Photo_Album.db", "Data/Help.db"})
+                if (!QFile::copy(QDir(base_).filePath(QLatin1String(database)), root.filePath(QLatin1String(database))))
+                    throw DbError(QStringLiteral("Cannot copy %1 of %2").arg(QLatin1String(database), base_));
+            fillLike(QStringLiteral("Photos"), root.filePath(QStringLiteral("Photos")));
+            fillLike(QStringLiteral("Thumbnails"), root.filePath(QStringLiteral("Thumbnails")));
+        }
         settle();
 
         const QString output = scratch_.filePath(QStringLiteral("tresko.out"));
-        const Exit exit = spawnAndWait(QCoreApplication::applicationFilePath(), {kImportChild, folder.path(), pictures_},
-                                       output, errors);
+        const QString peak = scratch_.filePath(QStringLiteral("tresko.peak"));
+        const Exit exit = spawnAndWait(kTimeTool, peakMeasured(peak, QCoreApplication::applicationFilePath(), {kImportChild, folder.path(), pictures_}),
+                                       output, errors());
         const QStringList fields = readFile(output).trimmed().split(u' ');
-        if (!exit.succeeded() || fields.size() != 3)
-            throw DbError(QStringLiteral("add: the importing process failed (status %1): %2").arg(exit.status).arg(readFile(errors).trimmed()));
+        if (!exit.succeeded() || fields.size() != 2)
+            throw DbError(QStringLiteral("%1: the importing process failed (status %2): %3").arg(name_).arg(exit.status).arg(readFile(errors()).trimmed()));
         const int added = fields[1].toInt();
         const int photos = countFiles(root.filePath(QStringLiteral("Photos")), QStringLiteral("*.jpg"));
         const int thumbnails = countFiles(root.filePath(QStringLiteral("Thumbnails")), QStringLiteral("*.jpg"));
-        if (added != inputs_.size() || photos != inputs_.size() || thumbnails != inputs_.size())
-            throw DbError(QStringLiteral("add: Tresko added %1 of %2 pictures (%3 photos, %4 thumbnails): %5")
-                              .arg(added).arg(inputs_.size()).arg(photos).arg(thumbnails).arg(readFile(errors).trimmed()));
-        // The child's own VmHWM. Its ru_maxrss from wait4 would do only when no bigger
-        // parent is around: the spawn shares the parent's memory until the exec, and the
-        // kernel carries that peak over into the child's.
-        const long vmhwm = fields[2].toLong();
-        const long peakKb = vmhwm > 0 ? vmhwm : exit.usage.ru_maxrss;
-        return Tresko{fields[0].toDouble(), peakKb / 1024.0};
+        const int expected = baseFiles_ + int(inputs_.size());
+        if (added != inputs_.size() || photos != expected || thumbnails != expected)
+            throw DbError(QStringLiteral("%1: Tresko added %2 of %3 pictures (%4 photos, %5 thumbnails): %6")
+                              .arg(name_).arg(added).arg(inputs_.size()).arg(photos).arg(thumbnails).arg(readFile(errors()).trimmed()));
+        return Side{fields[0].toDouble(), peakMbIn(peak)};
     }
 
-    double referenceRound() {
-        QTemporaryDir thumbnails(QDir(scratch_.path()).filePath(QStringLiteral("thumbnails-XXXXXX")));
-        QTemporaryDir copies(QDir(scratch_.path()).filePath(QStringLiteral("copies-XXXXXX")));
-        if (!thumbnails.isValid() || !copies.isValid()) throw DbError(QStringLiteral("Cannot make folders in %1").arg(scratch_.path()));
-        const QString errors = scratch_.filePath(QStringLiteral("reference.err"));
-        const QStringList thumbnailArguments =
-            QStringList{QStringLiteral("--size=73"), QStringLiteral("-o"), thumbnails.filePath(QStringLiteral("%s.jpg"))} + inputs_;
-        const QStringList copyArguments = QStringList{QStringLiteral("--")} + inputs_ + QStringList{copies.path() + u'/'};
+    // vipsthumbnail making the thumbnails, then cp copying the pictures, each run by xargs
+    // as one job per core at once, every job given its share of the pictures in two
+    // halves so that a job of slow pictures does not hold up the rest.
+    Side referenceRound() {
+        QTemporaryDir round(QDir(scratch_.path()).filePath(QStringLiteral("reference-XXXXXX")));
+        if (!round.isValid()) throw DbError(QStringLiteral("Cannot make a folder in %1").arg(scratch_.path()));
+        const QString thumbnails = round.filePath(QStringLiteral("Thumbnails"));
+        const QString copies = round.filePath(QStringLiteral("Photos"));
+        fillLike(QStringLiteral("Thumbnails"), thumbnails);
+        fillLike(QStringLiteral("Photos"), copies);
+        const QString list = round.filePath(QStringLiteral("pictures.list"));
+        {
+            QFile file(list);
+            if (!file.open(QIODevice::WriteOnly)) throw DbError(QStringLiteral("Cannot write %1").arg(list));
+            for (const QString& input : inputs_) file.write(QFile::encodeName(input) + '\0');
+        }
+        const QString jobs = QString::number(cores());
+        const QString perJob = QString::number(std::max<qsizetype>(1, (inputs_.size() + 2 * cores() - 1) / (2 * cores())));
+        const QString script = QStringLiteral(
+            "xargs -0 -P %1 -n %2 \"$0\" --size=73 -o \"$1/%s.jpg\" < \"$3\" && xargs -0 -P %1 -n %2 cp -t \"$2\" -- < \"$3\"")
+                                   .arg(jobs, perJob);
+        const QString peak = scratch_.filePath(QStringLiteral("reference.peak"));
         settle();
 
         const auto start = Clock::now();
-        runProgram(vipsthumbnailTool(), thumbnailArguments, errors);
-        const auto copying = Clock::now();
-        runProgram(QStringLiteral("cp"), copyArguments, errors);
+        const Exit exit = spawnAndWait(kTimeTool, peakMeasured(peak, QStringLiteral("sh"), {QStringLiteral("-c"), script, vipsthumbnailTool(), thumbnails, copies, list}),
+                                       QStringLiteral("/dev/null"), errors());
         const double seconds = secondsSince(start);
-        lastThumbnails_ = std::chrono::duration<double>(copying - start).count();
-        lastCopies_ = secondsSince(copying);
+        if (!exit.succeeded())
+            throw DbError(QStringLiteral("%1: the reference failed (status %2): %3").arg(name_).arg(exit.status).arg(readFile(errors()).trimmed()));
 
-        const int made = countFiles(thumbnails.path(), QStringLiteral("*.jpg"));
-        const int copied = countFiles(copies.path(), QStringLiteral("*"));
-        if (made != inputs_.size() || copied != inputs_.size())
-            throw DbError(QStringLiteral("add: vipsthumbnail made %1 and cp copied %2 of %3 pictures").arg(made).arg(copied).arg(inputs_.size()));
-        return seconds;
+        const int expected = baseFiles_ + int(inputs_.size());
+        const int made = countFiles(thumbnails, QStringLiteral("*.jpg"));
+        const int copied = countFiles(copies, QStringLiteral("*"));
+        if (made != expected || copied != expected)
+            throw DbError(QStringLiteral("%1: vipsthumbnail made %2 and cp copied %3 of %4 files").arg(name_).arg(made).arg(copied).arg(expected));
+        return Side{seconds, peakMbIn(peak)};
     }
 
     QString pictures_;
     QStringList inputs_;
+    QString base_;
+    int baseFiles_ = 0;
+    QString name_;
     QTemporaryDir scratch_;
-    double lastThumbnails_ = 0;
-    double lastCopies_ = 0;
 };
 
 // ---- viewer -------------------------------------------------------------------------
@@ -729,7 +958,10 @@ int djpegEighths(QSize picture, int tile) {
 QSize pnmSize(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
-    const QList<QByteArray> fields = file.read(64).simplified().split(' ');
+    QByteArray header;
+    for (const QByteArray& line : file.read(128).split('\n'))
+        if (!line.startsWith('#')) header += line + ' ';  // scanimage writes a comment line
+    const QList<QByteArray> fields = header.simplified().split(' ');
     if (fields.size() < 3 || (fields[0] != "P6" && fields[0] != "P5")) return {};
     return QSize(fields[1].toInt(), fields[2].toInt());
 }
@@ -738,7 +970,7 @@ QSize pnmSize(const QString& path) {
 // from its header, scaled into the tile keeping its proportions, and the photo decoded
 // at that size, the four side by side as the viewer decodes them (turning the images
 // into pixmaps needs a screen and is left out).
-// The reference: djpeg run once per file, one after the other, writing to /dev/null.
+// The reference: djpeg run once per file, the four at once, writing to /dev/null.
 void viewerBench(const QString& pictures) {
     const QStringList files = addInputs(pictures).mid(0, kViewerPage);
     const int tile = tresko::twipsToPixels(kViewerPhotoBox);
@@ -776,9 +1008,15 @@ void viewerBench(const QString& pictures) {
     const QString errors = scratch.filePath(QStringLiteral("djpeg.err"));
     auto reference = [&] {
         const auto start = Clock::now();
+        std::vector<pid_t> running;
         for (const QString& path : files)
-            runProgram(djpegTool(), {QStringLiteral("-scale"), scale, QStringLiteral("-outfile"), QStringLiteral("/dev/null"), path}, errors);
-        return secondsSince(start);
+            running.push_back(spawnProcess(djpegTool(), {QStringLiteral("-scale"), scale, QStringLiteral("-outfile"), QStringLiteral("/dev/null"), path},
+                                           QStringLiteral("/dev/null"), errors));
+        bool succeeded = true;
+        for (const pid_t pid : running) succeeded = waitForProcess(pid).succeeded() && succeeded;
+        const double seconds = secondsSince(start);
+        if (!succeeded) throw DbError(QStringLiteral("viewer: djpeg failed: %1").arg(readFile(errors).trimmed()));
+        return seconds;
     };
 
     // Tresko must show each photo at its tile's size, and djpeg must decode at the scale
@@ -801,50 +1039,145 @@ void viewerBench(const QString& pictures) {
                  .arg(files.size()).arg(stored[0].width()).arg(stored[0].height()).arg(bytes / 1e6, 0, 'f', 1)
                  .arg(decoded[0].width()).arg(decoded[0].height()).arg(scale).arg(scaled.width()).arg(scaled.height()).arg(repeats()));
 
-    report("viewer", measure(QStringLiteral("viewer"), tresko, reference), 2.0);
+    report("viewer", measure(QStringLiteral("viewer"), tresko, reference), 1.0);
+}
+
+// ---- scan -------------------------------------------------------------------------
+
+const QString kScanChild = QStringLiteral("--scan-child");
+const QString kScanDevice = QStringLiteral("test:0");
+
+// The child process: one colour scan of the whole bed at 300 dpi through a scan job, as the
+// scan window starts it; prints "WIDTH HEIGHT" of the picture.
+int scanChild() {
+    tresko::scanner::Session session;
+    tresko::scanner::Job job(session);
+    tresko::scanner::Result result;
+    QEventLoop loop;
+    QObject::connect(&job, &tresko::scanner::Job::finished, [&](const tresko::scanner::Result& scanned) {
+        result = scanned;
+        loop.quit();
+    });
+    job.start(kScanDevice, {300, true, true});
+    loop.exec();
+    if (result.picture.isNull()) {
+        std::fprintf(stderr, "%s\n", qPrintable(result.cancelled ? QStringLiteral("cancelled") : result.error));
+        return 1;
+    }
+    std::printf("%d %d\n", result.picture.width(), result.picture.height());
+    return 0;
+}
+
+// Tresko: a process that scans a letter-size page in colour at 300 dpi from SANE's test
+// backend (whose bed, 200 mm square in the project's configuration, cuts the page).
+// The reference: scanimage asked for the same page, writing it as PNM. Both read the
+// project's SANE configuration.
+void scanBench() {
+    ::setenv("SANE_CONFIG_DIR", TRESKO_SANE_CONFIG, 1);
+    QTemporaryDir scratch(QDir::temp().filePath(QStringLiteral("tresko-bench-scan-XXXXXX")));
+    if (!scratch.isValid()) throw DbError(QStringLiteral("Cannot make a scratch folder in %1").arg(QDir::tempPath()));
+    const QString sizeFile = scratch.filePath(QStringLiteral("size.txt"));
+    const QString pnm = scratch.filePath(QStringLiteral("scan.pnm"));
+    const QString errors = scratch.filePath(QStringLiteral("errors.txt"));
+    auto timed = [&](const QString& program, const QStringList& arguments, const QString& output) {
+        const auto start = Clock::now();
+        const Exit exit = spawnAndWait(program, arguments, output, errors);
+        const double seconds = secondsSince(start);
+        if (!exit.succeeded())
+            throw DbError(QStringLiteral("%1 failed (status %2): %3").arg(program).arg(exit.status).arg(readFile(errors).trimmed()));
+        return seconds;
+    };
+    auto tresko = [&] { return timed(QCoreApplication::applicationFilePath(), {kScanChild}, sizeFile); };
+    auto reference = [&] {
+        return timed(QStringLiteral("scanimage"),
+                     {QStringLiteral("-d"), kScanDevice, QStringLiteral("--mode"), QStringLiteral("Color"),
+                      QStringLiteral("--resolution"), QStringLiteral("300"), QStringLiteral("-x"), QStringLiteral("215.9"),
+                      QStringLiteral("-y"), QStringLiteral("279.4"), QStringLiteral("--format=pnm")},
+                     pnm);
+    };
+
+    // Both sides must have scanned the same area at the same resolution.
+    tresko();
+    reference();
+    const QList<QByteArray> fields = readFile(sizeFile).toUtf8().simplified().split(' ');
+    const QSize scanned(fields.value(0).toInt(), fields.value(1).toInt());
+    const QSize written = pnmSize(pnm);
+    if (scanned != written || scanned.isEmpty())
+        throw DbError(QStringLiteral("scan: Tresko scanned %1 x %2, scanimage %3 x %4")
+                          .arg(scanned.width()).arg(scanned.height()).arg(written.width()).arg(written.height()));
+    progress(QStringLiteral("scan: %1 x %2 pixels in colour from %3; best of %4")
+                 .arg(scanned.width()).arg(scanned.height()).arg(kScanDevice).arg(repeats()));
+
+    report("scan", measure(QStringLiteral("scan"), tresko, reference), 1.2);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && QString::fromLocal8Bit(argv[1]) == kStartChild) return startChildMain(argc, argv);
     QCoreApplication app(argc, argv);
     const QStringList arguments = app.arguments().mid(1);
     if (arguments.value(0) == kImportChild && arguments.size() == 3) return importChild(arguments[1], arguments[2]);
+    if (arguments.value(0) == kScanChild) return scanChild();
+    // The start child shows its window on no screen, as the tests do.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
 
     const QStringList known{QStringLiteral("open"), QStringLiteral("exit"), QStringLiteral("search"), QStringLiteral("add"),
-                             QStringLiteral("viewer"), QStringLiteral("subalbum")};
+                             QStringLiteral("add-album"), QStringLiteral("viewer"), QStringLiteral("subalbum"),
+                             QStringLiteral("scan")};
+    const QString usage = QStringLiteral(
+        "usage: tresko-bench [--album PROGRAM_FOLDER] [--add-album PROGRAM_FOLDER]... [--pictures FOLDER] "
+        "[open|exit|search|add|add-album|viewer|subalbum|scan]...\n");
     QString album;
+    QStringList addAlbums;
     QString pictures;
     QStringList cases;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         if ((argument == QLatin1String("--album") || argument == QLatin1String("--pictures")) && i + 1 < arguments.size()) {
             (argument == QLatin1String("--album") ? album : pictures) = QDir(arguments[++i]).absolutePath();
+        } else if (argument == QLatin1String("--add-album") && i + 1 < arguments.size()) {
+            addAlbums << QDir(arguments[++i]).absolutePath();
         } else if (known.contains(argument)) {
             cases << argument;
         } else {
-            std::fprintf(stderr, "usage: tresko-bench [--album PROGRAM_FOLDER] [--pictures FOLDER] [open|exit|search|add|viewer|subalbum]...\n");
+            std::fprintf(stderr, "%s", qPrintable(usage));
             return 2;
         }
     }
-    if (cases.isEmpty()) cases = known;
+    if (cases.isEmpty()) cases = QStringList{QStringLiteral("open"), QStringLiteral("exit"), QStringLiteral("search"),
+                                             QStringLiteral("add"), QStringLiteral("viewer"), QStringLiteral("subalbum")};
     const bool needsAlbum = cases.contains(QStringLiteral("open")) || cases.contains(QStringLiteral("exit")) ||
                             cases.contains(QStringLiteral("search")) || cases.contains(QStringLiteral("subalbum"));
-    const bool needsPictures = cases.contains(QStringLiteral("add")) || cases.contains(QStringLiteral("viewer"));
-    if ((needsAlbum && album.isEmpty()) || (needsPictures && pictures.isEmpty())) {
-        std::fprintf(stderr, "tresko-bench: open, exit, search and subalbum need --album, add and viewer need --pictures\n");
+    const bool needsPictures = cases.contains(QStringLiteral("add")) || cases.contains(QStringLiteral("add-album")) ||
+                               cases.contains(QStringLiteral("viewer"));
+    if ((needsAlbum && album.isEmpty()) || (needsPictures && pictures.isEmpty()) ||
+        (cases.contains(QStringLiteral("add-album")) && addAlbums.isEmpty())) {
+        std::fprintf(stderr, "tresko-bench: open, exit, search and subalbum need --album, add and viewer need --pictures, "
+                             "add-album needs --add-album\n");
         return 2;
     }
     try {
         std::optional<Bench> bench;
         if (needsAlbum) bench.emplace(album);
         for (const QString& name : cases) {
-            if (name == QLatin1String("open")) bench->open();
-            else if (name == QLatin1String("exit")) bench->exit();
-            else if (name == QLatin1String("search")) bench->search();
-            else if (name == QLatin1String("subalbum")) bench->subalbum();
-            else if (name == QLatin1String("add")) AddBench(pictures).run();
-            else viewerBench(pictures);
+            if (name == QLatin1String("open")) {
+                bench->open();
+            } else if (name == QLatin1String("scan")) {
+                scanBench();
+            } else if (name == QLatin1String("add") || name == QLatin1String("add-album")) {
+                if (name == QLatin1String("add")) AddBench(pictures, {}).run();
+                for (const QString& base : addAlbums) AddBench(pictures, base).run();
+            } else {
+                // Tresko's side of these runs in this process: its peak while the case runs.
+                resetPeak();
+                if (name == QLatin1String("exit")) bench->exit();
+                else if (name == QLatin1String("search")) bench->search();
+                else if (name == QLatin1String("subalbum")) bench->subalbum();
+                else viewerBench(pictures);
+                std::printf("bench %s-memory: peak=%.1f\n", qPrintable(name), peakMbNow());
+                std::fflush(stdout);
+            }
         }
     } catch (const DbError& error) {
         std::fprintf(stderr, "tresko-bench: %s\n", error.what());

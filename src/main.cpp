@@ -1,23 +1,13 @@
 // Tresko: a family photo album.
 #include <QApplication>
-#include <QScreen>
 #include <QSocketNotifier>
 
 #include <csignal>
-#include <cstdlib>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "browsing/search_window.h"
-#include "browsing/sub_album_editor.h"
-#include "browsing/viewer_window.h"
-#include "editing/data_editor_openers.h"
-#include "media/scan_window_openers.h"
-#include "shell/app_context.h"
-#include "shell/main_window.h"
 #include "platform/message_box.h"
-#include "shell/program_font.h"
-#include "shell/program_icon.h"
+#include "shell/program_start.h"
 #include "shell/single_instance.h"
 
 namespace {
@@ -50,14 +40,10 @@ void closeOnTerminate(tresko::MDIForm1& window) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // GStreamer plays MIDI through its FluidSynth decoder; Qt's other backend cannot.
-    ::setenv("QT_MEDIA_BACKEND", "gstreamer", 0);
+    tresko::setUpProcess();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tresko"));
-    tresko::useProgramFont();
     const QString programFolder = QApplication::applicationDirPath();
-
-    tresko::useProgramIcon(tresko::ProgramFolder(programFolder));
+    tresko::setUpApplication(programFolder);
 
     tresko::SingleInstance instance(programFolder);
     switch (instance.start()) {
@@ -72,22 +58,12 @@ int main(int argc, char** argv) {
             return 1;
     }
 
-    tresko::AppContext context(programFolder);
-    if (!context.store.start(tresko::askWith(nullptr))) return 1;
-
-    tresko::MDIForm1 window(context);
-    if (!window.load()) return 1;
-    tresko::wireScanWindow(context);
-    tresko::wireDataEditor(context, window);
-    tresko::wireSearch(context, window);
-    tresko::wireViewer(context, window);
-    tresko::wireSubAlbumEditor(context, window);
+    const std::unique_ptr<tresko::RunningProgram> program = tresko::startProgram(programFolder);
+    if (!program) return 1;
+    tresko::MDIForm1& window = *program->window;
     QObject::connect(&instance, &tresko::SingleInstance::raiseRequested, &window, &tresko::MDIForm1::bringToFront);
     QObject::connect(&window, &tresko::MDIForm1::exitStarting, &instance, &tresko::SingleInstance::announceExit);
     closeOnTerminate(window);
-    // Maximised even where no window manager does it for us.
-    if (const QScreen* screen = QApplication::primaryScreen()) window.setGeometry(screen->availableGeometry());
-    window.showMaximized();
     const int result = QApplication::exec();
     return window.shutDownSucceeded() ? result : 1;
 }

@@ -2,11 +2,13 @@
 // tests makes none, so that listing works without a display.
 #include <QApplication>
 #include <QDir>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include "platform/twips.h"
 #include "shell/program_font.h"
+#include "support/sane_config.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +30,10 @@ int main(int argc, char** argv) {
         ::setenv("XDG_RUNTIME_DIR", runtime.constData(), 1);
         ownRuntime = QString::fromUtf8(runtime);
     }
+    // Scanning sees only SANE's test backend as the project sets it up, never this machine's
+    // scanners.
+    QTemporaryDir ownSane;
+    tresko::test::useOwnSaneConfig(ownSane.path());
     // Qt Multimedia's PulseAudio client can trip its own assertion while it is torn down at
     // exit: the application is left standing and the process ends once the results are in.
     new QApplication(argc, argv);
@@ -37,6 +43,7 @@ int main(int argc, char** argv) {
     tresko::useProgramFont();
     const int result = RUN_ALL_TESTS();
     if (!ownRuntime.isEmpty()) QDir(ownRuntime).removeRecursively();
+    ownSane.remove();
     std::fflush(nullptr);
     ::_exit(result);
 }

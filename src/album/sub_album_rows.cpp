@@ -1,6 +1,7 @@
 #include "album/sub_album_rows.h"
 
 #include <QSet>
+#include <QStringBuilder>
 
 #include "platform/db/bound_list_items.h"
 #include "platform/db/connection.h"
@@ -20,7 +21,7 @@ QString subAlbumQuery(int albumId, SubAlbumOrder order) {
     case SubAlbumOrder::ByScanOrder: orderBy = QStringLiteral("PhotoAlbum.PictureID"); break;
     }
     return QStringLiteral(
-               "SELECT SubAlbumPhotos.*, PhotoAlbum.*, Events.EventName, Places.PlaceName FROM ((SubAlbumPhotos "
+               "SELECT SubAlbumPhotos.*, PhotoAlbum.Year, Events.EventName, Places.PlaceName FROM ((SubAlbumPhotos "
                "LEFT JOIN PhotoAlbum ON SubAlbumPhotos.PhotoID = PhotoAlbum.PictureID) "
                "LEFT JOIN Events ON PhotoAlbum.EventID = Events.EventID) "
                "LEFT JOIN Places ON PhotoAlbum.PlaceID = Places.PlaceID "
@@ -40,9 +41,9 @@ std::vector<SubAlbumPhoto> readSubAlbumPhotos(const db::Recordset& rows) {
     photos.reserve(count);
     for (int i = 0; i < count; ++i) {
         // A missing part leaves its separators standing.
-        photos.push_back({rows.valueAt(i, photoId).toString(),
-                          db::displayText(rows.valueAt(i, year)) + QStringLiteral(", ") + db::displayText(rows.valueAt(i, event)) +
-                              QStringLiteral(" in ") + db::displayText(rows.valueAt(i, place))});
+        photos.push_back({rows.valueAt(i, photoId).toString(), db::displayText(rows.valueAt(i, year)) % u", " %
+                                                                   db::displayText(rows.valueAt(i, event)) % u" in " %
+                                                                   db::displayText(rows.valueAt(i, place))});
     }
     return photos;
 }
@@ -52,7 +53,9 @@ void writeSubAlbumOrder(db::Connection& album, int albumId, const QStringList& p
     {
         db::Statement update(album, QStringLiteral("UPDATE SubAlbumPhotos SET \"Index\" = ? WHERE AlbumID = ? AND PhotoID = ?"));
         for (int i = 0; i < photoIds.size(); ++i) {
-            update.bindAll({i, albumId, photoIds[i]});
+            update.bind(1, i);
+            update.bind(2, albumId);
+            update.bind(3, photoIds[i]);
             update.step();
             update.reset();
         }

@@ -18,7 +18,8 @@ class Recordset;
 // The orders of the editor's Auto Arrange list, by entry.
 enum class SubAlbumOrder { Stored, ByYear, ByEvent, ByPlace, ByScanOrder };
 
-// The album's photos with their event and place names, in the order asked for.
+// The album's memberships with what the grid shows of each photo (its year, event and
+// place), in the order asked for.
 // Photos with the same position keep the order in which they were added.
 QString subAlbumQuery(int albumId, SubAlbumOrder order = SubAlbumOrder::Stored);
 

@@ -1,6 +1,7 @@
 #include "platform/program_folder.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
@@ -44,11 +45,15 @@ void list(const QString& folder, Listing& listing, std::optional<Stamp> modified
     listing.modified = modified;
     listing.names.clear();
     listing.crowded.clear();
-    const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& entry : entries) {
+    // Read name by name: a listing of the whole folder at once holds a file information
+    // of every name, tens of megabytes for the photos of a full album.
+    QDirIterator entries(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (entries.hasNext()) {
+        entries.next();
+        const QString entry = entries.fileName();
         const QString folded = entry.toCaseFolded();
         if (listing.names.contains(folded))
-            listing.crowded.insert(folded);  // the first in name order stays
+            listing.crowded.insert(folded);  // the first listed stays
         else
             listing.names.insert(folded, entry);
     }

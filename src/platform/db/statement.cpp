@@ -31,7 +31,8 @@ Statement::Statement(const Connection& connection, const QString& sql) : connect
     const char* tail = nullptr;
     const int rc = sqlite3_prepare_v2(connection.handle(), text.constData(),
                                       static_cast<int>(text.size()), &stmt_, &tail);
-    connection.check(rc, QStringLiteral("Could not prepare \"%1\"").arg(sql));
+    // The message is made only for a failure: statements are prepared and bound in tight loops.
+    if (rc != SQLITE_OK) connection.check(rc, QStringLiteral("Could not prepare \"%1\"").arg(sql));
     if (!stmt_) throw DbError(QStringLiteral("Empty statement \"%1\"").arg(sql));
 }
 
@@ -72,7 +73,7 @@ void Statement::bind(int index, const QVariant& value) {
         }
         }
     }
-    connection_.check(rc, QStringLiteral("Could not bind parameter %1").arg(index));
+    if (rc != SQLITE_OK) connection_.check(rc, QStringLiteral("Could not bind parameter %1").arg(index));
 }
 
 void Statement::bindAll(const QVariantList& values) {

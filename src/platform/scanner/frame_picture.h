@@ -1,0 +1,19 @@
+// The bytes a SANE device sends, frame by frame, put into one picture.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+#include <sane/sane.h>
+
+namespace tresko::scanner {
+
+// Adds one frame to `picture`: a gray or RGB frame becomes the whole picture (8-bit gray or
+// 24-bit colour); each frame of a three-pass scan fills its channel of one colour picture.
+// Samples of 16 bits keep their high byte; a 1-bit gray sample of 1 is black. When the
+// parameters give no line count (a hand scanner) the lines are as many as arrived. Returns why
+// the frame cannot be used, or an empty text.
+QString addFrame(QImage& picture, const SANE_Parameters& parameters, const QByteArray& bytes);
+
+}  // namespace tresko::scanner

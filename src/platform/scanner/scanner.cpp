@@ -1,0 +1,192 @@
+#include "platform/scanner/scanner.h"
+
+#include <QMetaObject>
+
+#include <sane/sane.h>
+
+#include "platform/scanner/device_options.h"
+#include "platform/scanner/frame_picture.h"
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+namespace tresko::scanner {
+namespace {
+
+QString statusText(SANE_Status status) { return QString::fromUtf8(sane_strstatus(status)); }
+
+}  // namespace
+
+struct Session::State {
+    SANE_Status status = SANE_STATUS_GOOD;
+};
+
+Session::Session() : state_(std::make_unique<State>()) {
+    SANE_Int version = 0;
+    state_->status = sane_init(&version, nullptr);
+}
+
+Session::~Session() {
+    if (ok()) sane_exit();
+}
+
+bool Session::ok() const { return state_->status == SANE_STATUS_GOOD; }
+
+QString Session::error() const {
+    return ok() ? QString() : QStringLiteral("Scanning could not start: %1.").arg(statusText(state_->status));
+}
+
+std::vector<Device> Session::devices(QString* error) const {
+    if (!ok()) {
+        if (error) *error = this->error();
+        return {};
+    }
+    const SANE_Device** list = nullptr;
+    const SANE_Status status = sane_get_devices(&list, SANE_TRUE);
+    if (status != SANE_STATUS_GOOD) {
+        if (error) *error = QStringLiteral("The scanners could not be listed: %1.").arg(statusText(status));
+        return {};
+    }
+    std::vector<Device> devices;
+    for (const SANE_Device** device = list; *device; ++device) {
+        const QString label = QStringList{QString::fromUtf8((*device)->vendor), QString::fromUtf8((*device)->model),
+                                          QString::fromUtf8((*device)->type)}
+                                  .join(QLatin1Char(' '))
+                                  .simplified();
+        devices.push_back({QString::fromUtf8((*device)->name), label});
+    }
+    if (error) error->clear();
+    return devices;
+}
+
+struct Job::Worker {
+    explicit Worker(const Session& owner) : session(owner) {}
+
+    const Session& session;
+    std::thread thread;
+    std::atomic<bool> running{false};
+    std::atomic<bool> cancelled{false};
+    // Guards `handle` between the worker, which opens and closes it, and cancel().
+    std::mutex mutex;
+    SANE_Handle handle = nullptr;
+
+    Result scan(Job* job, const QByteArray& device, const Settings& settings);
+    Result read(Job* job, SANE_Handle device);
+};
+
+Job::Job(const Session& session, QObject* parent) : QObject(parent), worker_(std::make_unique<Worker>(session)) {}
+
+Job::~Job() {
+    cancel();
+    if (worker_->thread.joinable()) worker_->thread.join();
+}
+
+bool Job::running() const { return worker_->running; }
+
+void Job::start(const QString& device, const Settings& settings) {
+    // The scan window offers no second scan while one runs: two would fight over the device.
+    if (running()) return;
+    if (worker_->thread.joinable()) worker_->thread.join();  // the last one has delivered its result
+    worker_->running = true;
+    worker_->cancelled = false;
+    worker_->thread = std::thread([this, name = device.toUtf8(), settings] {
+        const Result result = worker_->scan(this, name, settings);
+        QMetaObject::invokeMethod(
+            this,
+            [this, result] {
+                worker_->running = false;
+                emit finished(result);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void Job::cancel() {
+    worker_->cancelled = true;
+    std::lock_guard lock(worker_->mutex);
+    // SANE allows a cancel from any thread while another reads: the read then ends early.
+    if (worker_->handle) sane_cancel(worker_->handle);
+}
+
+Result Job::Worker::scan(Job* job, const QByteArray& device, const Settings& settings) {
+    Result result;
+    if (!session.ok()) {
+        result.error = session.error();
+        return result;
+    }
+    SANE_Handle opened = nullptr;
+    const SANE_Status status = sane_open(device.constData(), &opened);
+    if (status != SANE_STATUS_GOOD) {
+        result.error = QStringLiteral("The scanner %1 could not be opened: %2.")
+                           .arg(QString::fromUtf8(device), statusText(status));
+        return result;
+    }
+    {
+        std::lock_guard lock(mutex);
+        handle = opened;
+    }
+    result.error = applySettings(opened, settings);
+    if (result.error.isEmpty()) result = read(job, opened);
+    {
+        std::lock_guard lock(mutex);
+        handle = nullptr;
+    }
+    sane_cancel(opened);  // ends the scan after its last frame, as SANE asks, or after a failure
+    sane_close(opened);
+    return result;
+}
+
+Result Job::Worker::read(Job* job, SANE_Handle device) {
+    Result result;
+    QImage picture;
+    qint64 done = 0;   // bytes of the frames before this one
+    int shown = -1;    // the percentage last reported
+    const auto failed = [&result](SANE_Status status) {
+        if (status == SANE_STATUS_CANCELLED) result.cancelled = true;
+        else result.error = QStringLiteral("The scan failed: %1.").arg(statusText(status));
+        return result;
+    };
+    for (;;) {
+        if (cancelled) return failed(SANE_STATUS_CANCELLED);
+        SANE_Status status = sane_start(device);
+        if (status != SANE_STATUS_GOOD) return failed(status);
+        SANE_Parameters parameters;
+        status = sane_get_parameters(device, &parameters);
+        if (status != SANE_STATUS_GOOD) return failed(status);
+
+        const bool threePass = parameters.format == SANE_FRAME_RED || parameters.format == SANE_FRAME_GREEN ||
+                               parameters.format == SANE_FRAME_BLUE;
+        // A hand scanner does not know its line count: its frame grows as lines come.
+        const qint64 frameSize = parameters.lines >= 0 ? qint64(parameters.bytes_per_line) * parameters.lines : -1;
+        const qint64 total = frameSize * (threePass ? 3 : 1);
+        QByteArray bytes(frameSize >= 0 ? frameSize : qint64(parameters.bytes_per_line) * 64, Qt::Uninitialized);
+        qint64 size = 0;
+        for (;;) {
+            if (size == bytes.size()) bytes.resize(std::max<qint64>(2 * size, 1 << 16));
+            SANE_Int length = 0;
+            const qint64 room = std::min<qint64>(bytes.size() - size, 1 << 20);
+            status = sane_read(device, reinterpret_cast<SANE_Byte*>(bytes.data() + size), SANE_Int(room), &length);
+            if (status == SANE_STATUS_EOF) break;
+            if (status != SANE_STATUS_GOOD) return failed(status);
+            if (cancelled) return failed(SANE_STATUS_CANCELLED);
+            size += length;
+            const int percent = total > 0 ? int(std::min<qint64>(100, (done + size) * 100 / total)) : 0;
+            if (percent != shown) {
+                shown = percent;
+                QMetaObject::invokeMethod(job, [job, percent] { emit job->progress(percent); }, Qt::QueuedConnection);
+            }
+        }
+        // A device may answer a cancel with the end of its data rather than with a cancelled read.
+        if (cancelled) return failed(SANE_STATUS_CANCELLED);
+        bytes.truncate(size);
+        done += size;
+        result.error = addFrame(picture, parameters, bytes);
+        if (!result.error.isEmpty()) return result;
+        if (parameters.last_frame) break;
+    }
+    result.picture = picture;
+    return result;
+}
+
+}  // namespace tresko::scanner

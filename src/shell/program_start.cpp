@@ -1,0 +1,49 @@
+#include "shell/program_start.h"
+
+#include <QApplication>
+#include <QScreen>
+
+#include <cstdlib>
+
+#include "browsing/search_window.h"
+#include "browsing/sub_album_editor.h"
+#include "browsing/viewer_window.h"
+#include "editing/data_editor_openers.h"
+#include "media/scan_window_openers.h"
+#include "platform/message_box.h"
+#include "shell/program_font.h"
+#include "shell/program_icon.h"
+
+namespace tresko {
+
+void setUpProcess() {
+    // GStreamer plays MIDI through its FluidSynth decoder; Qt's other backend cannot.
+    ::setenv("QT_MEDIA_BACKEND", "gstreamer", 0);
+}
+
+void setUpApplication(const QString& programFolder) {
+    QApplication::setApplicationName(QStringLiteral("Tresko"));
+    useProgramFont();
+    useProgramIcon(ProgramFolder(programFolder));
+}
+
+std::unique_ptr<RunningProgram> startProgram(const QString& programFolder) {
+    auto program = std::make_unique<RunningProgram>(programFolder);
+    AppContext& context = program->context;
+    if (!context.store.start(askWith(nullptr))) return nullptr;
+
+    program->window = std::make_unique<MDIForm1>(context);
+    MDIForm1& window = *program->window;
+    if (!window.load()) return nullptr;
+    wireScanWindow(context);
+    wireDataEditor(context, window);
+    wireSearch(context, window);
+    wireViewer(context, window);
+    wireSubAlbumEditor(context, window);
+    // Maximised even where no window manager does it for us.
+    if (const QScreen* screen = QApplication::primaryScreen()) window.setGeometry(screen->availableGeometry());
+    window.showMaximized();
+    return program;
+}
+
+}  // namespace tresko
