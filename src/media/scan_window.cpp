@@ -32,6 +32,8 @@ namespace {
 const QRectF kViewPlace(120, 120, 10215, 6735);
 const QColor kBackdrop(0x80, 0x80, 0x80);
 const QColor kCorrectionFace(0xE0, 0xE0, 0xE0);
+// Photos laid on the glass anywhere, kept sharp enough to print at their own size.
+const scanner::Settings kScanSettings{.dpi = 300, .colour = true, .wholeBed = true};
 
 QSizeF largestView() {
     return QSizeF(twipsToPixels(kViewPlace.width()), twipsToPixels(kViewPlace.height()));
@@ -208,7 +210,7 @@ QImage Scan::acquire(QString* failure) {
         waiting.quit();
     });
     connect(&progress, &QProgressDialog::canceled, &job, &scanner::Job::cancel);
-    job.start(device_, scanner::Settings{});
+    job.start(device_, kScanSettings);
     if (!finished) {
         progress.show();
         waiting.exec();
