@@ -28,8 +28,9 @@
 //         again after a full reorder, against the SQLite C API stepping through the same
 //         SELECT and executing one prepared UPDATE 10,000 times in one transaction, plus
 //         reading the same 18 thumbnail files
-//   scan  a process scanning a letter-size page in colour at 300 dpi from SANE's test
-//         backend, against a scanimage process writing the same scan as PNM
+//   scan  a letter-size page scanned in colour at 300 dpi from SANE's test backend into a
+//         picture, as the open scan window scans it, against a scanimage process writing
+//         the same scan as PNM
 // open, exit, search and subalbum need --album, add and viewer need --pictures. Each case
 // prints "bench CASE: tresko=S reference=S ratio=R goal<=G" (search one per kind of search,
 // "bench search-KIND: ..."; add one per album, "bench add-PHOTOS: ..." for a full one) and
@@ -1044,12 +1045,12 @@ void viewerBench(const QString& pictures) {
 
 // ---- scan -------------------------------------------------------------------------
 
-const QString kScanChild = QStringLiteral("--scan-child");
 const QString kScanDevice = QStringLiteral("test:0");
 
-// The child process: one colour scan of the whole bed at 300 dpi through a scan job, as the
-// scan window starts it; prints "WIDTH HEIGHT" of the picture.
-int scanChild() {
+// One colour scan of the whole bed at 300 dpi as the scan window makes it, from the start
+// of its SANE session to the picture delivered on this thread; `size` gets the picture's size.
+double scanOnce(QSize* size) {
+    const auto start = Clock::now();
     tresko::scanner::Session session;
     tresko::scanner::Job job(session);
     tresko::scanner::Result result;
@@ -1060,47 +1061,42 @@ int scanChild() {
     });
     job.start(kScanDevice, {300, true, true});
     loop.exec();
-    if (result.picture.isNull()) {
-        std::fprintf(stderr, "%s\n", qPrintable(result.cancelled ? QStringLiteral("cancelled") : result.error));
-        return 1;
-    }
-    std::printf("%d %d\n", result.picture.width(), result.picture.height());
-    return 0;
+    const double seconds = secondsSince(start);
+    if (result.picture.isNull())
+        throw DbError(QStringLiteral("scan: %1").arg(result.cancelled ? QStringLiteral("cancelled") : result.error));
+    *size = result.picture.size();
+    return seconds;
 }
 
-// Tresko: a process that scans a letter-size page in colour at 300 dpi from SANE's test
-// backend (whose bed, 200 mm square in the project's configuration, cuts the page).
-// The reference: scanimage asked for the same page, writing it as PNM. Both read the
-// project's SANE configuration.
+// Tresko: a letter-size page scanned in colour at 300 dpi from SANE's test backend (whose
+// bed, 200 mm square in the project's configuration, cuts the page) into a picture, as the
+// open scan window scans it. The reference: a scanimage process asked for the same page,
+// writing it as PNM. Both read the project's SANE configuration.
 void scanBench() {
     ::setenv("SANE_CONFIG_DIR", TRESKO_SANE_CONFIG, 1);
     QTemporaryDir scratch(QDir::temp().filePath(QStringLiteral("tresko-bench-scan-XXXXXX")));
     if (!scratch.isValid()) throw DbError(QStringLiteral("Cannot make a scratch folder in %1").arg(QDir::tempPath()));
-    const QString sizeFile = scratch.filePath(QStringLiteral("size.txt"));
     const QString pnm = scratch.filePath(QStringLiteral("scan.pnm"));
     const QString errors = scratch.filePath(QStringLiteral("errors.txt"));
-    auto timed = [&](const QString& program, const QStringList& arguments, const QString& output) {
+    QSize scanned;
+    auto tresko = [&] { return scanOnce(&scanned); };
+    auto reference = [&] {
         const auto start = Clock::now();
-        const Exit exit = spawnAndWait(program, arguments, output, errors);
+        const Exit exit = spawnAndWait(QStringLiteral("scanimage"),
+                                       {QStringLiteral("-d"), kScanDevice, QStringLiteral("--mode"), QStringLiteral("Color"),
+                                        QStringLiteral("--resolution"), QStringLiteral("300"), QStringLiteral("-x"),
+                                        QStringLiteral("215.9"), QStringLiteral("-y"), QStringLiteral("279.4"),
+                                        QStringLiteral("--format=pnm")},
+                                       pnm, errors);
         const double seconds = secondsSince(start);
         if (!exit.succeeded())
-            throw DbError(QStringLiteral("%1 failed (status %2): %3").arg(program).arg(exit.status).arg(readFile(errors).trimmed()));
+            throw DbError(QStringLiteral("scanimage failed (status %1): %2").arg(exit.status).arg(readFile(errors).trimmed()));
         return seconds;
-    };
-    auto tresko = [&] { return timed(QCoreApplication::applicationFilePath(), {kScanChild}, sizeFile); };
-    auto reference = [&] {
-        return timed(QStringLiteral("scanimage"),
-                     {QStringLiteral("-d"), kScanDevice, QStringLiteral("--mode"), QStringLiteral("Color"),
-                      QStringLiteral("--resolution"), QStringLiteral("300"), QStringLiteral("-x"), QStringLiteral("215.9"),
-                      QStringLiteral("-y"), QStringLiteral("279.4"), QStringLiteral("--format=pnm")},
-                     pnm);
     };
 
     // Both sides must have scanned the same area at the same resolution.
     tresko();
     reference();
-    const QList<QByteArray> fields = readFile(sizeFile).toUtf8().simplified().split(' ');
-    const QSize scanned(fields.value(0).toInt(), fields.value(1).toInt());
     const QSize written = pnmSize(pnm);
     if (scanned != written || scanned.isEmpty())
         throw DbError(QStringLiteral("scan: Tresko scanned %1 x %2, scanimage %3 x %4")
@@ -1118,7 +1114,6 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList arguments = app.arguments().mid(1);
     if (arguments.value(0) == kImportChild && arguments.size() == 3) return importChild(arguments[1], arguments[2]);
-    if (arguments.value(0) == kScanChild) return scanChild();
     // The start child shows its window on no screen, as the tests do.
     qputenv("QT_QPA_PLATFORM", "offscreen");
 

@@ -1,7 +1,9 @@
 #include "platform/scanner/frame_picture.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <sys/mman.h>
 
 namespace tresko::scanner {
 namespace {
@@ -81,6 +83,25 @@ QString addFrame(QImage& picture, const SANE_Parameters& parameters, const QByte
         for (int x = 0; x < width; ++x) out[3 * x] = sample(line, x, depth);
     }
     return {};
+}
+
+QImage directPicture(const SANE_Parameters& parameters) {
+    const bool gray = parameters.format == SANE_FRAME_GRAY;
+    if ((!gray && parameters.format != SANE_FRAME_RGB) || parameters.depth != 8 || parameters.lines <= 0 ||
+        parameters.pixels_per_line <= 0 || !parameters.last_frame ||
+        parameters.bytes_per_line != parameters.pixels_per_line * (gray ? 1 : 3))
+        return {};
+    const qsizetype stride = (qsizetype(parameters.bytes_per_line) + 3) & ~qsizetype(3);
+    const qsizetype bytes = stride * parameters.lines;
+    // Tens of megabytes filled once, as fast as the device sends them: in large pages the
+    // kernel maps them with a few faults rather than thousands.
+    constexpr qsizetype kLargePage = qsizetype(2) << 20;
+    const qsizetype rounded = (bytes + kLargePage - 1) & ~(kLargePage - 1);
+    void* memory = std::aligned_alloc(kLargePage, rounded);
+    if (!memory) return {};
+    ::madvise(memory, rounded, MADV_HUGEPAGE);  // only a hint: small pages work as well, more slowly
+    return QImage(static_cast<uchar*>(memory), parameters.pixels_per_line, parameters.lines, stride,
+                  gray ? QImage::Format_Grayscale8 : QImage::Format_RGB888, [](void* data) { std::free(data); }, memory);
 }
 
 }  // namespace tresko::scanner

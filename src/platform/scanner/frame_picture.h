@@ -16,4 +16,8 @@ namespace tresko::scanner {
 // the frame cannot be used, or an empty text.
 QString addFrame(QImage& picture, const SANE_Parameters& parameters, const QByteArray& bytes);
 
+// The picture a single 8-bit gray or colour frame of known size is read into line by line,
+// when the device's lines are exactly the picture's; null for every other frame.
+QImage directPicture(const SANE_Parameters& parameters);
+
 }  // namespace tresko::scanner

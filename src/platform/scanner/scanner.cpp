@@ -160,8 +160,58 @@ Result Job::Worker::read(Job* job, SANE_Handle device) {
         // A hand scanner does not know its line count: its frame grows as lines come.
         const qint64 frameSize = parameters.lines >= 0 ? qint64(parameters.bytes_per_line) * parameters.lines : -1;
         const qint64 total = frameSize * (threePass ? 3 : 1);
-        QByteArray bytes(frameSize >= 0 ? frameSize : qint64(parameters.bytes_per_line) * 64, Qt::Uninitialized);
         qint64 size = 0;
+        const auto arrived = [&](SANE_Int length) {
+            size += length;
+            const int percent = total > 0 ? int(std::min<qint64>(100, (done + size) * 100 / total)) : 0;
+            if (percent != shown) {
+                shown = percent;
+                QMetaObject::invokeMethod(job, [job, percent] { emit job->progress(percent); }, Qt::QueuedConnection);
+            }
+        };
+
+        // The common frame, 8-bit gray or colour of known size, is read straight into the
+        // picture's lines: a scan of a page is tens of megabytes, and every copy shows.
+        QImage direct = directPicture(parameters);
+        if (!direct.isNull()) {
+            int line = 0;
+            int filled = 0;
+            const int lineBytes = parameters.bytes_per_line;
+            for (;;) {
+                if (line == direct.height()) {
+                    // The device may still say more, or only its end: what is past the lines is not ours.
+                    SANE_Byte rest[4096];
+                    SANE_Int length = 0;
+                    status = sane_read(device, rest, SANE_Int(sizeof rest), &length);
+                } else {
+                    SANE_Int length = 0;
+                    status = sane_read(device, direct.scanLine(line) + filled, lineBytes - filled, &length);
+                    if (status == SANE_STATUS_GOOD) {
+                        filled += length;
+                        if (filled == lineBytes) {
+                            ++line;
+                            filled = 0;
+                        }
+                        arrived(length);
+                    }
+                }
+                if (status == SANE_STATUS_EOF) break;
+                if (status != SANE_STATUS_GOOD) return failed(status);
+                if (cancelled) return failed(SANE_STATUS_CANCELLED);
+            }
+            if (cancelled) return failed(SANE_STATUS_CANCELLED);
+            // A scan that ended early keeps the lines that arrived whole.
+            if (line == 0) {
+                result.error = QStringLiteral("The scanner sent no picture.");
+                return result;
+            }
+            picture = line == direct.height() ? direct : direct.copy(0, 0, direct.width(), line);
+            done += size;
+            if (parameters.last_frame) break;
+            continue;
+        }
+
+        QByteArray bytes(frameSize >= 0 ? frameSize : qint64(parameters.bytes_per_line) * 64, Qt::Uninitialized);
         for (;;) {
             if (size == bytes.size()) bytes.resize(std::max<qint64>(2 * size, 1 << 16));
             SANE_Int length = 0;
@@ -170,12 +220,7 @@ Result Job::Worker::read(Job* job, SANE_Handle device) {
             if (status == SANE_STATUS_EOF) break;
             if (status != SANE_STATUS_GOOD) return failed(status);
             if (cancelled) return failed(SANE_STATUS_CANCELLED);
-            size += length;
-            const int percent = total > 0 ? int(std::min<qint64>(100, (done + size) * 100 / total)) : 0;
-            if (percent != shown) {
-                shown = percent;
-                QMetaObject::invokeMethod(job, [job, percent] { emit job->progress(percent); }, Qt::QueuedConnection);
-            }
+            arrived(length);
         }
         // A device may answer a cancel with the end of its data rather than with a cancelled read.
         if (cancelled) return failed(SANE_STATUS_CANCELLED);
