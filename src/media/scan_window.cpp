@@ -211,10 +211,9 @@ QImage Scan::acquire(QString* failure) {
     });
     connect(&progress, &QProgressDialog::canceled, &job, &scanner::Job::cancel);
     job.start(device_, kScanSettings);
-    if (!finished) {
-        progress.show();
-        waiting.exec();
-    }
+    if (!finished) progress.show();
+    // Showing the dialog may deliver the result already: the loop must not wait for it then.
+    if (!finished) waiting.exec();
     if (result.cancelled) {
         failure->clear();
         return {};

@@ -142,8 +142,9 @@ Result Job::Worker::read(Job* job, SANE_Handle device) {
     QImage picture;
     qint64 done = 0;   // bytes of the frames before this one
     int shown = -1;    // the percentage last reported
-    const auto failed = [&result](SANE_Status status) {
-        if (status == SANE_STATUS_CANCELLED) result.cancelled = true;
+    const auto failed = [this, &result](SANE_Status status) {
+        // A cancel that reaches the device while it starts may come back as any failure.
+        if (status == SANE_STATUS_CANCELLED || cancelled) result.cancelled = true;
         else result.error = QStringLiteral("The scan failed: %1.").arg(statusText(status));
         return result;
     };
