@@ -47,9 +47,11 @@ public:
     // "Save Selected" and "Cut And Save As New": the pixels of the marked region, a plain
     // rectangle converted first; null when nothing is marked.
     QImage regionToSave();
-    // After the region was saved (or not): when saved, the area is marked and the rectangle
-    // comes back where the region was, ready for the next one. A region that was not saved
-    // keeps its corrections; a rectangle converted only for the save comes back as it was.
+    // After the region was saved (or not): when saved, the area is marked and the selection
+    // rectangle comes back from the backup layer (one pixel wider on the left and top, two on
+    // the right and bottom), ready to be moved to the next region. A corrected or turned
+    // region that was not saved keeps its changes; a rectangle converted only for the save
+    // comes back the same way, unmarked.
     void regionSaved(bool saved);
     // "Update Photo": the picture with a region image's pixels in their place; a plain
     // rectangle is not part of it.
