@@ -1,24 +1,20 @@
 #include "album/photo_import.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QThreadPool>
 
-#include <cerrno>
-#include <fcntl.h>
 #include <future>
 #include <memory>
 #include <new>
-#include <unistd.h>
 #include <vector>
 
 #include "platform/db/db_error.h"
 #include "platform/imaging/picture.h"
 #include "platform/program_folder.h"
 #include "album/album_data.h"
-#include "album/album_queries.h"
+#include "album/photo_files.h"
 #include "album/photo_paths.h"
 #include "album/picture_id.h"
 
@@ -35,12 +31,7 @@ struct Prepared {
     QString failure;  // why it is not ok
 };
 
-const QString kNotWritten = QStringLiteral("could not be written into the album's folders");
 const QString kTooLarge = QStringLiteral("too large");
-
-// The half-made files of an import: "adding-" and the import's tag, then ".part".
-const QString kTempPrefix = QStringLiteral("adding-");
-const QString kTempSuffix = QStringLiteral(".part");
 
 bool copyFile(const QString& from, const QString& to) {
     QFile::remove(to);
@@ -74,9 +65,7 @@ Prepared prepare(const QString& source, const QString& photoTemp, const QString&
     } else {
         full = loadPicture(source);
         if (full.isNull()) return fail(pictureFailure(source));
-        const bool written = saveJpeg(scaledTo(full, thumbnail), thumbnailTemp, kThumbnailFactor) &&
-                             saveJpeg(full, photoTemp, kPhotoFactor);
-        if (!written) return fail(kNotWritten);
+        if (!writePhotoFiles(full, photoTemp, thumbnailTemp)) return fail(kNotWritten);
         if (preview.isValid()) prepared.preview = scaledTo(full, preview);
     }
     const qint64 bytes = QFileInfo(photoTemp).size();
@@ -99,31 +88,6 @@ void removeFiles(std::initializer_list<QString> paths) {
         if (!path.isEmpty()) QFile::remove(path);
 }
 
-// Gives a finished file its name, never taking the name of a file that is already there.
-bool placeNew(const QString& from, const QString& to) {
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
-    if (::link(source.constData(), target.constData()) == 0) {
-        ::unlink(source.constData());
-        return true;
-    }
-    // A file system without hard links: the name is checked, then taken.
-    if (errno == EEXIST || QFileInfo::exists(to)) return false;
-    return ::rename(source.constData(), target.constData()) == 0;
-}
-
-// Flushes a file and its folder to the disk, so that it survives a power cut.
-bool syncToDisk(const QString& path) {
-    for (const QString& name : {path, QFileInfo(path).absolutePath()}) {
-        const int fd = ::open(QFile::encodeName(name).constData(), O_RDONLY);
-        if (fd < 0) return false;
-        const bool synced = ::fsync(fd) == 0;
-        ::close(fd);
-        if (!synced) return false;
-    }
-    return true;
-}
-
 // A read-only source is one the user means to keep: "Move Files" leaves it where it is.
 bool isReadOnly(const QString& source) {
     return !(QFileInfo(source).permissions() & QFileDevice::WriteOwner);
@@ -144,7 +108,7 @@ bool isInAlbumFolders(const ProgramFolder& folder, const QString& path) {
 void removeImportLeftovers(const ProgramFolder& folder) {
     for (const char* name : {"Photos", "Thumbnails"}) {
         QDir dir(folder.path(QString::fromLatin1(name)));
-        for (const QString& leftover : dir.entryList({kTempPrefix + u'*' + kTempSuffix}, QDir::Files | QDir::Hidden))
+        for (const QString& leftover : dir.entryList({kHalfMadePrefix + u'*' + kHalfMadeSuffix}, QDir::Files | QDir::Hidden))
             dir.remove(leftover);  // one that cannot go now is tried again at the next start
     }
 }
@@ -162,7 +126,6 @@ int importPhotos(AlbumData& data, const PhotoPaths& paths, const QStringList& so
     // Each photo added changes both folders: the lookup of the next photo's names must not
     // list them again, or adding a photo would cost as much as the album is large.
     const FoldersBeingWritten writing({photos, thumbnails});
-    const QString tag = QStringLiteral("%1-%2").arg(QCoreApplication::applicationPid()).arg(reinterpret_cast<quintptr>(&sources));
 
     // JPEG sources only decode a thumbnail: many may run at once. Pictures decoded at full
     // size take tens of megabytes each, so they get a pool of their own with two lanes,
@@ -175,9 +138,8 @@ int importPhotos(AlbumData& data, const PhotoPaths& paths, const QStringList& so
     for (int i = 0; i < sources.size(); ++i) {
         auto promise = std::make_shared<std::promise<Prepared>>();
         results.push_back(promise->get_future());
-        const QString tempName = QStringLiteral("%1%2-%3.jpg%4").arg(kTempPrefix, tag).arg(i).arg(kTempSuffix);
-        const QString photoTemp = photos + u'/' + tempName;
-        const QString thumbnailTemp = thumbnails + u'/' + tempName;
+        const QString photoTemp = halfMadeFile(photos, &sources, i);
+        const QString thumbnailTemp = halfMadeFile(thumbnails, &sources, i);
         const QString source = sources[i];
         if (isInAlbumFolders(paths.folder(), source)) {
             promise->set_value(Prepared{false, {}, {}, {}, QStringLiteral("already one of the album's own photos")});
@@ -197,7 +159,6 @@ int importPhotos(AlbumData& data, const PhotoPaths& paths, const QStringList& so
         });
     }
 
-    db::Recordset& album = data.rsPhotoAlbum;
     int added = 0;
     bool stopped = false;
     for (int i = 0; i < sources.size(); ++i) {
@@ -213,18 +174,7 @@ int importPhotos(AlbumData& data, const PhotoPaths& paths, const QStringList& so
             if (callbacks.failed) callbacks.failed(source, prepared.failure);
             continue;
         }
-        NextPhotoNumber next;
-        try {
-            // From the album itself: the editor's recordset may hold only some of its photos.
-            next = nextPhotoNumber(queries::highestPictureId(data.AlbumDB));
-        } catch (const db::DbError& error) {
-            next.problem = error.message();
-        }
-        // A number whose files are there without a row (left by a crash, say) is passed over.
-        while (next.number && (QFileInfo::exists(paths.picture(newPictureId(*next.number))) ||
-                               QFileInfo::exists(paths.thumbnailFile(newPictureId(*next.number))))) {
-            next = nextPhotoNumber(newPictureId(*next.number));
-        }
+        const NextPhotoNumber next = nextFreePhotoNumber(data, paths);
         if (!next.number) {
             removeFiles({prepared.photoTemp, prepared.thumbnailTemp});
             stopped = true;
@@ -232,34 +182,13 @@ int importPhotos(AlbumData& data, const PhotoPaths& paths, const QStringList& so
             continue;
         }
         const QString pictureId = newPictureId(*next.number);
-        const QString photo = paths.picture(pictureId);
-        const QString thumbnail = paths.thumbnailFile(pictureId);
-        const bool thumbnailPlaced = placeNew(prepared.thumbnailTemp, thumbnail);
-        if (thumbnailPlaced) writing.noteCreated(thumbnail);
-        const bool photoPlaced = thumbnailPlaced && placeNew(prepared.photoTemp, photo);
-        if (photoPlaced) writing.noteCreated(photo);
-        bool done = photoPlaced;
-        QString failure = kNotWritten;
-        if (done) {
-            try {
-                album.addNew();
-                album.setValue(QStringLiteral("PictureID"), pictureId);
-                album.update();
-            } catch (const db::DbError& error) {
-                album.cancelUpdate();
-                done = false;
-                failure = QStringLiteral("the album refused it: ") + error.message();
-            }
-        }
-        if (!done) {
-            // Only the files this import placed go: a name already taken kept its file.
-            removeFiles({prepared.photoTemp, prepared.thumbnailTemp, photoPlaced ? photo : QString(),
-                         thumbnailPlaced ? thumbnail : QString()});
-            if (photoPlaced) writing.noteRemoved(photo);
-            if (thumbnailPlaced) writing.noteRemoved(thumbnail);
+        const QString failure =
+            placeNewPhoto(data, paths, writing, pictureId, prepared.photoTemp, prepared.thumbnailTemp);
+        if (!failure.isEmpty()) {
             if (callbacks.failed) callbacks.failed(source, failure);
             continue;
         }
+        const QString photo = paths.picture(pictureId);
         // The photo is safe in the album and on the disk: a moved source may go now, or stay silently.
         if (options.moveSources && !isReadOnly(source) && syncToDisk(photo)) QFile::remove(source);
         ++added;

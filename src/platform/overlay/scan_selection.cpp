@@ -8,25 +8,28 @@
 
 namespace tresko::overlay {
 
-namespace {
-
-const QString kClose = QStringLiteral("Close");
-const QString kRevert = QStringLiteral("Revert");
-
-}  // namespace
-
 ScanSelection::ScanSelection(SelectionOverlay& overlay, QObject* parent) : QObject(parent), overlay_(overlay) {
     connect(&overlay_, &SelectionOverlay::annotate, this, &ScanSelection::onAnnotate);
     backupLayer_ = overlay_.createLayer();
     selectionLayer_ = overlay_.createLayer();
     overlay_.setRectangleDefaults(selectionLayer_, RectangleDefaults{true, Qt::yellow, QColor(255, 0, 0)});
     overlay_.setCurrentLayer(selectionLayer_);
+    appendButton();
+}
+
+void ScanSelection::appendButton() {
     Item button;
     button.type = Tool::Button;
     button.penWidth = 2;
     button.text = kClose;
     overlay_.append(button);
     overlay_.setTool(Tool::Rectangle);
+}
+
+void ScanSelection::resetSelectionLayer() {
+    overlay_.deleteAll(selectionLayer_);
+    overlay_.setCurrentLayer(selectionLayer_);
+    appendButton();
 }
 
 void ScanSelection::setPictureSize(QSize pixels) { picture_ = pixels; }
@@ -124,9 +127,17 @@ void ScanSelection::selected(int sequence) {
     const int layer = overlay_.currentLayer();
     if (overlay_.itemType(layer, sequence) != Tool::Button) return;
     overlay_.setItemSelected(layer, buttonSeq_, false);
+    if (overlay_.itemText(layer, buttonSeq_) == kClose) {
+        clearSelection();
+        return;
+    }
+    restoreRectangle();
+}
+
+void ScanSelection::restoreRectangle() {
     // With the backup layer emptied by a rescan there is nothing to bring back: the
     // region image simply goes.
-    if (overlay_.itemText(layer, buttonSeq_) == kClose || overlay_.itemCount(backupLayer_) == 0) {
+    if (overlay_.itemCount(backupLayer_) == 0) {
         clearSelection();
         return;
     }

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QObject>
 #include <QSize>
+#include <QString>
 
 #include "platform/overlay/selection_overlay.h"
 
@@ -26,6 +27,9 @@ enum class ConversionFor {
 inline const QColor kSaveFill{0, 0, 255};
 inline const QColor kCorrectionFill{50, 50, 50};
 inline constexpr double kDefaultFontPoints = 8.25;
+// The selection button's captions: "Close" drops a plain rectangle, "Revert" a region image.
+inline const QString kClose = QStringLiteral("Close");
+inline const QString kRevert = QStringLiteral("Revert");
 
 class ScanSelection : public QObject {
     Q_OBJECT
@@ -74,6 +78,14 @@ public:
     // selection: callers test hasSelection() before working on the region.
     void convertRegion(const QImage& picture, ConversionFor purpose);
 
+    // Drops the region image and brings back the plain selection rectangle from the backup
+    // layer, as "Revert" does (no selection when the backup layer is empty).
+    void restoreRectangle();
+
+    // Empties the selection layer and appends a new hidden "Close" button, as at the start:
+    // the rectangle tool draws the next selection.
+    void resetSelectionLayer();
+
     // Back to no selection, as "Close" leaves it: the selection item goes, the button hides,
     // the rectangle tool draws again under the cross.
     void clearSelection();
@@ -83,6 +95,7 @@ signals:
     void stateChanged();
 
 private:
+    void appendButton();
     void onAnnotate(Event type, int sequence);
     void added(int sequence);
     void moved();

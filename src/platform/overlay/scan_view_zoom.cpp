@@ -30,6 +30,19 @@ ViewLayout zoomedLayout(double factor, QSizeF picture, QSizeF largest) {
     return layout;
 }
 
+ViewLayout refitLayout(double factor, QSizeF picture, QSizeF largest) {
+    const double width = factor * picture.width();
+    const double height = factor * picture.height();
+    const bool wide = width >= largest.width();
+    const bool high = height >= largest.height();
+    ViewLayout layout{QSizeF(float(wide ? largest.width() : width), float(high ? largest.height() : height)),
+                      ScrollBars::None};
+    if (wide) layout.bars = ScrollBars::Horizontal;
+    if (high) layout.bars = ScrollBars::Vertical;
+    if (wide && high) layout.bars = ScrollBars::Both;
+    return layout;
+}
+
 ViewLayout originalSizeLayout(QSizeF largest) { return {largest, ScrollBars::Both}; }
 
 }  // namespace tresko::overlay

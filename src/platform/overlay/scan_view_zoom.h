@@ -27,6 +27,11 @@ std::optional<double> zoomedOut(double factor);
 // The view for a picture at a factor: as large as the zoomed picture, up to `largest` on
 // each side, with a scroll bar on each side the picture overflows.
 ViewLayout zoomedLayout(double factor, QSizeF picture, QSizeF largest);
+// The view re-fitted after a quarter turn of the whole picture: each side as large as the
+// zoomed picture, or held at the largest with its scroll bar once the picture reaches it
+// (exactly the largest counts as reached); both bars when both sides are held. The sides
+// are kept in single precision, as the view stores them.
+ViewLayout refitLayout(double factor, QSizeF picture, QSizeF largest);
 // "Original Size": the largest view with both scroll bars, whatever the picture.
 ViewLayout originalSizeLayout(QSizeF largest);
 

@@ -74,4 +74,29 @@ TEST(ScanViewZoom, OriginalSizeShowsTheLargestViewWithBothBars) {
     EXPECT_EQ(layout.bars, ScrollBars::Both);
 }
 
+TEST(ScanViewZoom, AQuarterTurnRefitsTheViewCountingTheLimitsAsReachedWhenMet) {
+    struct Case {
+        QSizeF picture;
+        double factor;
+        QSizeF view;
+        ScrollBars bars;
+    } cases[] = {
+        {{3000, 5000}, 1, {3000, 5000}, ScrollBars::None},
+        {{3000, 5000}, 0.5, {1500, 2500}, ScrollBars::None},
+        {{12000, 5000}, 1, {10215, 5000}, ScrollBars::Horizontal},
+        {{10215, 5000}, 1, {10215, 5000}, ScrollBars::Horizontal},
+        {{5000, 6735}, 1, {5000, 6735}, ScrollBars::Vertical},
+        {{5000, 3500}, 2, {10000, 6735}, ScrollBars::Vertical},
+        {{10215, 6735}, 1, {10215, 6735}, ScrollBars::Both},
+        {{20000, 9000}, 1.5, {10215, 6735}, ScrollBars::Both},
+        {{3333, 1111}, 0.3, {float(0.3 * 3333), float(0.3 * 1111)}, ScrollBars::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.picture.width() << " x " << c.picture.height() << " at " << c.factor);
+        const ViewLayout layout = refitLayout(c.factor, c.picture, kLargest);
+        EXPECT_EQ(layout.view, c.view);
+        EXPECT_EQ(layout.bars, c.bars);
+    }
+}
+
 }  // namespace

@@ -1,0 +1,44 @@
+// Writing a photo's picture and thumbnail into the album's folders: new photos enter whole
+// or not at all (files made under half-made names, placed without replacing anything, the
+// row added last), and the files of a photo are numbered from the whole album.
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include "album/picture_id.h"
+
+namespace tresko {
+
+class AlbumData;
+class FoldersBeingWritten;
+class PhotoPaths;
+
+// The half-made files of an adding: "adding-", a tag of the process and the caller, an
+// index, then ".jpg.part". What a killed program leaves of them goes at the next start.
+inline const QString kHalfMadePrefix = QStringLiteral("adding-");
+inline const QString kHalfMadeSuffix = QStringLiteral(".part");
+QString halfMadeFile(const QString& folder, const void* owner, int index);
+
+// Why a photo's files could not be made, as the user is told.
+inline const QString kNotWritten = QStringLiteral("could not be written into the album's folders");
+
+// The photo as JPEG with the photos' factor and its thumbnail (thumbnailSize, the thumbnails'
+// factor). False when either could not be written.
+bool writePhotoFiles(const QImage& picture, const QString& photoPath, const QString& thumbnailPath);
+
+// The number the next photo gets, from the highest PictureID of the album itself (the
+// editor's recordset may hold only some of its photos), passing over numbers whose files
+// are there without a row (left by a crash, say). Empty, with the reason, when none is left.
+NextPhotoNumber nextFreePhotoNumber(AlbumData& data, const PhotoPaths& paths);
+
+// Gives the finished files the photo's names, never taking a name already there, and then
+// adds the photo's row to rsPhotoAlbum, whose cursor stays on it. Empty on success; else the
+// reason, and neither the half-made files nor anything placed nor a row is left.
+QString placeNewPhoto(AlbumData& data, const PhotoPaths& paths, const FoldersBeingWritten& writing,
+                      const QString& pictureId, const QString& photoTemp, const QString& thumbnailTemp);
+
+// Flushes a file and its folder to the disk, so that it survives a power cut.
+bool syncToDisk(const QString& path);
+
+}  // namespace tresko

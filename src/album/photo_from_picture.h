@@ -1,0 +1,29 @@
+// New photos made from a picture in memory (a marked part of a scan), and a photo's files
+// rewritten from a reworked picture.
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+namespace tresko {
+
+class AlbumData;
+class PhotoPaths;
+
+struct AddedPhoto {
+    QString pictureId;  // empty when nothing was added
+    QString failure;    // why not, as the user is told
+    bool ok() const { return !pictureId.isEmpty(); }
+};
+
+// Adds the picture as the album's next photo, numbered as Add From File numbers, with its
+// picture and thumbnail files; rsPhotoAlbum (open on the album as the editor holds it) ends
+// on the new row. On failure neither files nor a row are left.
+AddedPhoto addPhotoFromPicture(AlbumData& data, const PhotoPaths& paths, const QImage& picture);
+
+// Rewrites the picture and the thumbnail of the photo the PictureID names, each made under
+// a half-made name first and then renamed over the old file. Empty on success; else why
+// not, and the old files are still there.
+QString updatePhotoFromPicture(const PhotoPaths& paths, const QString& pictureId, const QImage& picture);
+
+}  // namespace tresko
