@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QFrame>
 #include <QInputDialog>
 #include <QLabel>
@@ -54,7 +55,11 @@ constexpr int kScanSide = 590;
 // A device whose scan is slow enough to be cancelled.
 const SaneChanges kSlowScan = oneScanner(
     {{"read-delay", "true"}, {"read-delay-duration", "200000"}, {"read-limit", "true"}, {"read-limit-size", "64"}});
-const SaneChanges kFailingScan = oneScanner({{"read-status-code", "\"SANE_STATUS_IO_ERROR\""}});
+// A failing scanner: SANE's PNM reader, whose scan fails when its file (/tmp/input.ppm) is
+// missing. The test backend can fail a read too, but then stops its reader thread at any point,
+// even inside the allocator, which can hang the whole process.
+const QByteArray kFailingBackend = "pnm";
+constexpr char kPnmInput[] = "/tmp/input.ppm";
 
 // An album of a CD photo and three photos of 400 x 300 with their pictures, the scan window
 // offered to the data editor, and the editor open on the whole album (Build Album).
@@ -119,6 +124,12 @@ protected:
             else if (tries > 0) whenUp<Dialog>(answer, tries - 1);
             else ADD_FAILURE() << "the dialog never came up";
         });
+    }
+
+    // The PNM reader offers two devices: the window asks which.
+    static void pickTheFirstScannerWhenAsked() {
+        ASSERT_FALSE(QFile::exists(kPnmInput)) << "the failing scanner would find " << kPnmInput;
+        whenUp<QInputDialog>([](QInputDialog* choice) { choice->accept(); });
     }
 
     static void cancelScan(QProgressDialog* progress) {
@@ -186,7 +197,7 @@ TEST_F(ScanWindowTest, AWindowThatGetsNoPictureSaysSoAndKeepsItsDesignTimeButton
     const QString imageError = "The Image Could Not Be Displayed";
     const std::vector<Case> cases = {
         {"no scanner", oneScanner(), "", ScanMode::Scan, {}, scanError, "Scan Photo"},
-        {"a failing scanner", kFailingScan, "test", ScanMode::Scan, {}, scanError, "Scan Photo"},
+        {"a failing scanner", oneScanner(), kFailingBackend, ScanMode::Scan, {}, scanError, "Scan Photo"},
         {"a missing picture", oneScanner(), "test", ScanMode::Edit, tresko.folder.path("Photos/00009.jpg"), imageError,
          "Edit Image"},
         {"a file that is no picture", oneScanner(), "test", ScanMode::Edit, notAPicture, imageError, "Edit Image"},
@@ -196,6 +207,7 @@ TEST_F(ScanWindowTest, AWindowThatGetsNoPictureSaysSoAndKeepsItsDesignTimeButton
         SCOPED_TRACE(c.what);
         test::SaneConfig sane(c.sane, c.backends);
         test::MessageRecorder messages;
+        if (c.backends == kFailingBackend) pickTheFirstScannerWhenAsked();
         auto window = open(c.mode, c.picture);
         ASSERT_EQ(messages.messages.size(), 1u);
         EXPECT_TRUE(messages.messages[0].text.startsWith(c.message)) << messages.messages[0].text.toStdString();
@@ -238,11 +250,12 @@ TEST_F(ScanWindowTest, AFailedScanAgainLeavesOnlyCloseWithoutAMessage) {
         SaneChanges sane;
         QByteArray backends;
     };
-    for (const Case& c : {Case{"no scanner", oneScanner(), ""}, Case{"a failing scanner", kFailingScan, "test"}}) {
+    for (const Case& c : {Case{"no scanner", oneScanner(), ""}, Case{"a failing scanner", oneScanner(), kFailingBackend}}) {
         SCOPED_TRACE(c.what);
         auto window = open(ScanMode::Edit);
         test::SaneConfig sane(c.sane, c.backends);
         test::MessageRecorder messages;
+        if (c.backends == kFailingBackend) pickTheFirstScannerWhenAsked();
         click(window->Command2);
         EXPECT_TRUE(messages.messages.empty());
         EXPECT_EQ(usable(*window), QStringList{"BtnClose"});

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "platform/imaging/pcx_reader.h"
+#include "platform/imaging/png_reader.h"
 #include "platform/imaging/pixel_limit.h"
 #include "platform/imaging/tga_reader.h"
 
@@ -93,6 +94,10 @@ QImage loadPicture(const QString& path, QSize size) {
         QImage image = readOwn(format, path);
         return size.isValid() && !image.isNull() ? image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                                                  : image;
+    }
+    if (!size.isValid() && path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) {
+        QImage png = readOpaquePng(path);
+        if (!png.isNull()) return png;
     }
     QImageReader reader(path);
     reader.setAutoTransform(true);

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QThread>
 #include <QTimer>
 
@@ -183,13 +184,15 @@ TEST(Scanner, NoDeviceIsAnErrorNotACrash) {
     }
 }
 
-TEST(Scanner, FailedReadIsAnErrorWithSanesReason) {
-    // One failing scan a process: the test backend stops its reader thread in a way that can
-    // leave the C library's allocator locked, which only a later scan in the same process meets.
-    // The delay lets the reader start before the failure stops it.
-    SaneConfig config({{"read-status-code", "\"SANE_STATUS_JAMMED\""}, {"read-delay", "true"}});
-    const Scanned scanned = scan(QStringLiteral("test:0"), {10, false, false});
-    EXPECT_TRUE(scanned.result.error.contains(QString::fromUtf8(sane_strstatus(SANE_STATUS_JAMMED))))
+TEST(Scanner, AFailedScanIsAnErrorWithSanesReason) {
+    // SANE's PNM reader fails its scan when its file is missing. The test backend can fail a read
+    // too, but then stops its reader thread at any point, even inside the allocator, which can
+    // hang the whole process.
+    const QString input = QStringLiteral("/tmp/input.ppm");
+    ASSERT_FALSE(QFile::exists(input)) << "the PNM reader would scan " << input.toStdString();
+    SaneConfig config({}, "pnm");
+    const Scanned scanned = scan(QStringLiteral("pnm:0"), {75, false, false});
+    EXPECT_TRUE(scanned.result.error.contains(QString::fromUtf8(sane_strstatus(SANE_STATUS_INVAL))))
         << scanned.result.error.toStdString();
     EXPECT_TRUE(scanned.result.picture.isNull());
     EXPECT_FALSE(scanned.result.cancelled);
