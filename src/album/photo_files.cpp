@@ -11,6 +11,7 @@
 
 #include "platform/db/db_error.h"
 #include "platform/imaging/picture.h"
+#include "platform/imaging/picture_operations.h"
 #include "platform/program_folder.h"
 #include "album/album_data.h"
 #include "album/album_queries.h"
@@ -46,10 +47,8 @@ QString halfMadeFile(const QString& folder, const void* owner, int index) {
 
 bool writePhotoFiles(const QImage& picture, const QString& photoPath, const QString& thumbnailPath) {
     const QSize thumbnail = thumbnailSize(picture.size());
-    const QImage small = picture.size() == thumbnail
-                             ? picture
-                             : picture.scaled(thumbnail, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return saveJpeg(small, thumbnailPath, kThumbnailFactor) && saveJpeg(picture, photoPath, kPhotoFactor);
+    return saveJpeg(imaging::reduce(picture, thumbnail), thumbnailPath, kThumbnailFactor) &&
+           saveJpeg(picture, photoPath, kPhotoFactor);
 }
 
 NextPhotoNumber nextFreePhotoNumber(AlbumData& data, const PhotoPaths& paths) {

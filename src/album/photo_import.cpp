@@ -12,6 +12,7 @@
 
 #include "platform/db/db_error.h"
 #include "platform/imaging/picture.h"
+#include "platform/imaging/picture_operations.h"
 #include "platform/program_folder.h"
 #include "album/album_data.h"
 #include "album/photo_files.h"
@@ -38,10 +39,6 @@ bool copyFile(const QString& from, const QString& to) {
     return QFile::copy(from, to);
 }
 
-QImage scaledTo(const QImage& image, QSize size) {
-    return image.size() == size ? image : image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-}
-
 Prepared prepare(const QString& source, const QString& photoTemp, const QString& thumbnailTemp, bool reduceLarge,
                  QSize previewBox) {
     Prepared prepared{false, photoTemp, thumbnailTemp, {}, {}};
@@ -59,14 +56,14 @@ Prepared prepare(const QString& source, const QString& photoTemp, const QString&
         const QSize decoded = preview.isValid() && preview.width() > thumbnail.width() ? preview : thumbnail;
         const QImage image = loadPicture(source, decoded);
         if (image.isNull()) return fail(pictureFailure(source));
-        if (!saveJpeg(scaledTo(image, thumbnail), thumbnailTemp, kThumbnailFactor)) return fail(kNotWritten);
-        if (preview.isValid()) prepared.preview = scaledTo(image, preview);
+        if (!saveJpeg(imaging::reduce(image, thumbnail), thumbnailTemp, kThumbnailFactor)) return fail(kNotWritten);
+        if (preview.isValid()) prepared.preview = imaging::reduce(image, preview);
         if (!copyFile(source, photoTemp)) return fail(kNotWritten);
     } else {
         full = loadPicture(source);
         if (full.isNull()) return fail(pictureFailure(source));
         if (!writePhotoFiles(full, photoTemp, thumbnailTemp)) return fail(kNotWritten);
-        if (preview.isValid()) prepared.preview = scaledTo(full, preview);
+        if (preview.isValid()) prepared.preview = imaging::reduce(full, preview);
     }
     const qint64 bytes = QFileInfo(photoTemp).size();
     if (reduceLarge && bytes > kShrinkLimit) {

@@ -313,6 +313,42 @@ QImage resize(const QImage& picture, QSize size) {
     return working(picture).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
+QImage reduce(const QImage& picture, QSize size) {
+    if (picture.isNull() || size.isEmpty()) return {};
+    if (picture.size() == size) return picture;
+    const int bytes = picture.format() == QImage::Format_RGB888 ? 3
+                      : picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32 ? 4 : 0;
+    const int block = std::min(picture.width() / (2 * size.width()), picture.height() / (2 * size.height()));
+    // Smooth scaling holds the whole picture again at four bytes a pixel, in another format
+    // than 32 bits even twice: worth avoiding only for the large reductions.
+    if (bytes == 0 || block < 2) return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const int width = (picture.width() + block - 1) / block;
+    const int height = (picture.height() + block - 1) / block;
+    QImage averaged(width, height, picture.format());
+    if (averaged.isNull()) return {};
+    std::vector<quint32> sums(std::size_t(width) * bytes);
+    for (int y = 0; y < height; ++y) {
+        std::fill(sums.begin(), sums.end(), 0);
+        const int top = y * block;
+        const int rows = std::min(block, picture.height() - top);
+        for (int row = top; row < top + rows; ++row) {
+            const uchar* in = picture.constScanLine(row);
+            for (int x = 0; x < width; ++x) {
+                quint32* sum = sums.data() + std::size_t(x) * bytes;
+                const uchar* end = in + std::size_t(std::min(block, picture.width() - x * block)) * bytes;
+                for (; in < end; in += bytes)
+                    for (int c = 0; c < bytes; ++c) sum[c] += in[c];
+            }
+        }
+        uchar* out = averaged.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            const quint32 count = quint32(rows) * quint32(std::min(block, picture.width() - x * block));
+            for (int c = 0; c < bytes; ++c) out[x * bytes + c] = uchar((sums[std::size_t(x) * bytes + c] + count / 2) / count);
+        }
+    }
+    return averaged.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 int jpegQualityForFactors(int luminance, int chrominance) {
     return jpegQualityForFactor(std::max(luminance, chrominance));
 }

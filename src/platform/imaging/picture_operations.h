@@ -25,6 +25,11 @@ QImage rotate(const QImage& picture, int degrees);
 QImage crop(const QImage& picture, const QRect& area);
 // Resampled to `size` (smooth).
 QImage resize(const QImage& picture, QSize size);
+// Reduced to a much smaller `size` (a thumbnail, a preview) without a copy of the whole
+// picture: blocks of pixels are averaged first, down to about twice the size asked, and
+// smooth scaling does the rest. Any size works; a reduction of less than four times is
+// smooth scaling alone.
+QImage reduce(const QImage& picture, QSize size);
 
 // The JPEG quality for the two compression factors the callers set (0, 5, 10 or 15; higher
 // compresses more). They are set alike; the larger one counts.

@@ -297,3 +297,37 @@ TEST(PictureOperations, JpegQualityFollowsTheLargerFactor) {
         EXPECT_EQ(jpegQualityForFactors(c.luminance, c.chrominance), jpegQualityForFactor(c.factor))
             << c.luminance << ", " << c.chrominance;
 }
+
+TEST(PictureOperations, ReduceAveragesWithoutAWholeCopyAndMatchesSmoothScaling) {
+    struct Case {
+        const char* name;
+        QImage::Format format;
+        QSize from;
+        QSize to;
+    };
+    const std::vector<Case> cases = {
+        {"three bytes, blocks fit", QImage::Format_RGB888, {400, 300}, {73, 55}},
+        {"three bytes, partial blocks", QImage::Format_RGB888, {401, 299}, {73, 54}},
+        {"four bytes", QImage::Format_RGB32, {640, 200}, {73, 23}},
+        {"a small reduction", QImage::Format_RGB888, {100, 80}, {73, 58}},
+        {"gray, left to smooth scaling", QImage::Format_Grayscale8, {400, 300}, {73, 55}},
+    };
+    for (const Case& c : cases) {
+        QImage picture(c.from, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, qRgb((x * 255) / c.from.width(), (y * 255) / c.from.height(), 90));
+        picture = picture.convertToFormat(c.format);
+        const QImage reduced = imaging::reduce(picture, c.to);
+        ASSERT_EQ(reduced.size(), c.to) << c.name;
+        const QImage smooth = picture.scaled(c.to, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        // A smooth gradient reduces alike either way, to within a few levels.
+        int worst = 0;
+        for (int y = 0; y < c.to.height(); ++y)
+            for (int x = 0; x < c.to.width(); ++x) {
+                const QRgb a = reduced.pixel(x, y), b = smooth.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+            }
+        EXPECT_LE(worst, 6) << c.name;
+    }
+    EXPECT_TRUE(imaging::reduce(QImage(), {10, 10}).isNull());
+}
