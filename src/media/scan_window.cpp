@@ -330,7 +330,7 @@ void Scan::saveSelected() {
     } else if (!added.ok()) {
         showMessage(this,
                     QStringLiteral("File Could Not Be Saved, Please Scan Photo Again\n\nReason: %1\n\n"
-                                   "No photo was added; the picture and its selection are as they were.")
+                                   "No photo was added, and nothing else is lost.")
                         .arg(added.failure),
                     QStringLiteral("Save Selected"), MessageButtons::Ok, MessageIcon::Warning);
     }
