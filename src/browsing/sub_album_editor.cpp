@@ -25,6 +25,7 @@
 #include "platform/db/db_error.h"
 #include "platform/message_box.h"
 #include "platform/twips.h"
+#include "platform/wait_cursor.h"
 #include "shell/album_list.h"
 #include "shell/app_context.h"
 #include "shell/main_window.h"
@@ -48,14 +49,6 @@ enum ArrangeEntry { kPrompt = 0, kByYear, kByEvent, kByPlace, kByScanOrder, kMan
 QString photosInAlbum(int count) {
     return QString::number(count) + QStringLiteral(" photos in sub-album");
 }
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 }  // namespace
 

@@ -11,17 +11,22 @@
 
 #include <exception>
 #include <new>
+#include <utility>
 
+#include "album/photo_from_picture.h"
 #include "platform/button_face.h"
+#include "platform/db/db_error.h"
 #include "platform/imaging/picture.h"
 #include "platform/imaging/pixel_limit.h"
 #include "platform/message_box.h"
+#include "platform/overlay/scan_picture.h"
 #include "platform/overlay/scan_selection.h"
 #include "platform/overlay/scan_view_zoom.h"
 #include "platform/overlay/selection_overlay.h"
 #include "platform/scan_view.h"
 #include "platform/scanner/scanner.h"
 #include "platform/twips.h"
+#include "platform/wait_cursor.h"
 #include "shell/app_context.h"
 
 namespace tresko {
@@ -59,7 +64,17 @@ Scan::Scan(AppContext& context, ScanMode mode, QWidget* parent)
     NotX1 = new overlay::SelectionOverlay(this);
     NotX1->setObjectName(QStringLiteral("NotX1"));
     selection_ = new overlay::ScanSelection(*NotX1, this);
+    picture_ = std::make_unique<overlay::ScanPicture>(*selection_);
     ImgX1->setSelection(selection_);
+    if (mode_ == ScanMode::Edit) {
+        // Saving a region as a new photo moves the editor's cursor: the photo to update is the one opened.
+        try {
+            const db::Recordset& album = context_.data.rsPhotoAlbum;
+            if (!album.bof() && !album.eof()) editedId_ = album.value(QStringLiteral("PictureID")).toString();
+        } catch (const db::DbError&) {
+            // No row to read: Update Photo then reports that it has no photo to write.
+        }
+    }
 
     Command7->setVisible(mode_ == ScanMode::Edit);
     guarded([this] {
@@ -105,10 +120,8 @@ void Scan::buildControls() {
         {Command3, "Command3", "Flip", {120, 6960, 615, 375}, false},
         {Command4, "Command4", "Rotate Right", {840, 6960, 1215, 375}, false},
         {Command5, "Command5", "Rotate Left", {2160, 6960, 1215, 375}, false},
-        // Crop, Cut And Save As New and the save button wait for their handlers: until then
-        // they are not offered.
-        {Command6, "Command6", "Crop To Selection", {3480, 6960, 1575, 375}, false},
-        {Command7, "Command7", "Cut And Save As New", {5160, 6960, 2055, 375}, false},
+        {Command6, "Command6", "Crop To Selection", {3480, 6960, 1575, 375}, true},
+        {Command7, "Command7", "Cut And Save As New", {5160, 6960, 2055, 375}, true},
         {Command2, "Command2", "Scan Again", {7320, 6960, 1335, 375}, true},
         {Command1, "Command1", "Save Selected", {8760, 6960, 1575, 375}, false},
     };
@@ -133,6 +146,21 @@ void Scan::buildControls() {
     onClick(Command15, [this] { zoomIn(); });
     onClick(Command16, [this] { zoomOut(); });
     onClick(Command9, [this] { originalSize(); });
+    using overlay::Correction;
+    for (const auto& [button, correction] :
+         {std::pair{Command10, Correction::AutoLevels}, std::pair{Command11, Correction::Brighter},
+          std::pair{Command12, Correction::Darken}, std::pair{Command13, Correction::Soften},
+          std::pair{Command14, Correction::Sharpen}})
+        onClick(button, [this, correction] { correct(correction); });
+    using overlay::Turn;
+    for (const auto& [button, turning] : {std::pair{Command3, Turn::Flip}, std::pair{Command4, Turn::RotateRight},
+                                          std::pair{Command5, Turn::RotateLeft}})
+        onClick(button, [this, turning] { turn(turning); });
+    onClick(Command6, [this] { cropToSelection(); });
+    onClick(Command7, [this] { saveSelected(); });
+    // The opener captions the button for edit mode after the window is made: any caption but
+    // the one given above updates the photo.
+    onClick(Command1, [this] { Command1->text() == QLatin1String("Save Selected") ? saveSelected() : updatePhoto(); });
 }
 
 void Scan::onClick(QPushButton* button, std::function<void()> handler) {
@@ -243,10 +271,86 @@ void Scan::reportFailure(const QString& failure) {
 }
 
 void Scan::showPicture(const QImage& picture) {
-    ImgX1->setPicture(picture);
-    selection_->setPictureSize(picture.size());
+    picture_->setPicture(picture);
+    showEdited();
     selection_->setZoom(ImgX1->fitPicture());
     if (selection_->hasSelection()) selection_->placeButton(true);
+}
+
+void Scan::showEdited() {
+    ImgX1->setPicture(picture_->picture());
+    ImgX1->setSavedMarks(picture_->savedMarks());
+}
+
+void Scan::correct(overlay::Correction correction) {
+    if (!ImgX1->hasPicture()) return;
+    const WaitCursor wait;
+    picture_->correct(correction);
+    showEdited();
+}
+
+void Scan::turn(overlay::Turn turn) {
+    if (!ImgX1->hasPicture()) return;
+    const WaitCursor wait;
+    const bool refit = picture_->turn(turn);
+    showEdited();
+    if (refit)
+        zoomTo(ImgX1->zoom(), overlay::refitLayout(ImgX1->zoom(), QSizeF(ImgX1->picture().size()), largestView()));
+}
+
+void Scan::cropToSelection() {
+    if (!ImgX1->hasPicture()) return;
+    const WaitCursor wait;
+    picture_->cropToSelection();
+    showEdited();
+}
+
+void Scan::saveSelected() {
+    const auto askForSelection = [this] {
+        showMessage(this, QStringLiteral("Please Make A Selection\r\nBy Draging Your Mouse On The Image."),
+                    QStringLiteral("Save Selected Image"));
+    };
+    if (!selection_->hasSelection()) return askForSelection();
+    AddedPhoto added;
+    bool marked = false;
+    {
+        const WaitCursor wait;
+        const QImage region = picture_->regionToSave();
+        // A rectangle beside a smaller rescanned picture marks nothing of it and is dropped.
+        marked = !region.isNull();
+        if (marked) {
+            added = addPhotoFromPicture(context_.data, context_.paths, region);
+            picture_->regionSaved(added.ok());
+            if (selection_->hasSelection()) NotX1->setTool(overlay::Tool::Pointer);
+        }
+        showEdited();
+    }
+    if (!marked) {
+        askForSelection();
+    } else if (!added.ok()) {
+        showMessage(this,
+                    QStringLiteral("File Could Not Be Saved, Please Scan Photo Again\n\nReason: %1\n\n"
+                                   "No photo was added, and nothing else is lost.")
+                        .arg(added.failure),
+                    QStringLiteral("Save Selected"), MessageButtons::Ok, MessageIcon::Warning);
+    }
+}
+
+void Scan::updatePhoto() {
+    if (!ImgX1->hasPicture()) return;
+    QString failure;
+    {
+        const WaitCursor wait;
+        failure = updatePhotoFromPicture(context_.paths, editedId_, picture_->pictureToUpdate());
+    }
+    if (failure.isEmpty()) {
+        accept();
+        return;
+    }
+    showMessage(this,
+                QStringLiteral("The photo could not be updated.\n\nReason: %1\n\nIts picture and thumbnail are as they were.")
+                    .arg(failure),
+                windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
 }
 
 void Scan::scanAgain() {

@@ -18,9 +18,12 @@ struct AppContext;
 class ScanView;
 
 namespace overlay {
+class ScanPicture;
 class ScanSelection;
 class SelectionOverlay;
 struct ViewLayout;
+enum class Correction;
+enum class Turn;
 }  // namespace overlay
 
 namespace scanner {
@@ -91,7 +94,17 @@ private:
     void showPicture(const QImage& picture);
     void reportFailure(const QString& failure);
 
+    // The picture and its saved marks, as they stand after a button's work, in the view.
+    void showEdited();
+
     void scanAgain();
+    void correct(overlay::Correction correction);
+    void turn(overlay::Turn turn);
+    void cropToSelection();
+    // Save Selected and Cut And Save As New: the marked region becomes the album's next photo.
+    void saveSelected();
+    // Update Photo: the picture replaces the edited photo's files and the window closes.
+    void updatePhoto();
     void zoomTo(double factor, const overlay::ViewLayout& layout);
     void zoomIn();
     void zoomOut();
@@ -100,6 +113,8 @@ private:
     AppContext& context_;
     const ScanMode mode_;
     overlay::ScanSelection* selection_ = nullptr;
+    std::unique_ptr<overlay::ScanPicture> picture_;
+    QString editedId_;  // edit mode: the PictureID of the photo the editor showed at the opening
     std::unique_ptr<scanner::Session> session_;
     QString device_;  // chosen once a window
     std::vector<QPushButton*> commands_;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/imaging/picture.h"
 #include "platform/overlay/scan_selection.h"
@@ -50,6 +51,11 @@ overlay::SelectionOverlay* ScanView::overlay() const {
 void ScanView::setPicture(const QImage& picture) {
     picture_ = picture;
     updateScrollRanges();
+    viewport()->update();
+}
+
+void ScanView::setSavedMarks(std::vector<overlay::SavedMark> marks) {
+    marks_ = std::move(marks);
     viewport()->update();
 }
 
@@ -131,6 +137,11 @@ void ScanView::paintEvent(QPaintEvent*) {
         const QRectF shownSource = source.intersected(QRectF(picture_.rect()));
         painter.setRenderHint(QPainter::SmoothPixmapTransform, zoom_ < 1);
         painter.drawImage(QRectF(shownSource.topLeft() * zoom_ - offset, shownSource.size() * zoom_), picture_, shownSource);
+    }
+    for (const overlay::SavedMark& mark : marks_) {
+        QColor tint = mark.colour;
+        tint.setAlpha(kHighlightAlpha);
+        painter.fillRect(toView(mark.bounds), tint);
     }
     if (overlay()) {
         paintLayer(painter, selection_->backupLayer());

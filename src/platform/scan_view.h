@@ -8,7 +8,9 @@
 #include <QPointer>
 
 #include <optional>
+#include <vector>
 
+#include "platform/overlay/scan_picture.h"
 #include "platform/overlay/scan_view_zoom.h"
 #include "platform/overlay/selection_overlay.h"
 
@@ -31,6 +33,9 @@ public:
     void setPicture(const QImage& picture);
     const QImage& picture() const { return picture_; }
     bool hasPicture() const { return !picture_.isNull(); }
+
+    // The areas already saved as photos, tinted over the picture (never into it).
+    void setSavedMarks(std::vector<overlay::SavedMark> marks);
 
     // View pixels per picture pixel (positive).
     double zoom() const { return zoom_; }
@@ -65,6 +70,7 @@ private:
 
     QPointer<overlay::ScanSelection> selection_;
     QImage picture_;
+    std::vector<overlay::SavedMark> marks_;
     double zoom_ = 1.0;
     overlay::ScrollBars bars_ = overlay::ScrollBars::None;
 

@@ -2,24 +2,30 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMap>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegion>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "editing/data_editor.h"
 #include "editing/data_editor_openers.h"
 #include "media/scan_window.h"
 #include "media/scan_window_openers.h"
+#include "platform/db/recordset.h"
 #include "platform/imaging/hostile_pictures.h"
 #include "platform/overlay/scan_selection.h"
 #include "platform/overlay/selection_overlay.h"
@@ -145,8 +151,19 @@ protected:
     DBeditor* editor = nullptr;
 };
 
-const QStringList kDesignTimeUsable = {"Command2", "Command15", "Command16", "BtnClose"};
-const QStringList kLoadedUsable = {"Command2", "Command9", "Command15", "Command16", "BtnClose"};
+// Crop To Selection and (in edit mode, where it is shown) Cut And Save As New are usable
+// without a picture: they check for a selection themselves.
+QStringList designTimeUsable(ScanMode mode) {
+    if (mode == ScanMode::Edit) return {"Command2", "Command6", "Command7", "Command15", "Command16", "BtnClose"};
+    return {"Command2", "Command6", "Command15", "Command16", "BtnClose"};
+}
+QStringList loadedUsable(ScanMode mode) {
+    QStringList names = {"Command1",  "Command2",  "Command3",  "Command4",  "Command5",  "Command6",  "Command7",
+                         "Command9",  "Command10", "Command11", "Command12", "Command13", "Command14", "Command15",
+                         "Command16", "BtnClose"};
+    if (mode == ScanMode::Scan) names.removeOne("Command7");
+    return names;
+}
 
 TEST_F(ScanWindowTest, AScanArrivesAtTheSettingsSizeFittedIntoTheView) {
     test::SaneConfig sane(oneScanner());
@@ -166,7 +183,7 @@ TEST_F(ScanWindowTest, AScanArrivesAtTheSettingsSizeFittedIntoTheView) {
     EXPECT_EQ(window->ImgX1->size(), kLargestView);
     EXPECT_DOUBLE_EQ(window->selection().zoom(), window->ImgX1->zoom());
     EXPECT_EQ(window->selection().pictureSize(), QSize(side, side));
-    EXPECT_EQ(usable(*window), kLoadedUsable);
+    EXPECT_EQ(usable(*window), loadedUsable(ScanMode::Scan));
     EXPECT_FALSE(window->Command7->isVisibleTo(window.get()));
     EXPECT_EQ(window->Command1->text(), "Save Selected");
     // The overlay's layers, with the hidden button alone on the selection layer.
@@ -215,9 +232,9 @@ TEST_F(ScanWindowTest, AWindowThatGetsNoPictureSaysSoAndKeepsItsDesignTimeButton
         EXPECT_EQ(messages.messages[0].icon, MessageIcon::Critical);
         EXPECT_FALSE(window->ImgX1->hasPicture());
         EXPECT_EQ(window->Command7->isVisibleTo(window.get()), c.mode == ScanMode::Edit);
-        EXPECT_EQ(usable(*window), kDesignTimeUsable);
+        EXPECT_EQ(usable(*window), designTimeUsable(c.mode));
         // The buttons left usable do no harm without a picture.
-        for (QPushButton* zoom : {window->Command15, window->Command16}) click(zoom);
+        for (QPushButton* button : {window->Command15, window->Command16, window->Command6}) click(button);
         EXPECT_EQ(window->ImgX1->size(), kLargestView);
         EXPECT_EQ(messages.messages.size(), 1u);
     }
@@ -241,7 +258,7 @@ TEST_F(ScanWindowTest, ScanAgainKeepsTheSelectionOverTheNewPicture) {
     // Refitted at the view's current size (Original Size left it at its largest).
     EXPECT_DOUBLE_EQ(window->ImgX1->zoom(), static_cast<double>(kLargestView.height()) / side);
     EXPECT_EQ(window->ImgX1->scrollBars(), ScrollBars::None);
-    EXPECT_EQ(usable(*window), kLoadedUsable);
+    EXPECT_EQ(usable(*window), loadedUsable(ScanMode::Edit));
 }
 
 TEST_F(ScanWindowTest, AFailedScanAgainLeavesOnlyCloseWithoutAMessage) {
@@ -273,7 +290,7 @@ TEST_F(ScanWindowTest, CancellingAScanLeavesTheWindowAsItWasBefore) {
         auto window = open(ScanMode::Scan);
         EXPECT_TRUE(messages.messages.empty());
         EXPECT_FALSE(window->ImgX1->hasPicture());
-        EXPECT_EQ(usable(*window), kDesignTimeUsable);
+        EXPECT_EQ(usable(*window), designTimeUsable(ScanMode::Scan));
     }
     {
         SCOPED_TRACE("at Scan Again: the picture and the selection stay");
@@ -287,7 +304,7 @@ TEST_F(ScanWindowTest, CancellingAScanLeavesTheWindowAsItWasBefore) {
         EXPECT_EQ(window->ImgX1->picture().size(), kPhoto);
         EXPECT_DOUBLE_EQ(window->ImgX1->zoom(), 1.0);
         EXPECT_EQ(selectionOf(*window), (Bounds{10, 20, 110, 80}));
-        EXPECT_EQ(usable(*window), kLoadedUsable);
+        EXPECT_EQ(usable(*window), loadedUsable(ScanMode::Edit));
     }
 }
 
@@ -328,7 +345,7 @@ TEST_F(ScanWindowTest, WithSeveralScannersTheUserPicksOneOnceAWindow) {
         auto window = open(ScanMode::Scan);
         EXPECT_TRUE(messages.messages.empty());
         EXPECT_FALSE(window->ImgX1->hasPicture());
-        EXPECT_EQ(usable(*window), kDesignTimeUsable);
+        EXPECT_EQ(usable(*window), designTimeUsable(ScanMode::Scan));
     }
 }
 
@@ -531,6 +548,298 @@ TEST_F(ScanWindowTest, AddFromScannerScansAndClosingShowsTheEditorsRowAgain) {
     EXPECT_TRUE(scanned);
     EXPECT_FALSE(cutVisible);
     EXPECT_EQ(editor->NumRec->text(), "4 of 4");
+}
+
+// A picture of noise in the middle of the range, so that every correction changes it.
+QString writeNoisyPicture(const QString& path) {
+    QImage picture = test::noisyImage(kPhoto.width(), kPhoto.height());
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb p = picture.pixel(x, y);
+            picture.setPixel(x, y, qRgb(60 + qRed(p) / 2, 60 + qGreen(p) / 2, 60 + qBlue(p) / 2));
+        }
+    EXPECT_TRUE(picture.save(path, "PNG"));
+    return path;
+}
+
+QImage shown(Scan& window) { return window.ImgX1->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+// Whether two grabs of the view differ anywhere inside, and anywhere outside, a view rectangle.
+struct Differences {
+    bool inside = false;
+    bool outside = false;
+};
+Differences differences(const QImage& before, const QImage& after, QRect inside, const QRegion& ignored) {
+    Differences found;
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x) {
+            if (before.pixel(x, y) == after.pixel(x, y) || ignored.contains(QPoint(x, y))) continue;
+            (inside.contains(x, y) ? found.inside : found.outside) = true;
+        }
+    return found;
+}
+
+TEST_F(ScanWindowTest, SavingWithNothingMarkedAsksForASelection) {
+    test::SaneConfig sane(oneScanner());
+    struct Case {
+        const char* what;
+        ScanMode mode;
+        QString picture;
+        QPushButton* Scan::*button;
+    };
+    const std::vector<Case> cases = {
+        {"Save Selected", ScanMode::Scan, {}, &Scan::Command1},
+        {"Cut And Save As New", ScanMode::Edit, {}, &Scan::Command7},
+        {"Cut And Save As New without a picture", ScanMode::Edit, tresko.folder.path("Photos/00009.jpg"), &Scan::Command7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int rows = tresko.context->data.rsPhotoAlbum.recordCount();
+        test::MessageRecorder messages;
+        auto window = open(c.mode, c.picture);
+        messages.messages.clear();  // the failed load's own message
+        click((*window).*c.button);
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(messages.messages[0].text, "Please Make A Selection\r\nBy Draging Your Mouse On The Image.");
+        EXPECT_EQ(messages.messages[0].title, "Save Selected Image");
+        EXPECT_EQ(messages.messages[0].buttons, MessageButtons::Ok);
+        EXPECT_EQ(tresko.context->data.rsPhotoAlbum.recordCount(), rows);
+        EXPECT_FALSE(QFileInfo::exists(photo(4)));
+        EXPECT_TRUE(window->isVisible());
+    }
+}
+
+TEST_F(ScanWindowTest, SavingARegionTwiceAddsTwoPhotosNumberedFromTheWholeAlbum) {
+    test::SaneConfig sane(oneScanner());
+    db::Recordset& album = tresko.context->data.rsPhotoAlbum;
+    album.addNew();
+    album.setValue("PictureID", "HD00041");
+    album.update();
+    struct Case {
+        const char* what;
+        ScanMode mode;
+        QPushButton* Scan::*button;
+        QStringList added;
+    };
+    const std::vector<Case> cases = {
+        {"Save Selected", ScanMode::Scan, &Scan::Command1, {"HD00042", "HD00043"}},
+        {"Cut And Save As New", ScanMode::Edit, &Scan::Command7, {"HD00044", "HD00045"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int rows = album.recordCount();
+        auto window = open(c.mode);
+        const QImage picture = window->ImgX1->picture();
+        click(window->Command9);
+        drag(viewport(*window), {10, 20}, {310, 220});
+        test::MessageRecorder messages;
+        click((*window).*c.button);
+        // The selection comes back a pixel wider on the left and top, two on the right and bottom.
+        EXPECT_EQ(selectionOf(*window), (Bounds{9, 19, 312, 222}));
+        EXPECT_EQ(window->NotX1->tool(), overlay::Tool::Pointer);
+        click((*window).*c.button);
+        EXPECT_TRUE(messages.messages.empty());
+        EXPECT_EQ(album.recordCount(), rows + 2);
+        // The editor's recordset ends on the last new photo, which the editor shows after.
+        EXPECT_EQ(album.value("PictureID").toString(), c.added[1]);
+        const std::vector<std::pair<QSize, QSize>> sizes = {{{300, 200}, {73, 49}}, {{303, 203}, {73, 49}}};
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(QImage(tresko.context->paths.picture(c.added[i])).size(), sizes[i].first) << i;
+            EXPECT_EQ(QImage(tresko.context->paths.thumbnailFile(c.added[i])).size(), sizes[i].second) << i;
+        }
+        // Both saved areas are tinted on the screen, not in the picture.
+        ASSERT_EQ(window->selection().overlay().itemCount(window->selection().backupLayer()), 0);
+        EXPECT_EQ(window->ImgX1->picture(), picture);
+        const QImage view = shown(*window);
+        EXPECT_NE(view.pixelColor(100, 100), QColor(picture.pixel(100, 100)));
+        EXPECT_EQ(view.pixelColor(350, 250), QColor(picture.pixel(350, 250)));
+    }
+}
+
+TEST_F(ScanWindowTest, ASaveThatCannotWriteItsFilesAddsNothingAndSaysWhy) {
+    auto window = open(ScanMode::Edit);
+    click(window->Command9);
+    drag(viewport(*window), {10, 20}, {110, 80});
+    const int rows = tresko.context->data.rsPhotoAlbum.recordCount();
+    const QString photos = tresko.folder.path("Photos");
+    ASSERT_TRUE(QDir().rename(photos, photos + ".moved"));
+    {
+        QFile blocker(photos);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    test::MessageRecorder messages;
+    click(window->Command7);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_TRUE(messages.messages[0].text.startsWith("File Could Not Be Saved, Please Scan Photo Again\n\n"))
+        << messages.messages[0].text.toStdString();
+    EXPECT_EQ(messages.messages[0].title, "Save Selected");
+    EXPECT_EQ(messages.messages[0].icon, MessageIcon::Warning);
+    EXPECT_EQ(tresko.context->data.rsPhotoAlbum.recordCount(), rows);
+    EXPECT_FALSE(QFileInfo::exists(tresko.folder.path("Thumbnails/00004.jpg")));
+    // The rectangle converted for the save comes back as a save leaves it, ready to try again.
+    EXPECT_EQ(selectionOf(*window), (Bounds{9, 19, 112, 82}));
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(ScanWindowTest, ACorrectionOfARegionChangesOnlyItsPixelsUntilRevert) {
+    const QString noisy = writeNoisyPicture(tresko.folder.path("Photos/noisy.png"));
+    for (QPushButton* Scan::*button : {&Scan::Command10, &Scan::Command11, &Scan::Command12, &Scan::Command13,
+                                       &Scan::Command14}) {
+        auto window = open(ScanMode::Edit, noisy);
+        SCOPED_TRACE(((*window).*button)->text().toStdString());
+        const QImage picture = window->ImgX1->picture();
+        click(window->Command9);
+        drag(viewport(*window), {100, 100}, {200, 160});
+        const QImage before = shown(*window);
+        const QRect region = window->ImgX1->toView(Bounds{100, 100, 200, 160});
+        // The frame, its handles and the button's caption change on the screen too.
+        const QRect frame = region.adjusted(-5, -5, 5, 5);
+        const QRect inner = region.adjusted(5, 5, -5, -5);
+        click((*window).*button);
+        const QRegion frameAndButton = QRegion(frame.adjusted(0, 0, 0, 25)) - QRegion(inner);
+        const Differences corrected = differences(before, shown(*window), inner, frameAndButton);
+        EXPECT_TRUE(corrected.inside);
+        EXPECT_FALSE(corrected.outside);
+        EXPECT_EQ(window->ImgX1->picture(), picture);
+        overlay::ScanSelection& s = window->selection();
+        EXPECT_EQ(s.overlay().itemText(s.selectionLayer(), s.buttonSequence()), "Revert");
+        // Revert brings back the rectangle (as its copy: a pixel wider on the left and top, two
+        // on the right and bottom) over the untouched picture.
+        QTest::mouseClick(viewport(*window), Qt::LeftButton, {}, window->ImgX1->toView(buttonOf(*window)).center());
+        EXPECT_EQ(selectionOf(*window), (Bounds{99, 99, 202, 162}));
+        EXPECT_FALSE(differences(before, shown(*window), inner, QRegion()).inside);
+    }
+}
+
+TEST_F(ScanWindowTest, TheTurnsTurnARegionOrTheWholePicture) {
+    struct Case {
+        QPushButton* Scan::*button;
+        bool marked;
+        Bounds region;  // after the turn, when marked
+        Bounds selectionButton;
+        QSize picture;  // after the turn, when nothing is marked
+        QSize view;
+    };
+    // At zoom 1 the 400 x 300 picture and a region of 100 x 40 at (10, 20).
+    const std::vector<Case> cases = {
+        {&Scan::Command4, true, {10, 20, 50, 120}, {5, 120, 50, 140}, kPhoto, kLargestView},
+        {&Scan::Command5, true, {10, 20, 50, 120}, {5, 120, 50, 140}, kPhoto, kLargestView},
+        {&Scan::Command3, true, {10, 20, 110, 60}, {65, 60, 110, 80}, kPhoto, kLargestView},
+        {&Scan::Command4, false, {}, {}, {300, 400}, {300, 400}},
+        {&Scan::Command5, false, {}, {}, {300, 400}, {300, 400}},
+        {&Scan::Command3, false, {}, {}, kPhoto, kLargestView},
+    };
+    for (const Case& c : cases) {
+        auto window = open(ScanMode::Edit);
+        SCOPED_TRACE(testing::Message() << ((*window).*c.button)->text().toStdString() << (c.marked ? " a region" : ""));
+        click(window->Command9);
+        if (c.marked) drag(viewport(*window), {10, 20}, {110, 60});
+        click((*window).*c.button);
+        overlay::ScanSelection& s = window->selection();
+        EXPECT_EQ(window->ImgX1->picture().size(), c.picture);
+        EXPECT_EQ(window->ImgX1->size(), c.view);
+        if (!c.marked) {
+            EXPECT_FALSE(s.hasSelection());
+            EXPECT_EQ(s.overlay().tool(), overlay::Tool::Rectangle);
+            continue;
+        }
+        EXPECT_EQ(selectionOf(*window), c.region);
+        EXPECT_EQ(buttonOf(*window), c.selectionButton);
+        EXPECT_EQ(s.overlay().itemText(s.selectionLayer(), s.buttonSequence()), "Revert");
+        // Revert: the rectangle comes back unturned, as its copy was made before the turn.
+        QTest::mouseClick(viewport(*window), Qt::LeftButton, {}, window->ImgX1->toView(buttonOf(*window)).center());
+        EXPECT_EQ(selectionOf(*window), (Bounds{9, 19, 112, 62}));
+    }
+}
+
+TEST_F(ScanWindowTest, CropToSelectionCutsThePictureShown) {
+    const QString noisy = writeNoisyPicture(tresko.folder.path("Photos/noisy.png"));
+    struct Case {
+        const char* what;
+        QPoint from;
+        QPoint to;
+        QPushButton* Scan::*correction;  // or none
+        QSize cropped;
+    };
+    const std::vector<Case> cases = {
+        {"a rectangle", {10, 20}, {110, 80}, nullptr, {100, 60}},
+        {"a rectangle reaching past the picture", {350, 250}, {500, 400}, nullptr, {50, 50}},
+        {"a corrected region", {10, 20}, {110, 80}, &Scan::Command11, {100, 60}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto window = open(ScanMode::Edit, noisy);
+        const QImage picture = window->ImgX1->picture();
+        click(window->Command9);
+        drag(viewport(*window), c.from, c.to);
+        if (c.correction) click((*window).*c.correction);
+        click(window->Command6);
+        const QImage cropped = window->ImgX1->picture();
+        ASSERT_EQ(cropped.size(), c.cropped);
+        const QRgb first = picture.pixel(c.from);
+        EXPECT_EQ(cropped.pixel(0, 0) == first, c.correction == nullptr);
+        EXPECT_FALSE(window->selection().hasSelection());
+        EXPECT_EQ(window->NotX1->tool(), overlay::Tool::Rectangle);
+        EXPECT_EQ(viewport(*window)->cursor().shape(), Qt::CrossCursor);
+    }
+}
+
+TEST_F(ScanWindowTest, UpdatePhotoRewritesTheEditedPhotoAndCloses) {
+    click(editor->Command8);  // HD00003
+    const QImage old(photo(3));
+    bool stillOpen = true;
+    whenUp<Scan>([&](Scan* window) {
+        // A region saved as a new photo first moves the editor's cursor; the edited photo stays the one updated.
+        click(window->Command9);
+        drag(viewport(*window), {1, 1}, {101, 101});
+        click(window->Command7);
+        click(window->Command11);
+        click(window->Command1);
+        stillOpen = window->isVisible();
+        if (stillOpen) window->reject();
+    });
+    click(editor->Command14);
+    EXPECT_FALSE(stillOpen);
+    const QImage updated(photo(3));
+    ASSERT_EQ(updated.size(), kPhoto);
+    EXPECT_GT(QColor(updated.pixel(50, 50)).lightness(), QColor(old.pixel(50, 50)).lightness());
+    EXPECT_NEAR(QColor(updated.pixel(300, 200)).lightness(), QColor(old.pixel(300, 200)).lightness(), 3);
+    EXPECT_EQ(QImage(tresko.context->paths.thumbnailFile("HD00003")).size(), QSize(73, 55));
+    EXPECT_EQ(QImage(photo(4)).size(), QSize(100, 100));
+}
+
+TEST_F(ScanWindowTest, AnUpdateThatCannotWriteKeepsTheWindowAndTheOldFiles) {
+    click(editor->Command8);  // HD00003
+    const QString photos = tresko.folder.path("Photos");
+    QByteArray oldBytes;
+    {
+        QFile file(photo(3));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        oldBytes = file.readAll();
+    }
+    std::vector<Message> shown;
+    bool stillOpen = false;
+    whenUp<Scan>([&](Scan* window) {
+        ASSERT_TRUE(QDir().rename(photos, photos + ".moved"));
+        {
+            QFile blocker(photos);
+            ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        }
+        test::MessageRecorder messages;
+        click(window->Command11);
+        click(window->Command1);
+        shown = messages.messages;
+        stillOpen = window->isVisible();
+        window->reject();
+    });
+    click(editor->Command14);
+    EXPECT_TRUE(stillOpen);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].text.startsWith("The photo could not be updated.\n\nReason: ")) << shown[0].text.toStdString();
+    EXPECT_EQ(shown[0].title, "Scan Photos");
+    QFile file(photos + ".moved/00003.jpg");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), oldBytes);
 }
 
 }  // namespace
