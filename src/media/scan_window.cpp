@@ -5,10 +5,13 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QListView>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QScreen>
 
+#include <algorithm>
 #include <exception>
 #include <new>
 #include <utility>
@@ -209,6 +212,12 @@ bool Scan::chooseDevice(QString* failure) {
     choice.setLabelText(QStringLiteral("Scan with:"));
     choice.setComboBoxItems(labels);
     choice.setOption(QInputDialog::UseListViewForComboBoxItems);
+    // Every entry whole: scanners of one model differ only at the end of theirs.
+    if (auto* list = choice.findChild<QListView*>()) {
+        int widest = 0;
+        for (const QString& label : labels) widest = std::max(widest, list->fontMetrics().horizontalAdvance(label));
+        list->setMinimumWidth(widest + list->fontMetrics().averageCharWidth() * 4 + list->verticalScrollBar()->sizeHint().width());
+    }
     if (choice.exec() != QDialog::Accepted) {
         failure->clear();  // the user chose not to scan
         return false;
