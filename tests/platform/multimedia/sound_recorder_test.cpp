@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/multimedia/sound_recorder.h"
+
+using namespace tresko;
+
+namespace {
+
+// How far the loudest sample strays from silence, as a share of full scale in percent.
+int loudestPercent(const WaveSound& sound) {
+    int loudest = 0;
+    const QByteArray& s = sound.samples;
+    if (sound.format.bitsPerSample == 8) {
+        for (char c : s) loudest = std::max(loudest, std::abs(static_cast<quint8>(c) - 128) * 100 / 128);
+    } else {
+        for (qsizetype i = 0; i + 1 < s.size(); i += 2) {
+            const auto v = static_cast<qint16>(static_cast<quint8>(s[i]) | (static_cast<quint8>(s[i + 1]) << 8));
+            loudest = std::max(loudest, std::abs(static_cast<int>(v)) * 100 / 32768);
+        }
+    }
+    return loudest;
+}
+
+}  // namespace
+
+TEST(SoundRecorder, RecordsASecondInTheFormatOfEachTemplate) {
+    if (QProcess::execute(QStringLiteral("pactl"), {QStringLiteral("info")}) != 0)
+        GTEST_SKIP() << "no sound server: scripts/test starts one";
+    QTemporaryDir dir;
+    for (const char* name : {"8Bit.wav", "16Bit.wav"}) {
+        SCOPED_TRACE(name);
+        QString error;
+        const auto templ = readWave(QStringLiteral(TRESKO_SOURCE_DIR "/resources/Audio/") + QLatin1String(name), &error);
+        ASSERT_TRUE(templ) << error.toStdString();
+        SoundRecorder recorder;
+        ASSERT_TRUE(recorder.start(templ->format, &error)) << error.toStdString();
+        EXPECT_TRUE(recorder.isRecording());
+        QDeadlineTimer deadline(8000);
+        qint64 seen = 0;
+        while (recorder.length() < 1000 && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            EXPECT_GE(recorder.length(), seen);
+            seen = recorder.length();
+        }
+        recorder.stop();
+        EXPECT_FALSE(recorder.isRecording());
+        EXPECT_GE(recorder.length(), 1000);
+        const QString path = dir.filePath(QLatin1String(name));
+        ASSERT_TRUE(recorder.save(path, &error)) << error.toStdString();
+        const auto saved = readWave(path, &error);
+        ASSERT_TRUE(saved) << error.toStdString();
+        EXPECT_EQ(saved->format, templ->format);
+        EXPECT_EQ(saved->format.milliseconds(saved->samples.size()), recorder.length());
+        // The test server's microphone hears a steady tone.
+        EXPECT_GT(loudestPercent(*saved), 5);
+    }
+}
