@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QAudioDevice>
 #include <QDeadlineTimer>
+#include <QMediaDevices>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -62,4 +64,30 @@ TEST(SoundRecorder, RecordsASecondInTheFormatOfEachTemplate) {
         // The test server's microphone hears a steady tone.
         EXPECT_GT(loudestPercent(*saved), 5);
     }
+}
+
+// Runs a second time in a child process whose sound server cannot be reached, so that
+// the case of a machine without an input device is tried wherever the tests run.
+TEST(SoundRecorder, WithoutAnInputDeviceItSaysSoAndHoldsNothing) {
+    if (!QMediaDevices::defaultAudioInput().isNull()) {
+        QTemporaryDir runtime;
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        env.insert(QStringLiteral("PULSE_SERVER"), runtime.filePath(QStringLiteral("nothing")));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=SoundRecorder.WithoutAnInputDeviceItSaysSoAndHoldsNothing")});
+        ASSERT_TRUE(child.waitForFinished(30000));
+        const QByteArray output = child.readAllStandardOutput();
+        EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+        return;
+    }
+    SoundRecorder recorder;
+    QString error;
+    EXPECT_FALSE(recorder.start(WaveFormat{1, 11025, 8}, &error));
+    EXPECT_EQ(error, QStringLiteral("No sound input device was found."));
+    EXPECT_FALSE(recorder.isRecording());
+    EXPECT_EQ(recorder.length(), 0);
 }
