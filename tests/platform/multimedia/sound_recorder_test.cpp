@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QAudioDevice>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QMediaDevices>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -37,12 +38,20 @@ TEST(SoundRecorder, RecordsASecondInTheFormatOfEachTemplate) {
     if (QProcess::execute(QStringLiteral("pactl"), {QStringLiteral("info")}) != 0)
         GTEST_SKIP() << "no sound server: scripts/test starts one";
     QTemporaryDir dir;
-    for (const char* name : {"8Bit.wav", "16Bit.wav"}) {
+    struct Quality {
+        const char* name;
+        WaveFormat format;
+    };
+    for (const Quality& quality : {Quality{"8Bit.wav", {1, 11025, 8}}, Quality{"16Bit.wav", {2, 22050, 16}}}) {
+        const char* name = quality.name;
         SCOPED_TRACE(name);
         QString error;
         const auto templ = readWave(QStringLiteral(TRESKO_SOURCE_DIR "/resources/Audio/") + QLatin1String(name), &error);
         ASSERT_TRUE(templ) << error.toStdString();
+        ASSERT_EQ(templ->format, quality.format);
         SoundRecorder recorder;
+        QElapsedTimer clock;
+        clock.start();
         ASSERT_TRUE(recorder.start(templ->format, &error)) << error.toStdString();
         EXPECT_TRUE(recorder.isRecording());
         QDeadlineTimer deadline(8000);
@@ -55,6 +64,8 @@ TEST(SoundRecorder, RecordsASecondInTheFormatOfEachTemplate) {
         recorder.stop();
         EXPECT_FALSE(recorder.isRecording());
         EXPECT_GE(recorder.length(), 1000);
+        // Samples in another format than asked for would make the sound longer than the time it took.
+        EXPECT_LE(recorder.length(), clock.elapsed());
         const QString path = dir.filePath(QLatin1String(name));
         ASSERT_TRUE(recorder.save(path, &error)) << error.toStdString();
         const auto saved = readWave(path, &error);
