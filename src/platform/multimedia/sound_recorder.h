@@ -34,6 +34,11 @@ public:
     WaveSound sound() const { return {format_, samples_}; }
     bool save(const QString& path, QString* error = nullptr) const;
 
+signals:
+    // The device stopped recording by itself (the sound server went away); what was
+    // recorded until then is kept.
+    void failed(const QString& reason);
+
 private:
     QAudioSource* source_ = nullptr;
     QByteArray samples_;
