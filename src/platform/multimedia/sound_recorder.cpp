@@ -47,11 +47,15 @@ bool SoundRecorder::start(const WaveFormat& format, QString* error) {
     format_ = format;
     buffer_.open(QIODevice::WriteOnly);
     source_ = new QAudioSource(device, audio, this);
-    connect(source_, &QAudioSource::stateChanged, this, [this, name = device.description()](QAudio::State state) {
-        if (state != QAudio::StoppedState || !source_ || source_->error() == QAudio::NoError) return;
-        stop();
-        emit failed(QStringLiteral("Recording from %1 stopped by itself.").arg(name));
-    });
+    // Queued, so that stop() does not delete the source inside its own signal.
+    connect(
+        source_, &QAudioSource::stateChanged, this,
+        [this, source = source_, name = device.description()] {
+            if (source_ != source || source_->state() != QAudio::StoppedState || source_->error() == QAudio::NoError) return;
+            stop();
+            emit failed(QStringLiteral("Recording from %1 stopped by itself.").arg(name));
+        },
+        Qt::QueuedConnection);
     source_->start(&buffer_);
     if (source_->error() != QAudio::NoError) {
         clear();
