@@ -8,6 +8,14 @@ namespace {
 
 const QSizeF kLargest(10215, 6735);
 
+// A picture at a zoom factor, and the view and scroll bars it should get.
+struct LayoutCase {
+    QSizeF picture;
+    double factor;
+    QSizeF view;
+    ScrollBars bars;
+};
+
 TEST(ScanViewZoom, ZoomInStepsByAQuarterUntilFour) {
     double factor = 1;
     for (int click = 0; click < 4; ++click) factor = zoomedIn(factor).value();
@@ -45,12 +53,7 @@ TEST(ScanViewZoom, ZoomOutStaysPositive) {
 }
 
 TEST(ScanViewZoom, TheViewFollowsTheZoomedPictureUpToItsLargestSize) {
-    struct Case {
-        QSizeF picture;
-        double factor;
-        QSizeF view;
-        ScrollBars bars;
-    } cases[] = {
+    const LayoutCase cases[] = {
         {{5000, 3000}, 2, {10000, 6000}, ScrollBars::None},
         {{5000, 3000}, 2.25, {10215, 6735}, ScrollBars::Both},
         {{12000, 3000}, 1, {10215, 3000}, ScrollBars::Horizontal},
@@ -59,7 +62,7 @@ TEST(ScanViewZoom, TheViewFollowsTheZoomedPictureUpToItsLargestSize) {
         // Exactly the largest size is full on both sides: both bars, as the window always did.
         {{10215, 6735}, 1, {10215, 6735}, ScrollBars::Both},
     };
-    for (const Case& c : cases) {
+    for (const LayoutCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.picture.width() << "x" << c.picture.height() << " at " << c.factor);
         const ViewLayout layout = zoomedLayout(c.factor, c.picture, kLargest);
         EXPECT_DOUBLE_EQ(layout.view.width(), c.view.width());
@@ -75,12 +78,7 @@ TEST(ScanViewZoom, OriginalSizeShowsTheLargestViewWithBothBars) {
 }
 
 TEST(ScanViewZoom, AQuarterTurnRefitsTheViewCountingTheLimitsAsReachedWhenMet) {
-    struct Case {
-        QSizeF picture;
-        double factor;
-        QSizeF view;
-        ScrollBars bars;
-    } cases[] = {
+    const LayoutCase cases[] = {
         {{3000, 5000}, 1, {3000, 5000}, ScrollBars::None},
         {{3000, 5000}, 0.5, {1500, 2500}, ScrollBars::None},
         {{12000, 5000}, 1, {10215, 5000}, ScrollBars::Horizontal},
@@ -91,7 +89,7 @@ TEST(ScanViewZoom, AQuarterTurnRefitsTheViewCountingTheLimitsAsReachedWhenMet) {
         {{20000, 9000}, 1.5, {10215, 6735}, ScrollBars::Both},
         {{3333, 1111}, 0.3, {float(0.3 * 3333), float(0.3 * 1111)}, ScrollBars::None},
     };
-    for (const Case& c : cases) {
+    for (const LayoutCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.picture.width() << " x " << c.picture.height() << " at " << c.factor);
         const ViewLayout layout = refitLayout(c.factor, c.picture, kLargest);
         EXPECT_EQ(layout.view, c.view);
