@@ -60,11 +60,15 @@ QString updatePhotoFromPicture(const PhotoPaths& paths, const QString& pictureId
         return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0 &&
                syncToDisk(to);
     };
-    const bool written = writePhotoFiles(picture, photoTemp, thumbnailTemp) && renamedOver(thumbnailTemp, thumbnail) &&
-                         renamedOver(photoTemp, photo);
+    // The photo first: if only the thumbnail then fails, the user's picture is the new one
+    // and the answer says so, rather than claiming that nothing changed.
+    const bool photoReplaced = writePhotoFiles(picture, photoTemp, thumbnailTemp) && renamedOver(photoTemp, photo);
+    const bool thumbnailReplaced = photoReplaced && renamedOver(thumbnailTemp, thumbnail);
     QFile::remove(photoTemp);
     QFile::remove(thumbnailTemp);
-    return written ? QString() : kNotWritten;
+    if (!photoReplaced) return kNotWritten;
+    if (!thumbnailReplaced) return kOnlyPhotoUpdated;
+    return {};
 }
 
 }  // namespace tresko

@@ -22,8 +22,11 @@ struct AddedPhoto {
 AddedPhoto addPhotoFromPicture(AlbumData& data, const PhotoPaths& paths, const QImage& picture);
 
 // Rewrites the picture and the thumbnail of the photo the PictureID names, each made under
-// a half-made name first and then renamed over the old file. Empty on success; else why
-// not, and the old files are still there.
+// a half-made name first (both written before either replaces anything) and then renamed
+// over the old file, the photo first. Empty on success; else why not: the old files are
+// still there, unless the answer says the photo itself was updated.
 QString updatePhotoFromPicture(const PhotoPaths& paths, const QString& pictureId, const QImage& picture);
+// The answer when the photo was replaced but its thumbnail could not be.
+inline const QString kOnlyPhotoUpdated = QStringLiteral("the photo was updated, but its thumbnail could not be written");
 
 }  // namespace tresko

@@ -357,8 +357,9 @@ void Scan::updatePhoto() {
         return;
     }
     showMessage(this,
-                QStringLiteral("The photo could not be updated.\n\nReason: %1\n\nIts picture and thumbnail are as they were.")
-                    .arg(failure),
+                QStringLiteral("The photo could not be updated.\n\nReason: %1%2")
+                    .arg(failure, failure == kOnlyPhotoUpdated ? QString()
+                                                               : QStringLiteral("\n\nIts picture and thumbnail are as they were.")),
                 windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
 }
 
@@ -366,6 +367,7 @@ void Scan::scanAgain() {
     QString failure;
     const QImage picture = acquire(&failure);
     if (picture.isNull() && failure.isEmpty()) return;  // cancelled: the window stays as it was
+    // A failed rescan shows no message (the reason in `failure` is dropped): only Close is left usable.
     // A region kept on the selection layer loses its copy rectangle.
     NotX1->deleteAll(selection_->backupLayer());
     if (!picture.isNull()) showPicture(picture);

@@ -41,7 +41,7 @@ public:
     double zoom() const { return zoom_; }
     void setZoom(double factor);
     // The largest factor that shows the whole picture in the view as it is now, without
-    // scroll bars; the view takes it and shows no bars. Returns it (1 without a picture).
+    // scroll bars; the view takes it and shows no bars. Returns it (the zoom as it was, without a picture).
     double fitPicture();
 
     void setScrollBars(overlay::ScrollBars bars);

@@ -207,15 +207,22 @@ Result Job::Worker::read(Job* job, SANE_Handle device) {
                 return result;
             }
             picture = line == direct.height() ? direct : direct.copy(0, 0, direct.width(), line);
-            done += size;
-            if (parameters.last_frame) break;
-            continue;
+            break;  // only a last frame is read this way
         }
 
         QByteArray bytes(frameSize >= 0 ? frameSize : qint64(parameters.bytes_per_line) * 64, Qt::Uninitialized);
         for (;;) {
-            if (size == bytes.size()) bytes.resize(std::max<qint64>(2 * size, 1 << 16));
             SANE_Int length = 0;
+            if (size == bytes.size() && frameSize >= 0) {
+                // The frame is whole: the device has only its end left to say, or stray bytes that are not ours.
+                SANE_Byte rest[4096];
+                status = sane_read(device, rest, SANE_Int(sizeof rest), &length);
+                if (status == SANE_STATUS_EOF) break;
+                if (status != SANE_STATUS_GOOD) return failed(status);
+                if (cancelled) return failed(SANE_STATUS_CANCELLED);
+                continue;
+            }
+            if (size == bytes.size()) bytes.resize(std::max<qint64>(2 * size, 1 << 16));
             const qint64 room = std::min<qint64>(bytes.size() - size, 1 << 20);
             status = sane_read(device, reinterpret_cast<SANE_Byte*>(bytes.data() + size), SANE_Int(room), &length);
             if (status == SANE_STATUS_EOF) break;
