@@ -51,7 +51,7 @@ TEST_F(SoundStoreTest, ASoundIsItsBaseFollowedByADotInAnyCase) {
         touch(folder.path(QStringLiteral("Audio/") + name));
     QStringList found;
     for (const QString& file : store.files("A7")) found << QFileInfo(file).fileName();
-    found.sort(Qt::CaseInsensitive);
+    found.sort();
     EXPECT_EQ(found, QStringList({"A7.wav", "a7.MID"}));
     EXPECT_EQ(store.files("A71").size(), 1);
 }

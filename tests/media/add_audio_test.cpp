@@ -43,11 +43,11 @@ WaveSound silence(const WaveFormat& format, int seconds) {
 const WaveFormat kLow{1, 11025, 8};
 const WaveFormat kHigh{2, 22050, 16};
 
-// An album of three photos and two sub-albums, the recording templates in its Audio folder,
+// An album of two photos and two sub-albums, the recording templates in its Audio folder,
 // the audio dialog offered, and the data editor open on the first photo (HD00001).
 class AddAudioTest : public ::testing::Test {
 protected:
-    AddAudioTest() : tresko({{"Trip", {}}, {"Beach", {}}}, {"HD00001", "HD00002", "CD00012"}) {
+    AddAudioTest() : tresko({{"Trip", {}}, {"Beach", {}}}, {"HD00001", "HD00002"}) {
         for (const char* name : {"8Bit.wav", "16Bit.wav"})
             QFile::copy(QStringLiteral(TRESKO_SOURCE_DIR "/resources/Audio/") + QLatin1String(name),
                         audio(QLatin1String(name)));
@@ -70,13 +70,19 @@ protected:
     // afterwards is closed with its close box.
     static void inDialog(QWidget* opener, const std::function<void(AddAudio&)>& steps) {
         bool ran = false;
-        QTimer::singleShot(0, [&] {
+        // The dialog's modal loop starts once it has opened its sound: look again until it is up.
+        std::function<void(int)> whenUp = [&](int tries) {
             auto* dialog = qobject_cast<AddAudio*>(QApplication::activeModalWidget());
+            if (!dialog && tries > 0) {
+                QTimer::singleShot(10, [&whenUp, tries] { whenUp(tries - 1); });
+                return;
+            }
             ASSERT_TRUE(dialog) << "no audio dialog came up";
             ran = true;
             steps(*dialog);
             if (dialog->isVisible()) dialog->close();
-        });
+        };
+        QTimer::singleShot(0, [&whenUp] { whenUp(500); });
         QTest::mouseClick(opener, Qt::LeftButton);
         EXPECT_TRUE(ran);
     }
