@@ -17,6 +17,7 @@
 #include "album/sound_store.h"
 #include "platform/message_box.h"
 #include "platform/multimedia/media_device.h"
+#include "platform/multimedia/sound_mixer.h"
 #include "platform/multimedia/sound_recorder.h"
 #include "platform/multimedia/wave_file.h"
 #include "platform/twips.h"
@@ -94,6 +95,14 @@ AddAudio::AddAudio(AppContext& context, const QString& tag, std::function<void(b
     Command5 = makeCaptioned<QPushButton>(Frame3, "Command5", QStringLiteral("Remove Audio"), QRectF(1320, 1800, 1455, 375));
     Command4 = makeCaptioned<QPushButton>(Frame3, "Command4", QStringLiteral("Attach Recording"), QRectF(2880, 1800, 1695, 375));
 
+    Command7 = makeControl<QPushButton>(this, "Command7", QRectF(2280, 960, 615, 615));
+    Command7->setIcon(style()->standardIcon(QStyle::SP_MediaVolume));
+    Command7->setToolTip(QStringLiteral("Playback volume"));
+    Command8 = makeControl<QPushButton>(this, "Command8", QRectF(3000, 960, 615, 615));
+    Command8->setIcon(style()->standardIcon(QStyle::SP_MediaVolumeMuted));
+    Command8->setToolTip(QStringLiteral("Recording volume"));
+    for (QPushButton* mixer : {Command7, Command8}) mixer->setIconSize(QSize(twipsToPixels(400), twipsToPixels(400)));
+
     MMControl1 = makeControl<QFrame>(this, "MMControl1", kRecorderOnMic);
     prevButton = transportButton(MMControl1, "Prev", QStyle::SP_MediaSkipBackward, 0);
     playButton = transportButton(MMControl1, "Play", QStyle::SP_MediaPlay, 1);
@@ -129,6 +138,16 @@ AddAudio::AddAudio(AppContext& context, const QString& tag, std::function<void(b
     connect(Dir1, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { showFolder(QDir(folder_).absoluteFilePath(item->text())); });
     connect(File1, &QListWidget::itemClicked, this, &AddAudio::clickFile);
+    connect(Command7, &QPushButton::clicked, this, [this] {
+        if (!startSoundMixer(MixerControls::Playback))
+            showMessage(this, QStringLiteral("System playback mixer could not be found, please run it manualy."), {},
+                        MessageButtons::Ok, MessageIcon::Critical);
+    });
+    connect(Command8, &QPushButton::clicked, this, [this] {
+        if (!startSoundMixer(MixerControls::Recording))
+            showMessage(this, QStringLiteral("System recording mixer could not be found, please run it manualy."), {},
+                        MessageButtons::Ok, MessageIcon::Critical);
+    });
     connect(Command4, &QPushButton::clicked, this, &AddAudio::attachRecording);
     connect(Command1, &QPushButton::clicked, this, &AddAudio::attachFile);
     for (QPushButton* remove : {Command5, Command3}) connect(remove, &QPushButton::clicked, this, &AddAudio::removeAudio);
@@ -238,12 +257,16 @@ void AddAudio::switchTab(int index) {
     FromCD->hide();
     if (TabStrip1->tabText(index) == kFileTab) {
         fromMic->hide();
+        Command7->hide();
+        Command8->hide();
         fromFile->show();
         recordButton->setEnabled(false);
         setTwipsGeometry(MMControl1, kRecorderOnFile);
         return;
     }
     fromMic->show();
+    Command7->show();
+    Command8->show();
     FromCD->setVisible(index == 1);
     recordButton->setEnabled(true);
     setTwipsGeometry(MMControl1, kRecorderOnMic);

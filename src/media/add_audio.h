@@ -64,6 +64,8 @@ public:
     QPushButton* Command2;  // Close
     QPushButton* Command3;  // Remove Audio
     QPushButton* Command1;  // Attach Audio File
+    QPushButton* Command7;  // the playback mixer
+    QPushButton* Command8;  // the recording mixer
     QFrame* MMControl1;     // the recorder and player: its transport buttons
     QToolButton* prevButton;
     QToolButton* playButton;

@@ -313,6 +313,58 @@ TEST_F(AddAudioTest, ClosingAsksFirst) {
     EXPECT_EQ(ok.messages.size(), 1u);
 }
 
+TEST_F(AddAudioTest, TheMixerButtonsStartTheVolumeControlOrSayTheyCouldNot) {
+    QTemporaryDir bin;
+    const QString log = bin.filePath("started");
+    const QByteArray path = qgetenv("PATH");
+    struct Case {
+        const char* button;
+        const char* arguments;
+        const char* failure;
+    };
+    const Case cases[] = {{"Command7", "--tab=1", "System playback mixer could not be found, please run it manualy."},
+                          {"Command8", "--tab=2", "System recording mixer could not be found, please run it manualy."}};
+    for (const bool installed : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.button) + (installed ? " installed" : " missing"));
+            QFile::remove(log);
+            QFile::remove(bin.filePath("pavucontrol"));
+            if (installed) {
+                QFile mixer(bin.filePath("pavucontrol"));
+                ASSERT_TRUE(mixer.open(QIODevice::WriteOnly));
+                mixer.write(QStringLiteral("#!/bin/sh\necho \"$@\" > '%1'\n").arg(log).toUtf8());
+                mixer.close();
+                mixer.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            }
+            qputenv("PATH", bin.path().toUtf8());
+            test::MessageRecorder messages;
+            inDialog(editor->Label5, [&](AddAudio& dialog) {
+                auto* button = dialog.findChild<QPushButton*>(c.button);
+                ASSERT_TRUE(button);
+                EXPECT_TRUE(button->isVisible());
+                click(button);
+                chooseTab(dialog, "Add From File");
+                EXPECT_FALSE(button->isVisible());
+            });
+            qputenv("PATH", path);
+            if (installed) {
+                EXPECT_TRUE(messages.messages.empty());
+                QDeadlineTimer deadline(5000);
+                while (!QFile::exists(log) && !deadline.hasExpired()) QTest::qWait(20);
+                QTest::qWait(50);
+                QFile started(log);
+                ASSERT_TRUE(started.open(QIODevice::ReadOnly));
+                EXPECT_EQ(started.readAll().trimmed(), c.arguments);
+            } else {
+                ASSERT_EQ(messages.messages.size(), 1u);
+                EXPECT_EQ(messages.messages[0].text, c.failure);
+                EXPECT_EQ(messages.messages[0].icon, MessageIcon::Critical);
+                EXPECT_EQ(messages.messages[0].title, "Tresko");
+            }
+        }
+    }
+}
+
 TEST_F(AddAudioTest, ARecordingReplacesThePhotosSoundInTheChosenQuality) {
     if (QProcess::execute(QStringLiteral("pactl"), {QStringLiteral("info")}) != 0)
         GTEST_SKIP() << "no sound server: scripts/test starts one";
