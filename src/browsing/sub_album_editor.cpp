@@ -94,8 +94,8 @@ void AddSubAlbum::buildControls() {
     txtDescription->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     txtDescription->setTabChangesFocus(true);
     Command3 = makeCaptioned<QPushButton>(frmProperties, "Command3", QStringLiteral("Add Background Audio"), QRectF(120, 2280, 3660, 375));
-    // Recording and attaching sounds is the audio dialog's, which is not part of the program yet.
-    Command3->setEnabled(false);
+    // Recording and attaching sounds is the audio dialog's, offered when it is wired.
+    Command3->setEnabled(static_cast<bool>(context_.openers.addAudio));
 
     Help = new ModalHelpFrame(context_.data.rsHelp, this);
     setTwipsGeometry(Help, QRectF(6240, 120, 2295, 2775));
@@ -132,6 +132,12 @@ void AddSubAlbum::buildControls() {
     // Enter ends the name's edit as leaving the box does.
     connect(txtAlbumName, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
     connect(Command1, &QPushButton::clicked, this, &AddSubAlbum::createAlbum);
+    connect(Command3, &QPushButton::clicked, this, [this] {
+        if (!context_.openers.addAudio) return;
+        context_.openers.addAudio(QStringLiteral("album"), this, [this](bool hasSound) {
+            Command3->setText(hasSound ? QStringLiteral("Update Background Audio") : QStringLiteral("Add Background Audio"));
+        });
+    });
     connect(Command2, &QPushButton::clicked, this, &AddSubAlbum::deleteAlbum);
     connect(OKButton, &QPushButton::clicked, this, &AddSubAlbum::addPhotos);
     connect(Combo1, &QComboBox::activated, this, &AddSubAlbum::arrange);

@@ -163,6 +163,8 @@ void DBeditor::buildControls() {
     });
     markName->installEventFilter(this);
     Image1->installEventFilter(this);
+    Label5->installEventFilter(this);
+    Image2->installEventFilter(this);
     Year->installEventFilter(this);
 
     // Their dialogs are not part of the program yet.
@@ -234,6 +236,8 @@ void DBeditor::updateButtons() {
         needsRow->setEnabled(row);
     Command15->setEnabled(row && static_cast<bool>(context_.openers.editSubAlbums));
     Command14->setEnabled(row && static_cast<bool>(context_.openers.scanPhotos));
+    for (QWidget* audio : {static_cast<QWidget*>(Label5), static_cast<QWidget*>(Image2)})
+        audio->setEnabled(row && static_cast<bool>(context_.openers.addAudio));
 }
 
 void DBeditor::ShowEditorRecord() {
@@ -546,6 +550,12 @@ bool DBeditor::eventFilter(QObject* watched, QEvent* event) {
         }
     } else if (watched == Image1 && event->type() == QEvent::MouseButtonPress) {
         if (markName->isChecked()) markPositionAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+    } else if ((watched == Label5 || watched == Image2) && event->type() == QEvent::MouseButtonPress) {
+        if (hasRow() && context_.openers.addAudio)
+            context_.openers.addAudio(QStringLiteral("picture"), this, [this](bool hasSound) {
+                Label5->setText(hasSound ? QStringLiteral("Update Audio") : QStringLiteral("Add Audio"));
+            });
+        return true;
     } else if (watched == Year && event->type() == QEvent::FocusOut) {
         applyYearRule();
     } else if (watched == Combo1 && event->type() == QEvent::FocusIn) {

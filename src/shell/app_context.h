@@ -25,6 +25,9 @@ struct WindowOpeners {
     // The scan window, modal, for the data editor's tag ("Scan" or "edit"); onClose runs as it
     // closes (the editor shows its current row again).
     std::function<void(const QString& editorTag, QWidget* parent, const std::function<void()>& onClose)> scanPhotos;
+    // The audio dialog, modal, for a photo (tag "picture") or a sub-album (any other tag);
+    // setCaption writes the opener's caption after an attach (true) or a removal (false).
+    std::function<void(const QString& tag, QWidget* parent, const std::function<void(bool hasSound)>& setCaption)> addAudio;
 };
 
 struct AppContext {

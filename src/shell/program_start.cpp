@@ -9,6 +9,7 @@
 #include "browsing/sub_album_editor.h"
 #include "browsing/viewer_window.h"
 #include "editing/data_editor_openers.h"
+#include "media/add_audio_openers.h"
 #include "media/scan_window_openers.h"
 #include "platform/message_box.h"
 #include "shell/program_font.h"
@@ -36,6 +37,7 @@ std::unique_ptr<RunningProgram> startProgram(const QString& programFolder) {
     MDIForm1& window = *program->window;
     if (!window.load()) return nullptr;
     wireScanWindow(context);
+    wireAddAudio(context);
     wireDataEditor(context, window);
     wireSearch(context, window);
     wireViewer(context, window);

@@ -1,0 +1,401 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <functional>
+#include <memory>
+
+#include "browsing/sub_album_editor.h"
+#include "editing/data_editor.h"
+#include "editing/data_editor_openers.h"
+#include "media/add_audio.h"
+#include "media/add_audio_openers.h"
+#include "platform/bound/data_list.h"
+#include "platform/multimedia/wave_file.h"
+#include "platform/twips.h"
+#include "support/main_window_fixture.h"
+#include "support/message_recorder.h"
+#include "support/sounds.h"
+
+using namespace tresko;
+
+namespace {
+
+// Seconds of silence in a wave format.
+WaveSound silence(const WaveFormat& format, int seconds) {
+    return {format, QByteArray(format.sampleRate * format.bytesPerFrame() * seconds, format.bitsPerSample == 8 ? '\x80' : '\0')};
+}
+const WaveFormat kLow{1, 11025, 8};
+const WaveFormat kHigh{2, 22050, 16};
+
+// An album of two photos and two sub-albums, the recording templates in its Audio folder,
+// the audio dialog offered, and the data editor open on the first photo (HD00001).
+class AddAudioTest : public ::testing::Test {
+protected:
+    AddAudioTest() : tresko({{"Trip", {}}, {"Beach", {}}}, {"HD00001", "HD00002"}) {
+        for (const char* name : {"8Bit.wav", "16Bit.wav"})
+            QFile::copy(QStringLiteral(TRESKO_SOURCE_DIR "/resources/Audio/") + QLatin1String(name),
+                        audio(QLatin1String(name)));
+        tresko.requeryShared();
+        wireAddAudio(*tresko.context);
+        wireDataEditor(*tresko.context, *tresko.window);
+        tresko.window->mnuBuildAlbum->trigger();
+        editor = loadedDataEditor(tresko.context->windows);
+    }
+
+    QString audio(const QString& name) const { return tresko.folder.path(QStringLiteral("Audio/") + name); }
+    QStringList sounds() const {
+        QStringList names = QDir(tresko.folder.path("Audio")).entryList(QDir::Files, QDir::Name);
+        names.removeOne("8Bit.wav");
+        names.removeOne("16Bit.wav");
+        return names;
+    }
+
+    // Clicks `opener` and runs the user's steps in the dialog it shows; a dialog still open
+    // afterwards is closed with its close box.
+    static void inDialog(QWidget* opener, const std::function<void(AddAudio&)>& steps) {
+        bool ran = false;
+        // The dialog's modal loop starts once it has opened its sound: look again until it is up.
+        std::function<void(int)> whenUp = [&](int tries) {
+            auto* dialog = qobject_cast<AddAudio*>(QApplication::activeModalWidget());
+            if (!dialog && tries > 0) {
+                QTimer::singleShot(10, [&whenUp, tries] { whenUp(tries - 1); });
+                return;
+            }
+            ASSERT_TRUE(dialog) << "no audio dialog came up";
+            ran = true;
+            steps(*dialog);
+            if (dialog->isVisible()) dialog->close();
+        };
+        QTimer::singleShot(0, [&whenUp] { whenUp(500); });
+        QTest::mouseClick(opener, Qt::LeftButton);
+        EXPECT_TRUE(ran);
+    }
+
+    // Opens the sub-album editor on a sub-album and returns it.
+    std::unique_ptr<AddSubAlbum> subAlbumEditor(const QString& name) {
+        auto sub = std::make_unique<AddSubAlbum>(*tresko.context, tresko.window.get());
+        sub->setTag("DBeditor");
+        sub->show();
+        const QList<QListWidgetItem*> found = sub->SubAlbumList->findItems(name, Qt::MatchExactly);
+        EXPECT_FALSE(found.isEmpty());
+        if (!found.isEmpty())
+            QTest::mouseClick(sub->SubAlbumList->viewport(), Qt::LeftButton, {},
+                              sub->SubAlbumList->visualItemRect(found.front()).center());
+        return sub;
+    }
+    int currentAlbumId() { return tresko.context->data.rsSubAlbums.value("AlbumID").toInt(); }
+
+    static void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    static void chooseTab(AddAudio& dialog, const QString& caption) {
+        for (int i = 0; i < dialog.TabStrip1->count(); ++i)
+            if (dialog.TabStrip1->tabText(i) == caption)
+                QTest::mouseClick(dialog.TabStrip1, Qt::LeftButton, {}, dialog.TabStrip1->tabRect(i).center());
+    }
+    static void chooseFile(AddAudio& dialog, const QString& folder, const QString& name) {
+        chooseTab(dialog, "Add From File");
+        dialog.showFolder(folder);
+        const QList<QListWidgetItem*> found = dialog.File1->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << name.toStdString();
+        QTest::mouseClick(dialog.File1->viewport(), Qt::LeftButton, {}, dialog.File1->visualItemRect(found.front()).center());
+    }
+
+    test::MainWindowFixture tresko;
+    DBeditor* editor = nullptr;
+};
+
+}  // namespace
+
+TEST_F(AddAudioTest, APhotoWithoutASoundOffersRecordingOnTheLowTemplate) {
+    test::MessageRecorder messages;
+    ASSERT_TRUE(editor->Label5->isEnabled());
+    EXPECT_EQ(editor->Label5->text(), "Add Audio");
+    inDialog(editor->Label5, [&](AddAudio& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Add Audio");
+        EXPECT_TRUE(dialog.isModal());
+        EXPECT_EQ(dialog.size(), QSize(twipsToPixels(5775), twipsToPixels(5145)));
+        struct Control {
+            const char* name;
+            const char* caption;
+            QRectF place;
+        };
+        for (const Control& c : std::initializer_list<Control>{
+                 {"fromMic", "Start Your Recording", {240, 600, 5295, 4335}},
+                 {"Frame1", "Recording Length", {240, 360, 1575, 615}},
+                 {"Frame2", "Aprox. File Size", {3600, 360, 1455, 615}},
+                 {"Frame3", "Record Audio", {240, 1920, 4815, 2295}},
+                 {"frameQuality", "Quality", {240, 360, 4335, 855}},
+                 {"fromFile", "Select wave or midi file to be attached", {240, 600, 5295, 4335}},
+                 {"FromCD", "CD Player", {240, 1080, 4815, 735}}}) {
+            SCOPED_TRACE(c.name);
+            auto* frame = dialog.findChild<QGroupBox*>(c.name);
+            ASSERT_TRUE(frame);
+            EXPECT_EQ(frame->title(), c.caption);
+            EXPECT_EQ(frame->geometry(), twipsToPixels(c.place));
+        }
+        for (const Control& c : std::initializer_list<Control>{
+                 {"Command6", "Close", {240, 1800, 975, 375}},
+                 {"Command5", "Remove Audio", {1320, 1800, 1455, 375}},
+                 {"Command4", "Attach Recording", {2880, 1800, 1695, 375}},
+                 {"Command2", "Close", {120, 240, 855, 375}},
+                 {"Command3", "Remove Audio", {1680, 240, 1575, 375}},
+                 {"Command1", "Attach Audio File", {3360, 240, 1575, 375}},
+                 {"Option1", "11,025 Hz, 8 Bit, Mono Smaller File", {240, 240, 1935, 495}},
+                 {"Option2", "22,050 Hz, 16 Bit, Stereo - Larger File", {2400, 240, 1815, 495}}}) {
+            SCOPED_TRACE(c.name);
+            auto* button = dialog.findChild<QAbstractButton*>(c.name);
+            ASSERT_TRUE(button);
+            EXPECT_EQ(button->text(), c.caption);
+            EXPECT_EQ(button->geometry(), twipsToPixels(c.place));
+        }
+        EXPECT_EQ(dialog.TabStrip1->tabText(dialog.TabStrip1->currentIndex()), "Add From Mic. or Line-In");
+        EXPECT_TRUE(dialog.fromMic->isVisible());
+        EXPECT_FALSE(dialog.fromFile->isVisible());
+        EXPECT_FALSE(dialog.FromCD->isVisible());
+        EXPECT_FALSE(dialog.lblRec->isVisible());
+        EXPECT_FALSE(dialog.Command5->isEnabled());
+        EXPECT_FALSE(dialog.Command3->isEnabled());
+        EXPECT_EQ(dialog.lblLength->text(), "0 Sec.");
+        EXPECT_EQ(dialog.lblSize->text(), "0k");
+        EXPECT_TRUE(dialog.Option1->isChecked());
+        EXPECT_EQ(dialog.MMControl1->geometry(), twipsToPixels(QRectF(720, 3840, 4335, 375)));
+
+        click(dialog.Command4);
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(messages.messages[0].text, "Please Record Wave File");
+        EXPECT_EQ(messages.messages[0].title, "Add Audio");
+        EXPECT_EQ(messages.messages[0].icon, MessageIcon::Warning);
+        EXPECT_TRUE(dialog.isVisible());
+    });
+    EXPECT_EQ(sounds(), QStringList());
+    EXPECT_EQ(editor->Label5->text(), "Add Audio");
+}
+
+TEST_F(AddAudioTest, TheSoundsBytesPerMillisecondChooseTheQuality) {
+    struct Case {
+        const char* what;
+        WaveFormat format;
+        bool high;
+        const char* size;
+    };
+    for (const Case& c : {Case{"high", kHigh, true, "430k"}, Case{"low", kLow, false, "55k"}}) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(writeWave(audio("00001.wav"), silence(c.format, 5)));
+        inDialog(editor->Image2, [&](AddAudio& dialog) {
+            EXPECT_EQ(dialog.Option2->isChecked(), c.high);
+            EXPECT_EQ(dialog.lblLength->text(), "5 Sec.");
+            EXPECT_EQ(dialog.lblSize->text(), c.size);
+            EXPECT_TRUE(dialog.Command5->isEnabled());
+            EXPECT_TRUE(dialog.Command3->isEnabled());
+        });
+    }
+}
+
+TEST_F(AddAudioTest, AttachRecordingRefusesTheSoundTheDialogOpenedOn) {
+    test::MessageRecorder messages;
+    ASSERT_TRUE(writeWave(audio("00001.wav"), silence(kLow, 2)));
+    inDialog(editor->Label5, [&](AddAudio& dialog) {
+        click(dialog.Command4);
+        EXPECT_TRUE(dialog.isVisible());
+    });
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, "Please Record Wave File");
+    EXPECT_EQ(sounds(), QStringList({"00001.wav"}));
+    EXPECT_EQ(readWave(audio("00001.wav"))->samples.size(), silence(kLow, 2).samples.size());
+}
+
+TEST_F(AddAudioTest, AFileAttachedToASubAlbumKeepsItsExtensionsCase) {
+    QTemporaryDir cd;
+    ASSERT_TRUE(test::writeMidi(cd.filePath("Theme.MID")));
+    QFile::setPermissions(cd.filePath("Theme.MID"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    auto sub = subAlbumEditor("Beach");
+    const int albumId = currentAlbumId();
+    ASSERT_GT(albumId, 0);
+    ASSERT_TRUE(writeWave(audio(QStringLiteral("A%1.wav").arg(albumId)), silence(kLow, 1)));
+    sub = subAlbumEditor("Beach");
+    EXPECT_EQ(sub->Command3->text(), "Update Background Audio");
+    ASSERT_TRUE(sub->Command3->isEnabled());
+    test::MessageRecorder messages;
+    inDialog(sub->Command3, [&](AddAudio& dialog) {
+        click(dialog.Command1);  // nothing chosen yet
+        chooseFile(dialog, cd.path(), "Theme.MID");
+        EXPECT_TRUE(dialog.fromFile->isVisible());
+        EXPECT_FALSE(dialog.fromMic->isVisible());
+        EXPECT_FALSE(dialog.recordButton->isEnabled());
+        EXPECT_EQ(dialog.MMControl1->geometry(), twipsToPixels(QRectF(2880, 3400, 2565, 375)));
+        EXPECT_EQ(dialog.Label1->text(), "File Size: 0k");
+        click(dialog.Command1);
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    ASSERT_EQ(messages.messages.size(), 2u);
+    EXPECT_EQ(messages.messages[0].text, "Please Select Audio File");
+    EXPECT_EQ(messages.messages[1].text, "Audio File Attached Successfully");
+    EXPECT_EQ(messages.messages[1].icon, MessageIcon::None);
+    const QString attached = QStringLiteral("A%1.MID").arg(albumId);
+    EXPECT_EQ(sounds(), QStringList({attached}));
+    EXPECT_TRUE(QFileInfo(audio(attached)).isWritable());
+    EXPECT_EQ(sub->Command3->text(), "Update Background Audio");
+}
+
+TEST_F(AddAudioTest, AttachingTheTargetsOwnFileDoesNothing) {
+    ASSERT_TRUE(writeWave(audio("00001.wav"), silence(kLow, 1)));
+    test::MessageRecorder messages;
+    inDialog(editor->Label5, [&](AddAudio& dialog) {
+        chooseFile(dialog, tresko.folder.path("Audio"), "00001.wav");
+        click(dialog.Command1);
+        EXPECT_TRUE(dialog.isVisible());
+    });
+    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_EQ(sounds(), QStringList({"00001.wav"}));
+    EXPECT_EQ(readWave(audio("00001.wav"))->samples.size(), silence(kLow, 1).samples.size());
+}
+
+TEST_F(AddAudioTest, RemoveAudioAsksThenDeletesEveryFileOfTheTargetAndStaysOpen) {
+    auto sub = subAlbumEditor("Trip");
+    const int albumId = currentAlbumId();
+    const QStringList theirs = {QStringLiteral("A%1.wav").arg(albumId), QStringLiteral("a%1.MID").arg(albumId)};
+    const QString other = QStringLiteral("A%1%1.wav").arg(albumId);
+    for (const QString& name : theirs + QStringList{other}) ASSERT_TRUE(writeWave(audio(name), silence(kHigh, 1)));
+    {
+        test::MessageRecorder cancel(MessageAnswer::Cancel);
+        inDialog(sub->Command3, [&](AddAudio& dialog) { click(dialog.Command5); });
+        ASSERT_EQ(cancel.messages.size(), 1u);
+        EXPECT_EQ(cancel.messages[0].text, "Are you sure you want to remove audio from current album?");
+        EXPECT_EQ(cancel.messages[0].title, "Remove Audio");
+        EXPECT_EQ(cancel.messages[0].buttons, MessageButtons::OkCancel);
+        EXPECT_EQ(sounds().size(), 3);
+    }
+    test::MessageRecorder messages;
+    inDialog(sub->Command3, [&](AddAudio& dialog) {
+        click(dialog.Command3);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_FALSE(dialog.Command3->isEnabled());
+        EXPECT_FALSE(dialog.Command5->isEnabled());
+        EXPECT_EQ(dialog.lblLength->text(), "0 Sec.");
+        EXPECT_EQ(sub->Command3->text(), "Add Background Audio");
+    });
+    EXPECT_EQ(sounds(), QStringList({other}));
+}
+
+TEST_F(AddAudioTest, ClosingAsksFirst) {
+    {
+        test::MessageRecorder cancel(MessageAnswer::Cancel);
+        inDialog(editor->Label5, [&](AddAudio& dialog) {
+            click(dialog.Command6);
+            EXPECT_TRUE(dialog.isVisible());
+            ASSERT_FALSE(cancel.messages.empty());
+            EXPECT_EQ(cancel.messages[0].text, "Are you sure you want to close? Changes will not be saved");
+            EXPECT_EQ(cancel.messages[0].icon, MessageIcon::Information);
+            dialog.reject();
+        });
+    }
+    test::MessageRecorder ok;
+    inDialog(editor->Label5, [&](AddAudio& dialog) {
+        chooseTab(dialog, "Add From File");
+        click(dialog.Command2);
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    EXPECT_EQ(ok.messages.size(), 1u);
+}
+
+TEST_F(AddAudioTest, TheMixerButtonsStartTheVolumeControlOrSayTheyCouldNot) {
+    QTemporaryDir bin;
+    const QString log = bin.filePath("started");
+    const QByteArray path = qgetenv("PATH");
+    struct Case {
+        const char* button;
+        const char* arguments;
+        const char* failure;
+    };
+    const Case cases[] = {{"Command7", "--tab=1", "System playback mixer could not be found, please run it manualy."},
+                          {"Command8", "--tab=2", "System recording mixer could not be found, please run it manualy."}};
+    for (const bool installed : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.button) + (installed ? " installed" : " missing"));
+            QFile::remove(log);
+            QFile::remove(bin.filePath("pavucontrol"));
+            if (installed) {
+                QFile mixer(bin.filePath("pavucontrol"));
+                ASSERT_TRUE(mixer.open(QIODevice::WriteOnly));
+                mixer.write(QStringLiteral("#!/bin/sh\necho \"$@\" > '%1'\n").arg(log).toUtf8());
+                mixer.close();
+                mixer.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            }
+            qputenv("PATH", bin.path().toUtf8());
+            test::MessageRecorder messages;
+            inDialog(editor->Label5, [&](AddAudio& dialog) {
+                auto* button = dialog.findChild<QPushButton*>(c.button);
+                ASSERT_TRUE(button);
+                EXPECT_TRUE(button->isVisible());
+                click(button);
+                chooseTab(dialog, "Add From File");
+                EXPECT_FALSE(button->isVisible());
+            });
+            qputenv("PATH", path);
+            if (installed) {
+                EXPECT_TRUE(messages.messages.empty());
+                QDeadlineTimer deadline(5000);
+                while (!QFile::exists(log) && !deadline.hasExpired()) QTest::qWait(20);
+                QTest::qWait(50);
+                QFile started(log);
+                ASSERT_TRUE(started.open(QIODevice::ReadOnly));
+                EXPECT_EQ(started.readAll().trimmed(), c.arguments);
+            } else {
+                ASSERT_EQ(messages.messages.size(), 1u);
+                EXPECT_EQ(messages.messages[0].text, c.failure);
+                EXPECT_EQ(messages.messages[0].icon, MessageIcon::Critical);
+                EXPECT_EQ(messages.messages[0].title, "Tresko");
+            }
+        }
+    }
+}
+
+TEST_F(AddAudioTest, ARecordingReplacesThePhotosSoundInTheChosenQuality) {
+    if (QProcess::execute(QStringLiteral("pactl"), {QStringLiteral("info")}) != 0)
+        GTEST_SKIP() << "no sound server: scripts/test starts one";
+    ASSERT_TRUE(test::writeMidi(audio("00001.mid")));
+    test::MessageRecorder messages;
+    inDialog(editor->Label5, [&](AddAudio& dialog) {
+        click(dialog.Option2);
+        EXPECT_EQ(dialog.frameQuality->property("Tag").toString(), "86");
+        click(dialog.recordButton);
+        ASSERT_TRUE(messages.messages.empty()) << messages.messages[0].text.toStdString();
+        bool blinked = false;
+        QDeadlineTimer deadline(10000);
+        while (!blinked && !deadline.hasExpired()) {
+            QTest::qWait(100);
+            blinked = dialog.lblRec->isVisible() && dialog.lblLength->text() != "0 Sec.";
+        }
+        EXPECT_TRUE(blinked);
+        EXPECT_EQ(dialog.lblRec->text(), "Recording");
+        click(dialog.stopButton);
+        EXPECT_FALSE(dialog.lblRec->isVisible());
+        const int seconds = dialog.lblLength->text().section(' ', 0, 0).toInt();
+        EXPECT_GE(seconds, 1);
+        EXPECT_EQ(dialog.lblSize->text(), QStringLiteral("%1k").arg(86 * seconds));
+        click(dialog.Command4);
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, "Recorded Wave File Attached Successfully");
+    EXPECT_EQ(sounds(), QStringList({"00001.wav"}));
+    const auto saved = readWave(audio("00001.wav"));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->format, kHigh);
+    EXPECT_EQ(editor->Label5->text(), "Update Audio");
+}
