@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QString>
 
+#include "platform/multimedia/device_mode.h"
+
 class QAudioOutput;
 class QMediaPlayer;
 class QTimer;
@@ -17,7 +19,7 @@ class MediaDevice : public QObject {
     Q_OBJECT
 
 public:
-    enum class Mode { NotOpen, Stopped, Playing, Paused };
+    using Mode = DeviceMode;
 
     explicit MediaDevice(QObject* parent = nullptr);
     ~MediaDevice() override;
