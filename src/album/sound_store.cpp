@@ -8,7 +8,28 @@
 #include "album/photo_paths.h"
 #include "album/picture_id.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 namespace tresko {
+
+namespace {
+
+// Deletes the files, all but `keep`; stops at the first that stays.
+bool removeSounds(const QStringList& files, const QString& keep, QString* error) {
+    for (const QString& file : files) {
+        if (file == keep) continue;
+        QFile sound(file);
+        if (!sound.remove()) {
+            *error = QStringLiteral("Could not remove %1: %2").arg(QDir::toNativeSeparators(file), sound.errorString());
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
 
 std::optional<QString> photoSoundBase(const QString& pictureId) {
     const auto id = PictureId::parse(pictureId);
@@ -36,10 +57,13 @@ QString SoundStore::replace(const QString& base, const QString& extension,
     }
     temporary.close();
     if (!write(temporary.fileName(), error)) return {};
-    if (!remove(base, error)) return {};
     const QString target = QDir(audio).filePath(base + extension);
-    if (!temporary.rename(target)) {
-        *error = QStringLiteral("Could not name the sound %1: %2").arg(QDir::toNativeSeparators(target), temporary.errorString());
+    // Sounds under other names go first; one of the same name is replaced in the rename
+    // itself, so the target is never left without a sound.
+    if (!removeSounds(files(base), target, error)) return {};
+    if (std::rename(QFile::encodeName(temporary.fileName()).constData(), QFile::encodeName(target).constData()) != 0) {
+        *error = QStringLiteral("Could not name the sound %1: %2").arg(QDir::toNativeSeparators(target),
+                                                                       QString::fromLocal8Bit(std::strerror(errno)));
         return {};
     }
     temporary.setAutoRemove(false);
@@ -48,14 +72,7 @@ QString SoundStore::replace(const QString& base, const QString& extension,
 }
 
 bool SoundStore::remove(const QString& base, QString* error) const {
-    for (const QString& file : files(base)) {
-        QFile sound(file);
-        if (!sound.remove()) {
-            *error = QStringLiteral("Could not remove %1: %2").arg(QDir::toNativeSeparators(file), sound.errorString());
-            return false;
-        }
-    }
-    return true;
+    return removeSounds(files(base), QString(), error);
 }
 
 }  // namespace tresko

@@ -1,24 +1,22 @@
 #include "media/add_audio.h"
 
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QTabBar>
-#include <QTimer>
-#include <QToolButton>
 
 #include "album/sound_store.h"
+#include "platform/drive_list.h"
+#include "platform/file_list.h"
+#include "platform/folder_list.h"
 #include "platform/message_box.h"
 #include "platform/multimedia/media_device.h"
 #include "platform/multimedia/sound_mixer.h"
-#include "platform/multimedia/sound_recorder.h"
 #include "platform/multimedia/wave_file.h"
 #include "platform/twips.h"
 #include "shell/app_context.h"
@@ -32,17 +30,11 @@ const QString kFileTab = QStringLiteral("Add From File");
 const QRectF kRecorderOnMic(720, 3840, 4335, 375);
 const QRectF kRecorderOnFile(2880, 3400, 2565, 375);
 
-QToolButton* transportButton(QWidget* parent, const char* name, QStyle::StandardPixmap icon, int index) {
-    auto* button = makeControl<QToolButton>(parent, name, QRectF(index * 480, 0, 480, 375));
-    button->setIcon(parent->style()->standardIcon(icon));
-    return button;
-}
-
 }  // namespace
 
 AddAudio::AddAudio(AppContext& context, const QString& tag, std::function<void(bool)> setCaption, QWidget* parent)
     : QDialog(parent), context_(context), tag_(tag), setCaption_(std::move(setCaption)),
-      player_(new MediaDevice(this)), recorder_(new SoundRecorder(this)) {
+      device_(new MediaDevice(this)) {
     setWindowTitle(kTitle);
     setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     setModal(true);
@@ -55,10 +47,11 @@ AddAudio::AddAudio(AppContext& context, const QString& tag, std::function<void(b
     fromFile = makeCaptioned<QGroupBox>(this, "fromFile", QStringLiteral("Select wave or midi file to be attached"),
                                         QRectF(240, 600, 5295, 4335));
     fromFile->hide();
-    Drive1 = makeControl<QComboBox>(fromFile, "Drive1", QRectF(120, 360, 2415, 315));
-    for (const QFileInfo& drive : QDir::drives()) Drive1->addItem(drive.absoluteFilePath());
-    Dir1 = makeControl<QListWidget>(fromFile, "Dir1", QRectF(120, 840, 2415, 2340));
-    File1 = makeControl<QListWidget>(fromFile, "File1", QRectF(2640, 360, 2550, 2430));
+    Drive1 = makeControl<DriveList>(fromFile, "Drive1", QRectF(120, 360, 2415, 315));
+    Dir1 = makeControl<FolderList>(fromFile, "Dir1", QRectF(120, 840, 2415, 2340));
+    File1 = makeControl<FileList>(fromFile, "File1", QRectF(2640, 360, 2550, 2430));
+    File1->setPatterns({QStringLiteral("*.wav"), QStringLiteral("*.mid")});
+    File1->setSelectionMode(QAbstractItemView::SingleSelection);
     Label1 = makeCaptioned<QLabel>(fromFile, "Label1", QStringLiteral("File Size: "), QRectF(2640, 3240, 2415, 375));
     Label1->setAlignment(Qt::AlignCenter);
     Frame4 = makeCaptioned<QGroupBox>(fromFile, "Frame4", QString(), QRectF(120, 3480, 5055, 735));
@@ -103,19 +96,10 @@ AddAudio::AddAudio(AppContext& context, const QString& tag, std::function<void(b
     Command8->setToolTip(QStringLiteral("Recording volume"));
     for (QPushButton* mixer : {Command7, Command8}) mixer->setIconSize(QSize(twipsToPixels(400), twipsToPixels(400)));
 
-    MMControl1 = makeControl<QFrame>(this, "MMControl1", kRecorderOnMic);
-    prevButton = transportButton(MMControl1, "Prev", QStyle::SP_MediaSkipBackward, 0);
-    playButton = transportButton(MMControl1, "Play", QStyle::SP_MediaPlay, 1);
-    pauseButton = transportButton(MMControl1, "Pause", QStyle::SP_MediaPause, 2);
-    stopButton = transportButton(MMControl1, "Stop", QStyle::SP_MediaStop, 3);
-    recordButton = transportButton(MMControl1, "Record", QStyle::SP_DialogNoButton, 4);
-    recordButton->setToolTip(QStringLiteral("Record"));
+    using Button = TransportBar::Button;
+    MMControl1 = new TransportBar(this, "MMControl1", kRecorderOnMic,
+                                  {Button::Previous, Button::Play, Button::Pause, Button::Stop, Button::Next, Button::Record});
     MMControl1->raise();
-
-    statusTimer = new QTimer(this);
-    statusTimer->setInterval(1000);
-    connect(statusTimer, &QTimer::timeout, this, &AddAudio::statusUpdate);
-    statusTimer->start();
 
     connect(Option1, &QRadioButton::toggled, this, [this](bool on) {
         if (on) frameQuality->setProperty("Tag", QStringLiteral("11"));
@@ -124,19 +108,19 @@ AddAudio::AddAudio(AppContext& context, const QString& tag, std::function<void(b
         if (on) frameQuality->setProperty("Tag", QStringLiteral("86"));
     });
     connect(TabStrip1, &QTabBar::tabBarClicked, this, &AddAudio::switchTab);
-    connect(prevButton, &QToolButton::clicked, player_, [this] { player_->setPosition(0); });
-    connect(playButton, &QToolButton::clicked, player_, &MediaDevice::play);
-    connect(pauseButton, &QToolButton::clicked, player_, &MediaDevice::pause);
-    connect(stopButton, &QToolButton::clicked, this, &AddAudio::stop);
-    connect(recordButton, &QToolButton::clicked, this, &AddAudio::record);
-    connect(player_, &MediaDevice::done, this, [this] { player_->setPosition(0); });
-    connect(recorder_, &SoundRecorder::failed, this, [this](const QString& reason) {
+    connect(MMControl1, &TransportBar::clicked, this, &AddAudio::transport);
+    connect(device_, &MediaDevice::modeChanged, this, [this] { MMControl1->showMode(device_->mode()); });
+    connect(device_, &MediaDevice::statusUpdate, this, &AddAudio::statusUpdate);
+    connect(device_, &MediaDevice::done, this, [this] { device_->setPosition(0); });
+    connect(device_, &MediaDevice::failed, this, [this](const QString& reason) {
         stop();
         report(reason);
     });
-    connect(Drive1, &QComboBox::currentTextChanged, this, &AddAudio::showFolder);
-    connect(Dir1, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem* item) { showFolder(QDir(folder_).absoluteFilePath(item->text())); });
+    connect(Drive1, &DriveList::driveChosen, this, [this](const QString& root) {
+        Dir1->setRoot(root);
+        Dir1->setPath(root);
+    });
+    connect(Dir1, &FolderList::pathChanged, File1, &FileList::setPath);
     connect(File1, &QListWidget::itemClicked, this, &AddAudio::clickFile);
     connect(Command7, &QPushButton::clicked, this, [this] {
         if (!startSoundMixer(MixerControls::Playback))
@@ -155,7 +139,7 @@ AddAudio::AddAudio(AppContext& context, const QString& tag, std::function<void(b
     connect(Command2, &QPushButton::clicked, this, [this] { closeAsked(false); });
     connect(this, &QDialog::finished, this, &AddAudio::closeDevices);
 
-    showFolder(Drive1->currentText());
+    showFolder(QDir::homePath());
     openOnTarget();
 }
 
@@ -186,18 +170,17 @@ void AddAudio::openOnTarget() {
 }
 
 void AddAudio::openDevice(const QString& path) {
-    recorder_->clear();
-    recordedThisVisit_ = false;
-    heldFile_ = path;
-    player_->open(path);
+    device_->open(path);
 }
 
 qint64 AddAudio::heldLength() const {
-    if (recordedThisVisit_) return recorder_->length();
-    if (heldFile_.endsWith(QLatin1String(".wav"), Qt::CaseInsensitive)) {
-        if (const auto wave = readWave(heldFile_)) return wave->format.milliseconds(wave->samples.size());
+    // A wave file's length is read from its header to the millisecond; the player's own
+    // figure is rounded by the backend.
+    const QString file = device_->holdsRecording() ? QString() : device_->fileName();
+    if (file.endsWith(QLatin1String(".wav"), Qt::CaseInsensitive)) {
+        if (const auto wave = readWave(file)) return wave->format.milliseconds(wave->samples.size());
     }
-    return player_->length();
+    return device_->length();
 }
 
 void AddAudio::showLength(qint64 milliseconds) {
@@ -207,45 +190,59 @@ void AddAudio::showLength(qint64 milliseconds) {
 }
 
 void AddAudio::statusUpdate() {
-    if (recorder_->isRecording()) {
+    switch (device_->mode()) {
+    case MediaDevice::Mode::Recording:
         Frame1->setTitle(QStringLiteral("Recording Length"));
-        showLength(recorder_->length());
+        showLength(device_->position());
         lblRec->setText(QStringLiteral("Recording"));
         lblRec->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0); background: transparent;"));
-    } else if (player_->mode() == MediaDevice::Mode::Playing) {
+        break;
+    case MediaDevice::Mode::Playing:
         Frame1->setTitle(QStringLiteral("Position"));
-        lblLength->setText(QStringLiteral("%1 Sec.").arg(player_->position() / 1000));
+        lblLength->setText(QStringLiteral("%1 Sec.").arg(device_->position() / 1000));
         lblRec->setText(QStringLiteral("Playing"));
         lblRec->setStyleSheet(QStringLiteral("color: rgb(0, 128, 0); background: transparent;"));
-    } else {
+        break;
+    default:
         return;
     }
     lblRec->setVisible(!lblRec->isVisible());
 }
 
+void AddAudio::transport(TransportBar::Button which) {
+    using Button = TransportBar::Button;
+    switch (which) {
+    case Button::Previous: device_->setPosition(0); break;
+    case Button::Next:
+        device_->setPosition(device_->length());
+        lblRec->hide();
+        break;
+    case Button::Play: device_->play(); break;
+    case Button::Pause: device_->pause(); break;
+    case Button::Stop: stop(); break;
+    case Button::Record: record(); break;
+    }
+}
+
 void AddAudio::record() {
-    player_->close();
     const QString templateFile =
         context_.folder.path(Option1->isChecked() ? QStringLiteral("Audio/8Bit.wav") : QStringLiteral("Audio/16Bit.wav"));
-    heldFile_ = templateFile;
     QString error;
     const auto format = readWave(templateFile, &error);
     if (!format) {
         report(error);
         return;
     }
-    if (!recorder_->start(format->format, &error)) {
+    if (!device_->record(format->format, &error)) {
         report(error);
         return;
     }
-    recordedThisVisit_ = true;
     statusUpdate();
 }
 
 void AddAudio::stop() {
-    recorder_->stop();
-    player_->stop();
-    player_->setPosition(0);
+    device_->stop();
+    device_->setPosition(0);
     lblRec->hide();
     Frame1->setTitle(QStringLiteral("Recording Length"));
     showLength(heldLength());
@@ -260,7 +257,7 @@ void AddAudio::switchTab(int index) {
         Command7->hide();
         Command8->hide();
         fromFile->show();
-        recordButton->setEnabled(false);
+        MMControl1->setRecordingAllowed(false);
         setTwipsGeometry(MMControl1, kRecorderOnFile);
         return;
     }
@@ -268,7 +265,7 @@ void AddAudio::switchTab(int index) {
     Command7->show();
     Command8->show();
     FromCD->setVisible(index == 1);
-    recordButton->setEnabled(true);
+    MMControl1->setRecordingAllowed(true);
     setTwipsGeometry(MMControl1, kRecorderOnMic);
     const auto base = soundBase();
     const QStringList files = base && !varAudioFile_.isEmpty() ? SoundStore(context_.paths).files(*base) : QStringList();
@@ -276,21 +273,14 @@ void AddAudio::switchTab(int index) {
 }
 
 void AddAudio::showFolder(const QString& folder) {
-    const QDir dir(folder);
-    folder_ = dir.absolutePath();
-    Dir1->clear();
-    if (!dir.isRoot()) Dir1->addItem(QStringLiteral(".."));
-    Dir1->addItems(dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase));
-    File1->clear();
-    for (const QString& name : dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase)) {
-        if (name.endsWith(QLatin1String(".wav"), Qt::CaseInsensitive) || name.endsWith(QLatin1String(".mid"), Qt::CaseInsensitive))
-            File1->addItem(name);
-    }
+    Drive1->setDriveOf(folder);
+    Dir1->setRoot(Drive1->drive());
+    Dir1->setPath(folder);
 }
 
 void AddAudio::clickFile() {
-    if (!File1->currentItem()) return;
-    const QString path = QDir(folder_).filePath(File1->currentItem()->text());
+    const QString path = File1->filePath(File1->currentRow());
+    if (path.isEmpty()) return;
     openDevice(path);
     Label1->setText(QStringLiteral("File Size: %1k").arg(QFileInfo(path).size() / 1024));
 }
@@ -298,17 +288,17 @@ void AddAudio::clickFile() {
 void AddAudio::attachRecording() {
     // Only a sound recorded in this visit is attached: the sound the recorder opened on may
     // be the target's own file, which the attach would delete before saving from it.
-    if (!recordedThisVisit_ || recorder_->length() <= 0) {
+    if (!device_->holdsRecording() || device_->length() <= 0) {
         showMessage(this, QStringLiteral("Please Record Wave File"), kTitle, MessageButtons::Ok, MessageIcon::Warning);
         return;
     }
     const auto base = soundBase();
     if (!base) return;
-    recorder_->stop();
+    if (device_->mode() == MediaDevice::Mode::Recording) stop();
     QString error;
     const QString written = SoundStore(context_.paths).replace(*base, QStringLiteral(".wav"),
         [this](const QString& temporary, QString* error) {
-            return recorder_->save(temporary, error) && readWave(temporary, error).has_value();
+            return device_->saveRecording(temporary, error) && readWave(temporary, error).has_value();
         }, &error);
     if (written.isEmpty()) {
         report(error);
@@ -327,14 +317,14 @@ void AddAudio::attachFile() {
     const auto base = soundBase();
     if (!base) return;
     const QString name = File1->currentItem()->text();
-    const QString source = QDir(folder_).filePath(name);
+    const QString source = File1->filePath(File1->currentRow());
     SoundStore store(context_.paths);
     const QString canonical = QFileInfo(source).canonicalFilePath();
     for (const QString& own : store.files(*base)) {
         // Already the target's sound: attaching it again would delete it first.
         if (QFileInfo(own).canonicalFilePath() == canonical) return;
     }
-    player_->close();
+    device_->close();
     QString error;
     const QString written = store.replace(*base, name.right(4), [&source](const QString& temporary, QString* error) {
         QFile::remove(temporary);
@@ -383,9 +373,7 @@ void AddAudio::closeAsked(bool stopFirst) {
 }
 
 void AddAudio::closeDevices() {
-    recorder_->clear();
-    recordedThisVisit_ = false;
-    player_->close();
+    device_->close();
 }
 
 void AddAudio::report(const QString& text) {

@@ -9,22 +9,21 @@
 #include <functional>
 #include <optional>
 
-class QFrame;
+#include "platform/transport_bar.h"
+
 class QGroupBox;
 class QLabel;
-class QListWidget;
-class QComboBox;
 class QPushButton;
 class QRadioButton;
 class QTabBar;
-class QTimer;
-class QToolButton;
 
 namespace tresko {
 
 struct AppContext;
+class DriveList;
+class FileList;
+class FolderList;
 class MediaDevice;
-class SoundRecorder;
 
 class AddAudio : public QDialog {
     Q_OBJECT
@@ -35,10 +34,12 @@ public:
              QWidget* parent = nullptr);
     ~AddAudio() override;
 
-    // The recorder's status update, run by its timer every second.
+    // The recorder's status update, run by the device every second.
     void statusUpdate();
     // Browses the file tab to a folder.
     void showFolder(const QString& folder);
+    // The recorder and player of the target's sound.
+    MediaDevice& recorder() { return *device_; }
 
     QTabBar* TabStrip1;
     QGroupBox* fromMic;
@@ -56,9 +57,9 @@ public:
     QPushButton* Command5;  // Remove Audio
     QPushButton* Command4;  // Attach Recording
     QGroupBox* fromFile;
-    QComboBox* Drive1;
-    QListWidget* Dir1;
-    QListWidget* File1;
+    DriveList* Drive1;
+    FolderList* Dir1;
+    FileList* File1;
     QLabel* Label1;
     QGroupBox* Frame4;
     QPushButton* Command2;  // Close
@@ -66,13 +67,7 @@ public:
     QPushButton* Command1;  // Attach Audio File
     QPushButton* Command7;  // the playback mixer
     QPushButton* Command8;  // the recording mixer
-    QFrame* MMControl1;     // the recorder and player: its transport buttons
-    QToolButton* prevButton;
-    QToolButton* playButton;
-    QToolButton* pauseButton;
-    QToolButton* stopButton;
-    QToolButton* recordButton;
-    QTimer* statusTimer;
+    TransportBar* MMControl1;  // the recorder and player's transport buttons
 
 private:
     std::optional<QString> soundBase() const;
@@ -81,6 +76,7 @@ private:
     qint64 heldLength() const;
     void showLength(qint64 milliseconds);
     void switchTab(int index);
+    void transport(TransportBar::Button which);
     void record();
     void stop();
     void clickFile();
@@ -94,12 +90,8 @@ private:
     AppContext& context_;
     QString tag_;
     std::function<void(bool)> setCaption_;
-    MediaDevice* player_;
-    SoundRecorder* recorder_;
+    MediaDevice* device_;
     QString varAudioFile_;
-    QString folder_;
-    QString heldFile_;
-    bool recordedThisVisit_ = false;
 };
 
 }  // namespace tresko

@@ -17,6 +17,9 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <functional>
 #include <memory>
 
@@ -26,11 +29,14 @@
 #include "media/add_audio.h"
 #include "media/add_audio_openers.h"
 #include "platform/bound/data_list.h"
+#include "platform/file_list.h"
+#include "platform/multimedia/media_device.h"
 #include "platform/multimedia/wave_file.h"
 #include "platform/twips.h"
 #include "support/main_window_fixture.h"
 #include "support/message_recorder.h"
 #include "support/sounds.h"
+#include "support/speaker.h"
 
 using namespace tresko;
 
@@ -102,6 +108,16 @@ protected:
     int currentAlbumId() { return tresko.context->data.rsSubAlbums.value("AlbumID").toInt(); }
 
     static void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    static QToolButton* transport(AddAudio& dialog, TransportBar::Button which) { return dialog.MMControl1->button(which); }
+    // Records from the sound input until the device holds `milliseconds`.
+    static void recordFor(AddAudio& dialog, qint64 milliseconds) {
+        click(transport(dialog, TransportBar::Button::Record));
+        ASSERT_EQ(dialog.recorder().mode(), MediaDevice::Mode::Recording);
+        QDeadlineTimer deadline(milliseconds + 8000);
+        while (dialog.recorder().position() < milliseconds && !deadline.hasExpired()) QTest::qWait(10);
+        ASSERT_GE(dialog.recorder().position(), milliseconds);
+    }
+    static bool haveSoundServer() { return QProcess::execute(QStringLiteral("pactl"), {QStringLiteral("info")}) == 0; }
     static void chooseTab(AddAudio& dialog, const QString& caption) {
         for (int i = 0; i < dialog.TabStrip1->count(); ++i)
             if (dialog.TabStrip1->tabText(i) == caption)
@@ -236,7 +252,7 @@ TEST_F(AddAudioTest, AFileAttachedToASubAlbumKeepsItsExtensionsCase) {
         chooseFile(dialog, cd.path(), "Theme.MID");
         EXPECT_TRUE(dialog.fromFile->isVisible());
         EXPECT_FALSE(dialog.fromMic->isVisible());
-        EXPECT_FALSE(dialog.recordButton->isEnabled());
+        EXPECT_FALSE(transport(dialog, TransportBar::Button::Record)->isEnabled());
         EXPECT_EQ(dialog.MMControl1->geometry(), twipsToPixels(QRectF(2880, 3400, 2565, 375)));
         EXPECT_EQ(dialog.Label1->text(), "File Size: 0k");
         click(dialog.Command1);
@@ -365,29 +381,48 @@ TEST_F(AddAudioTest, TheMixerButtonsStartTheVolumeControlOrSayTheyCouldNot) {
     }
 }
 
-TEST_F(AddAudioTest, ARecordingReplacesThePhotosSoundInTheChosenQuality) {
-    if (QProcess::execute(QStringLiteral("pactl"), {QStringLiteral("info")}) != 0)
-        GTEST_SKIP() << "no sound server: scripts/test starts one";
+TEST_F(AddAudioTest, TheStatusFollowsARecordingAndItsPlayback) {
+    if (!haveSoundServer()) GTEST_SKIP() << "no sound server: scripts/test starts one";
     ASSERT_TRUE(test::writeMidi(audio("00001.mid")));
     test::MessageRecorder messages;
     inDialog(editor->Label5, [&](AddAudio& dialog) {
+        using Button = TransportBar::Button;
         click(dialog.Option2);
         EXPECT_EQ(dialog.frameQuality->property("Tag").toString(), "86");
-        click(dialog.recordButton);
+        recordFor(dialog, 2500);
         ASSERT_TRUE(messages.messages.empty()) << messages.messages[0].text.toStdString();
-        bool blinked = false;
-        QDeadlineTimer deadline(10000);
-        while (!blinked && !deadline.hasExpired()) {
-            QTest::qWait(100);
-            blinked = dialog.lblRec->isVisible() && dialog.lblLength->text() != "0 Sec.";
-        }
-        EXPECT_TRUE(blinked);
+        const bool shown = dialog.lblRec->isVisible();
+        dialog.statusUpdate();
+        EXPECT_EQ(dialog.lblLength->text(), "2 Sec.");
+        EXPECT_EQ(dialog.lblSize->text(), "172k");
         EXPECT_EQ(dialog.lblRec->text(), "Recording");
-        click(dialog.stopButton);
+        EXPECT_TRUE(dialog.lblRec->styleSheet().contains("rgb(255, 0, 0)"));
+        EXPECT_NE(dialog.lblRec->isVisible(), shown);  // it blinks
+        for (Button off : {Button::Play, Button::Record, Button::Pause}) EXPECT_FALSE(transport(dialog, off)->isEnabled());
+        EXPECT_TRUE(transport(dialog, Button::Stop)->isEnabled());
+
+        while (dialog.recorder().position() < 3200) QTest::qWait(10);
+        click(transport(dialog, Button::Stop));
         EXPECT_FALSE(dialog.lblRec->isVisible());
-        const int seconds = dialog.lblLength->text().section(' ', 0, 0).toInt();
-        EXPECT_GE(seconds, 1);
-        EXPECT_EQ(dialog.lblSize->text(), QStringLiteral("%1k").arg(86 * seconds));
+        EXPECT_EQ(dialog.Frame1->title(), "Recording Length");
+        EXPECT_EQ(dialog.lblLength->text(), "3 Sec.");
+        EXPECT_EQ(dialog.lblSize->text(), "258k");
+        EXPECT_TRUE(transport(dialog, Button::Play)->isEnabled());
+        EXPECT_FALSE(transport(dialog, Button::Stop)->isEnabled());
+
+        // The recording plays back, before it is attached, and is heard.
+        const auto heard = test::listenToSpeaker([&] {
+            click(transport(dialog, Button::Play));
+            QTest::qWait(300);
+            dialog.statusUpdate();
+            EXPECT_EQ(dialog.Frame1->title(), "Position");
+            EXPECT_EQ(dialog.lblRec->text(), "Playing");
+            EXPECT_TRUE(dialog.lblRec->styleSheet().contains("rgb(0, 128, 0)"));
+            EXPECT_TRUE(transport(dialog, Button::Pause)->isEnabled());
+            QDeadlineTimer deadline(10000);
+            while (dialog.recorder().mode() == MediaDevice::Mode::Playing && !deadline.hasExpired()) QTest::qWait(20);
+        });
+        EXPECT_GT(heard.loudest, 1000);
         click(dialog.Command4);
         EXPECT_FALSE(dialog.isVisible());
     });
@@ -397,5 +432,75 @@ TEST_F(AddAudioTest, ARecordingReplacesThePhotosSoundInTheChosenQuality) {
     const auto saved = readWave(audio("00001.wav"));
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->format, kHigh);
+    EXPECT_GE(saved->format.milliseconds(saved->samples.size()), 3200);
     EXPECT_EQ(editor->Label5->text(), "Update Audio");
+}
+
+TEST_F(AddAudioTest, ARecordingIsAttachedAndRemovedForAPhotoAndForASubAlbum) {
+    if (!haveSoundServer()) GTEST_SKIP() << "no sound server: scripts/test starts one";
+    auto sub = subAlbumEditor("Trip");
+    const QString album = QStringLiteral("A%1").arg(currentAlbumId());
+    struct Target {
+        const char* what;
+        QAbstractButton* subAlbumButton;  // nullptr: the data editor's label opens the dialog
+        QString base;
+        const char* attached;
+        const char* removed;
+    };
+    const Target targets[] = {{"photo", nullptr, "00001", "Update Audio", "Add Audio"},
+                              {"sub-album", sub->Command3, album, "Update Background Audio", "Add Background Audio"}};
+    for (const Target& t : targets) {
+        SCOPED_TRACE(t.what);
+        QWidget* opener = t.subAlbumButton ? static_cast<QWidget*>(t.subAlbumButton) : static_cast<QWidget*>(editor->Label5);
+        auto caption = [&] { return t.subAlbumButton ? t.subAlbumButton->text() : editor->Label5->text(); };
+        ASSERT_TRUE(writeWave(audio(t.base + ".WAV"), silence(kHigh, 1)));  // an older sound, replaced
+        test::MessageRecorder messages;
+        inDialog(opener, [&](AddAudio& dialog) {
+            EXPECT_TRUE(dialog.Option2->isChecked());
+            click(dialog.Option1);
+            recordFor(dialog, 1000);
+            click(dialog.Command4);  // attaching ends the recording
+            EXPECT_FALSE(dialog.isVisible());
+        });
+        EXPECT_EQ(sounds(), QStringList({t.base + ".wav"}));
+        EXPECT_EQ(readWave(audio(t.base + ".wav"))->format, kLow);
+        EXPECT_EQ(caption(), t.attached);
+        inDialog(opener, [&](AddAudio& dialog) {
+            EXPECT_EQ(dialog.lblLength->text(), "1 Sec.");
+            click(dialog.Command5);
+            EXPECT_TRUE(dialog.isVisible());
+        });
+        EXPECT_EQ(sounds(), QStringList());
+        EXPECT_EQ(caption(), t.removed);
+        ASSERT_EQ(messages.messages.size(), 2u);
+        EXPECT_EQ(messages.messages[0].text, "Recorded Wave File Attached Successfully");
+    }
+}
+
+TEST_F(AddAudioTest, ASaveThatFailsKeepsTheOldSoundAndClaimsNoSuccess) {
+    if (!haveSoundServer()) GTEST_SKIP() << "no sound server: scripts/test starts one";
+    ASSERT_TRUE(writeWave(audio("00001.wav"), silence(kLow, 2)));
+    const QString caption = editor->Label5->text();
+    test::MessageRecorder messages;
+    inDialog(editor->Label5, [&](AddAudio& dialog) {
+        recordFor(dialog, 1000);
+        click(transport(dialog, TransportBar::Button::Stop));
+        // A file size limit makes every write past 4 KB fail, also for root, as a full disk would.
+        rlimit old{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = old;
+        small.rlim_cur = 4096;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        click(dialog.Command4);
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+        EXPECT_TRUE(dialog.isVisible());
+    });
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_NE(messages.messages[0].text, "Recorded Wave File Attached Successfully");
+    EXPECT_EQ(messages.messages[0].icon, MessageIcon::Warning);
+    EXPECT_EQ(sounds(), QStringList({"00001.wav"}));  // and no half-written file beside it
+    EXPECT_EQ(readWave(audio("00001.wav"))->samples.size(), silence(kLow, 2).samples.size());
+    EXPECT_EQ(editor->Label5->text(), caption);
 }

@@ -5,8 +5,11 @@
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QMediaPlayer>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
+
+#include "platform/multimedia/sound_recorder.h"
 
 namespace tresko {
 
@@ -14,18 +17,18 @@ MediaDevice::MediaDevice(QObject* parent) : QObject(parent) {
     player_ = new QMediaPlayer(this);
     output_ = new QAudioOutput(this);
     player_->setAudioOutput(output_);
+    recorder_ = new SoundRecorder(this);
     ticker_ = new QTimer(this);
     ticker_->setInterval(1000);
     connect(ticker_, &QTimer::timeout, this, &MediaDevice::statusUpdate);
+    ticker_->start();
     connect(player_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
-        if (status == QMediaPlayer::EndOfMedia && player_->loops() == 1) {
-            ticker_->stop();
-            emit done();
-        }
+        if (status == QMediaPlayer::EndOfMedia && player_->loops() == 1) emit done();
     });
-    connect(player_, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState state) {
-        if (state == QMediaPlayer::PlayingState) ticker_->start();
-        else ticker_->stop();
+    connect(player_, &QMediaPlayer::playbackStateChanged, this, &MediaDevice::modeChanged);
+    connect(recorder_, &SoundRecorder::failed, this, [this](const QString& reason) {
+        openRecording();
+        emit failed(reason);
     });
 }
 
@@ -35,6 +38,12 @@ MediaDevice::~MediaDevice() {
 
 bool MediaDevice::open(const QString& path) {
     close();
+    const bool opened = openPlayer(path);
+    emit modeChanged();
+    return opened;
+}
+
+bool MediaDevice::openPlayer(const QString& path) {
     if (path.isEmpty() || !QFileInfo(path).isFile()) return false;
     player_->setSource(QUrl::fromLocalFile(path));
     // Wait for the backend to say whether it can play the file.
@@ -51,6 +60,10 @@ bool MediaDevice::open(const QString& path) {
     return true;
 }
 
+bool MediaDevice::isOpen() const {
+    return open_ || holdsRecording();
+}
+
 void MediaDevice::play() {
     if (open_) player_->play();
 }
@@ -60,10 +73,32 @@ void MediaDevice::pause() {
 }
 
 void MediaDevice::stop() {
+    if (recorder_->isRecording()) {
+        recorder_->stop();
+        openRecording();
+        return;
+    }
     if (open_) player_->stop();
 }
 
+void MediaDevice::openRecording() {
+    // The recording is played from a file of its own, never from the one it will replace.
+    if (!playback_) playback_ = std::make_unique<QTemporaryDir>();
+    const QString path = playback_->filePath(QStringLiteral("recording.wav"));
+    closePlayer();
+    // Without the copy the recording is still held and can be saved; it only cannot be played.
+    if (playback_->isValid() && recorder_->save(path)) openPlayer(path);
+    emit modeChanged();
+}
+
 void MediaDevice::close() {
+    const bool wasOpen = isOpen() || recorder_->isRecording();
+    recorder_->clear();
+    closePlayer();
+    if (wasOpen) emit modeChanged();
+}
+
+void MediaDevice::closePlayer() {
     if (!open_) return;
     player_->stop();
     player_->setSource(QUrl());
@@ -76,11 +111,32 @@ void MediaDevice::setLooping(bool looping) {
     player_->setLoops(looping ? QMediaPlayer::Infinite : 1);
 }
 
+bool MediaDevice::record(const WaveFormat& format, QString* error) {
+    closePlayer();
+    const bool started = recorder_->start(format, error);
+    emit modeChanged();
+    return started;
+}
+
+bool MediaDevice::holdsRecording() const {
+    return recorder_->isRecording() || recorder_->length() > 0;
+}
+
+bool MediaDevice::saveRecording(const QString& path, QString* error) const {
+    if (!holdsRecording()) {
+        if (error) *error = QStringLiteral("Nothing was recorded.");
+        return false;
+    }
+    return recorder_->save(path, error);
+}
+
 qint64 MediaDevice::length() const {
+    if (holdsRecording()) return recorder_->length();
     return open_ ? player_->duration() : 0;
 }
 
 qint64 MediaDevice::position() const {
+    if (recorder_->isRecording()) return recorder_->length();
     return open_ ? player_->position() : 0;
 }
 
@@ -89,7 +145,8 @@ void MediaDevice::setPosition(qint64 milliseconds) {
 }
 
 MediaDevice::Mode MediaDevice::mode() const {
-    if (!open_) return Mode::NotOpen;
+    if (recorder_->isRecording()) return Mode::Recording;
+    if (!open_) return holdsRecording() ? Mode::Stopped : Mode::NotOpen;
     switch (player_->playbackState()) {
     case QMediaPlayer::PlayingState: return Mode::Playing;
     case QMediaPlayer::PausedState: return Mode::Paused;

@@ -1,19 +1,26 @@
-// A sound player for the windows: opens a wave or MIDI file (or whatever the sound
-// backend can play), plays, pauses, stops and closes it, reports its length, position
-// and mode, signals the end of the sound and ticks once a second while it plays.
+// A sound player and recorder for the windows: opens a wave or MIDI file (or whatever the
+// sound backend can play), plays, pauses, stops and closes it, records from the sound input
+// and holds the recording until it is saved, reports its length, position and mode, signals
+// the end of the sound and ticks once a second for as long as it exists.
 // Commands on a device that could not open do nothing.
 #pragma once
 
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 #include "platform/multimedia/device_mode.h"
+#include "platform/multimedia/wave_file.h"
 
 class QAudioOutput;
 class QMediaPlayer;
+class QTemporaryDir;
 class QTimer;
 
 namespace tresko {
+
+class SoundRecorder;
 
 class MediaDevice : public QObject {
     Q_OBJECT
@@ -26,7 +33,8 @@ public:
 
     // Opens a sound file; false when there is none or the backend cannot read it.
     bool open(const QString& path);
-    bool isOpen() const { return open_; }
+    // Open on a file, or holding a recording.
+    bool isOpen() const;
     QString fileName() const { return path_; }
     void play();
     void pause();
@@ -35,21 +43,41 @@ public:
     // Plays the sound again and again until it is stopped or closed.
     void setLooping(bool looping);
 
-    qint64 length() const;    // milliseconds
-    qint64 position() const;  // milliseconds
+    // Drops what the device held and records from the sound input in this format; false,
+    // with the reason, when nothing can record. Stop ends the recording, which can then be
+    // played and saved.
+    bool record(const WaveFormat& format, QString* error = nullptr);
+    // The device holds a sound recorded since it was last opened or closed.
+    bool holdsRecording() const;
+    // Writes the recording held as a wave file.
+    bool saveRecording(const QString& path, QString* error = nullptr) const;
+
+    qint64 length() const;    // milliseconds; while recording, what was recorded so far
+    qint64 position() const;  // milliseconds; while recording, the length recorded
     void setPosition(qint64 milliseconds);
     Mode mode() const;
 
 signals:
     // The sound played to its end.
     void done();
-    // Once a second while the sound plays.
+    // Once a second, whatever the mode.
     void statusUpdate();
+    void modeChanged();
+    // A recording stopped by itself (the sound server went away); what it heard is kept.
+    void failed(const QString& reason);
 
 private:
+    bool openPlayer(const QString& path);
+    void closePlayer();
+    // Opens the player on a copy of the finished recording.
+    void openRecording();
+
     QMediaPlayer* player_;
     QAudioOutput* output_;
     QTimer* ticker_;
+    SoundRecorder* recorder_;
+    // Where a finished recording is written so that it can be played back.
+    std::unique_ptr<QTemporaryDir> playback_;
     QString path_;
     bool open_ = false;
 };

@@ -12,10 +12,16 @@ TEST(MediaDevice, PlaysWaveAndMidiToTheirEnd) {
     QTemporaryDir dir;
     ASSERT_TRUE(test::writeWav(dir.filePath("tone.wav"), 400));
     ASSERT_TRUE(test::writeMidi(dir.filePath("note.mid")));
-    for (const char* name : {"tone.wav", "note.mid"}) {
+    struct Sound {
+        const char* name;
+        qint64 length;
+    };
+    for (const Sound& sound : {Sound{"tone.wav", 400}, Sound{"note.mid", 500}}) {
+        const char* name = sound.name;
         MediaDevice device;
         ASSERT_TRUE(device.open(dir.filePath(name))) << name;
         EXPECT_EQ(device.mode(), MediaDevice::Mode::Stopped) << name;
+        EXPECT_NEAR(device.length(), sound.length, 60) << name;
         QSignalSpy done(&device, &MediaDevice::done);
         device.play();
         EXPECT_TRUE(done.wait(8000)) << name;
