@@ -152,6 +152,11 @@ std::optional<QString> AddAudio::soundBase() const {
     return albumSoundBase(context_.data.rsSubAlbums.value(QStringLiteral("AlbumID")).toInt());
 }
 
+QString AddAudio::noTarget() const {
+    return tag_ == QLatin1String("picture") ? QStringLiteral("There is no photo to give the sound to.")
+                                            : QStringLiteral("There is no sub-album to give the sound to.");
+}
+
 void AddAudio::openOnTarget() {
     const auto base = soundBase();
     const QStringList files = base ? SoundStore(context_.paths).files(*base) : QStringList();
@@ -293,7 +298,10 @@ void AddAudio::attachRecording() {
         return;
     }
     const auto base = soundBase();
-    if (!base) return;
+    if (!base) {
+        report(noTarget());
+        return;
+    }
     if (device_->mode() == MediaDevice::Mode::Recording) stop();
     QString error;
     const QString written = SoundStore(context_.paths).replace(*base, QStringLiteral(".wav"),
@@ -315,7 +323,10 @@ void AddAudio::attachFile() {
         return;
     }
     const auto base = soundBase();
-    if (!base) return;
+    if (!base) {
+        report(noTarget());
+        return;
+    }
     const QString name = File1->currentItem()->text();
     const QString source = File1->filePath(File1->currentRow());
     SoundStore store(context_.paths);

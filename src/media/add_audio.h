@@ -71,6 +71,8 @@ public:
 
 private:
     std::optional<QString> soundBase() const;
+    // Why there is nothing to attach a sound to: the opener's row names no photo or sub-album.
+    QString noTarget() const;
     void openOnTarget();
     void openDevice(const QString& path);
     qint64 heldLength() const;
