@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -29,6 +30,23 @@ const QString kTitle = QStringLiteral("Add Audio");
 const QString kFileTab = QStringLiteral("Add From File");
 const QRectF kRecorderOnMic(720, 3840, 4335, 375);
 const QRectF kRecorderOnFile(2880, 3400, 2565, 375);
+
+// The recording mixer's picture: a microphone on its stand.
+QIcon microphoneIcon(int size) {
+    QPixmap picture(size, size);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double u = size / 16.0;
+    painter.setPen(QPen(QColor(60, 60, 60), 1.2 * u, Qt::SolidLine, Qt::RoundCap));
+    painter.setBrush(QColor(90, 90, 90));
+    painter.drawRoundedRect(QRectF(6 * u, 1 * u, 4 * u, 8 * u), 2 * u, 2 * u);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawArc(QRectF(4 * u, 4 * u, 8 * u, 7.5 * u), 180 * 16, 180 * 16);
+    painter.drawLine(QPointF(8 * u, 11.5 * u), QPointF(8 * u, 14 * u));
+    painter.drawLine(QPointF(5.5 * u, 14.5 * u), QPointF(10.5 * u, 14.5 * u));
+    return QIcon(picture);
+}
 
 }  // namespace
 
@@ -79,9 +97,10 @@ AddAudio::AddAudio(AppContext& context, const QString& tag, std::function<void(b
     Frame3 = makeCaptioned<QGroupBox>(fromMic, "Frame3", QStringLiteral("Record Audio"), QRectF(240, 1920, 4815, 2295));
     frameQuality = makeCaptioned<QGroupBox>(Frame3, "frameQuality", QStringLiteral("Quality"), QRectF(240, 360, 4335, 855));
     frameQuality->setProperty("Tag", QStringLiteral("11"));
-    Option1 = makeCaptioned<QRadioButton>(frameQuality, "Option1", QStringLiteral("11,025 Hz, 8 Bit, Mono Smaller File"),
+    // An option button wraps no caption itself: the breaks fall where the two-line boxes want them.
+    Option1 = makeCaptioned<QRadioButton>(frameQuality, "Option1", QStringLiteral("11,025 Hz, 8 Bit, Mono\nSmaller File"),
                                           QRectF(240, 240, 1935, 495));
-    Option2 = makeCaptioned<QRadioButton>(frameQuality, "Option2", QStringLiteral("22,050 Hz, 16 Bit, Stereo - Larger File"),
+    Option2 = makeCaptioned<QRadioButton>(frameQuality, "Option2", QStringLiteral("22,050 Hz, 16 Bit,\nStereo - Larger File"),
                                           QRectF(2400, 240, 1815, 495));
     Option1->setChecked(true);
     Command6 = makeCaptioned<QPushButton>(Frame3, "Command6", QStringLiteral("Close"), QRectF(240, 1800, 975, 375));
@@ -92,7 +111,7 @@ AddAudio::AddAudio(AppContext& context, const QString& tag, std::function<void(b
     Command7->setIcon(style()->standardIcon(QStyle::SP_MediaVolume));
     Command7->setToolTip(QStringLiteral("Playback volume"));
     Command8 = makeControl<QPushButton>(this, "Command8", QRectF(3000, 960, 615, 615));
-    Command8->setIcon(style()->standardIcon(QStyle::SP_MediaVolumeMuted));
+    Command8->setIcon(microphoneIcon(twipsToPixels(400)));
     Command8->setToolTip(QStringLiteral("Recording volume"));
     for (QPushButton* mixer : {Command7, Command8}) mixer->setIconSize(QSize(twipsToPixels(400), twipsToPixels(400)));
 
@@ -109,7 +128,7 @@ AddAudio::AddAudio(AppContext& context, const QString& tag, std::function<void(b
     });
     connect(TabStrip1, &QTabBar::tabBarClicked, this, &AddAudio::switchTab);
     connect(MMControl1, &TransportBar::clicked, this, &AddAudio::transport);
-    connect(device_, &MediaDevice::modeChanged, this, [this] { MMControl1->showMode(device_->mode()); });
+    connect(device_, &MediaDevice::modeChanged, this, &AddAudio::showDeviceMode);
     connect(device_, &MediaDevice::statusUpdate, this, &AddAudio::statusUpdate);
     connect(device_, &MediaDevice::done, this, [this] { device_->setPosition(0); });
     connect(device_, &MediaDevice::failed, this, [this](const QString& reason) {
@@ -214,6 +233,14 @@ void AddAudio::statusUpdate() {
     lblRec->setVisible(!lblRec->isVisible());
 }
 
+void AddAudio::showDeviceMode() {
+    // A recording template holds nothing worth playing: only Record can act on it.
+    const QString file = device_->holdsRecording() ? QString() : device_->fileName();
+    const bool onTemplate = file == context_.folder.path(QStringLiteral("Audio/8Bit.wav"))
+                            || file == context_.folder.path(QStringLiteral("Audio/16Bit.wav"));
+    MMControl1->showMode(onTemplate ? DeviceMode::NotOpen : device_->mode());
+}
+
 void AddAudio::transport(TransportBar::Button which) {
     using Button = TransportBar::Button;
     switch (which) {
@@ -266,6 +293,8 @@ void AddAudio::switchTab(int index) {
         setTwipsGeometry(MMControl1, kRecorderOnFile);
         return;
     }
+    // The recording frame covers the file frame; ours are see-through, so it goes.
+    fromFile->hide();
     fromMic->show();
     Command7->show();
     Command8->show();

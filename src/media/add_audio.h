@@ -78,6 +78,7 @@ private:
     qint64 heldLength() const;
     void showLength(qint64 milliseconds);
     void switchTab(int index);
+    void showDeviceMode();
     void transport(TransportBar::Button which);
     void record();
     void stop();

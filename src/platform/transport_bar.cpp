@@ -97,6 +97,7 @@ void TransportBar::showMode(DeviceMode mode) {
 
 void TransportBar::setRecordingAllowed(bool allowed) {
     recordingAllowed_ = allowed;
+    if (QToolButton* record = button(Button::Record)) record->setVisible(allowed);
     showMode(mode_);
 }
 
@@ -105,7 +106,8 @@ void TransportBar::setDisplay(const QString& text) {
 }
 
 void TransportBar::setMessage(const QString& text) {
-    for (const auto& [which, button] : buttons_) button->setVisible(text.isEmpty());
+    for (const auto& [which, button] : buttons_)
+        button->setVisible(text.isEmpty() && (which != Button::Record || recordingAllowed_));
     display_->setText(text);
 }
 

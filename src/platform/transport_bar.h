@@ -28,7 +28,7 @@ public:
     QToolButton* button(Button which) const;
     // Enables the buttons that can act in this mode.
     void showMode(DeviceMode mode);
-    // Keeps Record out of use where nothing is recorded.
+    // Takes Record away where nothing is recorded.
     void setRecordingAllowed(bool allowed);
     // Text beside the buttons.
     void setDisplay(const QString& text);

@@ -171,8 +171,8 @@ TEST_F(AddAudioTest, APhotoWithoutASoundOffersRecordingOnTheLowTemplate) {
                  {"Command2", "Close", {120, 240, 855, 375}},
                  {"Command3", "Remove Audio", {1680, 240, 1575, 375}},
                  {"Command1", "Attach Audio File", {3360, 240, 1575, 375}},
-                 {"Option1", "11,025 Hz, 8 Bit, Mono Smaller File", {240, 240, 1935, 495}},
-                 {"Option2", "22,050 Hz, 16 Bit, Stereo - Larger File", {2400, 240, 1815, 495}}}) {
+                 {"Option1", "11,025 Hz, 8 Bit, Mono\nSmaller File", {240, 240, 1935, 495}},
+                 {"Option2", "22,050 Hz, 16 Bit,\nStereo - Larger File", {2400, 240, 1815, 495}}}) {
             SCOPED_TRACE(c.name);
             auto* button = dialog.findChild<QAbstractButton*>(c.name);
             ASSERT_TRUE(button);
