@@ -190,6 +190,11 @@ TEST_F(AddAudioTest, APhotoWithoutASoundOffersRecordingOnTheLowTemplate) {
         EXPECT_EQ(dialog.lblSize->text(), "0k");
         EXPECT_TRUE(dialog.Option1->isChecked());
         EXPECT_EQ(dialog.MMControl1->geometry(), twipsToPixels(QRectF(720, 3840, 4335, 375)));
+        // The template holds nothing to play: only Record can act.
+        for (auto which : {TransportBar::Button::Previous, TransportBar::Button::Play, TransportBar::Button::Pause,
+                           TransportBar::Button::Stop, TransportBar::Button::Next})
+            EXPECT_FALSE(transport(dialog, which)->isEnabled());
+        EXPECT_TRUE(transport(dialog, TransportBar::Button::Record)->isEnabled());
 
         click(dialog.Command4);
         ASSERT_EQ(messages.messages.size(), 1u);
