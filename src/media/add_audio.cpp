@@ -16,6 +16,7 @@
 #include "platform/file_list.h"
 #include "platform/folder_list.h"
 #include "platform/message_box.h"
+#include "platform/multimedia/cd_player.h"
 #include "platform/multimedia/media_device.h"
 #include "platform/multimedia/sound_mixer.h"
 #include "platform/multimedia/wave_file.h"
@@ -52,7 +53,7 @@ QIcon microphoneIcon(int size) {
 
 AddAudio::AddAudio(AppContext& context, const QString& tag, std::function<void(bool)> setCaption, QWidget* parent)
     : QDialog(parent), context_(context), tag_(tag), setCaption_(std::move(setCaption)),
-      device_(new MediaDevice(this)) {
+      device_(new MediaDevice(this)), cdPlayer_(new CdPlayer(this)) {
     setWindowTitle(kTitle);
     setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     setModal(true);
@@ -80,6 +81,9 @@ AddAudio::AddAudio(AppContext& context, const QString& tag, std::function<void(b
     fromMic = makeCaptioned<QGroupBox>(this, "fromMic", QStringLiteral("Start Your Recording"), QRectF(240, 600, 5295, 4335));
     FromCD = makeCaptioned<QGroupBox>(fromMic, "FromCD", QStringLiteral("CD Player"), QRectF(240, 1080, 4815, 735));
     FromCD->hide();
+    MMControl2 = new TransportBar(FromCD, "MMControl2", QRectF(240, 240, 4335, 330),
+                                  {TransportBar::Button::Previous, TransportBar::Button::Play, TransportBar::Button::Pause,
+                                   TransportBar::Button::Stop, TransportBar::Button::Next});
     QFont bold = font();
     bold.setBold(true);
     bold.setPointSizeF(shownPoints(9.75));
@@ -128,6 +132,9 @@ AddAudio::AddAudio(AppContext& context, const QString& tag, std::function<void(b
     });
     connect(TabStrip1, &QTabBar::tabBarClicked, this, &AddAudio::switchTab);
     connect(MMControl1, &TransportBar::clicked, this, &AddAudio::transport);
+    connect(MMControl2, &TransportBar::clicked, this, &AddAudio::cdTransport);
+    connect(cdPlayer_, &CdPlayer::modeChanged, this, &AddAudio::showCdMode);
+    connect(cdPlayer_, &CdPlayer::failed, this, &AddAudio::report);
     connect(device_, &MediaDevice::modeChanged, this, &AddAudio::showDeviceMode);
     connect(device_, &MediaDevice::statusUpdate, this, &AddAudio::statusUpdate);
     connect(device_, &MediaDevice::done, this, [this] { device_->setPosition(0); });
@@ -298,7 +305,7 @@ void AddAudio::switchTab(int index) {
     fromMic->show();
     Command7->show();
     Command8->show();
-    FromCD->setVisible(index == 1);
+    if (index == 1) openCd();
     MMControl1->setRecordingAllowed(true);
     setTwipsGeometry(MMControl1, kRecorderOnMic);
     const auto base = soundBase();
@@ -412,8 +419,36 @@ void AddAudio::closeAsked(bool stopFirst) {
     reject();
 }
 
+void AddAudio::openCd() {
+    FromCD->show();
+    QString error;
+    // A missing drive or disc is said in the player itself: the recorder works on without it.
+    MMControl2->setMessage(cdPlayer_->open(context_.audioCdDrive, &error) ? QString() : error);
+    showCdMode();
+}
+
+void AddAudio::showCdMode() {
+    MMControl2->showMode(cdPlayer_->mode());
+    if (cdPlayer_->isOpen())
+        MMControl2->setDisplay(QStringLiteral("Track %1 of %2").arg(cdPlayer_->currentTrack()).arg(cdPlayer_->trackCount()));
+}
+
+void AddAudio::cdTransport(TransportBar::Button which) {
+    using Button = TransportBar::Button;
+    switch (which) {
+    case Button::Previous: cdPlayer_->previous(); break;
+    case Button::Next: cdPlayer_->next(); break;
+    case Button::Play: cdPlayer_->play(); break;
+    case Button::Pause: cdPlayer_->pause(); break;
+    case Button::Stop: cdPlayer_->stop(); break;
+    case Button::Record: break;  // the CD player records nothing
+    }
+    showCdMode();
+}
+
 void AddAudio::closeDevices() {
     device_->close();
+    cdPlayer_->close();
 }
 
 void AddAudio::report(const QString& text) {

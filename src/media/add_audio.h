@@ -23,6 +23,7 @@ struct AppContext;
 class DriveList;
 class FileList;
 class FolderList;
+class CdPlayer;
 class MediaDevice;
 
 class AddAudio : public QDialog {
@@ -38,8 +39,9 @@ public:
     void statusUpdate();
     // Browses the file tab to a folder.
     void showFolder(const QString& folder);
-    // The recorder and player of the target's sound.
+    // The recorder and player of the target's sound, and the CD player.
     MediaDevice& recorder() { return *device_; }
+    CdPlayer& cdPlayer() { return *cdPlayer_; }
 
     QTabBar* TabStrip1;
     QGroupBox* fromMic;
@@ -68,6 +70,7 @@ public:
     QPushButton* Command7;  // the playback mixer
     QPushButton* Command8;  // the recording mixer
     TransportBar* MMControl1;  // the recorder and player's transport buttons
+    TransportBar* MMControl2;  // the CD player's
 
 private:
     std::optional<QString> soundBase() const;
@@ -79,6 +82,9 @@ private:
     void showLength(qint64 milliseconds);
     void switchTab(int index);
     void showDeviceMode();
+    void openCd();
+    void showCdMode();
+    void cdTransport(TransportBar::Button which);
     void transport(TransportBar::Button which);
     void record();
     void stop();
@@ -94,6 +100,7 @@ private:
     QString tag_;
     std::function<void(bool)> setCaption_;
     MediaDevice* device_;
+    CdPlayer* cdPlayer_;
     QString varAudioFile_;
 };
 

@@ -45,6 +45,9 @@ struct AppContext {
     WindowRegistry windows;
     ContextHelp help;
     WindowOpeners openers;
+    // The drive the Add Audio window plays audio CDs from (a device or a CD image); empty
+    // for the machine's first CD drive.
+    QString audioCdDrive;
 };
 
 }  // namespace tresko

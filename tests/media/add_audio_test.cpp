@@ -36,6 +36,7 @@
 #include "support/main_window_fixture.h"
 #include "support/message_recorder.h"
 #include "support/sounds.h"
+#include "support/cd_image.h"
 #include "support/speaker.h"
 
 using namespace tresko;
@@ -508,4 +509,56 @@ TEST_F(AddAudioTest, ASaveThatFailsKeepsTheOldSoundAndClaimsNoSuccess) {
     EXPECT_EQ(sounds(), QStringList({"00001.wav"}));  // and no half-written file beside it
     EXPECT_EQ(readWave(audio("00001.wav"))->samples.size(), silence(kLow, 2).samples.size());
     EXPECT_EQ(editor->Label5->text(), caption);
+}
+
+TEST_F(AddAudioTest, TheCdTabPlaysTheDiscAndSaysWhenThereIsNone) {
+    QTemporaryDir cd;
+    const QString image = test::writeCdImage(cd.path());
+    ASSERT_FALSE(image.isEmpty());
+    struct Case {
+        const char* what;
+        QString drive;
+        bool playable;
+    };
+    for (const Case& c : {Case{"a disc", image, true}, Case{"no drive", cd.filePath("no-such-drive"), false}}) {
+        SCOPED_TRACE(c.what);
+        tresko.context->audioCdDrive = c.drive;
+        test::MessageRecorder messages;
+        inDialog(editor->Label5, [&](AddAudio& dialog) {
+            using Button = TransportBar::Button;
+            chooseTab(dialog, "Add From CD Player");
+            EXPECT_TRUE(dialog.FromCD->isVisible());
+            EXPECT_TRUE(dialog.fromMic->isVisible());
+            EXPECT_EQ(dialog.MMControl2->geometry(), twipsToPixels(QRectF(240, 240, 4335, 330)));
+            // The recorder works with or without a disc.
+            EXPECT_TRUE(transport(dialog, Button::Record)->isEnabled());
+            QToolButton* play = dialog.MMControl2->button(Button::Play);
+            if (!c.playable) {
+                EXPECT_FALSE(play->isVisible());
+                EXPECT_FALSE(dialog.MMControl2->shownText().isEmpty());
+                return;
+            }
+            EXPECT_EQ(dialog.MMControl2->shownText(), "Track 1 of 2");
+            EXPECT_TRUE(play->isEnabled());
+            EXPECT_FALSE(dialog.MMControl2->button(Button::Stop)->isEnabled());
+            click(dialog.MMControl2->button(Button::Next));
+            EXPECT_EQ(dialog.MMControl2->shownText(), "Track 2 of 2");
+            if (haveSoundServer()) {
+                test::SpeakerRecording speaker;
+                ASSERT_TRUE(speaker.started());
+                click(play);
+                EXPECT_EQ(dialog.cdPlayer().mode(), DeviceMode::Playing);
+                EXPECT_TRUE(dialog.MMControl2->button(Button::Stop)->isEnabled());
+                QTest::qWait(1200);
+                const std::vector<int> heard = speaker.stop();
+                // Track 2's tone, not track 1's.
+                EXPECT_NEAR(test::pitch(heard), test::kTwoTones[1].frequency, 100);
+            }
+            // Another tab stops the disc and lets it go.
+            chooseTab(dialog, "Add From Mic. or Line-In");
+            EXPECT_FALSE(dialog.FromCD->isVisible());
+            EXPECT_EQ(dialog.cdPlayer().mode(), DeviceMode::NotOpen);
+        });
+        EXPECT_TRUE(messages.messages.empty());
+    }
 }
