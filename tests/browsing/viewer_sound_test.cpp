@@ -7,7 +7,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include <cstdlib>
 
 #include "browsing/viewer_window.h"
 #include "browsing/zoom_window.h"
@@ -16,6 +15,7 @@
 #include "platform/multimedia/media_device.h"
 #include "support/main_window_fixture.h"
 #include "support/sounds.h"
+#include "support/speaker.h"
 
 using namespace tresko;
 
@@ -108,24 +108,14 @@ TEST_F(ViewerSoundTest, TheZoomWindowsPhotoSoundEndsWithTheWindow) {
 
 // Records the speaker while a sound plays through the viewer; returns the loudest sample.
 int loudestWhilePlaying(Viewer* viewer, const QString& path) {
-    QProcess recorder;
-    recorder.start(QStringLiteral("parecord"), {QStringLiteral("--device=speaker.monitor"), QStringLiteral("--raw"),
-                                               QStringLiteral("--format=s16le"), QStringLiteral("--rate=22050"),
-                                               QStringLiteral("--channels=1")});
-    if (!recorder.waitForStarted()) return -1;
+    test::SpeakerRecording speaker;
+    if (!speaker.started()) return -1;
     viewer->MMControl2->close();
     QSignalSpy done(viewer->MMControl1, &MediaDevice::done);
     viewer->playPhotoSound(path);
     if (!done.wait(8000)) return -1;
     QTest::qWait(300);
-    recorder.terminate();
-    recorder.waitForFinished(3000);
-    const QByteArray recorded = recorder.readAllStandardOutput();
-    int loudest = 0;
-    for (qsizetype i = 0; i + 1 < recorded.size(); i += 2)
-        loudest = std::max(loudest, std::abs(static_cast<int>(static_cast<qint16>(
-                                        static_cast<quint8>(recorded[i]) | (static_cast<quint8>(recorded[i + 1]) << 8)))));
-    return loudest;
+    return test::loudest(speaker.stop());
 }
 
 TEST_F(ViewerSoundTest, WaveAndMidiSoundsReachTheSpeaker) {

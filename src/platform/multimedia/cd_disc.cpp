@@ -75,8 +75,10 @@ std::unique_ptr<CdDisc> CdDisc::open(const QString& drive, QString* error) {
     std::unique_ptr<CdDisc> disc(new CdDisc);
     disc->cdio_ = cdio_open(source.constData(), driver);
     if (!disc->cdio_) {
-        if (QFileInfo(drive).isFile()) return failed(QStringLiteral("%1 is not a CD image.").arg(drive));
-        return failed(unreadable(QString::fromStdString(lastCdioMessage)));
+        const QString reason = QString::fromStdString(lastCdioMessage);
+        if (!QFileInfo(drive).isFile()) return failed(unreadable(reason));
+        return failed(reason.isEmpty() ? QStringLiteral("%1 is not a CD image.").arg(drive)
+                                       : QStringLiteral("%1 is not a CD image: %2.").arg(drive, reason));
     }
     // A drive without a disc has no table of contents.
     const track_t first = cdio_get_first_track_num(disc->cdio_);

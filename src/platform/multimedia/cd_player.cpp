@@ -122,10 +122,14 @@ qint64 CdPlayer::position() const {
 
 qint64 CdPlayer::positionBytes() const {
     if (!sink_) return qint64(cursor_) * kCdSectorBytes;
+    return qint64(sinkStart_) * kCdSectorBytes + std::max(heard_, sinkHeard());
+}
+
+qint64 CdPlayer::sinkHeard() const {
     // The sink's clock runs with what the sound server has played, which lags what it
-    // was given; it never counts more than that.
+    // was given; it never counts more than that. It reads 0 once the server is gone.
     const qint64 heard = std::min(sink_->processedUSecs() * kBytesPerSecond / 1000000, written_);
-    return qint64(sinkStart_) * kCdSectorBytes + heard - heard % 4;
+    return heard - heard % 4;
 }
 
 int CdPlayer::trackAt(int place) const {
@@ -151,6 +155,7 @@ void CdPlayer::startPlaying() {
 
     sinkStart_ = cursor_;
     written_ = 0;
+    heard_ = 0;
     sink_ = new QAudioSink(device, format, this);
     // Queued, so that dropping the sink never happens inside its own signal.
     connect(
@@ -189,6 +194,7 @@ void CdPlayer::moveTo(int place) {
 }
 
 void CdPlayer::feed() {
+    heard_ = std::max(heard_, sinkHeard());
     const QString error = reader_->error();
     if (!error.isEmpty()) return stopWith(error);
     if (pending_.isEmpty()) pending_ = reader_->take(sink_->bytesFree());

@@ -68,6 +68,7 @@ signals:
 private:
     // A place is a sector of the disc's audio tracks laid end to end, counted from 0.
     qint64 positionBytes() const;
+    qint64 sinkHeard() const;  // bytes heard since the sink started
     int place() const { return int(positionBytes() / kCdSectorBytes); }
     int trackAt(int place) const;  // from 0
     void startPlaying();
@@ -88,6 +89,7 @@ private:
     int cursor_ = 0;               // the place when no sink plays
     int sinkStart_ = 0;            // the place the sink started at
     qint64 written_ = 0;           // bytes the sink accepted
+    qint64 heard_ = 0;             // the most sinkHeard() said, kept for when the sink is gone
 };
 
 }  // namespace tresko
