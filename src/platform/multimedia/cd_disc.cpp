@@ -30,9 +30,11 @@ void useOwnCdioLog() {
     std::call_once(once, [] { cdio_log_set_handler(keepCdioMessage); });
 }
 
-// The last line of a libcdio_cdda message buffer, without its error number ("403: ...").
-QString lastLine(const char* messages) {
+// The last line of a libcdio_cdda message buffer, without its error number ("403: ...");
+// frees the buffer.
+QString takeLastLine(char* messages) {
     const QStringList lines = QString::fromLocal8Bit(messages).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    cdio_cddap_free_messages(messages);
     QString line = lines.isEmpty() ? QString() : lines.last().trimmed();
     if (line.size() > 5 && line[3] == QLatin1Char(':') && line.left(3).toInt() > 0) line = line.mid(5);
     return line;
@@ -60,7 +62,8 @@ std::unique_ptr<CdDisc> CdDisc::open(const QString& drive, QString* error) {
         fail(error, reason);
         return std::unique_ptr<CdDisc>();
     };
-    QByteArray source = QFileInfo(drive).absoluteFilePath().toLocal8Bit();
+    const QFileInfo file(drive);
+    QByteArray source;
     driver_id_t driver = DRIVER_UNKNOWN;
     if (drive.isEmpty()) {
         driver = DRIVER_DEVICE;
@@ -68,15 +71,17 @@ std::unique_ptr<CdDisc> CdDisc::open(const QString& drive, QString* error) {
         if (!found) return failed(QStringLiteral("No CD drive was found."));
         source = found;
         cdio_free(found);
-    } else if (!QFileInfo::exists(drive) || QFileInfo(drive).isDir()) {
+    } else if (!file.exists() || file.isDir()) {
         return failed(QStringLiteral("No CD drive or CD image was found at %1.").arg(drive));
+    } else {
+        source = file.absoluteFilePath().toLocal8Bit();
     }
 
     std::unique_ptr<CdDisc> disc(new CdDisc);
     disc->cdio_ = cdio_open(source.constData(), driver);
     if (!disc->cdio_) {
         const QString reason = QString::fromStdString(lastCdioMessage);
-        if (!QFileInfo(drive).isFile()) return failed(unreadable(reason));
+        if (!file.isFile()) return failed(unreadable(reason));
         return failed(reason.isEmpty() ? QStringLiteral("%1 is not a CD image.").arg(drive)
                                        : QStringLiteral("%1 is not a CD image: %2.").arg(drive, reason));
     }
@@ -85,22 +90,16 @@ std::unique_ptr<CdDisc> CdDisc::open(const QString& drive, QString* error) {
     const track_t count = cdio_get_num_tracks(disc->cdio_);
     if (first == CDIO_INVALID_TRACK || count == CDIO_INVALID_TRACK || count == 0) return failed(kNoAudioCd);
     bool audio = false;
-    for (track_t t = first; t < first + count; ++t) audio = audio || cdio_get_track_format(disc->cdio_, t) == TRACK_FORMAT_AUDIO;
+    for (int t = first; t < first + count; ++t) audio = audio || cdio_get_track_format(disc->cdio_, t) == TRACK_FORMAT_AUDIO;
     if (!audio) return failed(kNoAudioCd);
 
     char* messages = nullptr;
     disc->drive_ = cdio_cddap_identify_cdio(disc->cdio_, CDDA_MESSAGE_LOGIT, &messages);
-    const QString identifyReason = lastLine(messages);
-    cdio_cddap_free_messages(messages);
+    const QString identifyReason = takeLastLine(messages);
     if (!disc->drive_) return failed(unreadable(identifyReason));
     cdio_cddap_verbose_set(disc->drive_, CDDA_MESSAGE_LOGIT, CDDA_MESSAGE_FORGETIT);
     // Opening reads a little of the sound to learn its byte order, which images differ in.
-    if (cdio_cddap_open(disc->drive_) != 0) {
-        char* errors = cdio_cddap_errors(disc->drive_);
-        const QString reason = lastLine(errors);
-        cdio_cddap_free_messages(errors);
-        return failed(unreadable(reason));
-    }
+    if (cdio_cddap_open(disc->drive_) != 0) return failed(unreadable(takeLastLine(cdio_cddap_errors(disc->drive_))));
     disc->paranoia_ = cdio_paranoia_init(disc->drive_);
     if (!disc->paranoia_) return failed(unreadable(QString()));
     // cd-paranoia's own default: verify and repair, but skip what stays unreadable rather
@@ -109,8 +108,8 @@ std::unique_ptr<CdDisc> CdDisc::open(const QString& drive, QString* error) {
 
     // libcdio_cdda's table rather than libcdio's: it ends the last audio track of a CD-Extra
     // disc where its sound ends, not at the data session.
-    const track_t tracks = cdio_cddap_tracks(disc->drive_);
-    for (track_t t = first; t < first + tracks; ++t) {
+    const int tracks = cdio_cddap_tracks(disc->drive_);
+    for (int t = first; t < first + tracks; ++t) {
         if (cdio_cddap_track_audiop(disc->drive_, t) != 1) continue;
         const lsn_t begin = cdio_cddap_track_firstsector(disc->drive_, t);
         const lsn_t end = cdio_cddap_track_lastsector(disc->drive_, t);
@@ -131,12 +130,7 @@ bool CdDisc::read(int sector, int count, char* out, QString* error) {
     next_ = -1;
     for (int i = 0; i < count; ++i) {
         const int16_t* samples = cdio_paranoia_read(paranoia_, nullptr);
-        if (!samples) {
-            char* errors = cdio_cddap_errors(drive_);
-            const QString reason = lastLine(errors);
-            cdio_cddap_free_messages(errors);
-            return fail(error, unreadable(reason));
-        }
+        if (!samples) return fail(error, unreadable(takeLastLine(cdio_cddap_errors(drive_))));
         std::memcpy(out + qsizetype(i) * kCdSectorBytes, samples, kCdSectorBytes);
     }
     next_ = sector + count;
