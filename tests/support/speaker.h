@@ -48,21 +48,30 @@ inline int loudest(const std::vector<int>& samples) {
     return loudest;
 }
 
-// The pitch of a steady tone heard among silence, in Hz: how often it swings from below
-// -threshold to above +threshold, over the stretch from its first loud sample to its last.
+// The pitch of a steady tone, in Hz: how often the sound swings from below -threshold to
+// above +threshold in the time it was heard. Silence before, after or within it (a sound
+// server running late) does not count as time.
 inline int pitch(const std::vector<int>& samples, int threshold = 1000) {
+    const size_t block = SpeakerRecording::kRate / 200;  // 5 ms
     const auto loud = [threshold](int s) { return std::abs(s) > threshold; };
-    const auto first = std::find_if(samples.begin(), samples.end(), loud);
-    const auto last = std::find_if(samples.rbegin(), samples.rend(), loud).base();
-    if (first >= last) return 0;
-    int swings = 0;
+    qint64 swings = 0;
+    qint64 heard = 0;
     int side = 0;
-    for (auto s = first; s != last; ++s) {
-        if (*s > threshold && side < 0) ++swings;
-        if (*s > threshold) side = 1;
-        if (*s < -threshold) side = -1;
+    for (size_t start = 0; start + block <= samples.size(); start += block) {
+        const auto first = samples.begin() + start;
+        const auto last = first + block;
+        if (std::none_of(first, last, loud)) {
+            side = 0;
+            continue;
+        }
+        heard += block;
+        for (auto s = first; s != last; ++s) {
+            if (*s > threshold && side < 0) ++swings;
+            if (*s > threshold) side = 1;
+            if (*s < -threshold) side = -1;
+        }
     }
-    return static_cast<int>(qint64(swings) * SpeakerRecording::kRate / (last - first));
+    return heard ? static_cast<int>(swings * SpeakerRecording::kRate / heard) : 0;
 }
 
 }  // namespace tresko::test

@@ -29,7 +29,7 @@ QAudioFormat cdFormat() {
 }  // namespace
 
 CdPlayer::CdPlayer(QObject* parent) : QObject(parent), feeder_(new QTimer(this)) {
-    // The sink holds little more than a tenth of a second: it is topped up often.
+    // Topped up often, the sink plays on through a busy moment of the GUI thread.
     feeder_->setInterval(20);
     connect(feeder_, &QTimer::timeout, this, &CdPlayer::feed);
 }
@@ -146,17 +146,22 @@ void CdPlayer::startPlaying() {
 
     // The disc's audio tracks from the cursor on, as runs of sectors on the disc.
     std::vector<CdTrack> runs;
-    const int first = trackAt(cursor_);
-    for (int t = first; t < trackCount(); ++t) runs.push_back(disc_->tracks()[t]);
-    const int skip = cursor_ - trackPlaces_[first];
-    runs.front().firstSector += skip;
-    runs.front().sectors -= skip;
+    for (int t = trackAt(cursor_); t < trackCount(); ++t) {
+        CdTrack run = disc_->tracks()[t];
+        const int skip = std::max(cursor_ - trackPlaces_[t], 0);
+        run.firstSector += skip;
+        run.sectors -= skip;
+        if (run.sectors > 0) runs.push_back(run);
+    }
     reader_->start(std::move(runs));
 
     sinkStart_ = cursor_;
     written_ = 0;
     heard_ = 0;
     sink_ = new QAudioSink(device, format, this);
+    // The sound server holds up to about half of this; the position is what it has played,
+    // so a long buffer costs no accuracy.
+    sink_->setBufferSize(kBytesPerSecond);
     // Queued, so that dropping the sink never happens inside its own signal.
     connect(
         sink_, &QAudioSink::stateChanged, this,
