@@ -7,7 +7,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include <cstdlib>
 
 #include "browsing/viewer_window.h"
 #include "browsing/zoom_window.h"
@@ -109,14 +108,14 @@ TEST_F(ViewerSoundTest, TheZoomWindowsPhotoSoundEndsWithTheWindow) {
 
 // Records the speaker while a sound plays through the viewer; returns the loudest sample.
 int loudestWhilePlaying(Viewer* viewer, const QString& path) {
+    test::SpeakerRecording speaker;
+    if (!speaker.started()) return -1;
     viewer->MMControl2->close();
     QSignalSpy done(viewer->MMControl1, &MediaDevice::done);
-    bool ended = false;
-    const test::Heard heard = test::listenToSpeaker([&] {
-        viewer->playPhotoSound(path);
-        ended = done.wait(8000);
-    });
-    return heard.listened && ended ? heard.loudest : -1;
+    viewer->playPhotoSound(path);
+    if (!done.wait(8000)) return -1;
+    QTest::qWait(300);
+    return test::loudest(speaker.stop());
 }
 
 TEST_F(ViewerSoundTest, WaveAndMidiSoundsReachTheSpeaker) {

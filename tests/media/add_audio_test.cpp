@@ -30,6 +30,7 @@
 #include "media/add_audio_openers.h"
 #include "platform/bound/data_list.h"
 #include "platform/file_list.h"
+#include "platform/multimedia/cd_player.h"
 #include "platform/multimedia/media_device.h"
 #include "platform/multimedia/wave_file.h"
 #include "platform/twips.h"
@@ -417,18 +418,18 @@ TEST_F(AddAudioTest, TheStatusFollowsARecordingAndItsPlayback) {
         EXPECT_FALSE(transport(dialog, Button::Stop)->isEnabled());
 
         // The recording plays back, before it is attached, and is heard.
-        const auto heard = test::listenToSpeaker([&] {
-            click(transport(dialog, Button::Play));
-            QTest::qWait(300);
-            dialog.statusUpdate();
-            EXPECT_EQ(dialog.Frame1->title(), "Position");
-            EXPECT_EQ(dialog.lblRec->text(), "Playing");
-            EXPECT_TRUE(dialog.lblRec->styleSheet().contains("rgb(0, 128, 0)"));
-            EXPECT_TRUE(transport(dialog, Button::Pause)->isEnabled());
-            QDeadlineTimer deadline(10000);
-            while (dialog.recorder().mode() == MediaDevice::Mode::Playing && !deadline.hasExpired()) QTest::qWait(20);
-        });
-        EXPECT_GT(heard.loudest, 1000);
+        test::SpeakerRecording speaker;
+        ASSERT_TRUE(speaker.started());
+        click(transport(dialog, Button::Play));
+        QTest::qWait(300);
+        dialog.statusUpdate();
+        EXPECT_EQ(dialog.Frame1->title(), "Position");
+        EXPECT_EQ(dialog.lblRec->text(), "Playing");
+        EXPECT_TRUE(dialog.lblRec->styleSheet().contains("rgb(0, 128, 0)"));
+        EXPECT_TRUE(transport(dialog, Button::Pause)->isEnabled());
+        QDeadlineTimer deadline(10000);
+        while (dialog.recorder().mode() == MediaDevice::Mode::Playing && !deadline.hasExpired()) QTest::qWait(20);
+        EXPECT_GT(test::loudest(speaker.stop()), 1000);
         click(dialog.Command4);
         EXPECT_FALSE(dialog.isVisible());
     });

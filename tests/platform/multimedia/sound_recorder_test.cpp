@@ -3,9 +3,7 @@
 #include <QCoreApplication>
 #include <QAudioDevice>
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QMediaDevices>
 #include <QProcess>
 #include <QSignalSpy>
@@ -17,6 +15,7 @@
 #include <signal.h>
 
 #include "platform/multimedia/sound_recorder.h"
+#include "support/child_test.h"
 
 using namespace tresko;
 
@@ -35,20 +34,6 @@ int loudestPercent(const WaveSound& sound) {
         }
     }
     return loudest;
-}
-
-// Runs the current test again in a child process with the given environment; the
-// child's output when it did not pass, empty when it did.
-QString failureOfChild(const QProcessEnvironment& env) {
-    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    QProcess child;
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=%1.%2").arg(QLatin1String(test->test_suite_name()), QLatin1String(test->name()))});
-    if (!child.waitForFinished(30000)) return QStringLiteral("the child did not finish");
-    const QByteArray output = child.readAllStandardOutput();
-    const bool passed = child.exitCode() == 0 && output.contains("[  PASSED  ] 1 test");
-    return passed ? QString() : QString::fromLocal8Bit(output);
 }
 
 }  // namespace
@@ -101,10 +86,7 @@ TEST(SoundRecorder, RecordsASecondInTheFormatOfEachTemplate) {
 TEST(SoundRecorder, WithoutAnInputDeviceItSaysSoAndHoldsNothing) {
     if (!QMediaDevices::defaultAudioInput().isNull()) {
         QTemporaryDir runtime;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-        env.insert(QStringLiteral("PULSE_SERVER"), runtime.filePath(QStringLiteral("nothing")));
-        EXPECT_EQ(failureOfChild(env).toStdString(), "");
+        EXPECT_EQ(test::failureOfChild(test::withoutSoundServer(runtime.path())).toStdString(), "");
         return;
     }
     SoundRecorder recorder;
@@ -135,23 +117,12 @@ TEST(SoundRecorder, ASoundServerThatGoesAwayEndsTheRecordingAndKeepsWhatItHeard)
     }
     if (QProcess::execute(QStringLiteral("pactl"), {QStringLiteral("info")}) != 0)
         GTEST_SKIP() << "no sound server: scripts/test starts one";
-    QProcess server;
-    server.start(QStringLiteral("bash"), {QStringLiteral(TRESKO_SOURCE_DIR "/scripts/sound_server"), QStringLiteral("start")});
-    ASSERT_TRUE(server.waitForFinished(30000));
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const QByteArray& line : server.readAllStandardOutput().split('\n')) {
-        const QList<QByteArray> parts = line.mid(qsizetype(7)).split('=');  // "export NAME=VALUE"
-        if (line.startsWith("export ") && parts.size() == 2) env.insert(QString::fromLatin1(parts[0]), QString::fromLatin1(parts[1]));
-    }
-    // The server's own pid file, so that no other server can be taken for it.
-    const QString runtime = env.value(QStringLiteral("XDG_RUNTIME_DIR"));
-    QFile pidFile(runtime + QStringLiteral("/pulse/pid"));
-    ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly)) << runtime.toStdString();
-    const int pid = pidFile.readAll().trimmed().toInt();
-    ASSERT_GT(pid, 0);
+    test::OwnSoundServer server;
+    ASSERT_TRUE(server.start());
+    const int pid = server.pid();
+    ASSERT_GT(pid, 0) << server.runtime().toStdString();
+    QProcessEnvironment env = server.environment();
     env.insert(QStringLiteral("TRESKO_SERVER_TO_STOP"), QString::number(pid));
-    EXPECT_EQ(failureOfChild(env).toStdString(), "");
-    // The child stops the server; this is for when it failed before it could.
-    ::kill(pid, SIGKILL);
-    QDir(runtime).removeRecursively();
+    EXPECT_EQ(test::failureOfChild(env).toStdString(), "");
+    // The child stops the server, or else the server object does when it goes.
 }
