@@ -76,7 +76,7 @@ QString printPage(QPagedPaintDevice& device, const PageDrawing& page, const Page
             }
             images[i] = decoding[i].get().image;
             if (images[i].isNull())
-                return QStringLiteral("The picture %1 %2.").arg(picture->file, pictureFailure(picture->file));
+                return QStringLiteral("The picture %1 cannot be printed: %2.").arg(picture->file, pictureFailure(picture->file));
             report(picture->progress);
         }
     }
