@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTransform>
 
 #include "support/pdf_pages.h"
 
@@ -24,6 +25,11 @@ std::optional<PrintQueue> printQueue() {
     const QString out = qEnvironmentVariable("TRESKO_PRINT_OUT");
     if (name.isEmpty() || !QDir(out).exists()) return std::nullopt;
     return PrintQueue{name, out, qEnvironmentVariable("TRESKO_PRINT_LOG")};
+}
+
+QImage renderQueuedPage(const QString& pdf, bool landscape, int dpi) {
+    const QImage paper = renderPdfPage(pdf, dpi);
+    return landscape ? paper.transformed(QTransform().rotate(90)) : paper;
 }
 
 QueueJob::QueueJob(const PrintQueue& queue) : queue_(queue), lock_(QDir(queue.out).filePath(QStringLiteral(".tests.lock"))) {

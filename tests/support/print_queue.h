@@ -2,6 +2,7 @@
 // test at a time, each finding the PDF its job became.
 #pragma once
 
+#include <QImage>
 #include <QLockFile>
 #include <QSet>
 #include <QString>
@@ -19,6 +20,11 @@ struct PrintQueue {
 // The queue scripts/print_server started, as it exported it; none when there is none.
 std::optional<PrintQueue> printQueue();
 inline const char* const kNoPrintQueue = "no print queue: scripts/test starts scripts/print_server (as root)";
+
+// The first page of a job the queue printed, rendered at dpi as it was laid out: the queue
+// lays a landscape page on upright paper turned a quarter, its top along the paper's left
+// edge, as a printer does; such a page is turned back.
+QImage renderQueuedPage(const QString& pdf, bool landscape, int dpi);
 
 // The queue held for the jobs of one test: the tests run in processes side by side, so each
 // waits for the queue, and the PDFs already there are known not to be its own.
