@@ -73,6 +73,14 @@ public:
         return loadedViewer(tresko.context->windows);
     }
 
+    // The zoom window on the photo of a viewer tile.
+    Zoom* zoomOn(int slot) {
+        Viewer* viewer = openViewer();
+        QTest::mouseClick(viewer->Image1[slot], Qt::LeftButton);
+        QTest::mouseClick(viewer->Command6, Qt::LeftButton);
+        return loadedZoom(tresko.context->windows);
+    }
+
     // File > Print...: the dialog that opens gets the choices, prints and is closed.
     // Returns the Tag it opened with, empty when none opened.
     QString printFromMenu(const std::function<void(frmPrint&)>& choose) {
@@ -185,19 +193,11 @@ INSTANTIATE_TEST_SUITE_P(
         // The zoomed photo at its size, 6840 x 5130, fitted to a landscape 4 x 6 page: the
         // height left under the caption and above the names line limits it.
         WindowCase{"ZoomFitLandscape",
-                   [](PrintWindowsTest& t) {
-                       Viewer* viewer = t.openViewer();
-                       QTest::mouseClick(viewer->Image1[1], Qt::LeftButton);
-                       QTest::mouseClick(viewer->Command6, Qt::LeftButton);
-                   },
+                   [](PrintWindowsTest& t) { t.zoomOn(1); },
                    "Zoom", [](frmPrint& d) { QTest::mouseClick(d.Option9, Qt::LeftButton); }, QSizeF(8640, 5760),
                    {{2, QRectF(0, 300, 6840 * 5160 / 5130.0, 5160)}}},
         WindowCase{"ZoomOriginalPortrait",
-                   [](PrintWindowsTest& t) {
-                       Viewer* viewer = t.openViewer();
-                       QTest::mouseClick(viewer->Image1[2], Qt::LeftButton);
-                       QTest::mouseClick(viewer->Command6, Qt::LeftButton);
-                   },
+                   [](PrintWindowsTest& t) { t.zoomOn(2); },
                    "Zoom", [](frmPrint& d) { QTest::mouseClick(d.Option7, Qt::LeftButton); }, QSizeF(12240, 15840),
                    {{3, QRectF(0, 300, 6840, 5130)}}},
         // The editor's photo in its 5760-twip square; its 4 x 6 page stays upright.
@@ -213,11 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
 // the names as each window shows them.
 TEST_F(PrintWindowsTest, TheZoomAndTheEditorPrintTheirCaptionsAndNames) {
     if (!test::havePoppler()) GTEST_SKIP() << "poppler-utils are missing: scripts/deps installs them";
-    Viewer* viewer = openViewer();
-    ASSERT_TRUE(viewer);
-    QTest::mouseClick(viewer->Image1[0], Qt::LeftButton);
-    QTest::mouseClick(viewer->Command6, Qt::LeftButton);
-    Zoom* zoom = loadedZoom(tresko.context->windows);
+    Zoom* zoom = zoomOn(0);
     ASSERT_TRUE(zoom);
     const PrintContent zoomed = zoom->printContent();
     tresko.window->mnuBuildAlbum->trigger();
