@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
@@ -44,7 +45,7 @@ bool QueueJob::waitUntilIdle() {
     QDeadlineTimer deadline(60000);
     while (!deadline.hasExpired()) {
         QProcess lpstat;
-        lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-o"), queue_.name});
+        lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-o")});
         if (lpstat.waitForFinished(10000) && lpstat.exitCode() == 0 && lpstat.readAllStandardOutput().trimmed().isEmpty())
             return true;
         QTest::qWait(100);
