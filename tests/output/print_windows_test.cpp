@@ -206,7 +206,12 @@ INSTANTIATE_TEST_SUITE_P(
                        QTest::mouseClick(d.Option9, Qt::LeftButton);
                        d.Combo2->setCurrentIndex(1);
                    },
-                   QSizeF(5760, 8640), {{1, QRectF(0, 300, 5760, 4320)}}}),
+                   QSizeF(5760, 8640), {{1, QRectF(0, 300, 5760, 4320)}}},
+        // Photo paper writes no paper size: the queue's own (A4) stays, here turned landscape.
+        WindowCase{"EditorOriginalOnThePrintersOwnPaper",
+                   [](PrintWindowsTest& t) { t.tresko.window->mnuBuildAlbum->trigger(); }, "Editor",
+                   [](frmPrint& d) { d.Combo2->setCurrentIndex(1); }, QSizeF(16838, 11906),
+                   {{1, QRectF(0, 300, 5760, 4320)}}}),
     [](const ::testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
 
 // What the zoom and the editor hand over, printed straight to a PDF file: the captions and
