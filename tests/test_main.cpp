@@ -2,6 +2,7 @@
 // tests makes none, so that listing works without a display.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -34,6 +35,10 @@ int main(int argc, char** argv) {
     // scanners.
     QTemporaryDir ownSane;
     tresko::test::useOwnSaneConfig(ownSane.path());
+    // Printing sees only the print server scripts/print_server starts, never this machine's
+    // printers: without it, a server that is not there.
+    if (!std::getenv("TRESKO_PRINT_QUEUE"))
+        ::setenv("CUPS_SERVER", QFile::encodeName(ownSane.filePath(QStringLiteral("no-print-server"))).constData(), 1);
     // Qt Multimedia's PulseAudio client can trip its own assertion while it is torn down at
     // exit: the application is left standing and the process ends once the results are in.
     new QApplication(argc, argv);

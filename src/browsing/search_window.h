@@ -10,6 +10,7 @@
 
 #include "album/search_query.h"
 #include "album/album_notifier.h"
+#include "output/printing/printable_page.h"
 
 class QComboBox;
 class QFrame;
@@ -25,7 +26,7 @@ struct AppContext;
 class WindowRegistry;
 class MDIForm1;
 
-class Search : public QWidget {
+class Search : public QWidget, public PrintablePage {
     Q_OBJECT
 
 public:
@@ -85,6 +86,9 @@ public:
     // (or unloads itself).
     void refreshAfterEdits(const PhotoEdits& edits);
 
+    // The thumbnails of the page shown, each from its photo's full picture, for the search's print.
+    PrintContent printContent() override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -108,6 +112,7 @@ private:
     QString tag_;
     SearchStatement statement_;
     int lastClicked_ = 0;  // position of the thumbnail clicked last, for Shift
+    std::array<QString, 24> slotIds_;  // the PictureID each thumbnail shows
 };
 
 // Tools > Search Photos, the start page's Search and the data editor's Find Photo.

@@ -355,6 +355,21 @@ void Viewer::FillViewerPage() {
     if (!problem.isEmpty()) showMessage(this, problem, windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
 }
 
+PrintContent Viewer::printContent() {
+    ViewerPrint print;
+    for (int k = 0; k < 4; ++k) {
+        if (Image1[k]->pixmap().isNull()) continue;
+        ViewerTile& tile = print.tiles[k];
+        tile.photo = {context_.paths.shownPicture(slotIds_[k]), twipsGeometry(Image1[k])};
+        tile.infoWidth = twipsGeometry(Info[k]).width();
+        tile.namesGrid = gridNames[k]->grab().toImage();
+        tile.namesGridSize = twipsGeometry(gridNames[k]).size();
+        tile.year = txtYear[k]->text();
+        tile.place = txtPlace[k]->text();
+    }
+    return print;
+}
+
 void Viewer::setPageLabel() {
     const db::Recordset& photos = context_.state.rsViewer;
     const int count = photos.isOpen() ? photos.recordCount() : 0;

@@ -8,6 +8,7 @@
 #include <array>
 
 #include "album/album_notifier.h"
+#include "output/printing/printable_page.h"
 
 class QCloseEvent;
 class QFrame;
@@ -26,7 +27,7 @@ class WindowRegistry;
 class MDIForm1;
 class MediaDevice;
 
-class Viewer : public QWidget {
+class Viewer : public QWidget, public PrintablePage {
     Q_OBJECT
 
 public:
@@ -88,6 +89,9 @@ public:
     void playPhotoSound(const QString& path);
     // Ends the photo's sound; the album's music goes on from where it stopped.
     void stopPhotoSound();
+
+    // The page's tiles as shown, names grids as pictures, for the viewer's print.
+    PrintContent printContent() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

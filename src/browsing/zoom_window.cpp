@@ -314,6 +314,18 @@ void Zoom::ShowZoomRecord() {
     QApplication::restoreOverrideCursor();
 }
 
+PrintContent Zoom::printContent() {
+    ZoomPrint print;
+    if (!Image1->pixmap().isNull()) print.photo = {context_.paths.shownPicture(pictureId_), twipsGeometry(Image1)};
+    print.year = txtYear->text();
+    print.place = txtPlace->text();
+    for (int row = 0; row < gridNames->rowCount(); ++row) {
+        const QTableWidgetItem* cell = gridNames->item(row, 0);
+        print.nameCells << (cell ? cell->text() : QString());
+    }
+    return print;
+}
+
 void Zoom::prepareNext() {
     const db::Recordset& photos = context_.state.rsZoom;
     if (photos.eof()) return;

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+#include "output/printing/printable_page.h"
 #include "platform/imaging/background_decoding.h"
 
 class QCheckBox;
@@ -21,7 +22,7 @@ namespace tresko {
 struct AppContext;
 class WindowRegistry;
 
-class Zoom : public QWidget {
+class Zoom : public QWidget, public PrintablePage {
     Q_OBJECT
 
 public:
@@ -67,6 +68,8 @@ public:
     void showMarkerFor(int row);
     // The full-screen view of the photo shown, until a key brings it back here.
     void showFullScreen();
+    // The photo at the size shown, its captions and its names grid, for the zoom print.
+    PrintContent printContent() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -271,11 +271,14 @@ void DBeditor::ShowEditorRecord() {
     const auto id = PictureId::parse(pictureId);
     state.gPicPath = context_.paths.picture(pictureId);
     QSize fullSize;
-    const QString shown = QFileInfo::exists(state.gPicPath) ? state.gPicPath : QString();
+    shownPicture_ = QFileInfo::exists(state.gPicPath) ? state.gPicPath : QString();
     // Decoded at the size it is shown; one that cannot be read shows NotFound.
     const QSize box(twipsToPixels(kPhotoBox), twipsToPixels(kPhotoBox));
-    state.gPicture = loadPictureInBox(shown, box, &fullSize, false);
-    if (state.gPicture.isNull()) state.gPicture = loadPictureInBox(context_.folder.notFoundPicture(), box, &fullSize, false);
+    state.gPicture = loadPictureInBox(shownPicture_, box, &fullSize, false);
+    if (state.gPicture.isNull()) {
+        shownPicture_ = context_.folder.notFoundPicture();
+        state.gPicture = loadPictureInBox(shownPicture_, box, &fullSize, false);
+    }
     FitImage(Image1, fullSize.width(), fullSize.height(), kPhotoBox, kPhotoBox);
     Image1->setPixmap(QPixmap::fromImage(state.gPicture));
     Image1->show();
@@ -298,6 +301,16 @@ void DBeditor::ShowEditorRecord() {
                                                                : QStringLiteral("Update Audio"));
     rebuildRelationFilter();
     QApplication::restoreOverrideCursor();
+}
+
+PrintContent DBeditor::printContent() {
+    EditorPrint print;
+    if (!Image1->isHidden() && !Image1->pixmap().isNull()) print.photo = {shownPicture_, twipsGeometry(Image1)};
+    print.year = Year->text();
+    print.event = EventsDrp->currentText();
+    print.place = PlacesDrp->currentText();
+    for (int row = 0; row < List2->count(); ++row) print.names << List2->item(row)->text();
+    return print;
 }
 
 void DBeditor::rebuildRelationFilter() {

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "editing/people_lists.h"
+#include "output/printing/printable_page.h"
 
 class QComboBox;
 class QGroupBox;
@@ -23,7 +24,7 @@ class BoundTextEdit;
 class DataList;
 }  // namespace db
 
-class DBeditor : public QWidget {
+class DBeditor : public QWidget, public PrintablePage {
     Q_OBJECT
 
 public:
@@ -83,6 +84,8 @@ public:
     void ShowEditorRecord();
     // The controls the people editor rebuilds when it closes.
     PeopleListsCaller peopleListsCaller() const { return peopleLists_; }
+    // The photo, its year, event and place and the names list, for the editor's print.
+    PrintContent printContent() override;
 
 
 protected:
@@ -122,6 +125,7 @@ private:
 
     AppContext& context_;
     PeopleListsCaller peopleLists_;
+    QString shownPicture_;  // the file Image1 shows
     bool unloaded_ = false;
 };
 

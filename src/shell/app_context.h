@@ -16,6 +16,8 @@ class QWidget;
 
 namespace tresko {
 
+class PrintablePage;
+
 // Ways into windows of other subsystems, set by those subsystems when they are wired.
 struct WindowOpeners {
     std::function<void()> findPhoto;  // the data editor's Find Photo: the search window
@@ -28,6 +30,9 @@ struct WindowOpeners {
     // The audio dialog, modal, for a photo (tag "picture") or a sub-album (any other tag);
     // setCaption writes the opener's caption after an attach (true) or a removal (false).
     std::function<void(const QString& tag, QWidget* parent, const std::function<void(bool hasSound)>& setCaption)> addAudio;
+    // The print dialog, modal, for the page of the window named by tag ("Editor", "Zoom",
+    // "Search" or "Viewer").
+    std::function<void(const QString& tag, PrintablePage& page, QWidget* parent)> print;
 };
 
 struct AppContext {

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "album/album_queries.h"
+#include "output/printing/printable_page.h"
 #include "platform/db/db_error.h"
 #include "platform/default_program.h"
 #include "platform/message_box.h"
@@ -105,6 +107,7 @@ void MDIForm1::createMenus() {
     for (QAction* later : {mnuExport, mnuPrint, mnuBuildAlbum, mnuSearch, mnuRemove}) later->setEnabled(false);
 
     connect(mnuQuit, &QAction::triggered, this, &QWidget::close);
+    connect(mnuPrint, &QAction::triggered, this, &MDIForm1::printActiveWindow);
     connect(mnuStart, &QAction::triggered, this, &MDIForm1::openGettingStarted);
     connect(mnuHelp, &QAction::triggered, this, &MDIForm1::toggleShowHelp);
     connect(mnuAbout, &QAction::triggered, this, [this] {
@@ -312,6 +315,24 @@ void MDIForm1::toggleShowHelp() {
     HelpWindow* help = context_.help.helpWindow();
     if (activeChildName() != QLatin1String("Startup")) help->setVisible(!help->isVisible());
     activateWindow();
+}
+
+void MDIForm1::printActiveWindow() {
+    // The windows that print, by name, and the layout each prints in.
+    static const QHash<QString, QString> layouts = {{QStringLiteral("DBeditor"), QStringLiteral("Editor")},
+                                                    {QStringLiteral("Zoom"), QStringLiteral("Zoom")},
+                                                    {QStringLiteral("Search"), QStringLiteral("Search")},
+                                                    {QStringLiteral("Viewer"), QStringLiteral("Viewer")}};
+    const QMdiSubWindow* active = mdiArea_->activeSubWindow();
+    QWidget* window = active ? active->widget() : nullptr;
+    auto* page = dynamic_cast<PrintablePage*>(window);
+    const QString tag = window ? layouts.value(window->objectName()) : QString();
+    if (!page || tag.isEmpty() || !context_.openers.print) {
+        showMessage(this, QStringLiteral("You can print only from the: Build, Search, View or Zoom Album"),
+                    QStringLiteral("Print"), MessageButtons::Ok, MessageIcon::Information);
+        return;
+    }
+    context_.openers.print(tag, *page, this);
 }
 
 void MDIForm1::openGettingStarted() {

@@ -89,6 +89,8 @@ private:
     void layOutStartPage();
     void toggleShowHelp();
     void openGettingStarted();
+    // Print...: the print dialog for the active window when it is one that prints.
+    void printActiveWindow();
     // Activates the tool window in front; false when none is open.
     bool activateFrontToolWindow();
 

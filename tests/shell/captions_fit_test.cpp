@@ -25,6 +25,7 @@
 #include "editing/people_editor.h"
 #include "editing/year_wizard.h"
 #include "media/scan_window.h"
+#include "output/print_dialog.h"
 #include "platform/bound/bound_combo.h"
 #include "platform/bound/bound_text.h"
 #include "platform/bound/data_list.h"
@@ -174,6 +175,11 @@ TEST_P(CaptionsFitTest, EveryCaptionFitsItsControl) {
     checkShown(std::make_unique<BatchEdit>(*tresko.context, tresko.window.get(), "Wedding, "), "BatchEdit");
     checkShown(std::make_unique<AddSubAlbum>(*tresko.context, tresko.window.get()), "AddSubAlbum");
     checkShown(std::make_unique<frmAbout>(tresko.window.get()), "frmAbout");
+    // Without a printer, so that the dialog's words for that are checked too, and with the
+    // frame it shows while it prints.
+    auto print = std::make_unique<frmPrint>(QStringLiteral("Editor"), QStringList(), *editor, tresko.window.get());
+    print->Frame7->show();
+    checkShown(std::move(print), "frmPrint");
     // Edit mode shows every button of the scan window.
     tresko.context->state.gPicPath = tresko.folder.path(QStringLiteral("Photos/00001.jpg"));
     checkShown(std::make_unique<Scan>(*tresko.context, ScanMode::Edit, tresko.window.get()), "Scan");

@@ -1,6 +1,6 @@
 // Takes the pictures of the tool windows that docs/screenshots shows, on the screen the test runs
-// on (scripts/screenshots runs it under Xvfb at 1920 x 1080). Skipped unless TRESKO_SCREENSHOTS
-// names the folder to write them to.
+// on (scripts/screenshots runs it under Xvfb at 1920 x 1080), and of the pages each prints.
+// Skipped unless TRESKO_SCREENSHOTS names the folder to write them to.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -10,8 +10,11 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPdfWriter>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -24,6 +27,7 @@
 #include "editing/data_editor_openers.h"
 #include "media/scan_window.h"
 #include "media/scan_window_openers.h"
+#include "output/printing/page_printing.h"
 #include "platform/scan_view.h"
 #include "support/main_window_fixture.h"
 #include "support/message_recorder.h"
@@ -69,6 +73,23 @@ void save(const QString& folder, const QString& name) {
     ASSERT_TRUE(shot.save(QDir(folder).filePath(name))) << name.toStdString();
 }
 
+// A window's printed page, printed to a PDF file and rendered small.
+void savePrint(const QString& folder, const QString& stem, PrintablePage& window, const PageChoices& choices) {
+    QTemporaryDir work;
+    const QString pdf = work.filePath(QStringLiteral("page.pdf"));
+    {
+        QPdfWriter writer(pdf);
+        writer.setResolution(300);
+        const QString failure = printPage(writer, layOutPage(window.printContent(), choices), choices);
+        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    }
+    ASSERT_EQ(QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                                                             QStringLiteral("-scale-to"), QStringLiteral("800"), pdf,
+                                                             QDir(folder).filePath(stem)}),
+              0)
+        << stem.toStdString();
+}
+
 TEST(Screenshots, TheEditorTheSearchTheViewerTheZoomAndTheScanWindow) {
     const QString out = qEnvironmentVariable("TRESKO_SCREENSHOTS");
     if (out.isEmpty()) GTEST_SKIP() << "TRESKO_SCREENSHOTS names no folder to write to";
@@ -103,6 +124,7 @@ TEST(Screenshots, TheEditorTheSearchTheViewerTheZoomAndTheScanWindow) {
     tresko.window->mnuBuildAlbum->trigger();
     ASSERT_TRUE(loadedDataEditor(tresko.context->windows));
     save(out, QStringLiteral("editor.png"));
+    savePrint(out, QStringLiteral("print-editor"), *loadedDataEditor(tresko.context->windows), PageChoices{false, true, false});
 
     tresko.window->mnuSearch->trigger();
     Search* search = loadedSearch(tresko.context->windows);
@@ -110,16 +132,19 @@ TEST(Screenshots, TheEditorTheSearchTheViewerTheZoomAndTheScanWindow) {
     QTest::mouseClick(search->Command1, Qt::LeftButton);
     for (int slot : {1, 4, 5, 9}) QTest::mouseClick(search->Image1[slot], Qt::LeftButton, Qt::ControlModifier);
     save(out, QStringLiteral("search.png"));
+    savePrint(out, QStringLiteral("print-search"), *search, PageChoices{});
 
     tresko.window->findChild<QAction*>(QStringLiteral("mnuSubAlbums(0)"))->trigger();
     Viewer* viewer = loadedViewer(tresko.context->windows);
     ASSERT_TRUE(viewer);
     save(out, QStringLiteral("viewer.png"));
+    savePrint(out, QStringLiteral("print-viewer"), *viewer, PageChoices{});
 
     QTest::mouseClick(viewer->Image1[0], Qt::LeftButton);
     QTest::mouseClick(viewer->Command6, Qt::LeftButton);
     ASSERT_TRUE(loadedZoom(tresko.context->windows));
     save(out, QStringLiteral("zoom.png"));
+    savePrint(out, QStringLiteral("print-zoom"), *loadedZoom(tresko.context->windows), PageChoices{true, true, true});
 
     // The editor's Edit Image on its photo, with a region marked by the mouse.
     tresko.window->mnuBuildAlbum->trigger();

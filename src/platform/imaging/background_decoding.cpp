@@ -30,10 +30,10 @@ PictureDecoder::~PictureDecoder() {
     pool_.waitForDone();
 }
 
-std::future<BoxedPicture> PictureDecoder::inBox(const QString& path, QSize box) {
-    return startOn<BoxedPicture>(pool_, [path, box] {
+std::future<BoxedPicture> PictureDecoder::inBox(const QString& path, QSize box, bool enlarge) {
+    return startOn<BoxedPicture>(pool_, [path, box, enlarge] {
         BoxedPicture picture;
-        picture.image = loadPictureInBox(path, box, &picture.natural);
+        picture.image = loadPictureInBox(path, box, &picture.natural, enlarge);
         return picture;
     });
 }

@@ -30,7 +30,7 @@ public:
     PictureDecoder& operator=(const PictureDecoder&) = delete;
 
     // loadPictureInBox on a worker.
-    std::future<BoxedPicture> inBox(const QString& path, QSize box);
+    std::future<BoxedPicture> inBox(const QString& path, QSize box, bool enlarge = true);
     // loadPicture on a worker.
     std::future<QImage> atSize(const QString& path, QSize size);
     // Forgets the pictures not yet begun; their futures are never fulfilled.
