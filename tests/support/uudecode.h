@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QList>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -25,6 +26,14 @@ inline std::optional<QByteArray> uudecoded(const QByteArray& text) {
     QFile decoded(output);
     if (!decoded.open(QIODevice::ReadOnly)) return std::nullopt;
     return decoded.readAll();
+}
+
+// The blocks of a text, each from its "begin" line to its "end" line and line break.
+inline QList<QByteArray> uuencodedBlocks(const QByteArray& text) {
+    QList<QByteArray> blocks;
+    for (qsizetype at = text.indexOf("begin 664 "); at >= 0; at = text.indexOf("begin 664 ", at + 1))
+        blocks << text.mid(at, text.indexOf("\r\nend\r\n", at) + 7 - at);
+    return blocks;
 }
 
 }  // namespace tresko::test
