@@ -8,6 +8,7 @@
 #include <array>
 
 #include "album/album_notifier.h"
+#include "output/mail/page_mail.h"
 
 class QCloseEvent;
 class QFrame;
@@ -69,6 +70,8 @@ public:
     void nextPage();
     void previousPage();
     void editPhotos();
+    // What the page shows, as the e-mail window reads it.
+    ViewerPage shownPage() const;
     // The slot selected (border width 3), -1 when none.
     int selectedSlot() const;
     void selectSlot(int slot);

@@ -12,6 +12,7 @@ class QWidget;
 #include "shell/context_help.h"
 #include "album/photo_paths.h"
 #include "album/program_state.h"
+#include "output/mail/page_mail.h"
 #include "shell/window_registry.h"
 
 namespace tresko {
@@ -28,6 +29,8 @@ struct WindowOpeners {
     // The audio dialog, modal, for a photo (tag "picture") or a sub-album (any other tag);
     // setCaption writes the opener's caption after an attach (true) or a removal (false).
     std::function<void(const QString& tag, QWidget* parent, const std::function<void(bool hasSound)>& setCaption)> addAudio;
+    // The e-mail window, modal, on what the viewer's page shows.
+    std::function<void(const ViewerPage& page, QWidget* parent)> emailPage;
 };
 
 struct AppContext {
