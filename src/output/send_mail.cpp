@@ -45,10 +45,14 @@ QLabel* caption(QWidget* parent, const char* name, const QString& text, const QR
     return label;
 }
 
-QGroupBox* frame(QWidget* parent, const char* name, const QString& title, const QRectF& twips, bool bold) {
-    auto* box = makeCaptioned<QGroupBox>(parent, name, title, twips);
-    if (bold) box->setStyleSheet(QStringLiteral("QGroupBox { font-weight: bold; } QGroupBox * { font-weight: normal; }"));
-    return box;
+// A frame whose title is bold, over controls in the window's own font.
+void boldTitle(QGroupBox* box) {
+    QFont plain = box->font();
+    plain.setBold(false);  // said outright, or the controls would take the frame's bold
+    QFont bold = plain;
+    bold.setBold(true);
+    box->setFont(bold);
+    for (QWidget* control : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) control->setFont(plain);
 }
 
 // A text box of a mail header or command: at most one line, as the user types it.
@@ -64,25 +68,27 @@ frmSendMail::frmSendMail(AppContext& context, const ViewerPage& page, QWidget* p
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), context_(context) {
     setObjectName(QStringLiteral("frmSendMail"));
     setWindowTitle(kTitle);
-    setFixedSize(twipsToPixels(6630), twipsToPixels(6585 - 300));
+    setFixedSize(twipsToPixels(6630), twipsToPixels(6585));
     buildControls();
     load(page);
 }
 
 void frmSendMail::buildControls() {
-    Frame2 = frame(this, "Frame2", QStringLiteral("Sender:"), QRectF(120, 120, 4695, 975), true);
+    Frame2 = makeCaptioned<QGroupBox>(this, "Frame2", QStringLiteral("Sender:"), QRectF(120, 120, 4695, 975));
     Label5 = caption(Frame2, "Label5", QStringLiteral("Name:"), QRectF(120, 240, 1395, 285));
     Label2 = caption(Frame2, "Label2", QStringLiteral("E-mail address:"), QRectF(120, 600, 1395, 285));
     txtSenderName = lineBox(Frame2, "txtSenderName", QRectF(1560, 240, 3015, 285), 50);
     txtSender = lineBox(Frame2, "txtSender", QRectF(1560, 600, 3015, 285), 50);
 
-    Frame3 = frame(this, "Frame3", QStringLiteral("Recipient:"), QRectF(120, 1200, 4695, 975), true);
+    Frame3 = makeCaptioned<QGroupBox>(this, "Frame3", QStringLiteral("Recipient:"), QRectF(120, 1200, 4695, 975));
     Label6 = caption(Frame3, "Label6", QStringLiteral("Name:"), QRectF(120, 240, 1395, 285));
     Label3 = caption(Frame3, "Label3", QStringLiteral("E-mail address:"), QRectF(120, 600, 1395, 285));
     txtRecipientName = lineBox(Frame3, "txtRecipientName", QRectF(1560, 240, 3015, 285));
     txtRecipient = lineBox(Frame3, "txtRecipient", QRectF(1560, 600, 3015, 285));
 
-    Frame1 = frame(this, "Frame1", QStringLiteral("E-Mail"), QRectF(120, 2280, 4695, 2775), false);
+    for (QGroupBox* box : {Frame2, Frame3}) boldTitle(box);
+
+    Frame1 = makeCaptioned<QGroupBox>(this, "Frame1", QStringLiteral("E-Mail"), QRectF(120, 2280, 4695, 2775));
     Label4 = caption(Frame1, "Label4", QStringLiteral("Subject:"), QRectF(120, 360, 795, 285), true);
     Label1 = caption(Frame1, "Label1", QStringLiteral("Message:"), QRectF(120, 720, 1395, 240), true);
     txtSubject = lineBox(Frame1, "txtSubject", QRectF(960, 360, 3615, 285));
