@@ -55,13 +55,6 @@ void boldTitle(QGroupBox* box) {
     for (QWidget* control : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) control->setFont(plain);
 }
 
-// A text box of a mail header or command: at most one line, as the user types it.
-QLineEdit* lineBox(QWidget* parent, const char* name, const QRectF& twips, int maxLength = 32767) {
-    auto* box = makeControl<QLineEdit>(parent, name, twips);
-    box->setMaxLength(maxLength);
-    return box;
-}
-
 }  // namespace
 
 frmSendMail::frmSendMail(AppContext& context, const ViewerPage& page, QWidget* parent)
@@ -77,21 +70,22 @@ void frmSendMail::buildControls() {
     Frame2 = makeCaptioned<QGroupBox>(this, "Frame2", QStringLiteral("Sender:"), QRectF(120, 120, 4695, 975));
     Label5 = caption(Frame2, "Label5", QStringLiteral("Name:"), QRectF(120, 240, 1395, 285));
     Label2 = caption(Frame2, "Label2", QStringLiteral("E-mail address:"), QRectF(120, 600, 1395, 285));
-    txtSenderName = lineBox(Frame2, "txtSenderName", QRectF(1560, 240, 3015, 285), 50);
-    txtSender = lineBox(Frame2, "txtSender", QRectF(1560, 600, 3015, 285), 50);
+    txtSenderName = makeControl<QLineEdit>(Frame2, "txtSenderName", QRectF(1560, 240, 3015, 285));
+    txtSender = makeControl<QLineEdit>(Frame2, "txtSender", QRectF(1560, 600, 3015, 285));
+    for (QLineEdit* box : {txtSenderName, txtSender}) box->setMaxLength(50);
 
     Frame3 = makeCaptioned<QGroupBox>(this, "Frame3", QStringLiteral("Recipient:"), QRectF(120, 1200, 4695, 975));
     Label6 = caption(Frame3, "Label6", QStringLiteral("Name:"), QRectF(120, 240, 1395, 285));
     Label3 = caption(Frame3, "Label3", QStringLiteral("E-mail address:"), QRectF(120, 600, 1395, 285));
-    txtRecipientName = lineBox(Frame3, "txtRecipientName", QRectF(1560, 240, 3015, 285));
-    txtRecipient = lineBox(Frame3, "txtRecipient", QRectF(1560, 600, 3015, 285));
+    txtRecipientName = makeControl<QLineEdit>(Frame3, "txtRecipientName", QRectF(1560, 240, 3015, 285));
+    txtRecipient = makeControl<QLineEdit>(Frame3, "txtRecipient", QRectF(1560, 600, 3015, 285));
 
     for (QGroupBox* box : {Frame2, Frame3}) boldTitle(box);
 
     Frame1 = makeCaptioned<QGroupBox>(this, "Frame1", QStringLiteral("E-Mail"), QRectF(120, 2280, 4695, 2775));
     Label4 = caption(Frame1, "Label4", QStringLiteral("Subject:"), QRectF(120, 360, 795, 285), true);
     Label1 = caption(Frame1, "Label1", QStringLiteral("Message:"), QRectF(120, 720, 1395, 240), true);
-    txtSubject = lineBox(Frame1, "txtSubject", QRectF(960, 360, 3615, 285));
+    txtSubject = makeControl<QLineEdit>(Frame1, "txtSubject", QRectF(960, 360, 3615, 285));
     txtMessage = makeControl<QPlainTextEdit>(Frame1, "txtMessage", QRectF(120, 960, 4455, 1695));
     txtMessage->setLineWrapMode(QPlainTextEdit::NoWrap);
     txtMessage->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -103,7 +97,7 @@ void frmSendMail::buildControls() {
     cmdSend = makeCaptioned<QPushButton>(this, "cmdSend", QStringLiteral("&Send message"), QRectF(5040, 240, 1455, 375));
     Command1 = makeCaptioned<QPushButton>(this, "Command1", QStringLiteral("Change Server"), QRectF(5040, 840, 1455, 255));
     cmdClose = makeCaptioned<QPushButton>(this, "cmdClose", QStringLiteral("Cancel"), QRectF(5040, 1320, 1455, 375));
-    txtHost = lineBox(this, "txtHost", QRectF(5040, 1800, 1215, 285));
+    txtHost = makeControl<QLineEdit>(this, "txtHost", QRectF(5040, 1800, 1215, 285));
     txtHost->hide();
     lstAttachments = makeControl<QListWidget>(this, "lstAttachments", QRectF(5040, 2280, 1455, 840));
     lstAttachments->hide();

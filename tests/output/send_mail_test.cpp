@@ -298,7 +298,7 @@ TEST_F(SendMailTest, SendsTheMessageWithItsPhotosToAServer) {
     }
 }
 
-TEST_F(SendMailTest, AServerThatRefusesOrClosesEarlyIsReportedAndNothingIsSent) {
+TEST_F(SendMailTest, WhatTheServerAnswersIsToldAndOnlyAnAcceptedMessageCountsAsSent) {
     using test::ScriptedReply;
     const ScriptedReply ok = {"250 ok\r\n"};
     const ScriptedReply bye = {"221 bye\r\n"};
@@ -310,6 +310,13 @@ TEST_F(SendMailTest, AServerThatRefusesOrClosesEarlyIsReportedAndNothingIsSent) 
         MessageIcon icon;
     };
     const std::vector<Case> cases = {
+        {"replies in pieces",
+         {{"22", "0 ready\r\n"}, {"250 hel", "lo\r", "\n"}, {"2", "50 ok\r\n"}, ok, {"354 go", " ahead\r\n"}, {"250 queued", "\r\n"}, bye},
+         "Tresko", kSent, MessageIcon::Information},
+        {"replies of many lines",
+         {{"220-mail.example.net\r\n220 ready\r\n"}, {"250-mail.example.net\r\n", "250-SIZE 1000000\r\n250 HELP\r\n"}, ok,
+          {"251 will forward\r\n"}, {"354 go ahead\r\n"}, {"250-queued\r\n250 as 12\r\n"}, bye},
+         "Tresko", kSent, MessageIcon::Information},
         {"421 at the greeting", {{"421 too busy\r\n"}, bye}, "SMTP Error",
          "SMTP Error: 421 too busy\n. Please make sure you are connected to the internet.", MessageIcon::Information},
         {"a refused recipient", {{"220 ready\r\n"}, ok, ok, {"550 no such user\r\n"}, bye}, "SMTP Error",
@@ -333,7 +340,8 @@ TEST_F(SendMailTest, AServerThatRefusesOrClosesEarlyIsReportedAndNothingIsSent) 
         EXPECT_EQ(messages.messages[0].title, c.title) << c.name;
         EXPECT_EQ(messages.messages[0].text, c.text) << c.name;
         EXPECT_EQ(messages.messages[0].icon, c.icon) << c.name;
-        EXPECT_FALSE(toldSent()) << c.name;
+        EXPECT_EQ(toldSent(), c.text == kSent) << c.name;
+        EXPECT_EQ(server.commands.endsWith("QUIT"), c.title != "Winsock Error") << c.name;
     }
 }
 
