@@ -23,6 +23,10 @@
 //   viewer  a page of the viewer: four of those JPEGs decoded at the size their tiles
 //         show, against four djpeg at once decoding the same files at the matching libjpeg
 //         scale
+//   mail  the e-mail window's attachments for 20 of those JPEGs: each shrunk to 320 pixels
+//         wide, saved as a JPEG of factor 5 and uuencoded into the message's text, against
+//         vipsthumbnail making the same JPEGs as one job per core plus uuencode writing them
+//         into one text
 //   subalbum  the sub-album editor on a sub-album of 10,000 photos: its rows read into the
 //         grid's photos, the 18 thumbnails in view decoded and every position written
 //         again after a full reorder, against the SQLite C API stepping through the same
@@ -31,7 +35,7 @@
 //   scan  a letter-size page scanned in colour at 300 dpi from SANE's test backend into a
 //         picture, as the open scan window scans it, against a scanimage process writing
 //         the same scan as PNM
-// open, exit, search and subalbum need --album, add and viewer need --pictures. Each case
+// open, exit, search and subalbum need --album, add, viewer and mail need --pictures. Each case
 // prints "bench CASE: tresko=S reference=S ratio=R goal<=G" (search one per kind of search,
 // "bench search-KIND: ..."; add one per album, "bench add-PHOTOS: ..." for a full one) and
 // "bench CASE-memory: peak=MB ...", Tresko's peak memory: that of its process for open and
@@ -70,6 +74,8 @@
 #include "browsing/sub_album_grid.h"
 #include "album/sub_album_rows.h"
 #include "album/photo_import.h"
+#include "output/mail/attachment_preparer.h"
+#include "output/mail/mail_picture.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/recordset.h"
@@ -1043,6 +1049,104 @@ void viewerBench(const QString& pictures) {
     report("viewer", measure(QStringLiteral("viewer"), tresko, reference), 1.0);
 }
 
+// ---- mail -------------------------------------------------------------------------
+
+constexpr int kMailPhotos = 20;
+
+QString uuencodeTool() {
+    const QString chosen = qEnvironmentVariable("TRESKO_BENCH_UUENCODE");
+    return chosen.isEmpty() ? QStringLiteral("uuencode") : chosen;
+}
+
+// Tresko: the e-mail window's Send preparing its attachments from the first 20 of those
+// JPEGs, from the start until the text of the blocks is whole: each photo decoded at its
+// mail size on the worker threads, then in order saved as a JPEG copy of factor 5, uuencoded
+// a hundred lines per turn of the event loop, and the copy deleted.
+// The reference: vipsthumbnail making 320-pixel-wide JPEGs of the same quality from the same
+// files, as one job per core (the xargs of the add case), then uuencode writing them into one
+// text in the same order.
+void mailBench(const QString& pictures) {
+    const QStringList files = addInputs(pictures).mid(0, kMailPhotos);
+    QTemporaryDir scratch(QDir::temp().filePath(QStringLiteral("tresko-bench-mail-XXXXXX")));
+    if (!scratch.isValid()) throw DbError(QStringLiteral("Cannot make a scratch folder in %1").arg(QDir::tempPath()));
+    const QString media = scratch.filePath(QStringLiteral("Media"));
+    const QString thumbnails = scratch.filePath(QStringLiteral("thumbnails"));
+    for (const QString& folder : {media, thumbnails})
+        if (!QDir().mkpath(folder)) throw DbError(QStringLiteral("Cannot create %1").arg(folder));
+    qint64 bytes = 0;
+    for (const QString& path : files) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) throw DbError(QStringLiteral("Cannot read %1").arg(path));
+        bytes += file.readAll().size();  // from memory on both sides, not from the disk
+    }
+
+    QByteArray blocks;
+    tresko::AttachmentPreparer preparer(media);
+    auto tresko = [&] {
+        QEventLoop loop;
+        bool failed = false;
+        const QMetaObject::Connection done = QObject::connect(&preparer, &tresko::AttachmentPreparer::finished, [&](const QByteArray& text) {
+            blocks = text;
+            loop.quit();
+        });
+        const QMetaObject::Connection stopped = QObject::connect(&preparer, &tresko::AttachmentPreparer::failed, [&] {
+            failed = true;
+            loop.quit();
+        });
+        const auto start = Clock::now();
+        preparer.start(files);
+        loop.exec();
+        const double seconds = secondsSince(start);
+        QObject::disconnect(done);
+        QObject::disconnect(stopped);
+        if (failed) throw DbError(QStringLiteral("mail: Tresko could not prepare the photos"));
+        return seconds;
+    };
+
+    const QString list = scratch.filePath(QStringLiteral("pictures.list"));
+    {
+        QFile file(list);
+        if (!file.open(QIODevice::WriteOnly)) throw DbError(QStringLiteral("Cannot write %1").arg(list));
+        for (const QString& input : files) file.write(QFile::encodeName(input) + '\0');
+    }
+    const QString message = scratch.filePath(QStringLiteral("message.txt"));
+    const QString errors = scratch.filePath(QStringLiteral("mail.err"));
+    const QString quality = QString::number(tresko::jpegQualityForFactor(tresko::kMailPictureFactor));
+    const QString perJob = QString::number(std::max(1, (kMailPhotos + 2 * cores() - 1) / (2 * cores())));
+    const QString script = QStringLiteral(
+        "xargs -0 -P %1 -n %2 \"$0\" --size=%3x -o \"$1/%s.jpg[Q=%4]\" < \"$2\" && "
+        "while IFS= read -r -d '' f; do n=${f##*/}; \"$3\" \"$1/$n\" \"$n\" || exit 1; done < \"$2\" > \"$4\"")
+                               .arg(cores()).arg(perJob).arg(tresko::kMailPictureWidth).arg(quality);
+    auto reference = [&] {
+        const auto start = Clock::now();
+        // bash, for read -d '' over the list xargs reads.
+        const Exit exit = spawnAndWait(QStringLiteral("bash"), {QStringLiteral("-c"), script, vipsthumbnailTool(), thumbnails, list, uuencodeTool(), message},
+                                       QStringLiteral("/dev/null"), errors);
+        const double seconds = secondsSince(start);
+        if (!exit.succeeded()) throw DbError(QStringLiteral("mail: the reference failed (status %1): %2").arg(exit.status).arg(readFile(errors).trimmed()));
+        return seconds;
+    };
+
+    // Both sides must have made as many blocks of pictures of the same size, and Tresko must
+    // have deleted its copies.
+    tresko();
+    reference();
+    // Lower-case letters never stand in encoded lines: every "begin" opens a block.
+    const qsizetype treskoBlocks = blocks.count("begin 664 ");
+    const qsizetype referenceBlocks = readFile(message).count(QStringLiteral("begin "));
+    const QSize shrunk = tresko::pictureSize(QDir(thumbnails).filePath(QFileInfo(files[0]).fileName()));
+    const QSize expected = tresko::mailPictureSize(tresko::pictureSize(files[0])).value_or(QSize());
+    if (treskoBlocks != kMailPhotos || referenceBlocks != kMailPhotos || shrunk != expected || !QDir(media).isEmpty())
+        throw DbError(QStringLiteral("mail: Tresko made %1 blocks, the reference %2; vipsthumbnail made %3 x %4 for %5 x %6")
+                          .arg(treskoBlocks).arg(referenceBlocks).arg(shrunk.width()).arg(shrunk.height())
+                          .arg(expected.width()).arg(expected.height()));
+    progress(QStringLiteral("mail: %1 pictures of %2 x %3, %4 MB, shrunk to %5 x %6 at quality %7; the reference runs %8 jobs at once; best of %9")
+                 .arg(files.size()).arg(tresko::pictureSize(files[0]).width()).arg(tresko::pictureSize(files[0]).height())
+                 .arg(bytes / 1e6, 0, 'f', 1).arg(expected.width()).arg(expected.height()).arg(quality).arg(cores()).arg(repeats()));
+
+    report("mail", measure(QStringLiteral("mail"), tresko, reference), 1.0);
+}
+
 // ---- scan -------------------------------------------------------------------------
 
 const QString kScanDevice = QStringLiteral("test:0");
@@ -1119,10 +1223,10 @@ int main(int argc, char** argv) {
 
     const QStringList known{QStringLiteral("open"), QStringLiteral("exit"), QStringLiteral("search"), QStringLiteral("add"),
                              QStringLiteral("add-album"), QStringLiteral("viewer"), QStringLiteral("subalbum"),
-                             QStringLiteral("scan")};
+                             QStringLiteral("mail"), QStringLiteral("scan")};
     const QString usage = QStringLiteral(
         "usage: tresko-bench [--album PROGRAM_FOLDER] [--add-album PROGRAM_FOLDER]... [--pictures FOLDER] "
-        "[open|exit|search|add|add-album|viewer|subalbum|scan]...\n");
+        "[open|exit|search|add|add-album|viewer|subalbum|mail|scan]...\n");
     QString album;
     QStringList addAlbums;
     QString pictures;
@@ -1145,10 +1249,10 @@ int main(int argc, char** argv) {
     const bool needsAlbum = cases.contains(QStringLiteral("open")) || cases.contains(QStringLiteral("exit")) ||
                             cases.contains(QStringLiteral("search")) || cases.contains(QStringLiteral("subalbum"));
     const bool needsPictures = cases.contains(QStringLiteral("add")) || cases.contains(QStringLiteral("add-album")) ||
-                               cases.contains(QStringLiteral("viewer"));
+                               cases.contains(QStringLiteral("viewer")) || cases.contains(QStringLiteral("mail"));
     if ((needsAlbum && album.isEmpty()) || (needsPictures && pictures.isEmpty()) ||
         (cases.contains(QStringLiteral("add-album")) && addAlbums.isEmpty())) {
-        std::fprintf(stderr, "tresko-bench: open, exit, search and subalbum need --album, add and viewer need --pictures, "
+        std::fprintf(stderr, "tresko-bench: open, exit, search and subalbum need --album, add, viewer and mail need --pictures, "
                              "add-album needs --add-album\n");
         return 2;
     }
@@ -1169,6 +1273,7 @@ int main(int argc, char** argv) {
                 if (name == QLatin1String("exit")) bench->exit();
                 else if (name == QLatin1String("search")) bench->search();
                 else if (name == QLatin1String("subalbum")) bench->subalbum();
+                else if (name == QLatin1String("mail")) mailBench(pictures);
                 else viewerBench(pictures);
                 std::printf("bench %s-memory: peak=%.1f\n", qPrintable(name), peakMbNow());
                 std::fflush(stdout);

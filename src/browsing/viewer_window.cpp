@@ -39,6 +39,8 @@
 #include "shell/main_window.h"
 #include "album/names_encoding.h"
 #include "shell/position_marker.h"
+#include "shell/album_list.h"
+#include "shell/start_page.h"
 
 namespace tresko {
 
@@ -155,8 +157,9 @@ void Viewer::buildControls() {
     Command4 = makeCaptioned<QPushButton>(actions, "Command4", QStringLiteral("Done"), QRectF(5850, 45, 1335, 405));
     for (QPushButton* b : {Command3, Command5, Command6, Command9}) setButtonFace(b, media + QStringLiteral("Btn_Org.jpg"));
     setButtonFace(Command4, media + QStringLiteral("Btn_Brn.jpg"));
-    // The e-mail window is not part of the program yet; Edit Sub-Album is for sub-albums only.
-    for (QPushButton* later : {Command9, Command5}) later->setEnabled(false);
+    // Edit Sub-Album is for sub-albums only.
+    Command5->setEnabled(false);
+    Command9->setEnabled(static_cast<bool>(context_.openers.emailPage));
 
     MMControl1 = new MediaDevice(this);
     MMControl2 = new MediaDevice(this);
@@ -168,6 +171,9 @@ void Viewer::buildControls() {
         zoomInto(selected >= 0 ? selected : 0);
     });
     connect(Command4, &QPushButton::clicked, this, [this] { context_.windows.unload(this); });
+    connect(Command9, &QPushButton::clicked, this, [this] {
+        if (context_.openers.emailPage) context_.openers.emailPage(shownPage(), this);
+    });
     connect(Command5, &QPushButton::clicked, this, [this] {
         MMControl1->close();
         MMControl2->close();
@@ -283,6 +289,17 @@ void Viewer::selectSlot(int slot) {
     Shape1[slot]->raise();
     Picture1->raise();
     Command3->setText(QStringLiteral("Edit Selected"));
+}
+
+ViewerPage Viewer::shownPage() const {
+    ViewerPage page;
+    for (int k = 0; k < 4; ++k) {
+        if (Shape1[k]->isHidden()) continue;
+        page.photos.push_back({slotIds_[k], txtYear[k]->text(), txtPlace[k]->text(), Shape1[k]->property("selected").toBool()});
+    }
+    const Startup* start = mainWindow_ ? mainWindow_->startPage() : nullptr;
+    if (start) page.albumName = start->MSFlexGrid1->text();
+    return page;
 }
 
 void Viewer::FillViewerPage() {

@@ -9,6 +9,7 @@
 
 #include "album/album_notifier.h"
 #include "output/printing/printable_page.h"
+#include "output/mail/page_mail.h"
 
 class QCloseEvent;
 class QFrame;
@@ -70,6 +71,8 @@ public:
     void nextPage();
     void previousPage();
     void editPhotos();
+    // What the page shows, as the e-mail window reads it.
+    ViewerPage shownPage() const;
     // The slot selected (border width 3), -1 when none.
     int selectedSlot() const;
     void selectSlot(int slot);

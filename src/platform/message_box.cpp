@@ -2,12 +2,20 @@
 
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QStyle>
+
+#include <algorithm>
+
+#include "platform/twips.h"
 
 namespace tresko {
 
 namespace {
+
+// The widest prompt an input box shows on one line.
+constexpr double kInputBoxTwips = 7200;
 
 MessageAnswerer& answerer() {
     static MessageAnswerer instance;
@@ -90,10 +98,24 @@ namespace tresko {
 
 std::optional<QString> askText(QWidget* parent, const QString& prompt, const QString& title, const QString& defaultText) {
     if (inputAnswerer()) return inputAnswerer()(prompt, title);
-    bool ok = false;
-    const QString answer = QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, defaultText, &ok);
-    if (!ok) return std::nullopt;
-    return answer;
+    QInputDialog dialog(parent);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(defaultText);
+    // A prompt wider than an input box wraps, as an input box's does, rather than widen the
+    // box past the screen; a shorter one keeps its lines.
+    if (auto* label = dialog.findChild<QLabel*>()) {
+        int widest = 0;
+        for (const QString& line : prompt.split(u'\n')) widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
+        const int room = twipsToPixels(kInputBoxTwips);
+        if (widest > room) {
+            label->setWordWrap(true);
+            label->setMinimumWidth(room);
+        }
+    }
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.textValue();
 }
 
 void setInputAnswerer(InputAnswerer answerer) {

@@ -12,6 +12,7 @@ class QWidget;
 #include "shell/context_help.h"
 #include "album/photo_paths.h"
 #include "album/program_state.h"
+#include "output/mail/page_mail.h"
 #include "shell/window_registry.h"
 
 namespace tresko {
@@ -33,6 +34,8 @@ struct WindowOpeners {
     // The print dialog, modal, for the page of the window named by tag ("Editor", "Zoom",
     // "Search" or "Viewer").
     std::function<void(const QString& tag, PrintablePage& page, QWidget* parent)> print;
+    // The e-mail window, modal, on what the viewer's page shows.
+    std::function<void(const ViewerPage& page, QWidget* parent)> emailPage;
 };
 
 struct AppContext {

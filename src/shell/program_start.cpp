@@ -12,6 +12,7 @@
 #include "media/add_audio_openers.h"
 #include "media/scan_window_openers.h"
 #include "output/print_openers.h"
+#include "output/send_mail_openers.h"
 #include "platform/message_box.h"
 #include "shell/program_font.h"
 #include "shell/program_icon.h"
@@ -39,6 +40,7 @@ std::unique_ptr<RunningProgram> startProgram(const QString& programFolder) {
     if (!window.load()) return nullptr;
     wireScanWindow(context);
     wireAddAudio(context);
+    wireSendMail(context);
     wireDataEditor(context, window);
     wireSearch(context, window);
     wireViewer(context, window);

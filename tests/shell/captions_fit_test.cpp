@@ -26,6 +26,7 @@
 #include "editing/year_wizard.h"
 #include "media/scan_window.h"
 #include "output/print_dialog.h"
+#include "output/send_mail_openers.h"
 #include "platform/bound/bound_combo.h"
 #include "platform/bound/bound_text.h"
 #include "platform/bound/data_list.h"
@@ -125,6 +126,7 @@ protected:
         wireDataEditor(*tresko.context, *tresko.window);
         wireSearch(*tresko.context, *tresko.window);
         wireViewer(*tresko.context, *tresko.window);
+        wireSendMail(*tresko.context);
     }
 
     void check(QWidget* window, const char* name) {
@@ -198,6 +200,7 @@ TEST_P(CaptionsFitTest, EveryCaptionFitsItsControl) {
     tresko.window->findChild<QAction*>("mnuSubAlbums(0)")->trigger();
     Viewer* viewer = loadedViewer(tresko.context->windows);
     check(viewer, "Viewer");
+    checkModal(viewer->Command9, "frmSendMail");
     QTest::mouseClick(viewer->Image1[0], Qt::LeftButton);
     QTest::mouseClick(viewer->Command6, Qt::LeftButton);
     check(loadedZoom(tresko.context->windows), "Zoom");

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "output/mail/smtp_client.h"
+#include "support/scripted_smtp_server.h"
+
+using namespace tresko;
+
+namespace {
+
+MailMessage letter() {
+    MailMessage message;
+    message.senderName = QStringLiteral("Ann");
+    message.senderAddress = QStringLiteral(" ann@example.org ");
+    message.recipientName = QStringLiteral("Bob");
+    message.recipientAddress = QStringLiteral("bob@example.net ");
+    message.subject = QStringLiteral("Pictures From My Album: Holiday");
+    message.text = QStringLiteral("Hello\n.\n");
+    return message;
+}
+
+// What the client reported.
+struct Outcome {
+    int sent = 0;
+    QStringList refused;
+    QList<int> failed;
+    QList<int> progress;
+
+    bool known() const { return sent + refused.size() + failed.size() > 0; }
+};
+
+void record(SmtpClient& client, Outcome& outcome) {
+    QObject::connect(&client, &SmtpClient::sent, [&] { ++outcome.sent; });
+    QObject::connect(&client, &SmtpClient::refused, [&](const QString& reply) { outcome.refused << reply; });
+    QObject::connect(&client, &SmtpClient::failed, [&](int error, const QString&) { outcome.failed << error; });
+    QObject::connect(&client, &SmtpClient::progressed, [&](int percent) { outcome.progress << percent; });
+}
+
+const QList<QByteArray> kWholeDialogue = {"HELO ann", "MAIL FROM:ann@example.org", "RCPT TO:bob@example.net", "DATA", "QUIT"};
+
+}  // namespace
+
+TEST(SmtpClient, FollowsEachReplyToItsLastLineAndGoesOnOnlyOnItsSuccess) {
+    using test::ScriptedReply;
+    struct Case {
+        const char* name;
+        std::vector<ScriptedReply> script;
+        int sent;
+        QStringList refused;
+        bool failed;
+        QList<QByteArray> commands;
+    };
+    const ScriptedReply ok = {"250 ok\r\n"};
+    const ScriptedReply bye = {"221 bye\r\n"};
+    const std::vector<Case> cases = {
+        {"replies in pieces",
+         {{"22", "0 mail.example.net ready\r\n"}, {"250 hel", "lo\r", "\n"}, {"2", "50 ok\r\n"}, {"250 ok", "\r\n"},
+          {"354 go ahead\r\n"}, {"250 queued", "\r\n"}, {"221", " bye\r\n"}},
+         1, {}, false, kWholeDialogue},
+        {"multi-line replies",
+         {{"220-mail.example.net\r\n220-no spam please\r\n", "220 ready\r\n"},
+          {"250-mail.example.net\r\n250-SIZE 1000000\r\n250 HELP\r\n"}, ok, {"251 will forward\r\n"}, {"354 go ahead\r\n"},
+          {"250-queued\r\n", "250 as 12\r\n"}, bye},
+         1, {}, false, kWholeDialogue},
+        {"QUIT answered with 250", {{"220 ready\r\n"}, ok, ok, ok, {"354 go\r\n"}, ok, ok}, 1, {}, false, kWholeDialogue},
+        {"421 at the greeting", {{"421 too busy\r\n"}, bye}, 0, {"421 too busy\r\n"}, false, {"QUIT"}},
+        {"a refused HELO", {{"220 ready\r\n"}, {"501-bad\r\n501 name\r\n"}, bye}, 0, {"501-bad\r\n501 name\r\n"}, false,
+         {"HELO ann", "QUIT"}},
+        {"a refused recipient", {{"220 ready\r\n"}, ok, ok, {"550 no such user\r\n"}, bye}, 0, {"550 no such user\r\n"}, false,
+         {"HELO ann", "MAIL FROM:ann@example.org", "RCPT TO:bob@example.net", "QUIT"}},
+        {"a message refused", {{"220 ready\r\n"}, ok, ok, ok, {"354 go\r\n"}, {"554 rejected\r\n"}, bye}, 0,
+         {"554 rejected\r\n"}, false, kWholeDialogue},
+        {"a close after 354", {{"220 ready\r\n"}, ok, ok, ok, {"354 go\r\n"}, {}}, 0, {}, true,
+         {"HELO ann", "MAIL FROM:ann@example.org", "RCPT TO:bob@example.net", "DATA"}},
+        {"a close instead of the greeting", {{}}, 0, {}, true, {}},
+    };
+    for (const Case& c : cases) {
+        test::ScriptedSmtpServer server(c.script);
+        SmtpClient client;
+        Outcome outcome;
+        record(client, outcome);
+        client.send({QStringLiteral("127.0.0.1"), server.port()}, letter());
+        EXPECT_TRUE(client.isSending()) << c.name;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return outcome.known() && server.closed; }, 5000)) << c.name;
+        QTest::qWait(50);  // nothing more comes
+        EXPECT_EQ(outcome.sent, c.sent) << c.name;
+        EXPECT_EQ(outcome.refused, c.refused) << c.name;
+        EXPECT_EQ(outcome.failed.size(), c.failed ? 1 : 0) << c.name;
+        EXPECT_EQ(server.commands, c.commands) << c.name;
+        EXPECT_FALSE(client.isSending()) << c.name;
+        if (c.sent) {
+            EXPECT_EQ(server.message, messageData(letter())) << c.name;
+            EXPECT_EQ(outcome.progress.last(), 100) << c.name;
+        }
+    }
+}
+
+TEST(SmtpClient, AServerThatIsNotThereFails) {
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    SmtpClient client;
+    Outcome outcome;
+    record(client, outcome);
+    client.send({QStringLiteral("127.0.0.1"), port}, letter());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.known(); }, 5000));
+    EXPECT_EQ(outcome.failed, QList<int>{QAbstractSocket::ConnectionRefusedError});
+    EXPECT_EQ(outcome.sent, 0);
+    EXPECT_FALSE(client.isSending());
+}
+
+TEST(SmtpClient, CancelEndsTheConnectionAndReportsNothing) {
+    test::ScriptedSmtpServer server({{"220 ready\r\n"}, {"250 ok\r\n"}});
+    SmtpClient client;
+    Outcome outcome;
+    record(client, outcome);
+    client.send({QStringLiteral("127.0.0.1"), server.port()}, letter());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.commands.size() == 2; }, 5000));  // MAIL FROM unanswered
+    client.cancel();
+    EXPECT_FALSE(client.isSending());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.closed; }, 5000));
+    QTest::qWait(50);
+    EXPECT_FALSE(outcome.known());
+}

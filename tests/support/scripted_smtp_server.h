@@ -1,0 +1,83 @@
+// An SMTP server of the test's own on 127.0.0.1 that follows a script: the greeting, then
+// one reply for every command, and for the message once its "." line has come. A reply
+// given in pieces goes out piece by piece, each written a little after the one before, so
+// that the client reads it in several packets; a reply of no pieces closes the connection.
+#pragma once
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QList>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <deque>
+#include <vector>
+
+namespace tresko::test {
+
+using ScriptedReply = std::vector<QByteArray>;
+
+class ScriptedSmtpServer {
+public:
+    explicit ScriptedSmtpServer(std::vector<ScriptedReply> replies) : replies_(replies.begin(), replies.end()) {
+        server_.listen(QHostAddress::LocalHost);
+        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+            peer_ = server_.nextPendingConnection();
+            QObject::connect(peer_, &QTcpSocket::readyRead, [this] { read(); });
+            QObject::connect(peer_, &QTcpSocket::disconnected, [this] { closed = true; });
+            reply();
+        });
+    }
+
+    quint16 port() const { return server_.serverPort(); }
+
+    QList<QByteArray> commands;  // the lines received outside the message, without CR LF
+    QByteArray message;          // what came after DATA's 354, up to the "." line, as sent
+    bool closed = false;         // the connection has ended
+
+private:
+    void read() {
+        pending_ += peer_->readAll();
+        for (;;) {
+            if (inMessage_) {
+                const qsizetype end = pending_.indexOf("\r\n.\r\n");
+                if (end < 0) return;
+                message = pending_.left(end + 5);
+                pending_.remove(0, end + 5);
+                inMessage_ = false;
+            } else {
+                const qsizetype end = pending_.indexOf("\r\n");
+                if (end < 0) return;
+                commands << pending_.left(end);
+                pending_.remove(0, end + 2);
+            }
+            reply();
+        }
+    }
+
+    void reply() {
+        if (replies_.empty()) return;
+        const ScriptedReply pieces = replies_.front();
+        replies_.pop_front();
+        if (pieces.empty()) {
+            peer_->disconnectFromHost();
+            return;
+        }
+        inMessage_ = pieces.front().startsWith("354");
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            QTimer::singleShot(int(i) * 30, peer_, [peer = peer_, piece = pieces[i]] {
+                peer->write(piece);
+                peer->flush();
+            });
+        }
+    }
+
+    QTcpServer server_;
+    QTcpSocket* peer_ = nullptr;
+    std::deque<ScriptedReply> replies_;
+    QByteArray pending_;
+    bool inMessage_ = false;
+};
+
+}  // namespace tresko::test
