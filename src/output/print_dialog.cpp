@@ -22,8 +22,8 @@ namespace tresko {
 namespace {
 
 constexpr double kWidth = 5055;
-constexpr double kHeight = 5160;  // with the title bar
-constexpr double kTitleBar = 300;
+// The inside of the window: its buttons end at 4935 twips, and the frames keep 120 below them.
+constexpr double kHeight = 5055;
 constexpr int kMostCopies = 100;
 
 const QString kTitle = QStringLiteral("Print");
@@ -54,7 +54,7 @@ frmPrint::frmPrint(const QString& tag, const QStringList& printers, PrintablePag
     setObjectName(QStringLiteral("frmPrint"));
     setWindowTitle(kTitle);
     setModal(true);
-    setFixedSize(twipsToPixels(kWidth), twipsToPixels(kHeight - kTitleBar));
+    setFixedSize(twipsToPixels(kWidth), twipsToPixels(kHeight));
     buildControls();
     loaded_ = loadPrinters(printers);
     if (!loaded_) {

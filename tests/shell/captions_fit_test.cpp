@@ -99,7 +99,17 @@ QStringList clippedCaptions(const QWidget* window) {
             continue;
         }
         QString text;
-        if (auto* button = qobject_cast<const QAbstractButton*>(control)) text = button->text();
+        if (auto* button = qobject_cast<const QAbstractButton*>(control)) {
+            // A button cut off by the edge of what holds it cannot show its caption either (a
+            // pixel lost to rounding twips hides nothing).
+            const QWidget* holder = button->parentWidget();
+            if (holder && !holder->rect().adjusted(-1, -1, 1, 1).contains(button->geometry()) && !button->text().isEmpty())
+                offenders << QStringLiteral("%1/%2 '%3': runs off %4 (%5 of %6 pixels high)")
+                                 .arg(window->objectName(), control->objectName(), button->text(), holder->objectName())
+                                 .arg(button->geometry().bottom() + 1)
+                                 .arg(holder->height());
+            text = button->text();
+        }
         else if (auto* box = qobject_cast<const QGroupBox*>(control)) text = box->title();
         else continue;
         if (text.isEmpty()) continue;
