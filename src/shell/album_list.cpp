@@ -10,6 +10,9 @@ namespace tresko {
 AlbumList::AlbumList(QWidget* parent) : QTableWidget(parent) {
     setObjectName(QStringLiteral("MSFlexGrid1"));
     setColumnCount(2);
+    // Tab leaves the list rather than walking its cells: Qt hands the focus on from a list
+    // being hidden by a Tab of its own, which would move the chosen album to the header.
+    setTabKeyNavigation(false);
     horizontalHeader()->hide();
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(twipsToPixels(kRowTwips));

@@ -143,3 +143,18 @@ TEST(StartPage, ExitClosesTheProgramThroughTheBackup) {
     QTest::mouseClick(tresko.window->startPage()->Image7, Qt::LeftButton);
     EXPECT_TRUE(tresko.window->shutDownDone());
 }
+
+TEST(StartPage, TheAlbumChosenStaysTheListsChoiceWhenTheListFoldsAway) {
+    MainWindowFixture tresko(albums(2));
+    Startup& page = *tresko.window->startPage();
+    clickView(page);
+    AlbumList& list = *page.MSFlexGrid1;
+    // The list has the focus after a click, and hiding a focused list hands the focus on.
+    tresko.window->activateWindow();
+    list.setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.hasFocus(); }));
+    QTest::mouseMove(list.viewport(), QPoint(10, list.rowViewportPosition(3) + 3));
+    ASSERT_EQ(list.text(), "Album 02");
+    list.hide();
+    EXPECT_EQ(list.text(), "Album 02");  // the e-mail window's subject reads it from here
+}
