@@ -28,6 +28,8 @@ struct WindowOpeners {
     // The audio dialog, modal, for a photo (tag "picture") or a sub-album (any other tag);
     // setCaption writes the opener's caption after an attach (true) or a removal (false).
     std::function<void(const QString& tag, QWidget* parent, const std::function<void(bool hasSound)>& setCaption)> addAudio;
+    // The web export dialog, modal: File > Export Album... and the start page's Export.
+    std::function<void(QWidget* parent)> exportAlbum;
 };
 
 struct AppContext {

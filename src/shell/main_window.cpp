@@ -104,6 +104,9 @@ void MDIForm1::createMenus() {
     // Their windows are not part of the program yet.
     for (QAction* later : {mnuExport, mnuPrint, mnuBuildAlbum, mnuSearch, mnuRemove}) later->setEnabled(false);
 
+    connect(mnuExport, &QAction::triggered, this, [this] {
+        if (context_.openers.exportAlbum) context_.openers.exportAlbum(this);
+    });
     connect(mnuQuit, &QAction::triggered, this, &QWidget::close);
     connect(mnuStart, &QAction::triggered, this, &MDIForm1::openGettingStarted);
     connect(mnuHelp, &QAction::triggered, this, &MDIForm1::toggleShowHelp);
@@ -120,6 +123,9 @@ bool MDIForm1::load() {
     startFrame_->installEventFilter(this);
     context_.windows.add(startPage_);
     connect(startPage_, &Startup::exitClicked, this, &QWidget::close);
+    connect(startPage_, &Startup::exportClicked, this, [this] {
+        if (context_.openers.exportAlbum) context_.openers.exportAlbum(this);
+    });
     connect(startPage_, &Startup::albumChosen, this, [this](int albumId) {
         if (viewerOpener_) openAlbum(albumId, startPage_->MSFlexGrid1->text());
     });

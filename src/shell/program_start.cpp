@@ -11,6 +11,7 @@
 #include "editing/data_editor_openers.h"
 #include "media/add_audio_openers.h"
 #include "media/scan_window_openers.h"
+#include "output/export_dialog.h"
 #include "platform/message_box.h"
 #include "shell/program_font.h"
 #include "shell/program_icon.h"
@@ -42,6 +43,7 @@ std::unique_ptr<RunningProgram> startProgram(const QString& programFolder) {
     wireSearch(context, window);
     wireViewer(context, window);
     wireSubAlbumEditor(context, window);
+    wireExport(context, window);
     // Maximised even where no window manager does it for us.
     if (const QScreen* screen = QApplication::primaryScreen()) window.setGeometry(screen->availableGeometry());
     window.showMaximized();
