@@ -167,13 +167,15 @@ private:
         return false;
     }
 
+    // True, with the result saying so, once the user asked to stop.
     bool cancelled() {
         if (!callbacks_.cancelled || !callbacks_.cancelled()) return false;
-        return fail(madeFolder_ ? QStringLiteral("The export was cancelled; nothing of it was kept.")
-                                : QStringLiteral("The export was cancelled. The folder %1 holds only part of the album: "
-                                                 "export it again to complete it.")
-                                      .arg(shown(result_.folder)),
-                    Outcome::Cancelled);
+        fail(madeFolder_ ? QStringLiteral("The export was cancelled; nothing of it was kept.")
+                         : QStringLiteral("The export was cancelled. The folder %1 holds only part of the album: "
+                                          "export it again to complete it.")
+                               .arg(shown(result_.folder)),
+             Outcome::Cancelled);
+        return true;
     }
 
     // Everything that can refuse the export before the disk is touched.
