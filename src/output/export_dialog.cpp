@@ -129,6 +129,7 @@ void Export::reject() {
     // The dialog stays until the export has stopped: closing it asks the export to stop.
     if (exporting_) {
         cancel_ = true;
+        closeWhenStopped_ = true;
         return;
     }
     QDialog::reject();
@@ -152,10 +153,10 @@ void Export::setExporting(bool exporting) {
 
 void Export::showProgress(const WebAlbumProgress& progress) {
     if (!exporting_) return;
-    ProgressBar1->setMaximum(progress.count);
-    ProgressBar1->setValue(progress.position);
     Label1->setText(QStringLiteral("%1 of %2 (now saving file:%3)").arg(progress.position).arg(progress.count).arg(progress.photoFile));
     if (!progress.preview.isNull()) ImgX1->setPixmap(QPixmap::fromImage(progress.preview));
+    ProgressBar1->setMaximum(progress.count);
+    ProgressBar1->setValue(progress.position);
 }
 
 void Export::exportAlbum() {
@@ -188,12 +189,15 @@ void Export::exportAlbum() {
     // The photos are worked off this thread, so that the dialog paints its progress and
     // its Cancel answers.
     cancel_ = false;
+    closeWhenStopped_ = false;
     setExporting(true);
     ProgressBar1->setMaximum(std::max<int>(1, int(job.photos.size())));
     WebAlbumResult result;
     WebAlbumCallbacks callbacks;
+    // Each photo is shown before the export asks whether to go on, so that Cancel stops it
+    // at the photo the user saw; the other cores keep working meanwhile.
     callbacks.progress = [this](const WebAlbumProgress& progress) {
-        QMetaObject::invokeMethod(this, [this, progress] { showProgress(progress); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, &progress] { showProgress(progress); }, Qt::BlockingQueuedConnection);
     };
     callbacks.cancelled = [this] { return cancel_.load(); };
     QEventLoop waiting;
@@ -203,7 +207,11 @@ void Export::exportAlbum() {
     waiting.exec();
     worker->wait();
     setExporting(false);
+    reportExport(result);
+    if (closeWhenStopped_) QDialog::reject();
+}
 
+void Export::reportExport(const WebAlbumResult& result) {
     switch (result.outcome) {
     case WebAlbumResult::Outcome::Exported: {
         const QString text = QStringLiteral("Sub-Album %1 was exported successfully\nYou can copy the content of folder: '%2' "

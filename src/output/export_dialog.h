@@ -25,6 +25,7 @@ class DriveList;
 class FolderList;
 class MDIForm1;
 struct WebAlbumProgress;
+struct WebAlbumResult;
 
 class Export : public QDialog {
     Q_OBJECT
@@ -63,12 +64,15 @@ private:
     void driveChanged(const QString& root);
     void exportAlbum();
     void showProgress(const WebAlbumProgress& progress);
+    // Tells the user how the export ended; on success offers to open the album.
+    void reportExport(const WebAlbumResult& result);
     void setExporting(bool exporting);
 
     AppContext& context_;
     VolumeLister volumes_;
     bool typed_ = false;
     bool exporting_ = false;
+    bool closeWhenStopped_ = false;  // the user closed the dialog while it exported
     std::atomic<bool> cancel_{false};
 };
 

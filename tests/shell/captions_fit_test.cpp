@@ -25,6 +25,7 @@
 #include "editing/people_editor.h"
 #include "editing/year_wizard.h"
 #include "media/scan_window.h"
+#include "output/export_dialog.h"
 #include "platform/bound/bound_combo.h"
 #include "platform/bound/bound_text.h"
 #include "platform/bound/data_list.h"
@@ -174,6 +175,12 @@ TEST_P(CaptionsFitTest, EveryCaptionFitsItsControl) {
     checkShown(std::make_unique<BatchEdit>(*tresko.context, tresko.window.get(), "Wedding, "), "BatchEdit");
     checkShown(std::make_unique<AddSubAlbum>(*tresko.context, tresko.window.get()), "AddSubAlbum");
     checkShown(std::make_unique<frmAbout>(tresko.window.get()), "frmAbout");
+    {
+        // With the status line of a long export in it.
+        auto exportDialog = std::make_unique<Export>(*tresko.context, tresko.window.get());
+        exportDialog->Label1->setText(QStringLiteral("99999 of 99999 (now saving file:99999.jpg)"));
+        checkShown(std::move(exportDialog), "Export");
+    }
     // Edit mode shows every button of the scan window.
     tresko.context->state.gPicPath = tresko.folder.path(QStringLiteral("Photos/00001.jpg"));
     checkShown(std::make_unique<Scan>(*tresko.context, ScanMode::Edit, tresko.window.get()), "Scan");
