@@ -66,6 +66,19 @@ QImage landscape(int n) {
     return image;
 }
 
+// The pictures and thumbnails of photos 1 to count, each its own landscape.
+bool writeLandscapes(const test::TempProgramFolder& folder, int count) {
+    for (int n = 1; n <= count; ++n) {
+        const QString stem = QStringLiteral("%1.jpg").arg(n, 5, 10, QLatin1Char('0'));
+        const QImage picture = landscape(n);
+        if (!picture.save(folder.path(QStringLiteral("Photos/") + stem), "JPEG", 90) ||
+            !picture.scaled(73, 55, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                 .save(folder.path(QStringLiteral("Thumbnails/") + stem), "JPEG", 90))
+            return false;
+    }
+    return true;
+}
+
 void save(const QString& folder, const QString& name) {
     QTest::qWait(800);  // let every window paint
     const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
@@ -88,13 +101,7 @@ TEST(Screenshots, TheEditorTheSearchTheViewerTheZoomAndTheScanWindow) {
                   "PlaceID = 1 + CAST(substr(PictureID, 3) AS INTEGER) % 3, "
                   "Description = 'A day out with the whole family.', NamesInPhoto = '001,002,003,', "
                   "NamesCords = '001-1500X2500,002-3000X2600,'");
-    for (int n = 1; n <= kPhotos; ++n) {
-        const QString stem = QStringLiteral("%1.jpg").arg(n, 5, 10, QLatin1Char('0'));
-        const QImage picture = landscape(n);
-        ASSERT_TRUE(picture.save(tresko.folder.path(QStringLiteral("Photos/") + stem), "JPEG", 90));
-        ASSERT_TRUE(picture.scaled(73, 55, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                        .save(tresko.folder.path(QStringLiteral("Thumbnails/") + stem), "JPEG", 90));
-    }
+    ASSERT_TRUE(writeLandscapes(tresko.folder, kPhotos));
     tresko.requeryShared();
     wireScanWindow(*tresko.context);
     wireDataEditor(*tresko.context, *tresko.window);
@@ -158,13 +165,7 @@ TEST(Screenshots, TheWebAlbumInABrowser) {
     album.connection.execute("INSERT INTO SubAlbums (AlbumName) VALUES ('Summer at the lake')");
     album.connection.execute("INSERT INTO SubAlbumPhotos (AlbumID, PhotoID, \"Index\") "
                              "SELECT 1, PictureID, CAST(substr(PictureID, 3) AS INTEGER) FROM PhotoAlbum");
-    for (int n = 1; n <= kAlbumPhotos; ++n) {
-        const QString stem = QStringLiteral("%1.jpg").arg(n, 5, 10, QLatin1Char('0'));
-        const QImage picture = landscape(n);
-        ASSERT_TRUE(picture.save(album.folder.path(QStringLiteral("Photos/") + stem), "JPEG", 90));
-        ASSERT_TRUE(picture.scaled(73, 55, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                        .save(album.folder.path(QStringLiteral("Thumbnails/") + stem), "JPEG", 90));
-    }
+    ASSERT_TRUE(writeLandscapes(album.folder, kAlbumPhotos));
     QTemporaryDir destination;
     WebAlbumJob job;
     job.albumId = 1;
