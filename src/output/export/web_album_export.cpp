@@ -132,9 +132,9 @@ struct PhotoDone {
     QImage preview;
 };
 
-class Export {
+class WebAlbumWriter {
 public:
-    Export(const ProgramFolder& programFolder, const WebAlbumJob& job, const WebAlbumCallbacks& callbacks)
+    WebAlbumWriter(const ProgramFolder& programFolder, const WebAlbumJob& job, const WebAlbumCallbacks& callbacks)
         : programFolder_(programFolder),
           job_(job),
           callbacks_(callbacks),
@@ -374,7 +374,7 @@ QString webAlbumTemplate(const ProgramFolder& programFolder) {
 }
 
 WebAlbumResult exportWebAlbum(const ProgramFolder& programFolder, const WebAlbumJob& job, const WebAlbumCallbacks& callbacks) {
-    return Export(programFolder, job, callbacks).run();
+    return WebAlbumWriter(programFolder, job, callbacks).run();
 }
 
 }  // namespace tresko
