@@ -87,6 +87,7 @@
 #include "album/album_data.h"
 #include "album/album_queries.h"
 #include "album/web_album_rows.h"
+#include "output/export/folder_copy.h"
 #include "output/export/web_album_export.h"
 #include "output/export/web_album_photo.h"
 #include "shell/app_context.h"
@@ -1054,16 +1055,6 @@ void viewerBench(const QString& pictures) {
 constexpr int kExportOptimisation = 1;  // web uploading: 500 x 320 pixels, JPEG factor 10
 constexpr int kExportSide = 500;        // the longer side of a landscape photo saved for it
 
-// Copies a folder with everything in it.
-void copyFolder(const QString& from, const QString& to) {
-    if (!QDir().mkpath(to)) throw DbError(QStringLiteral("Cannot create %1").arg(to));
-    for (const QFileInfo& entry : QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
-        const QString target = QDir(to).filePath(entry.fileName());
-        if (entry.isDir()) copyFolder(entry.filePath(), target);
-        else if (!QFile::copy(entry.filePath(), target)) throw DbError(QStringLiteral("Cannot copy %1").arg(entry.filePath()));
-    }
-}
-
 // A hard link, so that thousands of photos cost no room; a copy where the folders lie apart.
 void linkFile(const QString& from, const QString& to) {
     if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0 && !QFile::copy(from, to))
@@ -1092,8 +1083,10 @@ void exportBench(const QString& albumFolder, const QString& pictures) {
     if (!scratch.isValid()) throw DbError(QStringLiteral("Cannot make a scratch folder in %1").arg(albumFolder));
     const QDir root(scratch.path());
     for (const char* sub : {"program/Photos", "program/Thumbnails", "program/Audio"}) root.mkpath(QLatin1String(sub));
-    copyFolder(QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../export/template")),
-               root.filePath(QStringLiteral("program/export/template")));
+    QString error;
+    if (!tresko::copyFolderInto(QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../export/template")),
+                                root.filePath(QStringLiteral("program/export/template")), &error))
+        throw DbError(QStringLiteral("export: ") + error);
     QStringList jpegs;
     for (const QString& input : addInputs(pictures))
         if (input.endsWith(QLatin1String(".jpg"))) jpegs << input;

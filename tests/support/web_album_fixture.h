@@ -6,14 +6,13 @@
 #pragma once
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <stdexcept>
 
 #include "album/album_queries.h"
 #include "album/web_album_rows.h"
+#include "output/export/folder_copy.h"
 #include "output/export/web_album_export.h"
 #include "platform/program_folder.h"
 #include "support/album_fixture.h"
@@ -22,19 +21,10 @@
 
 namespace tresko::test {
 
-// Copies a folder with everything in it.
-inline bool copyFolder(const QString& from, const QString& to) {
-    if (!QDir().mkpath(to)) return false;
-    for (const QFileInfo& entry : QDir(from).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
-        const QString target = QDir(to).filePath(entry.fileName());
-        if (entry.isDir() ? !copyFolder(entry.filePath(), target) : !QFile::copy(entry.filePath(), target)) return false;
-    }
-    return true;
-}
-
 // The page template as the build installs it.
 inline bool installPageTemplate(const QString& programFolder) {
-    return copyFolder(QStringLiteral(TRESKO_BUILD_DIR "/export/template"), QDir(programFolder).filePath("export/template"));
+    QString error;
+    return copyFolderInto(QStringLiteral(TRESKO_BUILD_DIR "/export/template"), QDir(programFolder).filePath("export/template"), &error);
 }
 
 class WebAlbumFixture {

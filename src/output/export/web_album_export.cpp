@@ -18,6 +18,7 @@
 #include "album/picture_id.h"
 #include "album/sound_store.h"
 #include "output/export/album_title.h"
+#include "output/export/folder_copy.h"
 #include "output/export/web_album_pages.h"
 #include "output/export/web_album_photo.h"
 #include "platform/program_folder.h"
@@ -58,21 +59,6 @@ bool readText(const QString& path, QString* text, QString* error) {
         return false;
     }
     *text = QString::fromUtf8(file.readAll());
-    return true;
-}
-
-// Copies every file and folder of source into target, replacing files of the same name.
-bool copyTree(const QString& source, const QString& target, QString* error) {
-    if (!QDir().mkpath(target)) {
-        *error = QStringLiteral("Could not make the folder %1.").arg(shown(target));
-        return false;
-    }
-    const QDir from(source);
-    for (const QFileInfo& entry : from.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        const QString to = QDir(target).filePath(entry.fileName());
-        const bool copied = entry.isDir() ? copyTree(entry.filePath(), to, error) : copyReplacing(entry.filePath(), to, error);
-        if (!copied) return false;
-    }
     return true;
 }
 
@@ -235,7 +221,7 @@ private:
 
     bool write() {
         QString error;
-        if (!copyTree(template_, result_.folder, &error)) return fail(error);
+        if (!copyFolderInto(template_, result_.folder, &error)) return fail(error);
         const QString master = findIgnoringCase(result_.folder, kMasterPage);
         if (master != result_.indexPage) {
             QFile::remove(result_.indexPage);  // a file of that name is a copy the template no longer has

@@ -1,9 +1,8 @@
 #include "output/export/web_album_photo.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
+#include "output/export/folder_copy.h"
 #include "platform/imaging/picture.h"
 #include "platform/imaging/picture_operations.h"
 
@@ -25,18 +24,6 @@ QSize exportedSize(QSize picture, const SizeLimit& limit) {
     if (picture.width() > limit.width && w > h) return QSize(limit.width, roundHalfEven(limit.width / w * h));
     if (picture.height() > limit.height && h > w) return QSize(roundHalfEven(limit.height / h * w), limit.height);
     return picture;
-}
-
-bool copyReplacing(const QString& source, const QString& target, QString* error) {
-    if (QFileInfo::exists(target) && !QFile::remove(target)) {
-        *error = QStringLiteral("Could not replace %1.").arg(QDir::toNativeSeparators(target));
-        return false;
-    }
-    QFile file(source);
-    if (file.copy(target)) return true;
-    *error = QStringLiteral("Could not copy %1 to %2: %3")
-                 .arg(QDir::toNativeSeparators(source), QDir::toNativeSeparators(target), file.errorString());
-    return false;
 }
 
 bool exportPhoto(const QString& source, const QString& target, const std::optional<SizeLimit>& limit, QSize previewBox,

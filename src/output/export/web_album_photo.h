@@ -36,7 +36,4 @@ QSize exportedSize(QSize picture, const SizeLimit& limit);
 bool exportPhoto(const QString& source, const QString& target, const std::optional<SizeLimit>& limit, QSize previewBox,
                  QImage* preview, QString* error);
 
-// Copies a file over any file of the target's name. False, with *error set, on failure.
-bool copyReplacing(const QString& source, const QString& target, QString* error);
-
 }  // namespace tresko
