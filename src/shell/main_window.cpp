@@ -104,9 +104,7 @@ void MDIForm1::createMenus() {
     // Their windows are not part of the program yet.
     for (QAction* later : {mnuExport, mnuPrint, mnuBuildAlbum, mnuSearch, mnuRemove}) later->setEnabled(false);
 
-    connect(mnuExport, &QAction::triggered, this, [this] {
-        if (context_.openers.exportAlbum) context_.openers.exportAlbum(this);
-    });
+    connect(mnuExport, &QAction::triggered, this, &MDIForm1::openExport);
     connect(mnuQuit, &QAction::triggered, this, &QWidget::close);
     connect(mnuStart, &QAction::triggered, this, &MDIForm1::openGettingStarted);
     connect(mnuHelp, &QAction::triggered, this, &MDIForm1::toggleShowHelp);
@@ -123,9 +121,7 @@ bool MDIForm1::load() {
     startFrame_->installEventFilter(this);
     context_.windows.add(startPage_);
     connect(startPage_, &Startup::exitClicked, this, &QWidget::close);
-    connect(startPage_, &Startup::exportClicked, this, [this] {
-        if (context_.openers.exportAlbum) context_.openers.exportAlbum(this);
-    });
+    connect(startPage_, &Startup::exportClicked, this, &MDIForm1::openExport);
     connect(startPage_, &Startup::albumChosen, this, [this](int albumId) {
         if (viewerOpener_) openAlbum(albumId, startPage_->MSFlexGrid1->text());
     });
@@ -147,6 +143,10 @@ bool MDIForm1::load() {
     }
     connect(&context_.data.notifier, &AlbumNotifier::subAlbumsChanged, this, &MDIForm1::syncSubAlbumItems);
     return true;
+}
+
+void MDIForm1::openExport() {
+    if (context_.openers.exportAlbum) context_.openers.exportAlbum(this);
 }
 
 void MDIForm1::layOutStartPage() {

@@ -89,6 +89,8 @@ private:
     void layOutStartPage();
     void toggleShowHelp();
     void openGettingStarted();
+    // The web export's dialog, for File > Export Album... and the start page's Export.
+    void openExport();
     // Activates the tool window in front; false when none is open.
     bool activateFrontToolWindow();
 
