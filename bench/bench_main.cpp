@@ -35,7 +35,10 @@
 //   scan  a letter-size page scanned in colour at 300 dpi from SANE's test backend into a
 //         picture, as the open scan window scans it, against a scanimage process writing
 //         the same scan as PNM
-// open, exit, search and subalbum need --album, add, viewer and mail need --pictures. Each case
+//   export  the album's largest sub-album (2,000 photos) exported for web uploading, its
+//         photos those pictures' JPEGs, against vipsthumbnail saving the same photos at the
+//         same size and quality plus cp copying the same thumbnails, one job per core
+// open, exit, search and subalbum need --album, add, viewer and mail need --pictures, export both. Each case
 // prints "bench CASE: tresko=S reference=S ratio=R goal<=G" (search one per kind of search,
 // "bench search-KIND: ..."; add one per album, "bench add-PHOTOS: ..." for a full one) and
 // "bench CASE-memory: peak=MB ...", Tresko's peak memory: that of its process for open and
@@ -89,6 +92,10 @@
 #include "album/clean_exit_mark.h"
 #include "album/album_data.h"
 #include "album/album_queries.h"
+#include "album/web_album_rows.h"
+#include "output/export/folder_copy.h"
+#include "output/export/web_album_export.h"
+#include "output/export/web_album_photo.h"
 #include "shell/app_context.h"
 #include "shell/program_start.h"
 
@@ -1145,6 +1152,134 @@ void mailBench(const QString& pictures) {
                  .arg(bytes / 1e6, 0, 'f', 1).arg(expected.width()).arg(expected.height()).arg(quality).arg(cores()).arg(repeats()));
 
     report("mail", measure(QStringLiteral("mail"), tresko, reference), 1.0);
+// ---- export -----------------------------------------------------------------------
+
+constexpr int kExportOptimisation = 1;  // web uploading: 500 x 320 pixels, JPEG factor 10
+constexpr int kExportSide = 500;        // the longer side of a landscape photo saved for it
+
+// A hard link, so that thousands of photos cost no room; a copy where the folders lie apart.
+void linkFile(const QString& from, const QString& to) {
+    if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0 && !QFile::copy(from, to))
+        throw DbError(QStringLiteral("Cannot link %1 to %2").arg(from, to));
+}
+
+// Tresko: the largest sub-album of the album (2,000 photos in the generated one) exported
+// optimised for web uploading, as the Export Sub-Album dialog runs it: the album's rows and
+// people read, then the export with the dialog's picture of each photo. Its photos are the
+// 12-megapixel JPEGs of --pictures, linked under the photos' numbers into a program folder
+// of the benchmark's own beside the album, with the album's thumbnails and the installed
+// page template.
+// The reference: vipsthumbnail saving the same photo files at the same size and quality
+// (500 pixels on the longer side, quality 75) and cp copying the same thumbnails, each run
+// by xargs as one job per core, every job given its share of the files in two halves.
+void exportBench(const QString& albumFolder, const QString& pictures) {
+    tresko::db::Connection album;
+    album.open(QDir(albumFolder).filePath(QStringLiteral("Data/Photo_Album.db")), tresko::db::Connection::Mode::ReadOnly);
+    const int albumId = album.scalar(QStringLiteral("SELECT AlbumID FROM SubAlbumPhotos GROUP BY AlbumID "
+                                                    "ORDER BY count(*) DESC, AlbumID LIMIT 1")).toInt();
+    const QString albumName = album.scalar(QStringLiteral("SELECT AlbumName FROM SubAlbums WHERE AlbumID = ?"), {albumId}).toString();
+    const std::vector<tresko::WebAlbumPhoto> photos = tresko::readWebAlbumPhotos(album, albumId);
+    if (photos.empty()) throw DbError(QStringLiteral("export: the album of %1 has no sub-album with photos").arg(albumFolder));
+
+    QTemporaryDir scratch(QDir(albumFolder).filePath(QStringLiteral("bench-export-XXXXXX")));
+    if (!scratch.isValid()) throw DbError(QStringLiteral("Cannot make a scratch folder in %1").arg(albumFolder));
+    const QDir root(scratch.path());
+    for (const char* sub : {"program/Photos", "program/Thumbnails", "program/Audio"}) root.mkpath(QLatin1String(sub));
+    QString error;
+    if (!tresko::copyFolderInto(QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../export/template")),
+                                root.filePath(QStringLiteral("program/export/template")), &error))
+        throw DbError(QStringLiteral("export: ") + error);
+    QStringList jpegs;
+    for (const QString& input : addInputs(pictures))
+        if (input.endsWith(QLatin1String(".jpg"))) jpegs << input;
+    QStringList photoFiles;
+    QStringList thumbnailFiles;
+    qint64 bytes = 0;
+    for (std::size_t i = 0; i < photos.size(); ++i) {
+        const QString name = photos[i].pictureId.mid(2) + QStringLiteral(".jpg");
+        photoFiles << root.filePath(QStringLiteral("program/Photos/") + name);
+        thumbnailFiles << root.filePath(QStringLiteral("program/Thumbnails/") + name);
+        linkFile(jpegs[qsizetype(i) % jpegs.size()], photoFiles.back());
+        linkFile(QDir(albumFolder).filePath(QStringLiteral("Thumbnails/") + name), thumbnailFiles.back());
+    }
+    // Both sides read the photos from memory, not from the disk as the first would.
+    for (const QString& jpeg : jpegs) {
+        QFile file(jpeg);
+        if (file.open(QIODevice::ReadOnly)) bytes += file.readAll().size();
+    }
+    const QString lists[2] = {root.filePath(QStringLiteral("photos.list")), root.filePath(QStringLiteral("thumbnails.list"))};
+    for (int k = 0; k < 2; ++k) {
+        QFile list(lists[k]);
+        if (!list.open(QIODevice::WriteOnly)) throw DbError(QStringLiteral("Cannot write %1").arg(lists[k]));
+        for (const QString& file : k == 0 ? photoFiles : thumbnailFiles) list.write(QFile::encodeName(file) + '\0');
+    }
+
+    const tresko::ProgramFolder program(root.filePath(QStringLiteral("program")));
+    const QString treskoOut = root.filePath(QStringLiteral("tresko"));
+    // The picture the dialog shows of each photo as it is worked.
+    const QSize previewBox(tresko::twipsToPixels(2655), tresko::twipsToPixels(2175));
+    tresko::WebAlbumResult result;
+    auto tresko = [&] {
+        QDir(treskoOut).removeRecursively();
+        QDir().mkpath(treskoOut);
+        ::sync();  // writes of the other side must not be flushed while this one is timed
+        const auto start = Clock::now();
+        tresko::WebAlbumJob job;
+        job.albumId = albumId;
+        job.albumName = albumName;
+        job.destination = treskoOut;
+        job.optimisation = kExportOptimisation;
+        job.previewBox = previewBox;
+        job.photos = tresko::readWebAlbumPhotos(album, albumId);
+        job.people = tresko::queries::peopleNames(album);
+        result = tresko::exportWebAlbum(program, job, {});
+        const double seconds = secondsSince(start);
+        if (result.outcome != tresko::WebAlbumResult::Outcome::Exported) throw DbError(QStringLiteral("export: ") + result.message);
+        return seconds;
+    };
+    const QString referenceOut = root.filePath(QStringLiteral("reference"));
+    const QString errors = root.filePath(QStringLiteral("reference.err"));
+    const QString jobs = QString::number(cores());
+    const QString perJob = QString::number(std::max<qsizetype>(1, (photoFiles.size() + 2 * cores() - 1) / (2 * cores())));
+    const QString script = QStringLiteral(
+        "xargs -0 -P %1 -n %2 \"$0\" --size=%3 -o \"$1/data/%s.jpg[Q=%4]\" < \"$2\" && "
+        "xargs -0 -P %1 -n %2 cp -t \"$1/thumbnails\" -- < \"$3\"")
+                               .arg(jobs, perJob)
+                               .arg(kExportSide)
+                               .arg(tresko::jpegQualityForFactor(tresko::sizeLimitFor(kExportOptimisation)->jpegFactor));
+    auto reference = [&] {
+        QDir(referenceOut).removeRecursively();
+        for (const char* sub : {"data", "thumbnails"}) QDir(referenceOut).mkpath(QLatin1String(sub));
+        ::sync();
+        const auto start = Clock::now();
+        runProgram(QStringLiteral("sh"), {QStringLiteral("-c"), script, vipsthumbnailTool(), referenceOut, lists[0], lists[1]}, errors);
+        return secondsSince(start);
+    };
+
+    // Both sides must write every photo at the same size, and every thumbnail.
+    tresko();
+    reference();
+    const QString exported = QDir(result.folder).filePath(QStringLiteral("data"));
+    const int count = int(photos.size());
+    const int treskoPhotos = countFiles(exported, QStringLiteral("[0-9]*.jpg"));
+    const int treskoThumbnails = countFiles(exported, QStringLiteral("t*.jpg"));
+    const int referencePhotos = countFiles(QDir(referenceOut).filePath(QStringLiteral("data")), QStringLiteral("*.jpg"));
+    const int referenceThumbnails = countFiles(QDir(referenceOut).filePath(QStringLiteral("thumbnails")), QStringLiteral("*.jpg"));
+    if (treskoPhotos != count || treskoThumbnails != count || referencePhotos != count || referenceThumbnails != count)
+        throw DbError(QStringLiteral("export: of %1 photos Tresko wrote %2 pictures and %3 thumbnails, the reference %4 and %5")
+                          .arg(count).arg(treskoPhotos).arg(treskoThumbnails).arg(referencePhotos).arg(referenceThumbnails));
+    const QSize treskoSize = tresko::pictureSize(QDir(exported).filePath(QStringLiteral("1.jpg")));
+    const QSize referenceSize =
+        tresko::pictureSize(QDir(referenceOut).filePath(QStringLiteral("data/") + photos[0].pictureId.mid(2) + QStringLiteral(".jpg")));
+    if (treskoSize != referenceSize || std::max(treskoSize.width(), treskoSize.height()) != kExportSide)
+        throw DbError(QStringLiteral("export: Tresko saved %1 x %2, vipsthumbnail %3 x %4")
+                          .arg(treskoSize.width()).arg(treskoSize.height()).arg(referenceSize.width()).arg(referenceSize.height()));
+    const QSize source = tresko::pictureSize(jpegs[0]);
+    progress(QStringLiteral("export: sub-album %1 of %2 photos, %3 x %4 JPEGs (%5 MB for %6 distinct files) saved at %7 x %8 for web "
+                            "uploading; the reference runs %9 jobs at once; best of %10")
+                 .arg(albumId).arg(count).arg(source.width()).arg(source.height()).arg(bytes / 1e6, 0, 'f', 0).arg(jpegs.size())
+                 .arg(treskoSize.width()).arg(treskoSize.height()).arg(cores()).arg(repeats()));
+    report("export", measure(QStringLiteral("export"), tresko, reference), 1.0);
 }
 
 // ---- scan -------------------------------------------------------------------------
@@ -1223,10 +1358,10 @@ int main(int argc, char** argv) {
 
     const QStringList known{QStringLiteral("open"), QStringLiteral("exit"), QStringLiteral("search"), QStringLiteral("add"),
                              QStringLiteral("add-album"), QStringLiteral("viewer"), QStringLiteral("subalbum"),
-                             QStringLiteral("mail"), QStringLiteral("scan")};
+                             QStringLiteral("mail"), QStringLiteral("scan"), QStringLiteral("export")};
     const QString usage = QStringLiteral(
         "usage: tresko-bench [--album PROGRAM_FOLDER] [--add-album PROGRAM_FOLDER]... [--pictures FOLDER] "
-        "[open|exit|search|add|add-album|viewer|subalbum|mail|scan]...\n");
+        "[open|exit|search|add|add-album|viewer|subalbum|mail|scan|export]...\n");
     QString album;
     QStringList addAlbums;
     QString pictures;
@@ -1245,14 +1380,17 @@ int main(int argc, char** argv) {
         }
     }
     if (cases.isEmpty()) cases = QStringList{QStringLiteral("open"), QStringLiteral("exit"), QStringLiteral("search"),
-                                             QStringLiteral("add"), QStringLiteral("viewer"), QStringLiteral("subalbum")};
+                                             QStringLiteral("add"), QStringLiteral("viewer"), QStringLiteral("subalbum"),
+                                             QStringLiteral("export")};
     const bool needsAlbum = cases.contains(QStringLiteral("open")) || cases.contains(QStringLiteral("exit")) ||
-                            cases.contains(QStringLiteral("search")) || cases.contains(QStringLiteral("subalbum"));
+                            cases.contains(QStringLiteral("search")) || cases.contains(QStringLiteral("subalbum")) ||
+                            cases.contains(QStringLiteral("export"));
     const bool needsPictures = cases.contains(QStringLiteral("add")) || cases.contains(QStringLiteral("add-album")) ||
-                               cases.contains(QStringLiteral("viewer")) || cases.contains(QStringLiteral("mail"));
+                               cases.contains(QStringLiteral("viewer")) || cases.contains(QStringLiteral("mail")) ||
+                               cases.contains(QStringLiteral("export"));
     if ((needsAlbum && album.isEmpty()) || (needsPictures && pictures.isEmpty()) ||
         (cases.contains(QStringLiteral("add-album")) && addAlbums.isEmpty())) {
-        std::fprintf(stderr, "tresko-bench: open, exit, search and subalbum need --album, add, viewer and mail need --pictures, "
+        std::fprintf(stderr, "tresko-bench: open, exit, search, subalbum and export need --album, add, viewer, mail and export need --pictures, "
                              "add-album needs --add-album\n");
         return 2;
     }
@@ -1274,6 +1412,7 @@ int main(int argc, char** argv) {
                 else if (name == QLatin1String("search")) bench->search();
                 else if (name == QLatin1String("subalbum")) bench->subalbum();
                 else if (name == QLatin1String("mail")) mailBench(pictures);
+                else if (name == QLatin1String("export")) exportBench(album, pictures);
                 else viewerBench(pictures);
                 std::printf("bench %s-memory: peak=%.1f\n", qPrintable(name), peakMbNow());
                 std::fflush(stdout);

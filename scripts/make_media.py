@@ -169,8 +169,9 @@ def lzw_encode(indices, min_code_size):
     return bits.flush()
 
 
-def encode_gif(rows):
-    """rows: list of lists of (r, g, b). At most 256 distinct colours."""
+def encode_gif(rows, transparent=None):
+    """rows: list of lists of (r, g, b). At most 256 distinct colours. Pixels of the colour
+    `transparent`, when given, are see-through."""
     height = len(rows)
     width = len(rows[0])
     palette = []
@@ -199,6 +200,9 @@ def encode_gif(rows):
     out += struct.pack("<HHBBB", width, height, packed, 0, 0)
     for r, g, b in palette:
         out += bytes((r, g, b))
+    if transparent is not None:
+        # Graphic control extension: no disposal, no delay, the transparent colour's index.
+        out += b"\x21\xF9\x04\x01\x00\x00" + bytes((lookup[tuple(transparent)],)) + b"\x00"
     # Image descriptor, no local table, not interlaced.
     out += b"\x2C" + struct.pack("<HHHHB", 0, 0, width, height, 0)
     out.append(min_code_size)
@@ -719,19 +723,27 @@ def grain(x, y, seed):
     return ((h ^ (h >> 16)) & 0xFFFF) / 0xFFFF
 
 
-def draw_paper():
-    """164 x 76: warm writing paper with faint fibres, darker towards its edges."""
-    w, h = 164, 76
-    base = (247, 240, 196)
+def shaded(w, h, base, factor):
+    """A w x h canvas of the colour base, each pixel's channels scaled by factor(x, y)."""
     c = Canvas(w, h)
     for y in range(h):
         for x in range(w):
-            edge = min(x, w - 1 - x, y, h - 1 - y)
-            vignette = 1.0 - 0.10 * max(0.0, 1 - edge / 10)
-            fibre = 0.035 * math.sin(x * 0.9 + 3 * math.sin(y * 0.35)) + 0.04 * (grain(x, y, 1) - 0.5)
-            f = vignette + fibre
+            f = factor(x, y)
             c.set(x, y, tuple(max(0, min(255, round(v * f))) for v in base))
     return c
+
+
+def draw_paper():
+    """164 x 76: warm writing paper with faint fibres, darker towards its edges."""
+    w, h = 164, 76
+
+    def factor(x, y):
+        edge = min(x, w - 1 - x, y, h - 1 - y)
+        vignette = 1.0 - 0.10 * max(0.0, 1 - edge / 10)
+        fibre = 0.035 * math.sin(x * 0.9 + 3 * math.sin(y * 0.35)) + 0.04 * (grain(x, y, 1) - 0.5)
+        return vignette + fibre
+
+    return shaded(w, h, (247, 240, 196), factor)
 
 
 def draw_info_border():

@@ -27,13 +27,28 @@ QString PhotoPaths::thumbnail(const QString& pictureId) const {
     return !thumb.isEmpty() && QFileInfo::exists(thumb) ? thumb : picture(pictureId);
 }
 
-QStringList PhotoPaths::soundFiles(const QString& stem) const {
-    const QDir audio(folder_.path(QStringLiteral("Audio")));
+namespace {
+
+QStringList soundFilesIn(const QString& folder, const QString& stem) {
+    const QDir audio(folder);
     QStringList files;
     for (const QString& name : audio.entryList({stem + QStringLiteral(".*")}, QDir::Files, QDir::Name)) {
         if (QFileInfo(name).completeBaseName().compare(stem, Qt::CaseInsensitive) == 0) files << audio.filePath(name);
     }
     return files;
+}
+
+}  // namespace
+
+QStringList PhotoPaths::soundFiles(const QString& stem) const {
+    return soundFilesIn(folder_.path(QStringLiteral("Audio")), stem);
+}
+
+QString PhotoPaths::cdSound(const QString& stem) const {
+    const QString cd = FindPhotoCdDrive(volumes_);
+    if (cd.isEmpty()) return {};
+    const QString audio = findIgnoringCase(cd, QStringLiteral("Audio"));
+    return audio.isEmpty() ? QString() : soundFilesIn(audio, stem).value(0);
 }
 
 QString PhotoPaths::thumbnailFile(const QString& pictureId) const {

@@ -24,6 +24,8 @@ public:
     QString albumSound(int albumId) const;
     // Every file in Audio named stem.<any extension>, the name compared without regard to case.
     QStringList soundFiles(const QString& stem) const;
+    // The first such file in the Audio folder of the photo CD; empty when there is none or no CD.
+    QString cdSound(const QString& stem) const;
     // The thumbnail file the photo's number names, whether or not it exists; empty
     // when the key is malformed or a CD photo's CD is not there.
     QString thumbnailFile(const QString& pictureId) const;

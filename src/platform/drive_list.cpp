@@ -27,13 +27,11 @@ void DriveList::refresh() {
 }
 
 void DriveList::setDriveOf(const QString& path) {
-    const QString clean = QDir::cleanPath(path);
     int best = -1;
     qsizetype bestLength = -1;
     for (int i = 0; i < count(); ++i) {
         const QString root = QDir::cleanPath(itemData(i).toString());
-        const bool holds = clean == root || clean.startsWith(root.endsWith(u'/') ? root : root + u'/');
-        if (holds && root.size() > bestLength) {
+        if (liesUnder(root, path) && root.size() > bestLength) {
             best = i;
             bestLength = root.size();
         }

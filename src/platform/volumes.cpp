@@ -30,6 +30,11 @@ std::vector<Volume> mountedVolumes() {
         volume.displayName = storage.displayName();
         volume.optical = isOptical(storage);
         volume.ready = storage.isValid() && storage.isReady();
+        volume.readOnly = storage.isReadOnly();
+        if (volume.ready) {
+            volume.bytesFree = storage.bytesFree();
+            volume.bytesAvailable = storage.bytesAvailable();
+        }
         volumes.push_back(volume);
     }
     return volumes;
@@ -43,6 +48,27 @@ QString FindPhotoCdDrive(const VolumeLister& volumes) {
         lastReady = volume.rootPath;
     }
     return lastReady;
+}
+
+bool liesUnder(const QString& root, const QString& path) {
+    const QString cleanRoot = QDir::cleanPath(root);
+    const QString clean = QDir::cleanPath(path);
+    return clean == cleanRoot || clean.startsWith(cleanRoot.endsWith(u'/') ? cleanRoot : cleanRoot + u'/');
+}
+
+std::optional<Volume> volumeHolding(const std::vector<Volume>& volumes, const QString& path) {
+    std::optional<Volume> holding;
+    for (const Volume& volume : volumes) {
+        const qsizetype depth = QDir::cleanPath(volume.rootPath).size();
+        if (liesUnder(volume.rootPath, path) && (!holding || depth > QDir::cleanPath(holding->rootPath).size()))
+            holding = volume;
+    }
+    return holding;
+}
+
+bool isWritableVolume(const Volume& volume) {
+    // The space of a volume that is not ready is never asked for.
+    return volume.ready && !volume.readOnly && volume.bytesFree != 0 && volume.bytesAvailable != 0;
 }
 
 }  // namespace tresko

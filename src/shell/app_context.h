@@ -36,6 +36,8 @@ struct WindowOpeners {
     std::function<void(const QString& tag, PrintablePage& page, QWidget* parent)> print;
     // The e-mail window, modal, on what the viewer's page shows.
     std::function<void(const ViewerPage& page, QWidget* parent)> emailPage;
+    // The web export dialog, modal: File > Export Album... and the start page's Export.
+    std::function<void(QWidget* parent)> exportAlbum;
 };
 
 struct AppContext {

@@ -106,6 +106,7 @@ void MDIForm1::createMenus() {
     // Their windows are not part of the program yet.
     for (QAction* later : {mnuExport, mnuPrint, mnuBuildAlbum, mnuSearch, mnuRemove}) later->setEnabled(false);
 
+    connect(mnuExport, &QAction::triggered, this, &MDIForm1::openExport);
     connect(mnuQuit, &QAction::triggered, this, &QWidget::close);
     connect(mnuPrint, &QAction::triggered, this, &MDIForm1::printActiveWindow);
     connect(mnuStart, &QAction::triggered, this, &MDIForm1::openGettingStarted);
@@ -123,6 +124,7 @@ bool MDIForm1::load() {
     startFrame_->installEventFilter(this);
     context_.windows.add(startPage_);
     connect(startPage_, &Startup::exitClicked, this, &QWidget::close);
+    connect(startPage_, &Startup::exportClicked, this, &MDIForm1::openExport);
     connect(startPage_, &Startup::albumChosen, this, [this](int albumId) {
         if (viewerOpener_) openAlbum(albumId, startPage_->MSFlexGrid1->text());
     });
@@ -144,6 +146,10 @@ bool MDIForm1::load() {
     }
     connect(&context_.data.notifier, &AlbumNotifier::subAlbumsChanged, this, &MDIForm1::syncSubAlbumItems);
     return true;
+}
+
+void MDIForm1::openExport() {
+    if (context_.openers.exportAlbum) context_.openers.exportAlbum(this);
 }
 
 void MDIForm1::layOutStartPage() {

@@ -91,6 +91,8 @@ private:
     void openGettingStarted();
     // Print...: the print dialog for the active window when it is one that prints.
     void printActiveWindow();
+    // The web export's dialog, for File > Export Album... and the start page's Export.
+    void openExport();
     // Activates the tool window in front; false when none is open.
     bool activateFrontToolWindow();
 

@@ -13,6 +13,7 @@
 #include "media/scan_window_openers.h"
 #include "output/print_openers.h"
 #include "output/send_mail_openers.h"
+#include "output/export_dialog.h"
 #include "platform/message_box.h"
 #include "shell/program_font.h"
 #include "shell/program_icon.h"
@@ -46,6 +47,7 @@ std::unique_ptr<RunningProgram> startProgram(const QString& programFolder) {
     wireViewer(context, window);
     wireSubAlbumEditor(context, window);
     wirePrinting(context, window);
+    wireExport(context, window);
     // Maximised even where no window manager does it for us.
     if (const QScreen* screen = QApplication::primaryScreen()) window.setGeometry(screen->availableGeometry());
     window.showMaximized();

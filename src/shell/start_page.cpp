@@ -89,10 +89,6 @@ Startup::Startup(AppContext& context, QWidget* parent) : QWidget(parent), contex
     Image6 = hotArea(QStringLiteral("Image6"), QRectF(5820, 1560, 1200, 420));
     Image7 = hotArea(QStringLiteral("Image7"), QRectF(6370, 2290, 885, 420));
     areas_ = {Image3, Image4, Image5, Image6, Image7};
-    // Web export is not part of the program yet: until it is, Export is a disabled button.
-    Image6->setEnabled(false);
-    // Greyed over its face in the panel, so it does not look like a button that works.
-    Image6->setStyleSheet(QStringLiteral("QLabel:disabled { background: rgba(150, 150, 150, 170); border-radius: 8px; }"));
     const std::array<const char*, 5> faces = {"Build_Lit.png", "Search_Lit.png", "View_Lit.png", "Export_Lit.png",
                                               "Exit_Lit.png"};
     for (size_t i = 0; i < faces.size(); ++i) litFaces_[i] = mediaPicture(context, QString::fromLatin1(faces[i]));

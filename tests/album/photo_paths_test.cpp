@@ -73,8 +73,14 @@ TEST(PhotoPaths, PicturesThumbnailsAndSoundsByKey) {
     EXPECT_EQ(paths.shownPicture("../../etc"), folder.path("Media/NotFound.gif"));
     EXPECT_EQ(paths.shownThumbnail("HD00042"), folder.path("Photos/00042.jpg"));
 
+    // The CD's own sounds, found in its audio folder whatever the case of the names.
+    touch(cd.filePath("audio/00042.WAV"));
+    EXPECT_EQ(paths.cdSound("00042"), QDir(cd.path()).filePath("audio/00042.WAV"));
+    EXPECT_EQ(paths.cdSound("00043"), "");
+
     // No CD in the drive: CD photos show the NotFound picture.
     const PhotoPaths noCd(program, [] { return std::vector<Volume>{}; });
+    EXPECT_EQ(noCd.cdSound("00042"), "");
     EXPECT_EQ(noCd.picture("CD00050"), "");
     EXPECT_EQ(noCd.shownPicture("CD00050"), folder.path("Media/NotFound.gif"));
 }

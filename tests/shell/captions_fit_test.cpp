@@ -27,6 +27,7 @@
 #include "media/scan_window.h"
 #include "output/print_dialog.h"
 #include "output/send_mail_openers.h"
+#include "output/export_dialog.h"
 #include "platform/bound/bound_combo.h"
 #include "platform/bound/bound_text.h"
 #include "platform/bound/data_list.h"
@@ -192,6 +193,12 @@ TEST_P(CaptionsFitTest, EveryCaptionFitsItsControl) {
     auto print = std::make_unique<frmPrint>(QStringLiteral("Editor"), QStringList(), *editor, tresko.window.get());
     print->Frame7->show();
     checkShown(std::move(print), "frmPrint");
+    {
+        // With the status line of a long export in it.
+        auto exportDialog = std::make_unique<Export>(*tresko.context, tresko.window.get());
+        exportDialog->Label1->setText(QStringLiteral("99999 of 99999 (now saving file:99999.jpg)"));
+        checkShown(std::move(exportDialog), "Export");
+    }
     // Edit mode shows every button of the scan window.
     tresko.context->state.gPicPath = tresko.folder.path(QStringLiteral("Photos/00001.jpg"));
     checkShown(std::make_unique<Scan>(*tresko.context, ScanMode::Edit, tresko.window.get()), "Scan");

@@ -25,6 +25,8 @@ TEST(ProgramStart, ShowsTheMainWindowMaximisedWithEveryWindowWired) {
     EXPECT_TRUE(program->context.openers.findPhoto);
     EXPECT_TRUE(program->context.openers.viewSearchResults);
     EXPECT_TRUE(program->context.openers.editSubAlbums);
+    EXPECT_TRUE(program->context.openers.exportAlbum);
+    EXPECT_TRUE(program->window->mnuExport->isEnabled());
     program->window->mnuBuildAlbum->trigger();
     EXPECT_NE(loadedDataEditor(program->context.windows), nullptr);
 }

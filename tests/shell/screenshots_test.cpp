@@ -1,6 +1,7 @@
 // Takes the pictures of the tool windows that docs/screenshots shows, on the screen the test runs
-// on (scripts/screenshots runs it under Xvfb at 1920 x 1080), and of the pages each prints.
-// Skipped unless TRESKO_SCREENSHOTS names the folder to write them to.
+// on (scripts/screenshots runs it under Xvfb at 1920 x 1080), of the pages each prints, and of
+// an exported web album in a browser. Skipped unless TRESKO_SCREENSHOTS names the folder to
+// write them to.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include <cmath>
 
@@ -30,7 +32,9 @@
 #include "output/printing/page_printing.h"
 #include "platform/scan_view.h"
 #include "support/main_window_fixture.h"
+#include "support/headless_browser.h"
 #include "support/message_recorder.h"
+#include "support/web_album_fixture.h"
 
 using namespace tresko;
 
@@ -65,6 +69,19 @@ QImage landscape(int n) {
     painter.drawPolygon(QPolygonF({house.topLeft() - QPointF(30, 0), house.topRight() + QPointF(30, 0),
                                    QPointF(house.center().x(), house.top() - 140)}));
     return image;
+}
+
+// The pictures and thumbnails of photos 1 to count, each its own landscape.
+bool writeLandscapes(const test::TempProgramFolder& folder, int count) {
+    for (int n = 1; n <= count; ++n) {
+        const QString stem = QStringLiteral("%1.jpg").arg(n, 5, 10, QLatin1Char('0'));
+        const QImage picture = landscape(n);
+        if (!picture.save(folder.path(QStringLiteral("Photos/") + stem), "JPEG", 90) ||
+            !picture.scaled(73, 55, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                 .save(folder.path(QStringLiteral("Thumbnails/") + stem), "JPEG", 90))
+            return false;
+    }
+    return true;
 }
 
 void save(const QString& folder, const QString& name) {
@@ -106,13 +123,7 @@ TEST(Screenshots, TheEditorTheSearchTheViewerTheZoomAndTheScanWindow) {
                   "PlaceID = 1 + CAST(substr(PictureID, 3) AS INTEGER) % 3, "
                   "Description = 'A day out with the whole family.', NamesInPhoto = '001,002,003,', "
                   "NamesCords = '001-1500X2500,002-3000X2600,'");
-    for (int n = 1; n <= kPhotos; ++n) {
-        const QString stem = QStringLiteral("%1.jpg").arg(n, 5, 10, QLatin1Char('0'));
-        const QImage picture = landscape(n);
-        ASSERT_TRUE(picture.save(tresko.folder.path(QStringLiteral("Photos/") + stem), "JPEG", 90));
-        ASSERT_TRUE(picture.scaled(73, 55, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                        .save(tresko.folder.path(QStringLiteral("Thumbnails/") + stem), "JPEG", 90));
-    }
+    ASSERT_TRUE(writeLandscapes(tresko.folder, kPhotos));
     tresko.requeryShared();
     wireScanWindow(*tresko.context);
     wireDataEditor(*tresko.context, *tresko.window);
@@ -166,6 +177,36 @@ TEST(Screenshots, TheEditorTheSearchTheViewerTheZoomAndTheScanWindow) {
     });
     QTest::mouseClick(editor->Command14, Qt::LeftButton);
     EXPECT_TRUE(scanned);
+}
+
+// The index page of an exported album as a browser shows it.
+TEST(Screenshots, TheWebAlbumInABrowser) {
+    const QString out = qEnvironmentVariable("TRESKO_SCREENSHOTS");
+    if (out.isEmpty()) GTEST_SKIP() << "TRESKO_SCREENSHOTS names no folder to write to";
+    ASSERT_FALSE(test::HeadlessBrowser::program().isEmpty()) << "chromium-headless-shell is not installed";
+    test::AlbumFixture album;
+    ASSERT_TRUE(test::installPageTemplate(album.folder.root()));
+    constexpr int kAlbumPhotos = 12;
+    album.addPhotos(test::photoIds(kAlbumPhotos));
+    album.connection.execute("INSERT INTO SubAlbums (AlbumName) VALUES ('Summer at the lake')");
+    album.connection.execute("INSERT INTO SubAlbumPhotos (AlbumID, PhotoID, \"Index\") "
+                             "SELECT 1, PictureID, CAST(substr(PictureID, 3) AS INTEGER) FROM PhotoAlbum");
+    ASSERT_TRUE(writeLandscapes(album.folder, kAlbumPhotos));
+    QTemporaryDir destination;
+    WebAlbumJob job;
+    job.albumId = 1;
+    job.albumName = QStringLiteral("Summer at the lake");
+    job.destination = destination.path();
+    job.photos = readWebAlbumPhotos(album.connection, 1);
+    const ProgramFolder program(album.folder.root());
+    const WebAlbumResult result = exportWebAlbum(program, job, {});
+    ASSERT_EQ(result.outcome, WebAlbumResult::Outcome::Exported) << result.message.toStdString();
+
+    test::HeadlessBrowser browser;
+    ASSERT_TRUE(browser.started()) << browser.problem().toStdString();
+    ASSERT_TRUE(browser.load(QUrl::fromLocalFile(result.indexPage).toString())) << browser.problem().toStdString();
+    EXPECT_TRUE(browser.troubles().isEmpty()) << browser.troubles().join(u'\n').toStdString();
+    ASSERT_TRUE(browser.screenshot(QDir(out).filePath(QStringLiteral("web-album.png"))));
 }
 
 }  // namespace

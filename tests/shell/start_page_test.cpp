@@ -49,7 +49,7 @@ TEST(StartPage, HoveringAButtonLightsItAndExplainsIt) {
         QString text;
     };
     for (const Case& c : {Case{page.Image3, Startup::kBuildText}, Case{page.Image4, Startup::kSearchText},
-                          Case{page.Image5, Startup::kViewText}}) {
+                          Case{page.Image5, Startup::kViewText}, Case{page.Image6, Startup::kExportText}}) {
         test::hover(c.area, QPoint(5, 5));
         EXPECT_EQ(page.Label1->text(), c.text) << c.area->objectName().toStdString();
         EXPECT_TRUE(page.Shape4->isVisible());
@@ -61,17 +61,14 @@ TEST(StartPage, HoveringAButtonLightsItAndExplainsIt) {
     EXPECT_TRUE(page.Image3->pixmap().isNull());
 }
 
-TEST(StartPage, ExportIsADisabledButtonUntilWebExportIsPartOfTheProgram) {
+TEST(StartPage, ExportIsAButtonThatAsksForTheWebExport) {
     MainWindowFixture tresko;
     Startup& page = *tresko.window->startPage();
     QSignalSpy clicks(&page, &Startup::exportClicked);
-    test::hover(page.Image6, QPoint(5, 5));
-    EXPECT_TRUE(page.Image6->pixmap().isNull()) << "no lit face";
-    EXPECT_EQ(page.Label1->text(), "");
-    EXPECT_FALSE(page.Shape4->isVisible());
-    EXPECT_NE(page.Image6->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_TRUE(page.Image6->isEnabled());
+    EXPECT_EQ(page.Image6->cursor().shape(), Qt::PointingHandCursor);
     QTest::mouseClick(page.Image6, Qt::LeftButton);
-    EXPECT_EQ(clicks.count(), 0);
+    EXPECT_EQ(clicks.count(), 1);
 }
 
 TEST(StartPage, AlbumListGrowsToSevenSubAlbumsThenScrolls) {
