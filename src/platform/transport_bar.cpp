@@ -80,7 +80,6 @@ TransportBar::TransportBar(QWidget* parent, const char* name, const QRectF& twip
     display_ = new QLabel(this);
     display_->setObjectName(QStringLiteral("display"));
     display_->setAlignment(Qt::AlignCenter);
-    display_->setWordWrap(true);
     row->addWidget(display_, 1);
     showMode(DeviceMode::NotOpen);
 }
@@ -102,17 +101,31 @@ void TransportBar::setRecordingAllowed(bool allowed) {
 }
 
 void TransportBar::setDisplay(const QString& text) {
-    display_->setText(text);
+    shown_ = text;
+    fitText();
 }
 
 void TransportBar::setMessage(const QString& text) {
     for (const auto& [which, button] : buttons_)
         button->setVisible(text.isEmpty() && (which != Button::Record || recordingAllowed_));
-    display_->setText(text);
+    setDisplay(text);
 }
 
 QString TransportBar::shownText() const {
-    return display_->text();
+    return shown_;
+}
+
+void TransportBar::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    fitText();
+}
+
+void TransportBar::fitText() {
+    // The bar is one line high: a longer text is cut in its middle, and whole in its tip.
+    layout()->activate();
+    const QString fitted = display_->fontMetrics().elidedText(shown_, Qt::ElideMiddle, display_->contentsRect().width());
+    display_->setText(fitted);
+    display_->setToolTip(fitted == shown_ ? QString() : shown_);
 }
 
 }  // namespace tresko

@@ -30,7 +30,7 @@ public:
     void showMode(DeviceMode mode);
     // Takes Record away where nothing is recorded.
     void setRecordingAllowed(bool allowed);
-    // Text beside the buttons.
+    // Text beside the buttons (what the device shows).
     void setDisplay(const QString& text);
     // Shows a reason in place of the buttons, which cannot act; an empty text brings them back.
     void setMessage(const QString& text);
@@ -39,9 +39,15 @@ public:
 signals:
     void clicked(TransportBar::Button which);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void fitText();
+
     std::map<Button, QToolButton*> buttons_;
     QLabel* display_;
+    QString shown_;
     DeviceMode mode_ = DeviceMode::NotOpen;
     bool recordingAllowed_ = true;
 };

@@ -28,6 +28,9 @@
 #include "output/print_dialog.h"
 #include "output/send_mail_openers.h"
 #include "output/export_dialog.h"
+#include "media/add_audio.h"
+#include <QTabBar>
+#include "platform/transport_bar.h"
 #include "platform/bound/bound_combo.h"
 #include "platform/bound/bound_text.h"
 #include "platform/bound/data_list.h"
@@ -198,6 +201,17 @@ TEST_P(CaptionsFitTest, EveryCaptionFitsItsControl) {
         auto exportDialog = std::make_unique<Export>(*tresko.context, tresko.window.get());
         exportDialog->Label1->setText(QStringLiteral("99999 of 99999 (now saving file:99999.jpg)"));
         checkShown(std::move(exportDialog), "Export");
+    }
+    {
+        // On its CD tab, where the longest reason there is no disc takes the player's place.
+        tresko.context->audioCdDrive = tresko.folder.path(QStringLiteral("no-such-drive"));
+        auto audio = std::make_unique<AddAudio>(*tresko.context, QStringLiteral("picture"), nullptr, tresko.window.get());
+        audio->show();
+        for (int i = 0; i < audio->TabStrip1->count(); ++i)
+            if (audio->TabStrip1->tabText(i) == QLatin1String("Add From CD Player"))
+                QTest::mouseClick(audio->TabStrip1, Qt::LeftButton, {}, audio->TabStrip1->tabRect(i).center());
+        EXPECT_FALSE(audio->MMControl2->shownText().isEmpty());
+        checkShown(std::move(audio), "AddAudio");
     }
     // Edit mode shows every button of the scan window.
     tresko.context->state.gPicPath = tresko.folder.path(QStringLiteral("Photos/00001.jpg"));
