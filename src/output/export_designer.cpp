@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
@@ -84,7 +85,7 @@ ExportDesigner::ExportDesigner(AppContext& context, QWidget* parent) : QWidget(p
     setObjectName(QStringLiteral("ExportDesigner"));
     setWindowTitle(kTitle);
     setProperty("helpTitle", kTitle);
-    resize(twipsToPixels(9735), twipsToPixels(7440));
+    setMinimumSize(twipsToPixels(9735), twipsToPixels(7440));
 
     frameLeft = makeCaptioned<QGroupBox>(this, "frameLeft", kSelectTemplate, QRectF(0, 120, 2415, 7215));
     const QStringList previews{QStringLiteral("x1"), QStringLiteral("x2"), QStringLiteral("x4"), QStringLiteral("Wedding"),
@@ -521,13 +522,17 @@ bool ExportDesigner::eventFilter(QObject* watched, QEvent* event) {
 void wireExportDesigner(AppContext& context, MDIForm1& mainWindow) {
     context.openers.designExport = [&context, &mainWindow] {
         auto* designer = qobject_cast<ExportDesigner*>(context.windows.find(QStringLiteral("ExportDesigner")));
-        if (!designer) {
-            designer = new ExportDesigner(context);
-            // No close box: Done writes the page and Escape leaves without writing.
-            QMdiSubWindow* frame = mainWindow.addToolWindow(designer);
-            frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-        }
+        const bool opened = designer;
+        if (!opened) designer = new ExportDesigner(context);
         mainWindow.showToolWindow(designer);
+        if (opened) return;
+        // No close box: Done writes the page and Escape leaves without writing.
+        auto* frame = qobject_cast<QMdiSubWindow*>(designer->parentWidget());
+        frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        frame->resize(frame->minimumSizeHint());
+        const QSize area = mainWindow.mdiArea()->viewport()->size();
+        frame->move(std::max(0, (area.width() - frame->width()) / 2), std::max(0, (area.height() - frame->height()) / 2));
+        frame->show();
     };
     mainWindow.mnuDesignExport->setEnabled(true);
 }
