@@ -38,6 +38,8 @@ struct WindowOpeners {
     std::function<void(const ViewerPage& page, QWidget* parent)> emailPage;
     // The web export dialog, modal: File > Export Album... and the start page's Export.
     std::function<void(QWidget* parent)> exportAlbum;
+    // The page designer, a tool window: File > Design Export...
+    std::function<void()> designExport;
 };
 
 struct AppContext {

@@ -78,6 +78,7 @@ void MDIForm1::createMenus() {
     mnuFile = menuBar()->addMenu(QStringLiteral("File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
     mnuExport = menuItem(mnuFile, "mnuExport", QStringLiteral("Export Album..."));
+    mnuDesignExport = menuItem(mnuFile, "mnuDesignExport", QStringLiteral("Design Export..."));
     mnuLine1 = separator(mnuFile, "mnuLine1");
     mnuPrint = menuItem(mnuFile, "mnuPrint", QStringLiteral("Print..."));
     mnuLine3 = separator(mnuFile, "mnuLine3");
@@ -104,9 +105,12 @@ void MDIForm1::createMenus() {
     mnuRemove = menuItem(mnuEdit, "mnuRemove", QStringLiteral("Remove From Sub-Album"));
 
     // Their windows are not part of the program yet.
-    for (QAction* later : {mnuExport, mnuPrint, mnuBuildAlbum, mnuSearch, mnuRemove}) later->setEnabled(false);
+    for (QAction* later : {mnuExport, mnuDesignExport, mnuPrint, mnuBuildAlbum, mnuSearch, mnuRemove}) later->setEnabled(false);
 
     connect(mnuExport, &QAction::triggered, this, &MDIForm1::openExport);
+    connect(mnuDesignExport, &QAction::triggered, this, [this] {
+        if (context_.openers.designExport) context_.openers.designExport();
+    });
     connect(mnuQuit, &QAction::triggered, this, &QWidget::close);
     connect(mnuPrint, &QAction::triggered, this, &MDIForm1::printActiveWindow);
     connect(mnuStart, &QAction::triggered, this, &MDIForm1::openGettingStarted);

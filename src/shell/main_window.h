@@ -26,6 +26,7 @@ public:
 
     QMenu* mnuFile;
     QAction* mnuExport;
+    QAction* mnuDesignExport;
     QAction* mnuLine1;
     QAction* mnuPrint;
     QAction* mnuLine3;

@@ -14,6 +14,7 @@
 #include "output/print_openers.h"
 #include "output/send_mail_openers.h"
 #include "output/export_dialog.h"
+#include "output/export_designer.h"
 #include "platform/message_box.h"
 #include "shell/program_font.h"
 #include "shell/program_icon.h"
@@ -48,6 +49,7 @@ std::unique_ptr<RunningProgram> startProgram(const QString& programFolder) {
     wireSubAlbumEditor(context, window);
     wirePrinting(context, window);
     wireExport(context, window);
+    wireExportDesigner(context, window);
     // Maximised even where no window manager does it for us.
     if (const QScreen* screen = QApplication::primaryScreen()) window.setGeometry(screen->availableGeometry());
     window.showMaximized();

@@ -51,12 +51,12 @@ TEST(MainWindow, MenusCarryTheirCaptionsInOrder) {
     QStringList bar;
     for (const QAction* action : window.menuBar()->actions()) bar << action->text();
     EXPECT_EQ(bar, (QStringList{"File", "Tools", "Help"}));  // Edit is never shown
-    EXPECT_EQ(captionsOf(window.mnuFile), (QStringList{"Export Album...", "-", "Print...", "-", "Quit"}));
+    EXPECT_EQ(captionsOf(window.mnuFile), (QStringList{"Export Album...", "Design Export...", "-", "Print...", "-", "Quit"}));
     EXPECT_EQ(captionsOf(window.mnuTools), (QStringList{"Build Album", "Search Photos", "View Albums"}));
     EXPECT_EQ(captionsOf(window.mnuView), (QStringList{"Master Album"}));
     EXPECT_EQ(captionsOf(window.mnuMainHelp), (QStringList{"Getting Started", "Show Help", "-", "About Tresko"}));
     EXPECT_EQ(captionsOf(window.mnuEdit), (QStringList{"Remove From Sub-Album"}));
-    for (const char* name : {"mnuExport", "mnuLine1", "mnuPrint", "mnuLine3", "mnuQuit", "mnuBuildAlbum", "mnuSearch",
+    for (const char* name : {"mnuExport", "mnuDesignExport", "mnuLine1", "mnuPrint", "mnuLine3", "mnuQuit", "mnuBuildAlbum", "mnuSearch",
                              "mnuStart", "mnuHelp", "mnuLine4", "mnuAbout", "mnuRemove", "mnuSubAlbums(0)"})
         EXPECT_NE(item(window, name), nullptr) << name;
     EXPECT_TRUE(window.mnuHelp->isCheckable());

@@ -27,6 +27,8 @@ TEST(ProgramStart, ShowsTheMainWindowMaximisedWithEveryWindowWired) {
     EXPECT_TRUE(program->context.openers.editSubAlbums);
     EXPECT_TRUE(program->context.openers.exportAlbum);
     EXPECT_TRUE(program->window->mnuExport->isEnabled());
+    EXPECT_TRUE(program->context.openers.designExport);
+    EXPECT_TRUE(program->window->mnuDesignExport->isEnabled());
     program->window->mnuBuildAlbum->trigger();
     EXPECT_NE(loadedDataEditor(program->context.windows), nullptr);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -29,6 +30,8 @@
 #include "editing/data_editor_openers.h"
 #include "media/scan_window.h"
 #include "media/scan_window_openers.h"
+#include "output/export/folder_copy.h"
+#include "output/export_designer.h"
 #include "output/printing/page_printing.h"
 #include "platform/scan_view.h"
 #include "support/main_window_fixture.h"
@@ -177,6 +180,48 @@ TEST(Screenshots, TheEditorTheSearchTheViewerTheZoomAndTheScanWindow) {
     });
     QTest::mouseClick(editor->Command14, Qt::LeftButton);
     EXPECT_TRUE(scanned);
+}
+
+// The page designer with the wedding template, two boxes filled and a region marked for the bride.
+TEST(Screenshots, ThePageDesigner) {
+    const QString out = qEnvironmentVariable("TRESKO_SCREENSHOTS");
+    if (out.isEmpty()) GTEST_SKIP() << "TRESKO_SCREENSHOTS names no folder to write to";
+    ASSERT_TRUE(QDir().mkpath(out));
+
+    test::MainWindowFixture tresko({}, test::photoIds(kPhotos));
+    db::Connection& album = tresko.context->data.AlbumDB;
+    album.execute("INSERT INTO Appearances (AppearancesNames, AFirstName, relationID) VALUES ('Anna', 'Anna', 0)");
+    album.execute("UPDATE PhotoAlbum SET Year = 1990 + CAST(substr(PictureID, 3) AS INTEGER) % 20, NamesInPhoto = '001,'");
+    ASSERT_TRUE(writeLandscapes(tresko.folder, kPhotos));
+    QString error;
+    ASSERT_TRUE(copyFolderInto(QStringLiteral(TRESKO_SOURCE_DIR "/resources/export/templates"),
+                               tresko.folder.path("export/templates"), &error));
+    QFile::copy(QStringLiteral(TRESKO_SOURCE_DIR "/resources/Media/WaterMark2.gif"), tresko.folder.path("Media/WaterMark2.gif"));
+    tresko.requeryShared();
+    wireExportDesigner(*tresko.context, *tresko.window);
+    tresko.window->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    test::MessageRecorder messages;
+
+    tresko.window->mnuDesignExport->trigger();
+    auto* designer = qobject_cast<ExportDesigner*>(tresko.context->windows.find(QStringLiteral("ExportDesigner")));
+    ASSERT_TRUE(designer);
+    QTest::mouseClick(designer->imgTmp[3], Qt::LeftButton);
+    const auto findAnna = [&](int box, int cell) {
+        QTest::mouseClick(designer->img[box], Qt::LeftButton);
+        designer->Combo1->setFocus();
+        QTest::keyClick(designer->Combo1, Qt::Key_Down);
+        QTest::mouseClick(designer->Image1[cell], Qt::LeftButton);
+    };
+    for (int box : {0, 1, 2, 3, 5}) {
+        findAnna(box, box % 4);
+        QTest::mouseClick(designer->Command4, Qt::LeftButton);
+    }
+    findAnna(4, 2);
+    const QPoint grip = designer->Shape1->geometry().center();
+    QTest::mousePress(designer->ImgX1, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(designer->ImgX1, grip + QPoint(designer->Shape1->width() / 2, designer->Shape1->height() / 6));
+    QTest::mouseRelease(designer->ImgX1, Qt::LeftButton, {}, grip + QPoint(designer->Shape1->width() / 2, designer->Shape1->height() / 6));
+    save(out, QStringLiteral("designer.png"));
 }
 
 // The index page of an exported album as a browser shows it.

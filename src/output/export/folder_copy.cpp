@@ -18,13 +18,14 @@ bool copyReplacing(const QString& source, const QString& target, QString* error)
     return false;
 }
 
-bool copyFolderInto(const QString& source, const QString& target, QString* error) {
+bool copyFolderInto(const QString& source, const QString& target, QString* error, const QStringList& leaveOut) {
     if (!QDir().mkpath(target)) {
         *error = QStringLiteral("Could not make the folder %1.").arg(QDir::toNativeSeparators(target));
         return false;
     }
     const QDir from(source);
     for (const QFileInfo& entry : from.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (leaveOut.contains(entry.fileName(), Qt::CaseInsensitive)) continue;
         const QString to = QDir(target).filePath(entry.fileName());
         const bool copied = entry.isDir() ? copyFolderInto(entry.filePath(), to, error) : copyReplacing(entry.filePath(), to, error);
         if (!copied) return false;

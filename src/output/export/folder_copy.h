@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace tresko {
 
@@ -10,7 +11,8 @@ namespace tresko {
 bool copyReplacing(const QString& source, const QString& target, QString* error);
 
 // Copies every file and folder of source into target, made when missing, replacing files
-// of the same name. False, with *error set, at the first that could not be copied.
-bool copyFolderInto(const QString& source, const QString& target, QString* error);
+// of the same name; entries of source named in leaveOut (compared without regard to case)
+// are not copied. False, with *error set, at the first that could not be copied.
+bool copyFolderInto(const QString& source, const QString& target, QString* error, const QStringList& leaveOut = {});
 
 }  // namespace tresko

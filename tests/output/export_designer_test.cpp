@@ -1,0 +1,248 @@
+// The page designer as a user works it: a template chosen, a photo box clicked, a photo
+// found and a region of it marked, moved, resized and selected, names typed, and Done
+// writing a page that a browser shows whole.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QUrl>
+
+#include "output/designer/page_writer.h"
+#include "output/export/folder_copy.h"
+#include "output/export_designer.h"
+#include "platform/imaging/picture.h"
+#include "platform/twips.h"
+#include "shell/app_context.h"
+#include "support/album_fixture.h"
+#include "support/headless_browser.h"
+#include "support/message_recorder.h"
+#include "support/pictures.h"
+
+using namespace tresko;
+
+namespace {
+
+// Colours of the photos' quarters: the region's copy shows which part was marked.
+const QColor kTopLeft(200, 40, 40);
+const QColor kBottomRight(40, 60, 200);
+
+// Nine photos of Anne (person 1) taken at Rome, 600 x 500 pixels, larger than the view.
+class ExportDesignerTest : public ::testing::Test {
+protected:
+    ExportDesignerTest() {
+        QString error;
+        if (!copyFolderInto(QStringLiteral(TRESKO_SOURCE_DIR "/resources/export/templates"), album.folder.path("export/templates"), &error))
+            throw std::runtime_error(error.toStdString());
+        QFile::copy(QStringLiteral(TRESKO_SOURCE_DIR "/resources/Media/WaterMark2.gif"), album.folder.path("Media/WaterMark2.gif"));
+        album.connection.execute(QStringLiteral("INSERT INTO Appearances (AppearancesNames) VALUES ('Anne'), ('Ben')"));
+        album.connection.execute(QStringLiteral("INSERT INTO Places (PlaceName) VALUES ('Rome')"));
+        for (int n = 1; n <= 9; ++n) {
+            const QString number = QStringLiteral("%1").arg(n, 5, 10, QLatin1Char('0'));
+            album.connection.execute(QStringLiteral("INSERT INTO PhotoAlbum (PictureID, Year, PlaceID, NamesInPhoto) VALUES (?, ?, 1, '001,')"),
+                                     {QStringLiteral("HD") + number, 1990 + n});
+            QImage photo(600, 500, QImage::Format_RGB32);
+            photo.fill(kBottomRight);
+            QPainter painter(&photo);
+            painter.fillRect(0, 0, 300, 250, kTopLeft);
+            painter.end();
+            photo.save(album.folder.path("Photos/" + number + ".jpg"), "JPEG", 95);
+            photo.scaled(73, 61).save(album.folder.path("Thumbnails/" + number + ".jpg"), "JPEG", 90);
+        }
+        context = std::make_unique<AppContext>(album.folder.root());
+        if (!context->store.start(askWith(nullptr))) throw std::runtime_error("the album did not start");
+        context->data.openSharedRecordsets();
+        designer = std::make_unique<ExportDesigner>(*context);
+        designer->show();
+    }
+
+    template <typename Widget>
+    Widget* control(const QString& name) {
+        auto* found = designer->findChild<Widget*>(name);
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
+    }
+
+    void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
+
+    // Picks an entry of a drop-down list with the keyboard, as the user can.
+    void choose(QComboBox* list, const QString& text) {
+        const int index = list->findText(text);
+        ASSERT_GT(index, 0) << text.toStdString();
+        list->setFocus();
+        list->setCurrentIndex(0);
+        for (int i = 0; i < index; ++i) QTest::keyClick(list, Qt::Key_Down);
+    }
+
+    // Fills a photo box with the region first marked on the first photo found of Anne.
+    void fillBox(int box) {
+        click(designer->img[box]);
+        choose(designer->Combo1, "Anne");
+        click(designer->Image1[0]);
+        click(designer->Command4);
+    }
+
+    QString pageFile(const QString& name) const { return album.folder.path("export/testing1/" + name); }
+
+    test::MessageRecorder messages;
+    test::AlbumFixture album;
+    std::unique_ptr<AppContext> context;
+    std::unique_ptr<ExportDesigner> designer;
+};
+
+TEST_F(ExportDesignerTest, SearchesByPersonPlaceAndEventFourToAPage) {
+    click(designer->imgTmp[3]);
+    click(designer->img[0]);
+    EXPECT_TRUE(designer->boxSearch->isVisible());
+    EXPECT_EQ(designer->frameLeft->title(), "Select photo for Bride Mom");
+
+    struct Case {
+        QComboBox* list;
+        QString entry;
+        int shownOnLastPage;  // -1: one page only
+    };
+    const Case cases[] = {{designer->Combo1, "Anne", 1}, {designer->Combo1, "Ben", -1}, {designer->Combo2, "Rome", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry.toStdString());
+        choose(c.list, c.entry);
+        for (QComboBox* other : {designer->Combo1, designer->Combo2, designer->Combo3}) {
+            if (other != c.list) {
+                EXPECT_EQ(other->currentIndex(), 0);
+            }
+        }
+        QScrollBar* pages = designer->VScroll1;
+        if (c.shownOnLastPage < 0) {
+            EXPECT_FALSE(pages->isEnabled());
+            for (QLabel* cell : designer->Image1) EXPECT_FALSE(cell->isVisible());
+            continue;
+        }
+        EXPECT_TRUE(pages->isEnabled());
+        EXPECT_EQ(pages->maximum(), 8);
+        EXPECT_EQ(pages->pageStep(), 4);
+        for (QLabel* cell : designer->Image1) EXPECT_TRUE(cell->isVisible());
+        EXPECT_EQ(designer->Image1[0]->toolTip(), "1991,  in Rome");
+        QTest::keyClick(pages, Qt::Key_PageDown);
+        QTest::keyClick(pages, Qt::Key_PageDown);
+        EXPECT_EQ(pages->value(), 8);
+        EXPECT_EQ(designer->Image1[0]->toolTip(), "1999,  in Rome");
+        for (int k = 1; k < 4; ++k) EXPECT_FALSE(designer->Image1[k]->isVisible());
+    }
+    EXPECT_TRUE(designer->radPlace->isChecked());
+    click(designer->Command3);
+    EXPECT_FALSE(designer->boxSearch->isVisible());
+    EXPECT_EQ(designer->frameLeft->title(), "Select Template");
+}
+
+TEST_F(ExportDesignerTest, TheRegionKeepsTheBoxProportionsScrollsWithThePhotoAndFillsTheBox) {
+    click(designer->imgTmp[3]);
+    EXPECT_EQ(designer->varTemplate, "Wedding");
+    EXPECT_TRUE(designer->boxTemplate[3]->isVisible());
+    EXPECT_FALSE(designer->left_img->pixmap().isNull());
+    click(designer->img[4]);  // the bride: 2895 x 3660 twips
+    choose(designer->Combo1, "Anne");
+    click(designer->Image1[0]);
+    ASSERT_TRUE(designer->frameRegion->isVisible());
+    EXPECT_EQ(designer->Shape1->geometry(), twipsToPixels(QRectF(10, 10, 2895, 3660)));
+    EXPECT_TRUE(designer->HScroll2->isEnabled());
+    EXPECT_EQ(designer->HScroll2->maximum(), 600 * 15 - (6735 - 255));
+
+    // The handle dragged to the left shrinks the rectangle along its diagonal.
+    QLabel* handle = designer->Image2;
+    QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(1, 1));
+    const QPoint target = handle->mapFromGlobal(designer->ImgX1->mapToGlobal(QPoint(twipsToPixels(10 + 1447.5), 0)));
+    QTest::mouseMove(handle, target);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, target);
+    const QRectF marked = designer->region().rect();
+    EXPECT_NEAR(marked.width() / marked.height(), 2895.0 / 3660.0, 1e-9);
+    EXPECT_NEAR(marked.width(), 1447.5, 15);
+
+    // Dragged inside, the rectangle follows the pointer onto the photo's lower right quarter.
+    const QPoint grip = designer->Shape1->geometry().center();
+    QTest::mousePress(designer->ImgX1, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(designer->ImgX1, grip + QPoint(310, 260));
+    QTest::mouseRelease(designer->ImgX1, Qt::LeftButton, {}, grip + QPoint(310, 260));
+    const QRectF moved = designer->region().onPhoto();
+    EXPECT_NEAR(moved.left(), marked.left() + pixelsToTwips(310), 1);
+
+    // Scrolled, the photo and the rectangle move together.
+    const QRect before = designer->Shape1->geometry();
+    designer->HScroll2->setValue(1500);
+    EXPECT_EQ(designer->region().onPhoto(), moved);
+    EXPECT_NEAR(designer->Shape1->x(), before.x() - twipsToPixels(1500), 1);
+
+    click(designer->Command4);
+    EXPECT_FALSE(designer->frameRegion->isVisible());
+    const QImage filled = designer->boxPicture(4);
+    EXPECT_EQ(filled.size(), QSize(roundHalfEven(moved.width() / 15), roundHalfEven(moved.height() / 15)));
+    EXPECT_TRUE(test::nearColour(filled.pixelColor(filled.width() / 2, filled.height() / 2), kBottomRight));
+    EXPECT_FALSE(designer->img[4]->pixmap().isNull());
+}
+
+TEST_F(ExportDesignerTest, DoneWritesThePageWithEscapedNamesAndEachPictureAtItsBoxSize) {
+    click(designer->imgTmp[3]);
+    for (int box = 0; box < 6; ++box) fillBox(box);
+    designer->txtParents[0]->selectAll();
+    QTest::keyClicks(designer->txtParents[0], "Anne & <Ben>");
+    click(designer->Command1);
+    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_FALSE(designer->isVisible());
+
+    QFile page(pageFile("index.htm"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(page.readAll());
+    EXPECT_TRUE(text.contains("<meta charset=\"utf-8\">"));
+    EXPECT_TRUE(text.contains("<figcaption>Anne &amp; &lt;Ben&gt;</figcaption>"));
+    EXPECT_TRUE(text.contains("<figcaption>Bride</figcaption>"));
+    EXPECT_TRUE(text.contains("<figcaption>Groom Dad</figcaption>"));
+    EXPECT_FALSE(text.contains("^^"));
+    const std::pair<const char*, QSize> pictures[] = {{"imgBmom.jpg", {90, 90}}, {"imgGdad.jpg", {90, 90}},
+                                                      {"imgBride.jpg", {193, 244}}, {"imgGroom.jpg", {193, 244}}};
+    for (const auto& [name, size] : pictures) EXPECT_EQ(pictureSize(pageFile(name)), size) << name;
+    EXPECT_TRUE(QFile::exists(pageFile("left_img.gif")));
+
+    if (test::HeadlessBrowser::program().isEmpty()) GTEST_SKIP() << "chromium-headless-shell is not installed (scripts/deps installs it)";
+    test::HeadlessBrowser browser;
+    ASSERT_TRUE(browser.started()) << browser.problem().toStdString();
+    ASSERT_TRUE(browser.load(QUrl::fromLocalFile(pageFile("index.htm")).toString()));
+    EXPECT_TRUE(browser.troubles().isEmpty()) << browser.troubles().join("\n").toStdString();
+    const QJsonValue broken = browser.evaluate(
+        "[...document.images].filter(p => !p.complete || p.naturalWidth === 0).map(p => p.src).join(' ')");
+    EXPECT_EQ(broken.toString(), "");
+    EXPECT_EQ(browser.evaluate("document.images.length").toInt(), 8);
+}
+
+TEST_F(ExportDesignerTest, PreconditionsAreToldAndEscapeLeavesWithoutWriting) {
+    click(designer->Command2);  // no template yet
+    click(designer->Command1);
+    click(designer->imgTmp[4]);
+    fillBox(6);
+    click(designer->Command1);  // two of the baby's boxes are empty
+    ASSERT_EQ(messages.messages.size(), 3u);
+    EXPECT_TRUE(messages.messages[0].text.contains("choose the Wedding or New Baby template"));
+    EXPECT_TRUE(messages.messages[1].text.contains("before the page is written"));
+    EXPECT_TRUE(messages.messages[2].text.contains("The photo box of \"Baby\" has no photo yet"));
+    EXPECT_FALSE(QFile::exists(pageFile("index.htm")));
+
+    QDir(album.folder.path("export/templates/Baby")).removeRecursively();
+    fillBox(7);
+    fillBox(8);
+    click(designer->Command1);
+    ASSERT_EQ(messages.messages.size(), 4u);
+    EXPECT_TRUE(messages.messages[3].text.contains("template folder")) << messages.messages[3].text.toStdString();
+
+    ASSERT_TRUE(designer->isVisible());
+    QTest::keyClick(designer.get(), Qt::Key_Escape);
+    EXPECT_FALSE(designer->isVisible());
+    EXPECT_FALSE(QFile::exists(pageFile("index.htm")));
+}
+
+}  // namespace
