@@ -120,14 +120,16 @@ ExportDesigner::ExportDesigner(AppContext& context, QWidget* parent) : QWidget(p
 
     boxSearch = makeControl<QWidget>(frameLeft, "boxSearch", QRectF(120, 240, 2175, 6735));
     boxSearch->setAutoFillBackground(true);
-    Frame3 = makeCaptioned<QGroupBox>(boxSearch, "Frame3", QStringLiteral("Search For"), QRectF(-120, 0, 2415, 1215));
+    // The frame was drawn 120 twips left of its box to hide its edge, which would cut its
+    // caption: it starts at the box's edge, and its lists sit just below the caption.
+    Frame3 = makeCaptioned<QGroupBox>(boxSearch, "Frame3", QStringLiteral("Search For"), QRectF(0, 0, 2175, 1215));
     Frame3->setFlat(true);
-    Combo1 = makeControl<QComboBox>(Frame3, "Combo1", QRectF(360, 120, 1935, 315));
-    Combo2 = makeControl<QComboBox>(Frame3, "Combo2", QRectF(360, 480, 1935, 315));
-    Combo3 = makeControl<QComboBox>(Frame3, "Combo3", QRectF(360, 840, 1935, 315));
-    radPerson = makeControl<QRadioButton>(Frame3, "radPerson", QRectF(120, 180, 255, 195));
-    radPlace = makeControl<QRadioButton>(Frame3, "radPlace", QRectF(120, 540, 255, 195));
-    radEvent = makeControl<QRadioButton>(Frame3, "radEvent", QRectF(120, 900, 255, 195));
+    Combo1 = makeControl<QComboBox>(Frame3, "Combo1", QRectF(240, 210, 1935, 315));
+    Combo2 = makeControl<QComboBox>(Frame3, "Combo2", QRectF(240, 540, 1935, 315));
+    Combo3 = makeControl<QComboBox>(Frame3, "Combo3", QRectF(240, 870, 1935, 315));
+    radPerson = makeControl<QRadioButton>(Frame3, "radPerson", QRectF(0, 270, 255, 195));
+    radPlace = makeControl<QRadioButton>(Frame3, "radPlace", QRectF(0, 600, 255, 195));
+    radEvent = makeControl<QRadioButton>(Frame3, "radEvent", QRectF(0, 930, 255, 195));
     radPerson->setChecked(true);
     frmThumbs = makeCaptioned<QGroupBox>(boxSearch, "frmThumbs", QStringLiteral("Click to select"), QRectF(240, 1200, 1815, 5055));
     Picture2 = makeControl<QWidget>(frmThumbs, "Picture2", QRectF(120, 240, 1335, 4750));
@@ -200,7 +202,8 @@ ExportDesigner::ExportDesigner(AppContext& context, QWidget* parent) : QWidget(p
                                    QRectF(240, 240, 5175, 615));
     Label3->setWordWrap(true);
     Command4 = makeCaptioned<QPushButton>(frameRegion, "Command4", QStringLiteral("Select"), QRectF(5520, 360, 1335, 375));
-    boxRegion = makeControl<QWidget>(frameRegion, "boxRegion", QRectF(120, 960, 6735, 5055));
+    // As far as the scroll bars reach: the photo shows nowhere beside them.
+    boxRegion = makeControl<QWidget>(frameRegion, "boxRegion", QRectF(120, 960, 6675, 4995));
     ImgX1 = makeControl<QLabel>(boxRegion, "ImgX1", QRectF(0, 0, 0, 0));
     ImgX1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ImgX1->installEventFilter(this);
@@ -216,6 +219,8 @@ ExportDesigner::ExportDesigner(AppContext& context, QWidget* parent) : QWidget(p
     VScroll2 = makeControl<QScrollBar>(boxRegion, "VScroll2", QRectF(6420, 0, 255, 4755));
     HScroll2->setOrientation(Qt::Horizontal);
     VScroll2->setOrientation(Qt::Vertical);
+    scrollCorner_ = makeControl<QWidget>(boxRegion, "", QRectF(6440, 4755, 235, 240));
+    scrollCorner_->setAutoFillBackground(true);
     for (QScrollBar* bar : {HScroll2, VScroll2}) {
         bar->setSingleStep(100);
         bar->setPageStep(500);
@@ -418,6 +423,7 @@ void ExportDesigner::placeRegion() {
     Image2->raise();
     HScroll2->raise();
     VScroll2->raise();
+    scrollCorner_->raise();
 }
 
 void ExportDesigner::scrollPhoto() {

@@ -96,6 +96,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    QWidget* scrollCorner_ = nullptr;  // between the photo's two scroll bars
     void fillLists();
     void search(PhotoCriterion criterion, QComboBox* list);
     void setThumbs();
