@@ -46,10 +46,15 @@ QSizeF naturalTwips(const QImage& picture) {
     return pictureSizeInTwips(picture.size());
 }
 
+// Shows a picture at a size in twips as this screen shows them.
+void showAt(QLabel* label, const QImage& picture, const QSizeF& twips) {
+    const QSize shown(twipsToPixels(twips.width()), twipsToPixels(twips.height()));
+    label->setPixmap(QPixmap::fromImage(picture.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+}
+
 // Shows a picture at its own size as this screen shows twips.
 void showNatural(QLabel* label, const QImage& picture) {
-    const QSize shown(twipsToPixels(naturalTwips(picture).width()), twipsToPixels(naturalTwips(picture).height()));
-    label->setPixmap(QPixmap::fromImage(picture.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+    showAt(label, picture, naturalTwips(picture));
 }
 
 // Sets a scroll bar up for a photo that may be larger than its view.
@@ -292,9 +297,11 @@ void ExportDesigner::setThumbs() {
             continue;
         }
         const QImage thumbnail = loadPicture(context_.paths.shownThumbnail(page[k].pictureId));
-        showNatural(Image1[k], thumbnail);
-        // Centred in its cell.
-        const QSizeF size = naturalTwips(thumbnail);
+        // At its own size, centred in its cell; a thumbnail larger than the cell (an album's
+        // older thumbnails may be) is made to fit it.
+        QSizeF size = naturalTwips(thumbnail);
+        if (size.width() > kCellTwips || size.height() > kCellTwips) size.scale(kCellTwips, kCellTwips, Qt::KeepAspectRatio);
+        showAt(Image1[k], thumbnail, size);
         setTwipsGeometry(Image1[k], QRectF(120 + (kCellTwips - size.width()) / 2, 1195 * k + 40 + (kCellTwips - size.height()) / 2,
                                            size.width(), size.height()));
         Image1[k]->setToolTip(designerPhotoTip(page[k]));
