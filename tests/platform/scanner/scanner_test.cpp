@@ -135,16 +135,19 @@ TEST(Scanner, EveryKindOfFrameGivesTheSamePicture) {
     }
 }
 
-TEST(Scanner, ThreePassColoursLandInTheirChannels) {
+// One order to a test process: SANE's test backend ends each pass's reader thread with an
+// asynchronous cancel, which now and then leaves the allocator's lock taken for the rest of
+// the process, so the passes of one process are kept few.
+class ThreePassScan : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ThreePassScan, ColoursLandInTheirChannels) {
     const QImage single = scanWith({{"test-picture", "\"Color pattern\""}}, true);
     ASSERT_FALSE(single.isNull());
-    for (const char* order : {"RGB", "BRG", "GRB"}) {
-        SCOPED_TRACE(order);
-        EXPECT_EQ(scanWith({{"test-picture", "\"Color pattern\""}, {"three-pass", "true"}, {"three-pass-order", order}},
-                           true),
-                  single);
-    }
+    EXPECT_EQ(scanWith({{"test-picture", "\"Color pattern\""}, {"three-pass", "true"}, {"three-pass-order", GetParam()}}, true),
+              single);
 }
+
+INSTANTIATE_TEST_SUITE_P(Orders, ThreePassScan, ::testing::Values("RGB", "BRG", "GRB"));
 
 TEST(Scanner, LineartSetBitsAreBlack) {
     for (const auto& [picture, value] : {std::pair{"\"Solid black\"", 0}, std::pair{"\"Solid white\"", 255}}) {
