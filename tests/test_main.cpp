@@ -11,11 +11,32 @@
 #include "shell/program_font.h"
 #include "support/sane_config.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
 
+namespace {
+
+// SANE's test backend ends each pass's reader thread with an asynchronous cancel; one that
+// strikes while the thread hands its malloc cache back at exit leaves the allocator's lock
+// taken, and the next scan waits forever. Without the per-thread cache nothing is handed
+// back. The allocator reads its settings only as a process starts: the tests start again
+// with it set.
+constexpr const char* kAllocatorSettings = "glibc.malloc.tcache_count=0";
+
+void restartWithoutThreadCaches(char** argv) {
+    const char* now = std::getenv("GLIBC_TUNABLES");
+    if (now && std::strcmp(now, kAllocatorSettings) == 0) return;
+    ::setenv("GLIBC_TUNABLES", kAllocatorSettings, 1);
+    ::execv("/proc/self/exe", argv);
+    std::perror("tresko_tests: could not restart with the allocator's settings");  // the tests run on as they are
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    restartWithoutThreadCaches(argv);
     bool listing = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--gtest_list_tests") == 0) listing = true;
