@@ -11,10 +11,15 @@
 #include "shell/program_font.h"
 #include "support/sane_config.h"
 
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -33,6 +38,19 @@ void restartWithoutThreadCaches(char** argv) {
     std::perror("tresko_tests: could not restart with the allocator's settings");  // the tests run on as they are
 }
 
+// A test that hangs shows where: shortly before ctest gives up on it (120 s), every thread's
+// stack goes to the test's output.
+void showStacksOfAHang() {
+    ::prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY, 0, 0, 0);
+    std::thread([] {
+        std::this_thread::sleep_for(std::chrono::seconds(100));
+        const std::string command =
+            "gdb -p " + std::to_string(::getpid()) + " -batch -ex 'thread apply all bt' 1>&2 2>/dev/null";
+        std::fprintf(stderr, "tresko_tests: still running after 100 s; the stacks:\n");
+        if (std::system(command.c_str()) != 0) std::fprintf(stderr, "tresko_tests: gdb could not show them\n");
+    }).detach();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -43,6 +61,7 @@ int main(int argc, char** argv) {
     }
     ::testing::InitGoogleTest(&argc, argv);
     if (listing) return RUN_ALL_TESTS();
+    showStacksOfAHang();
 
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ::setenv("QT_MEDIA_BACKEND", "gstreamer", 0);
