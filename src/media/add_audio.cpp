@@ -178,6 +178,10 @@ std::optional<QString> AddAudio::soundBase() const {
     return albumSoundBase(context_.data.rsSubAlbums.value(QStringLiteral("AlbumID")).toInt());
 }
 
+QString AddAudio::recordingTemplate(bool highQuality) const {
+    return context_.folder.path(highQuality ? QStringLiteral("Audio/16Bit.wav") : QStringLiteral("Audio/8Bit.wav"));
+}
+
 QString AddAudio::noTarget() const {
     return tag_ == QLatin1String("picture") ? QStringLiteral("There is no photo to give the sound to.")
                                             : QStringLiteral("There is no sub-album to give the sound to.");
@@ -190,7 +194,7 @@ void AddAudio::openOnTarget() {
     Command3->setEnabled(!varAudioFile_.isEmpty());
     Command5->setEnabled(!varAudioFile_.isEmpty());
     if (varAudioFile_.isEmpty()) {
-        openDevice(context_.folder.path(QStringLiteral("Audio/8Bit.wav")));
+        openDevice(recordingTemplate(false));
         return;
     }
     openDevice(files.first());
@@ -243,8 +247,7 @@ void AddAudio::statusUpdate() {
 void AddAudio::showDeviceMode() {
     // A recording template holds nothing worth playing: only Record can act on it.
     const QString file = device_->holdsRecording() ? QString() : device_->fileName();
-    const bool onTemplate = file == context_.folder.path(QStringLiteral("Audio/8Bit.wav"))
-                            || file == context_.folder.path(QStringLiteral("Audio/16Bit.wav"));
+    const bool onTemplate = file == recordingTemplate(false) || file == recordingTemplate(true);
     MMControl1->showMode(onTemplate ? DeviceMode::NotOpen : device_->mode());
 }
 
@@ -264,8 +267,7 @@ void AddAudio::transport(TransportBar::Button which) {
 }
 
 void AddAudio::record() {
-    const QString templateFile =
-        context_.folder.path(Option1->isChecked() ? QStringLiteral("Audio/8Bit.wav") : QStringLiteral("Audio/16Bit.wav"));
+    const QString templateFile = recordingTemplate(!Option1->isChecked());
     QString error;
     const auto format = readWave(templateFile, &error);
     if (!format) {
@@ -310,7 +312,7 @@ void AddAudio::switchTab(int index) {
     setTwipsGeometry(MMControl1, kRecorderOnMic);
     const auto base = soundBase();
     const QStringList files = base && !varAudioFile_.isEmpty() ? SoundStore(context_.paths).files(*base) : QStringList();
-    openDevice(files.isEmpty() ? context_.folder.path(QStringLiteral("Audio/8Bit.wav")) : files.first());
+    openDevice(files.isEmpty() ? recordingTemplate(false) : files.first());
 }
 
 void AddAudio::showFolder(const QString& folder) {
@@ -405,7 +407,7 @@ void AddAudio::removeAudio() {
     Command3->setEnabled(false);
     Command5->setEnabled(false);
     varAudioFile_.clear();
-    openDevice(context_.folder.path(QStringLiteral("Audio/8Bit.wav")));
+    openDevice(recordingTemplate(false));
     showLength(heldLength());
     if (setCaption_) setCaption_(false);
 }

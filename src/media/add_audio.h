@@ -74,6 +74,8 @@ public:
 
 private:
     std::optional<QString> soundBase() const;
+    // The wave file whose format a recording takes: 22,050 Hz 16-bit stereo, or 11,025 Hz 8-bit mono.
+    QString recordingTemplate(bool highQuality) const;
     // Why there is nothing to attach a sound to: the opener's row names no photo or sub-album.
     QString noTarget() const;
     void openOnTarget();
