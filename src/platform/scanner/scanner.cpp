@@ -7,6 +7,8 @@
 #include "platform/scanner/device_options.h"
 #include "platform/scanner/frame_picture.h"
 
+#include <pthread.h>
+
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -16,6 +18,21 @@ namespace {
 
 QString statusText(SANE_Status status) { return QString::fromUtf8(sane_strstatus(status)); }
 
+void* leaveAtOnce(void*) { pthread_exit(nullptr); }
+
+// Backends read on threads of their own and cancel them asynchronously when a
+// scan ends. The first thread of a process to exit or be cancelled makes glibc
+// load its unwinder under the dynamic loader's lock; a reader cancelled at that
+// moment dies holding the lock and sane_exit() waits on it for ever. One thread
+// that exits here, before any backend runs, has the unwinder loaded for good.
+void loadTheUnwinderOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        pthread_t thread;
+        if (pthread_create(&thread, nullptr, leaveAtOnce, nullptr) == 0) pthread_join(thread, nullptr);
+    });
+}
+
 }  // namespace
 
 struct Session::State {
@@ -23,6 +40,7 @@ struct Session::State {
 };
 
 Session::Session() : state_(std::make_unique<State>()) {
+    loadTheUnwinderOnce();
     SANE_Int version = 0;
     state_->status = sane_init(&version, nullptr);
 }
