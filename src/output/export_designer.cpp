@@ -84,6 +84,15 @@ void tile(QPainter& painter, const QImage& picture, QSizeF surface, QSizeF tile,
         for (double y = 0; y < surface.height(); y += rowStep) painter.drawImage(twipsToPixels(x), twipsToPixels(y), shown);
 }
 
+// The etched double rule across the top of the title strip: a dark line over a white one,
+// drawn over whatever background the strip has.
+void drawDoubleRule(QPainter& painter) {
+    painter.setPen(QPen(Qt::black, 0));
+    painter.drawLine(twipsToPixels(120), twipsToPixels(45), twipsToPixels(6855), twipsToPixels(45));
+    painter.setPen(QPen(Qt::white, 0));
+    painter.drawLine(twipsToPixels(120), twipsToPixels(60), twipsToPixels(6840), twipsToPixels(60));
+}
+
 }  // namespace
 
 ExportDesigner::ExportDesigner(AppContext& context, QWidget* parent) : QWidget(parent), context_(context) {
@@ -345,6 +354,10 @@ void ExportDesigner::chooseTemplate(int index) {
         QPainter onStrip(&stripPicture);
         tile(onStrip, watermark, strip, QSizeF(kColumnTwips, strip.height()), kColumnTwips, strip.height());
     }
+    {
+        QPainter onStrip(&stripPicture);
+        drawDoubleRule(onStrip);
+    }
     boxTemplate[index]->setPixmap(pagePicture);
     boxTitle->setPixmap(stripPicture);
     boxTitle->show();
@@ -379,6 +392,7 @@ void ExportDesigner::setBackground(const QString& path) {
     QPainter onStrip(&stripPicture);
     // One row along the strip, from its top.
     tile(onStrip, picture, QSizeF(twipsGeometry(boxTitle).width(), 1), size, size.width(), size.height());
+    drawDoubleRule(onStrip);
     onStrip.end();
     boxTitle->setPixmap(stripPicture);
 }

@@ -17,9 +17,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include <sys/resource.h>
 
-#include <csignal>
 #include <functional>
 #include <memory>
 
@@ -35,6 +33,7 @@
 #include "platform/multimedia/wave_file.h"
 #include "platform/twips.h"
 #include "support/main_window_fixture.h"
+#include "support/file_size_limit.h"
 #include "support/message_recorder.h"
 #include "support/sounds.h"
 #include "support/cd_image.h"
@@ -492,16 +491,10 @@ TEST_F(AddAudioTest, ASaveThatFailsKeepsTheOldSoundAndClaimsNoSuccess) {
     inDialog(editor->Label5, [&](AddAudio& dialog) {
         recordFor(dialog, 1000);
         click(transport(dialog, TransportBar::Button::Stop));
-        // A file size limit makes every write past 4 KB fail, also for root, as a full disk would.
-        rlimit old{};
-        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = old;
-        small.rlim_cur = 4096;
-        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-        click(dialog.Command4);
-        setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldHandler);
+        {
+            const test::FileSizeLimit full(4096);
+            click(dialog.Command4);
+        }
         EXPECT_TRUE(dialog.isVisible());
     });
     ASSERT_EQ(messages.messages.size(), 1u);

@@ -3,10 +3,13 @@
 // writing a page that a browser shows whole.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QJsonObject>
 #include <QLabel>
@@ -24,6 +27,7 @@
 #include "platform/twips.h"
 #include "shell/app_context.h"
 #include "support/album_fixture.h"
+#include "support/file_size_limit.h"
 #include "support/headless_browser.h"
 #include "support/message_recorder.h"
 #include "support/pictures.h"
@@ -243,6 +247,63 @@ TEST_F(ExportDesignerTest, PreconditionsAreToldAndEscapeLeavesWithoutWriting) {
     QTest::keyClick(designer.get(), Qt::Key_Escape);
     EXPECT_FALSE(designer->isVisible());
     EXPECT_FALSE(QFile::exists(pageFile("index.htm")));
+}
+
+TEST_F(ExportDesignerTest, TheTitleStripKeepsItsDoubleRuleOverEveryBackground) {
+    QImage red(40, 40, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QString background = album.folder.path("Media/red.png");
+    ASSERT_TRUE(red.save(background));
+    const auto ruleAt = [&](int twipsY) {
+        return designer->boxTitle->pixmap().toImage().pixelColor(twipsToPixels(3000), twipsToPixels(twipsY));
+    };
+    click(designer->imgTmp[3]);
+    EXPECT_EQ(ruleAt(45), QColor(Qt::black));
+    EXPECT_EQ(ruleAt(60), QColor(Qt::white));
+    designer->setBackground(background);
+    EXPECT_EQ(ruleAt(45), QColor(Qt::black));
+    EXPECT_EQ(ruleAt(60), QColor(Qt::white));
+    EXPECT_EQ(ruleAt(300), QColor(Qt::red));
+}
+
+TEST_F(ExportDesignerTest, AFailedWriteLeavesTheEarlierPageAsItWas) {
+    const QString folder = designedPageFolder(context->folder);
+    const auto contents = [&] {
+        std::map<QString, QByteArray> files;
+        for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files)) {
+            QFile read(file.filePath());
+            if (read.open(QIODevice::ReadOnly)) files[file.fileName()] = read.readAll();
+        }
+        return files;
+    };
+    click(designer->imgTmp[3]);
+    for (int box = 0; box < 6; ++box) fillBox(box);
+    click(designer->Command1);
+    ASSERT_TRUE(messages.messages.empty());
+    const auto earlier = contents();
+    ASSERT_TRUE(earlier.count("index.htm") && earlier.count("imgBride.jpg"));
+
+    designer->show();
+    click(designer->imgTmp[4]);
+    for (int box = 6; box < 9; ++box) fillBox(box);
+    designer->txtParents[6]->selectAll();
+    QTest::keyClicks(designer->txtParents[6], "Baby Clara");
+    {
+        const test::FileSizeLimit full(1000);  // the template's corner pictures fit, the page does not
+        click(designer->Command1);
+    }
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_TRUE(messages.messages[0].text.contains("the earlier page is kept")) << messages.messages[0].text.toStdString();
+    EXPECT_TRUE(designer->isVisible());
+    EXPECT_EQ(contents(), earlier);
+    EXPECT_FALSE(QFileInfo::exists(folder + ".new"));
+
+    click(designer->Command1);
+    EXPECT_EQ(messages.messages.size(), 1u);
+    const auto written = contents();
+    ASSERT_TRUE(written.count("index.htm"));
+    EXPECT_TRUE(written.at("index.htm").contains("Baby Clara"));
+    EXPECT_FALSE(written.count("imgBride.jpg")) << "the wedding page's pictures went with it";
 }
 
 }  // namespace

@@ -14,9 +14,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include <csignal>
 #include <optional>
-#include <sys/resource.h>
 
 #include "output/export_dialog.h"
 #include "platform/bound/data_list.h"
@@ -25,6 +23,7 @@
 #include "shell/app_context.h"
 #include "shell/start_page.h"
 #include "support/main_window_fixture.h"
+#include "support/file_size_limit.h"
 #include "support/message_recorder.h"
 #include "support/url_catcher.h"
 #include "support/web_album_fixture.h"
@@ -251,14 +250,9 @@ TEST_F(ExportDialogTest, AFullOrUnwritableDestinationSaysSoAndNeverSucceeds) {
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         }
         {
-            rlimit saved{};
-            getrlimit(RLIMIT_FSIZE, &saved);
-            const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limited{c.full ? rlim_t(100000) : saved.rlim_cur, saved.rlim_max};
-            setrlimit(RLIMIT_FSIZE, &limited);
+            std::optional<test::FileSizeLimit> full;
+            if (c.full) full.emplace(100000);
             QTest::mouseClick(dialog->Command1, Qt::LeftButton);
-            setrlimit(RLIMIT_FSIZE, &saved);
-            std::signal(SIGXFSZ, previous);
         }
         ASSERT_EQ(messages.messages.size(), 1u) << c.what;
         EXPECT_EQ(messages.messages[0].title, "Export Sub-Album") << c.what;

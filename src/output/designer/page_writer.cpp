@@ -3,13 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "output/designer/page_template.h"
 #include "output/export/folder_copy.h"
 #include "output/export/web_album_pages.h"
 #include "platform/imaging/picture.h"
 #include "platform/program_folder.h"
+#include "platform/saved_file.h"
 
 namespace tresko {
 
@@ -19,6 +19,51 @@ const QString kIndexPage = QStringLiteral("index.htm");
 
 QString native(const QString& path) {
     return QDir::toNativeSeparators(path);
+}
+
+// Writes the template's files, the box pictures and the filled index page into `target`.
+bool writePage(const QString& source, const QString& target, const PageTemplate& chosen, const DesignedPage& page,
+               QString text, QString* error) {
+    if (!copyFolderInto(source, target, error, {kIndexPage})) return false;
+    for (const TemplateBox& box : chosen.boxes) {
+        const QString path = QDir(target).filePath(box.photoTag + QStringLiteral(".jpg"));
+        const QImage picture = page.pictures.value(box.photoTag)
+                                   .scaled(photoBoxPixels(box), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (!saveJpeg(picture, path, kPhotoFactor)) {
+            *error = QStringLiteral("The picture %1 could not be written; the earlier page is kept.").arg(native(path));
+            return false;
+        }
+    }
+    for (const TemplateBox& box : chosen.boxes)
+        text.replace(QStringLiteral("^^") + box.textTag + QStringLiteral("^^"), htmlText(page.texts.value(box.textTag, box.text)));
+
+    const QString index = QDir(target).filePath(kIndexPage);
+    QString reason;
+    if (saveWholeFile(index, text.toUtf8(), &reason)) return true;
+    *error = QStringLiteral("The page %1 could not be written (%2); the earlier page is kept.").arg(native(index), reason);
+    return false;
+}
+
+// Replaces the folder `target` with the finished `staging`; the earlier folder is removed
+// only once the new one has its name.
+bool putInPlace(const QString& staging, const QString& target, QString* error) {
+    const QString earlier = target + QStringLiteral(".old");
+    QDir(earlier).removeRecursively();
+    const bool hadEarlier = QFileInfo::exists(target);
+    if (hadEarlier && !QDir().rename(target, earlier)) {
+        QDir(staging).removeRecursively();
+        *error = QStringLiteral("The earlier page %1 could not be moved aside; it is kept.").arg(native(target));
+        return false;
+    }
+    if (!QDir().rename(staging, target)) {
+        if (hadEarlier) QDir().rename(earlier, target);
+        QDir(staging).removeRecursively();
+        *error = QStringLiteral("The new page could not be put in %1; the earlier page is kept.").arg(native(target));
+        return false;
+    }
+    // What is left of the earlier page is only ours to tidy; a failure here loses nothing.
+    if (hadEarlier) QDir(earlier).removeRecursively();
+    return true;
 }
 
 }  // namespace
@@ -58,28 +103,16 @@ bool createPage(const ProgramFolder& folder, const DesignedPage& page, QString* 
         }
     }
 
+    // The page is made whole beside the earlier one and only then put in its place, so a
+    // failure on the way leaves the earlier page as it was.
     const QString target = designedPageFolder(folder);
-    // index.htm is left out: the earlier page stays until the new one replaces it.
-    if (!copyFolderInto(source, target, error, {kIndexPage})) return false;
-    for (const TemplateBox& box : chosen.boxes) {
-        const QString path = QDir(target).filePath(box.photoTag + QStringLiteral(".jpg"));
-        const QImage picture = page.pictures.value(box.photoTag)
-                                   .scaled(photoBoxPixels(box), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        if (!saveJpeg(picture, path, kPhotoFactor)) {
-            *error = QStringLiteral("The picture %1 could not be written.").arg(native(path));
-            return false;
-        }
-    }
-    for (const TemplateBox& box : chosen.boxes)
-        text.replace(QStringLiteral("^^") + box.textTag + QStringLiteral("^^"), htmlText(page.texts.value(box.textTag, box.text)));
-
-    QSaveFile index(QDir(target).filePath(kIndexPage));
-    if (!index.open(QIODevice::WriteOnly) || index.write(text.toUtf8()) < 0 || !index.commit()) {
-        *error = QStringLiteral("The page %1 could not be written (%2); the earlier page is kept.")
-                     .arg(native(index.fileName()), index.errorString());
+    const QString staging = target + QStringLiteral(".new");
+    QDir(staging).removeRecursively();  // what an interrupted write left
+    if (!writePage(source, staging, chosen, page, text, error)) {
+        QDir(staging).removeRecursively();
         return false;
     }
-    return true;
+    return putInPlace(staging, target, error);
 }
 
 }  // namespace tresko

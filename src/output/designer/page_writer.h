@@ -1,7 +1,8 @@
 // Writes the page designer's page: the chosen template's folder copied to export/testing1,
 // its index.htm with every ^^name^^ of a text box replaced by the box's text, HTML-escaped,
-// and each photo box's picture saved as <box>.jpg at the box's size. index.htm is written
-// beside itself and renamed into place, so a failed write leaves the earlier page whole.
+// and each photo box's picture saved as <box>.jpg at the box's size. The page is made whole
+// in a folder beside export/testing1 and then takes its name, so a failed write leaves the
+// earlier page whole.
 #pragma once
 
 #include <QHash>

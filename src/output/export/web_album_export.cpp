@@ -4,7 +4,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QThread>
 #include <QThreadPool>
 
@@ -22,6 +21,7 @@
 #include "output/export/web_album_pages.h"
 #include "output/export/web_album_photo.h"
 #include "platform/program_folder.h"
+#include "platform/saved_file.h"
 
 namespace tresko {
 
@@ -46,9 +46,9 @@ QString extensionOf(const QString& path) {
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes, QString* error) {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) return true;
-    *error = QStringLiteral("Could not write %1: %2").arg(shown(path), file.errorString());
+    QString reason;
+    if (saveWholeFile(path, bytes, &reason)) return true;
+    *error = QStringLiteral("Could not write %1: %2").arg(shown(path), reason);
     return false;
 }
 

@@ -1,9 +1,9 @@
 #include "platform/imaging/picture.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +12,7 @@
 #include "platform/imaging/png_reader.h"
 #include "platform/imaging/pixel_limit.h"
 #include "platform/imaging/tga_reader.h"
+#include "platform/saved_file.h"
 
 namespace tresko {
 
@@ -120,18 +121,17 @@ int jpegQualityForFactor(int factor) {
 
 bool saveJpeg(const QImage& image, const QString& path, int factor) {
     if (image.isNull()) return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    QImageWriter writer(&file, "jpeg");
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
     writer.setQuality(jpegQualityForFactor(factor));
     // Optimised Huffman tables need a buffer of the whole picture's coefficients: worth
     // it for thumbnails, tens of megabytes and three times slower for full-size photos.
     writer.setOptimizedWrite(image.width() * static_cast<qint64>(image.height()) <= 512 * 512);
-    if (!writer.write(image.hasAlphaChannel() ? image.convertToFormat(QImage::Format_RGB32) : image)) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    if (!writer.write(image.hasAlphaChannel() ? image.convertToFormat(QImage::Format_RGB32) : image)) return false;
+    QString reason;  // the callers name the file in their own message
+    return saveWholeFile(path, encoded, &reason);
 }
 
 QSize thumbnailSize(QSize picture) {

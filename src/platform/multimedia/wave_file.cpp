@@ -2,8 +2,9 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
+
+#include "platform/saved_file.h"
 
 namespace tresko {
 
@@ -106,18 +107,9 @@ bool writeWave(const QString& path, const WaveSound& sound, QString* error) {
     out.append(sound.samples);
     if (dataSize & 1) out.append('\0');
 
-    const QString name = QFileInfo(path).fileName();
-    // QSaveFile writes beside the target, syncs it to disk and renames it into place on
-    // commit, so a failed write leaves the old file whole.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(error, QStringLiteral("%1 could not be written: %2").arg(name, file.errorString()));
-    if (file.write(out) != out.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return fail(error, QStringLiteral("%1 could not be written: %2").arg(name, reason));
-    }
-    if (!file.commit()) return fail(error, QStringLiteral("%1 could not be written: %2").arg(name, file.errorString()));
+    QString reason;
+    if (!saveWholeFile(path, out, &reason))
+        return fail(error, QStringLiteral("%1 could not be written: %2").arg(QFileInfo(path).fileName(), reason));
     return true;
 }
 

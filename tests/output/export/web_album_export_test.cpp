@@ -7,13 +7,12 @@
 #include <QImageReader>
 #include <QRegularExpression>
 
-#include <csignal>
 #include <optional>
-#include <sys/resource.h>
 
 #include "output/export/web_album_export.h"
 #include "output/export/web_album_pages.h"
 #include "support/pictures.h"
+#include "support/file_size_limit.h"
 #include "support/web_album_fixture.h"
 
 using namespace tresko;
@@ -53,26 +52,6 @@ Attempt exportAlbum(WebAlbumFixture& fixture, const WebAlbumJob& job, std::funct
     run.result = exportWebAlbum(fixture.program, job, callbacks);
     return run;
 }
-
-// Holds the size of every file this process writes to a limit, as a full disk would, for
-// as long as it lives; the signal a write past it raises is ignored, so the write fails.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limited{bytes, saved_.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-};
 
 }  // namespace
 
@@ -267,7 +246,7 @@ TEST(WebAlbumExport, ADestinationThatCannotBeWrittenFailsAndLeavesNothing) {
         }
         Attempt run;
         {
-            std::optional<FileSizeLimit> full;
+            std::optional<test::FileSizeLimit> full;
             if (c.fileSize) full.emplace(c.fileSize);
             run = exportAlbum(fixture, job);
         }
