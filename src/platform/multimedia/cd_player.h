@@ -4,25 +4,19 @@
 // Commands on a player that is not open do nothing.
 #pragma once
 
-#include <QByteArray>
-#include <QObject>
 #include <QString>
 
 #include <memory>
 #include <vector>
 
 #include "platform/multimedia/cd_disc.h"
-#include "platform/multimedia/device_mode.h"
-
-class QAudioSink;
-class QIODevice;
-class QTimer;
+#include "platform/multimedia/pcm_player.h"
 
 namespace tresko {
 
 class CdAudioReader;
 
-class CdPlayer : public QObject {
+class CdPlayer : public PcmPlayer {
     Q_OBJECT
 
 public:
@@ -43,7 +37,6 @@ public:
     // Plays from the current position; failed() says why when there is no sound output.
     void play();
     void playTrack(int track);
-    void pause();
     // Stops and goes back to the start of the current track.
     void stop();
     // Steps a track on or back, playing on when playing. Back goes to the start of the
@@ -55,41 +48,22 @@ public:
     qint64 length() const;
     // Milliseconds from the start of the first audio track to what is heard now.
     qint64 position() const;
-    DeviceMode mode() const { return mode_; }
-
-signals:
-    void modeChanged();
-    // Playing reached the end of the last track; the player stopped back at track 1.
-    void done();
-    // Playing could not start or ended early (no sound output, the sound server went
-    // away, the disc could not be read); the player stopped where it was.
-    void failed(const QString& reason);
+    // done() comes at the end of the last track, the player stopped back at track 1.
 
 private:
     // A place is a sector of the disc's audio tracks laid end to end, counted from 0.
     qint64 positionBytes() const;
-    qint64 sinkHeard() const;  // bytes heard since the sink started
     int place() const { return int(positionBytes() / kCdSectorBytes); }
     int trackAt(int place) const;  // from 0
     void startPlaying();
-    void dropSink();
+    void dropOutput() override;
     void moveTo(int place);
-    void feed();
-    void stopWith(const QString& reason);
-    void setMode(DeviceMode mode);
 
     std::unique_ptr<CdDisc> disc_;
     std::unique_ptr<CdAudioReader> reader_;
     std::vector<int> trackPlaces_;  // where each track starts, then where the last one ends
-    QAudioSink* sink_ = nullptr;
-    QIODevice* output_ = nullptr;  // the sink's, while it exists
-    QTimer* feeder_;
-    QByteArray pending_;           // taken from the reader, not yet accepted by the sink
-    DeviceMode mode_ = DeviceMode::NotOpen;
-    int cursor_ = 0;               // the place when no sink plays
-    int sinkStart_ = 0;            // the place the sink started at
-    qint64 written_ = 0;           // bytes the sink accepted
-    qint64 heard_ = 0;             // the most sinkHeard() said, kept for when the sink is gone
+    int cursor_ = 0;       // the place when nothing plays
+    int outputStart_ = 0;  // the place the output started at
 };
 
 }  // namespace tresko

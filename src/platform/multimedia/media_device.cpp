@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include "platform/multimedia/sound_recorder.h"
+#include "platform/multimedia/wave_player.h"
 
 namespace tresko {
 
@@ -17,6 +18,7 @@ MediaDevice::MediaDevice(QObject* parent) : QObject(parent) {
     player_ = new QMediaPlayer(this);
     output_ = new QAudioOutput(this);
     player_->setAudioOutput(output_);
+    wave_ = new WavePlayer(this);
     recorder_ = new SoundRecorder(this);
     ticker_ = new QTimer(this);
     ticker_->setInterval(1000);
@@ -26,6 +28,9 @@ MediaDevice::MediaDevice(QObject* parent) : QObject(parent) {
         if (status == QMediaPlayer::EndOfMedia && player_->loops() == 1) emit done();
     });
     connect(player_, &QMediaPlayer::playbackStateChanged, this, &MediaDevice::modeChanged);
+    connect(wave_, &WavePlayer::modeChanged, this, &MediaDevice::modeChanged);
+    connect(wave_, &WavePlayer::done, this, &MediaDevice::done);
+    connect(wave_, &WavePlayer::failed, this, &MediaDevice::failed);
     connect(recorder_, &SoundRecorder::failed, this, [this](const QString& reason) {
         openRecording();
         emit failed(reason);
@@ -45,6 +50,13 @@ bool MediaDevice::open(const QString& path) {
 
 bool MediaDevice::openPlayer(const QString& path) {
     if (path.isEmpty() || !QFileInfo(path).isFile()) return false;
+    if (auto sound = readWave(path)) {
+        wave_->setSound(std::move(*sound));
+        open_ = true;
+        path_ = path;
+        return true;
+    }
+    // MIDI, and wave files in other codings than PCM.
     player_->setSource(QUrl::fromLocalFile(path));
     // Wait for the backend to say whether it can play the file.
     QDeadlineTimer deadline(3000);
@@ -64,12 +76,20 @@ bool MediaDevice::isOpen() const {
     return open_ || holdsRecording();
 }
 
+bool MediaDevice::playsWave() const {
+    return wave_->mode() != DeviceMode::NotOpen;
+}
+
 void MediaDevice::play() {
-    if (open_) player_->play();
+    if (!open_) return;
+    if (playsWave()) wave_->play();
+    else player_->play();
 }
 
 void MediaDevice::pause() {
-    if (open_) player_->pause();
+    if (!open_) return;
+    if (playsWave()) wave_->pause();
+    else player_->pause();
 }
 
 void MediaDevice::stop() {
@@ -78,7 +98,9 @@ void MediaDevice::stop() {
         openRecording();
         return;
     }
-    if (open_) player_->stop();
+    if (!open_) return;
+    if (playsWave()) wave_->stop();
+    else player_->stop();
 }
 
 void MediaDevice::openRecording() {
@@ -100,15 +122,20 @@ void MediaDevice::close() {
 
 void MediaDevice::closePlayer() {
     if (!open_) return;
-    player_->stop();
-    player_->setSource(QUrl());
-    player_->setLoops(1);
+    if (playsWave()) {
+        wave_->clear();
+    } else {
+        player_->stop();
+        player_->setSource(QUrl());
+    }
+    setLooping(false);
     open_ = false;
     path_.clear();
 }
 
 void MediaDevice::setLooping(bool looping) {
     player_->setLoops(looping ? QMediaPlayer::Infinite : 1);
+    wave_->setLooping(looping);
 }
 
 bool MediaDevice::record(const WaveFormat& format, QString* error) {
@@ -132,21 +159,26 @@ bool MediaDevice::saveRecording(const QString& path, QString* error) const {
 
 qint64 MediaDevice::length() const {
     if (holdsRecording()) return recorder_->length();
-    return open_ ? player_->duration() : 0;
+    if (!open_) return 0;
+    return playsWave() ? wave_->length() : player_->duration();
 }
 
 qint64 MediaDevice::position() const {
     if (recorder_->isRecording()) return recorder_->length();
-    return open_ ? player_->position() : 0;
+    if (!open_) return 0;
+    return playsWave() ? wave_->position() : player_->position();
 }
 
 void MediaDevice::setPosition(qint64 milliseconds) {
-    if (open_) player_->setPosition(milliseconds);
+    if (!open_) return;
+    if (playsWave()) wave_->setPosition(milliseconds);
+    else player_->setPosition(milliseconds);
 }
 
 MediaDevice::Mode MediaDevice::mode() const {
     if (recorder_->isRecording()) return Mode::Recording;
     if (!open_) return holdsRecording() ? Mode::Stopped : Mode::NotOpen;
+    if (playsWave()) return wave_->mode();
     switch (player_->playbackState()) {
     case QMediaPlayer::PlayingState: return Mode::Playing;
     case QMediaPlayer::PausedState: return Mode::Paused;

@@ -2,7 +2,8 @@
 // sound backend can play), plays, pauses, stops and closes it, records from the sound input
 // and holds the recording until it is saved, reports its length, position and mode, signals
 // the end of the sound and ticks once a second for as long as it exists.
-// Commands on a device that could not open do nothing.
+// Commands on a device that could not open do nothing. PCM wave files play through a
+// player of our own; MIDI and other sounds through Qt's media player.
 #pragma once
 
 #include <QObject>
@@ -21,6 +22,7 @@ class QTimer;
 namespace tresko {
 
 class SoundRecorder;
+class WavePlayer;
 
 class MediaDevice : public QObject {
     Q_OBJECT
@@ -63,17 +65,20 @@ signals:
     // Once a second, whatever the mode.
     void statusUpdate();
     void modeChanged();
-    // A recording stopped by itself (the sound server went away); what it heard is kept.
+    // A recording or a wave sound stopped by itself, or a wave sound could not start (no
+    // sound output, the sound server went away); what a recording heard is kept.
     void failed(const QString& reason);
 
 private:
     bool openPlayer(const QString& path);
+    bool playsWave() const;
     void closePlayer();
     // Opens the player on a copy of the finished recording.
     void openRecording();
 
     QMediaPlayer* player_;
     QAudioOutput* output_;
+    WavePlayer* wave_;
     QTimer* ticker_;
     SoundRecorder* recorder_;
     // Where a finished recording is written so that it can be played back.

@@ -5,24 +5,11 @@
 #include <QAudioSource>
 #include <QMediaDevices>
 
+#include "platform/multimedia/pcm_format.h"
+
 namespace tresko {
 
 namespace {
-
-QAudioFormat audioFormat(const WaveFormat& format) {
-    QAudioFormat audio;
-    audio.setChannelCount(format.channels);
-    audio.setSampleRate(format.sampleRate);
-    audio.setSampleFormat(format.bitsPerSample == 8 ? QAudioFormat::UInt8 : QAudioFormat::Int16);
-    return audio;
-}
-
-QString describe(const WaveFormat& format) {
-    return QStringLiteral("%L1 Hz, %2 bit, %3")
-        .arg(format.sampleRate)
-        .arg(format.bitsPerSample)
-        .arg(format.channels == 1 ? QStringLiteral("mono") : QStringLiteral("stereo"));
-}
 
 bool fail(QString* error, const QString& reason) {
     if (error) *error = reason;
@@ -41,7 +28,7 @@ bool SoundRecorder::start(const WaveFormat& format, QString* error) {
     clear();
     const QAudioDevice device = QMediaDevices::defaultAudioInput();
     if (device.isNull()) return fail(error, QStringLiteral("No sound input device was found."));
-    const QAudioFormat audio = audioFormat(format);
+    const QAudioFormat audio = audioFormatOf(format);
     if (!device.isFormatSupported(audio))
         return fail(error, QStringLiteral("%1 cannot record at %2.").arg(device.description(), describe(format)));
     format_ = format;
