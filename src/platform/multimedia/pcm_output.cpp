@@ -85,11 +85,15 @@ qint64 PcmOutput::heard() const {
     return heard_;
 }
 
-qint64 PcmOutput::sinkHeard() const {
+qint64 PcmOutput::sinkPlayed() const {
     // The sink's clock runs with what the sound server has played, which lags what it was
-    // given; it never counts more than that. It reads 0 once the server is gone.
-    const qint64 heard = std::min(sink_->processedUSecs() * bytesPerSecond(format_) / 1000000, written_);
-    return heard - heard % format_.bytesPerFrame();
+    // given. It reads 0 once the server is gone.
+    const qint64 played = std::min(sink_->processedUSecs() * bytesPerSecond(format_) / 1000000, written_ + padded_);
+    return played - played % format_.bytesPerFrame();
+}
+
+qint64 PcmOutput::sinkHeard() const {
+    return std::min(sinkPlayed(), written_);
 }
 
 void PcmOutput::feed() {
@@ -107,10 +111,18 @@ void PcmOutput::feed() {
         }
     }
     if (!pending_.isEmpty() || !source_.finished()) return;
-    // Drained once the server has played everything it was given: its clock says so (to
-    // within 20 ms, as it counts in whole microseconds), or the sink idles for want of more.
-    const qint64 slack = bytesPerSecond(format_) / 50;
-    if (sinkHeard() + slack < written_ && sink_->state() != QAudio::IdleState) return;
+    // The sound was all given. Silence after it keeps the stream from running dry before it
+    // is stopped: a stream that runs dry makes Qt 6.4 start a drain whose callback can come
+    // after the sink is gone.
+    const int frame = format_.bytesPerFrame();
+    const qint64 room = sink_->bytesFree() - sink_->bytesFree() % frame;
+    if (room > 0) {
+        const QByteArray silence(room, format_.bitsPerSample == 8 ? char(0x80) : char(0));
+        const qint64 accepted = device_->write(silence);
+        if (accepted > 0) padded_ += accepted;
+    }
+    // Drained once the server's clock has passed the sound, or the sink idled anyway.
+    if (sinkPlayed() < written_ && sink_->state() != QAudio::IdleState) return;
     heard_ = written_;
     stop();
     emit drained();

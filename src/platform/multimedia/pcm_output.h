@@ -48,7 +48,8 @@ signals:
     void failed(const QString& reason);
 
 private:
-    qint64 sinkHeard() const;
+    qint64 sinkPlayed() const;  // bytes played since the start, silence after the sound too
+    qint64 sinkHeard() const;   // bytes of the sound played
     void feed();
     void fail(const QString& reason);
 
@@ -59,7 +60,8 @@ private:
     QIODevice* device_ = nullptr;  // the sink's, while it plays
     QTimer* feeder_;
     QByteArray pending_;       // taken from the source, not yet accepted by the sink
-    qint64 written_ = 0;       // bytes the sink accepted
+    qint64 written_ = 0;       // bytes of the sound the sink accepted
+    qint64 padded_ = 0;        // bytes of silence after them
     mutable qint64 heard_ = 0; // the most the sink's clock said
     bool stopped_ = false;
 };

@@ -7,9 +7,12 @@
 #include "platform/scanner/device_options.h"
 #include "platform/scanner/frame_picture.h"
 
+#include <dlfcn.h>
+#include <link.h>
 #include <pthread.h>
 
 #include <atomic>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -31,6 +34,19 @@ void loadTheUnwinderOnce() {
         pthread_t thread;
         if (pthread_create(&thread, nullptr, leaveAtOnce, nullptr) == 0) pthread_join(thread, nullptr);
     });
+}
+
+// A backend's reader thread, cancelled at the end of a scan, can still be on its way out
+// when sane_exit() unloads the backend, and then runs into code that is gone. Backends
+// that were loaded stay loaded for the life of the program.
+void keepBackendsLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const char* name = info->dlpi_name;
+            if (name && std::strstr(name, "/sane/libsane-")) dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
 }
 
 }  // namespace
@@ -62,6 +78,7 @@ std::vector<Device> Session::devices(QString* error) const {
     }
     const SANE_Device** list = nullptr;
     const SANE_Status status = sane_get_devices(&list, SANE_TRUE);
+    keepBackendsLoaded();
     if (status != SANE_STATUS_GOOD) {
         if (error) *error = QStringLiteral("The scanners could not be listed: %1.").arg(statusText(status));
         return {};
@@ -135,6 +152,7 @@ Result Job::Worker::scan(Job* job, const QByteArray& device, const Settings& set
     }
     SANE_Handle opened = nullptr;
     const SANE_Status status = sane_open(device.constData(), &opened);
+    keepBackendsLoaded();
     if (status != SANE_STATUS_GOOD) {
         result.error = QStringLiteral("The scanner %1 could not be opened: %2.")
                            .arg(QString::fromUtf8(device), statusText(status));
