@@ -198,7 +198,7 @@ void AddAudio::openOnTarget() {
         return;
     }
     openDevice(files.first());
-    const qint64 length = heldLength();
+    const qint64 length = device_->length();
     const qint64 bytes = QFileInfo(files.first()).size();
     (bytes / (length + 1) >= 86 ? Option2 : Option1)->setChecked(true);
     showLength(length);
@@ -206,16 +206,6 @@ void AddAudio::openOnTarget() {
 
 void AddAudio::openDevice(const QString& path) {
     device_->open(path);
-}
-
-qint64 AddAudio::heldLength() const {
-    // A wave file's length is read from its header to the millisecond; the player's own
-    // figure is rounded by the backend.
-    const QString file = device_->holdsRecording() ? QString() : device_->fileName();
-    if (file.endsWith(QLatin1String(".wav"), Qt::CaseInsensitive)) {
-        if (const auto wave = readWave(file)) return wave->format.milliseconds(wave->samples.size());
-    }
-    return device_->length();
 }
 
 void AddAudio::showLength(qint64 milliseconds) {
@@ -286,7 +276,7 @@ void AddAudio::stop() {
     device_->setPosition(0);
     lblRec->hide();
     Frame1->setTitle(QStringLiteral("Recording Length"));
-    showLength(heldLength());
+    showLength(device_->length());
 }
 
 void AddAudio::switchTab(int index) {
@@ -408,7 +398,7 @@ void AddAudio::removeAudio() {
     Command5->setEnabled(false);
     varAudioFile_.clear();
     openDevice(recordingTemplate(false));
-    showLength(heldLength());
+    showLength(device_->length());
     if (setCaption_) setCaption_(false);
 }
 

@@ -80,7 +80,6 @@ private:
     QString noTarget() const;
     void openOnTarget();
     void openDevice(const QString& path);
-    qint64 heldLength() const;
     void showLength(qint64 milliseconds);
     void switchTab(int index);
     void showDeviceMode();

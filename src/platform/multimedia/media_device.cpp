@@ -5,7 +5,6 @@
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QMediaPlayer>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
 
@@ -104,12 +103,12 @@ void MediaDevice::stop() {
 }
 
 void MediaDevice::openRecording() {
-    // The recording is played from a file of its own, never from the one it will replace.
-    if (!playback_) playback_ = std::make_unique<QTemporaryDir>();
-    const QString path = playback_->filePath(QStringLiteral("recording.wav"));
+    // The recording plays from what is held, never from the file it will replace.
     closePlayer();
-    // Without the copy the recording is still held and can be saved; it only cannot be played.
-    if (playback_->isValid() && recorder_->save(path)) openPlayer(path);
+    if (recorder_->length() > 0) {
+        wave_->setSound(recorder_->sound());
+        open_ = true;
+    }
     emit modeChanged();
 }
 

@@ -9,14 +9,11 @@
 #include <QObject>
 #include <QString>
 
-#include <memory>
-
 #include "platform/multimedia/device_mode.h"
 #include "platform/multimedia/wave_file.h"
 
 class QAudioOutput;
 class QMediaPlayer;
-class QTemporaryDir;
 class QTimer;
 
 namespace tresko {
@@ -73,7 +70,7 @@ private:
     bool openPlayer(const QString& path);
     bool playsWave() const;
     void closePlayer();
-    // Opens the player on a copy of the finished recording.
+    // Opens the player on the finished recording, held in memory.
     void openRecording();
 
     QMediaPlayer* player_;
@@ -81,8 +78,6 @@ private:
     WavePlayer* wave_;
     QTimer* ticker_;
     SoundRecorder* recorder_;
-    // Where a finished recording is written so that it can be played back.
-    std::unique_ptr<QTemporaryDir> playback_;
     QString path_;
     bool open_ = false;
 };
