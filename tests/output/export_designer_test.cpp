@@ -191,6 +191,81 @@ TEST_F(ExportDesignerTest, TheRegionKeepsTheBoxProportionsScrollsWithThePhotoAnd
     EXPECT_FALSE(designer->img[4]->pixmap().isNull());
 }
 
+TEST_F(ExportDesignerTest, TheTemplateStaysWhileTheChooserCoversItAndTheRegionHasTheClickedBoxSize) {
+    designer->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(designer.get()));
+    click(designer->optTemplate[3]);  // with the mouse: the option has the keyboard focus
+    ASSERT_EQ(designer->varTemplate, "Wedding");
+    click(designer->img[4]);  // the bride: 2895 x 3660 twips
+    EXPECT_EQ(designer->varBoxWidth, 2895);
+    EXPECT_EQ(designer->varBoxHeight, 3660);
+    // Keys pressed while the chooser covers the options do not reach them.
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Right}) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        QTest::keyClick(focused, key);
+    }
+    EXPECT_EQ(designer->varTemplate, "Wedding");
+    EXPECT_TRUE(designer->optTemplate[3]->isChecked());
+    EXPECT_TRUE(designer->boxTemplate[3]->isVisible());
+    EXPECT_FALSE(designer->boxTemplate[4]->isVisible());
+
+    choose(designer->Combo1, "Anne");
+    click(designer->Image1[0]);
+    EXPECT_EQ(designer->Shape1->geometry(), twipsToPixels(QRectF(10, 10, 2895, 3660)));
+    EXPECT_EQ(designer->region().rect(), QRectF(10, 10, 2895, 3660));
+    click(designer->Command4);
+    EXPECT_FALSE(designer->boxPicture(4).isNull());
+    EXPECT_FALSE(designer->img[4]->pixmap().isNull());
+    for (int box = 6; box < 9; ++box) EXPECT_TRUE(designer->boxPicture(box).isNull()) << box;
+
+    // Closed, the chooser gives the choice back: the other template can be chosen, and its
+    // boxes give their own sizes.
+    EXPECT_TRUE(designer->optTemplate[4]->isEnabled());
+    click(designer->imgTmp[4]);
+    ASSERT_EQ(designer->varTemplate, "Baby");
+    click(designer->img[8]);  // Mom: 1590 x 1590
+    choose(designer->Combo1, "Anne");
+    click(designer->Image1[0]);
+    EXPECT_EQ(designer->region().rect(), QRectF(10, 10, 1590, 1590));
+}
+
+TEST_F(ExportDesignerTest, NamesLyingInsideTheirPhotoBoxesStayInFrontOfTheirPhotos) {
+    const std::pair<int, int> named[] = {{3, 4}, {3, 5}, {4, 7}};  // Bride, Groom, Baby
+    for (const auto& [choice, box] : named) {
+        SCOPED_TRACE(box);
+        click(designer->imgTmp[choice]);
+        fillBox(box);
+        ASSERT_FALSE(designer->boxPicture(box).isNull());
+        QLineEdit* name = designer->txtParents[box];
+        ASSERT_TRUE(designer->img[box]->geometry().contains(name->geometry()));
+        const QPoint inside(name->geometry().left() + 4, name->geometry().center().y());
+        EXPECT_EQ(designer->boxTemplate[choice]->childAt(inside), name);
+        const QColor shown = designer->boxTemplate[choice]->grab().toImage().pixelColor(inside);
+        EXPECT_TRUE(test::nearColour(shown, Qt::white)) << shown.name().toStdString();
+    }
+}
+
+TEST_F(ExportDesignerTest, ALongNameShrinksOnlyTheChoosersCaption) {
+    const double programPoints = QApplication::font().pointSizeF();
+    click(designer->imgTmp[3]);
+    designer->txtParents[0]->selectAll();
+    QTest::keyClicks(designer->txtParents[0], "Great-grandmother Wilhelmina Augusta von Hohenzollern");
+    click(designer->img[0]);
+    designer->frameLeft->repaint();  // a caption is fitted as it is painted
+    QTRY_VERIFY(designer->frameLeft->font().pointSizeF() < programPoints);
+    const QList<QWidget*> inside = {designer->boxSearch, designer->Frame3,   designer->Combo1,   designer->Combo2,
+                                    designer->Combo3,    designer->radPerson, designer->frmThumbs, designer->Command3};
+    for (QWidget* control : inside)
+        EXPECT_EQ(control->font().pointSizeF(), programPoints) << control->objectName().toStdString();
+
+    click(designer->Command3);
+    designer->frameLeft->repaint();
+    QTRY_COMPARE(designer->frameLeft->font().pointSizeF(), programPoints);
+    for (QWidget* control : inside)
+        EXPECT_EQ(control->font().pointSizeF(), programPoints) << control->objectName().toStdString();
+}
+
 TEST_F(ExportDesignerTest, DoneWritesThePageWithEscapedNamesAndEachPictureAtItsBoxSize) {
     click(designer->imgTmp[3]);
     for (int box = 0; box < 6; ++box) fillBox(box);
