@@ -564,6 +564,7 @@ bool ExportDesigner::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void wireExportDesigner(AppContext& context, MDIForm1& mainWindow) {
+    restoreDesignedPage(context.folder);
     context.openers.designExport = [&context, &mainWindow] {
         auto* designer = qobject_cast<ExportDesigner*>(context.windows.find(QStringLiteral("ExportDesigner")));
         const bool opened = designer;

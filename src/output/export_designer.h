@@ -128,7 +128,8 @@ private:
     QHash<int, QImage> pictures_;  // by photo box
 };
 
-// Offers the designer to File > Design Export...
+// Offers the designer to File > Design Export..., after putting right what a designer
+// killed while writing its page left.
 void wireExportDesigner(AppContext& context, MDIForm1& mainWindow);
 
 }  // namespace tresko
