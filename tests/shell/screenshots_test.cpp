@@ -213,7 +213,10 @@ void findAnna(ExportDesigner& designer, int box, int cell) {
     if (cell >= 0) QTest::mouseClick(designer.Image1[cell], Qt::LeftButton);
 }
 
-// The page designer with the wedding template, two boxes filled and a region marked for the bride.
+// The page designer with the wedding template, two boxes filled and a region marked for the
+// bride. Then each template with a long name typed for a photo box and the chooser open for
+// it: the caption shrinks to fit, the lists and buttons under it keep their size, and the
+// names inside the filled photo boxes stay in front of their photos; the two side by side.
 TEST(Screenshots, ThePageDesigner) {
     const QString out = qEnvironmentVariable("TRESKO_SCREENSHOTS");
     if (out.isEmpty()) GTEST_SKIP() << "TRESKO_SCREENSHOTS names no folder to write to";
@@ -234,33 +237,21 @@ TEST(Screenshots, ThePageDesigner) {
     QTest::mouseMove(designer->ImgX1, grip + QPoint(designer->Shape1->width() / 2, designer->Shape1->height() / 6));
     QTest::mouseRelease(designer->ImgX1, Qt::LeftButton, {}, grip + QPoint(designer->Shape1->width() / 2, designer->Shape1->height() / 6));
     save(out, QStringLiteral("designer.png"));
-}
+    QTest::mouseClick(designer->Command4, Qt::LeftButton);
 
-// The page designer on each template, a long name typed for a photo box and the chooser open
-// for it: the caption shrinks to fit, the lists and buttons under it keep their size, and the
-// names inside the filled photo boxes stay in front of their photos. The two side by side.
-TEST(Screenshots, ThePageDesignerWithALongName) {
-    const QString out = qEnvironmentVariable("TRESKO_SCREENSHOTS");
-    if (out.isEmpty()) GTEST_SKIP() << "TRESKO_SCREENSHOTS names no folder to write to";
-    ASSERT_TRUE(QDir().mkpath(out));
-
-    test::MainWindowFixture tresko({}, test::photoIds(kPhotos));
-    test::MessageRecorder messages;
-    ExportDesigner* designer = openDesigner(tresko);
-    ASSERT_TRUE(designer);
     struct Side {
         int choice;
-        std::vector<int> filled;
+        int filled;  // -1: none more
         int named;
         QString name;
     };
-    const Side sides[] = {{3, {4, 5}, 0, QStringLiteral("Great-grandmother Wilhelmina Augusta")},
-                          {4, {7}, 6, QStringLiteral("Grandfather Maximilian Alexander")}};
+    const Side sides[] = {{3, -1, 0, QStringLiteral("Great-grandmother Wilhelmina Augusta")},
+                          {4, 7, 6, QStringLiteral("Grandfather Maximilian Alexander")}};
     std::vector<QImage> shots;
     for (const Side& side : sides) {
         QTest::mouseClick(designer->imgTmp[side.choice], Qt::LeftButton);
-        for (int box : side.filled) {
-            findAnna(*designer, box, box % 4);
+        if (side.filled >= 0) {
+            findAnna(*designer, side.filled, 1);
             QTest::mouseClick(designer->Command4, Qt::LeftButton);
         }
         designer->txtParents[side.named]->selectAll();
