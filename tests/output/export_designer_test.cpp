@@ -32,6 +32,7 @@
 #include "support/file_size_limit.h"
 #include "support/headless_browser.h"
 #include "support/killed_child.h"
+#include "support/main_window_fixture.h"
 #include "support/message_recorder.h"
 #include "support/pictures.h"
 
@@ -492,3 +493,24 @@ TEST_F(ExportDesignerTest, AFailedWriteLeavesTheEarlierPageAsItWas) {
 }
 
 }  // namespace
+
+TEST(ExportDesignerStart, TheStartPutsTheWholeEarlierPageBackAndClearsWhatAKilledDoneLeft) {
+    test::MainWindowFixture tresko;
+    const QString page = designedPageFolder(tresko.context->folder);
+    // What a Done killed between its two renames leaves: the earlier page aside, the new one beside it.
+    for (const QString& folder : {page + ".old", page + ".new"}) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        for (const QString& name : {QStringLiteral(".tresko-export"), QStringLiteral("index.htm")}) {
+            QFile file(QDir(folder).filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QFileInfo(folder).suffix().toUtf8());
+        }
+    }
+    ASSERT_FALSE(QFileInfo::exists(page));
+    wireExportDesigner(*tresko.context, *tresko.window);
+    QFile index(QDir(page).filePath("index.htm"));
+    ASSERT_TRUE(index.open(QIODevice::ReadOnly));
+    EXPECT_EQ(index.readAll(), "old");
+    EXPECT_FALSE(QFileInfo::exists(page + ".old"));
+    EXPECT_FALSE(QFileInfo::exists(page + ".new"));
+}
