@@ -28,6 +28,7 @@
 #include "platform/twips.h"
 #include "shell/app_context.h"
 #include "shell/main_window.h"
+#include "shell/program_font.h"
 
 namespace tresko {
 
@@ -418,7 +419,7 @@ void ExportDesigner::chooseTargetBox(int box) {
     // unseen under it (a key pressed on a hidden option would), so the box stays the one clicked.
     setTemplateChoiceEnabled(false);
     Combo1->setFocus();
-    frameLeft->setTitle(QStringLiteral("Select photo for ") + txtParents[box]->text());
+    frameLeft->setTitle(captionThatFits(frameLeft, QStringLiteral("Select photo for "), txtParents[box]->text()));
     targetBox_ = box;
     const QSizeF size = twipsGeometry(img[box]).size();
     varBoxWidth = std::lround(size.width());

@@ -129,6 +129,19 @@ protected:
 
 }  // namespace
 
+QString captionThatFits(const QWidget* control, const QString& lead, const QString& tail) {
+    QFont smallest = control->font();
+    smallest.setPointSizeF(shownPoints(kSmallestPoints));
+    const auto fits = [&](const QString& caption) {
+        const int width = textWidth(smallest, caption);
+        return width <= roomFor(control, caption, width);
+    };
+    QString caption = lead + tail;
+    for (qsizetype kept = tail.size() - 1; kept > 0 && !fits(caption); --kept)
+        caption = lead + tail.left(kept).trimmed() + QChar(0x2026);
+    return caption;
+}
+
 void useProgramFont() {
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPointSizeF(shownPoints(8));

@@ -305,22 +305,43 @@ TEST_F(ExportDesignerTest, NamesLyingInsideTheirPhotoBoxesStayInFrontOfTheirPhot
 
 TEST_F(ExportDesignerTest, ALongNameShrinksOnlyTheChoosersCaption) {
     const double programPoints = QApplication::font().pointSizeF();
-    click(designer->imgTmp[3]);
-    designer->txtParents[0]->selectAll();
-    QTest::keyClicks(designer->txtParents[0], "Great-grandmother Wilhelmina Augusta von Hohenzollern");
-    click(designer->img[0]);
-    designer->frameLeft->repaint();  // a caption is fitted as it is painted
-    QTRY_VERIFY(designer->frameLeft->font().pointSizeF() < programPoints);
     const QList<QWidget*> inside = {designer->boxSearch, designer->Frame3,   designer->Combo1,   designer->Combo2,
                                     designer->Combo3,    designer->radPerson, designer->frmThumbs, designer->Command3};
-    for (QWidget* control : inside)
-        EXPECT_EQ(control->font().pointSizeF(), programPoints) << control->objectName().toStdString();
+    struct Case {
+        QString name;
+        QString caption;  // as the frame shows it
+    };
+    const QString endless = "Great-grandmother Wilhelmina Augusta Charlotte Friederike von Hohenzollern-Sigmaringen";
+    const std::vector<Case> cases = {
+        {"Great-grandmother Wilhelmina Augusta", "Select photo for Great-grandmother Wilhelmina Augusta"},
+        // Too long for the smallest size: the name is cut short rather than the caption clipped.
+        {endless, ""},
+    };
+    click(designer->imgTmp[3]);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        designer->txtParents[0]->selectAll();
+        QTest::keyClicks(designer->txtParents[0], c.name);
+        click(designer->img[0]);
+        designer->frameLeft->repaint();  // a caption is fitted as it is painted
+        QTRY_VERIFY(designer->frameLeft->font().pointSizeF() < programPoints);
+        const QString caption = designer->frameLeft->title();
+        if (!c.caption.isEmpty()) {
+            EXPECT_EQ(caption, c.caption);
+        } else {
+            EXPECT_TRUE(caption.startsWith("Select photo for Great-grandmother") && caption.endsWith(QChar(0x2026)))
+                << caption.toStdString();
+            EXPECT_LT(designer->frameLeft->fontMetrics().horizontalAdvance(caption), designer->frameLeft->width());
+        }
+        for (QWidget* control : inside)
+            EXPECT_EQ(control->font().pointSizeF(), programPoints) << control->objectName().toStdString();
 
-    click(designer->Command3);
-    designer->frameLeft->repaint();
-    QTRY_COMPARE(designer->frameLeft->font().pointSizeF(), programPoints);
-    for (QWidget* control : inside)
-        EXPECT_EQ(control->font().pointSizeF(), programPoints) << control->objectName().toStdString();
+        click(designer->Command3);
+        designer->frameLeft->repaint();
+        QTRY_COMPARE(designer->frameLeft->font().pointSizeF(), programPoints);
+        for (QWidget* control : inside)
+            EXPECT_EQ(control->font().pointSizeF(), programPoints) << control->objectName().toStdString();
+    }
 }
 
 TEST_F(ExportDesignerTest, DoneWritesThePageWithEscapedNamesAndEachPictureAtItsBoxSize) {
