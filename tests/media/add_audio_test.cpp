@@ -505,6 +505,7 @@ TEST_F(AddAudioTest, ARecordingIsAttachedAndRemovedForAPhotoAndForASubAlbum) {
         ASSERT_TRUE(writeWave(audio(t.base + ".WAV"), silence(kHigh, 1)));  // an older sound, replaced
         test::MessageRecorder messages;
         inDialog(opener, [&](AddAudio& dialog) {
+            ASSERT_TRUE(soundOpened(dialog));
             EXPECT_TRUE(dialog.Option2->isChecked());
             click(dialog.Option1);
             recordFor(dialog, 1000);
