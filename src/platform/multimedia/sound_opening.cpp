@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
+#include <QtEndian>
 
 #include <mutex>
 #include <thread>
@@ -19,6 +20,17 @@ namespace {
 // Whole megabytes, rounded up.
 QString megabytes(qint64 bytes) {
     return QString::number((bytes + (1 << 20) - 1) >> 20);
+}
+
+// The body of the first data chunk of a RIFF file; empty when it has none within the file.
+QByteArray riffData(const QByteArray& riff) {
+    for (qint64 at = 12; at + 8 <= riff.size();) {
+        const quint32 size = qFromLittleEndian<quint32>(riff.constData() + at + 4);
+        if (size > riff.size() - at - 8) break;
+        if (riff.mid(at, 4) == "data") return riff.mid(at + 8, size);
+        at += 8 + size + (size & 1);
+    }
+    return {};
 }
 
 OpenedSound refused(const QString& reason) {
@@ -42,14 +54,16 @@ OpenedSound openSoundFile(const QString& path, const QDeadlineTimer& deadline) {
         std::unique_ptr<SoundStream> wave = WaveStream::open(path, &error);
         return {std::move(wave), error};
     }
-    if (header.startsWith("MThd")) {
+    // A MIDI file may come wrapped in RIFF, the standard file as its data chunk.
+    const bool wrapped = header.startsWith("RIFF") && header.mid(8, 4) == "RMID";
+    if (header.startsWith("MThd") || wrapped) {
         if (size > kLargestMidiBytes)
             return refused(QStringLiteral("%1 is %2 MB, larger than the %3 MB a MIDI song may have.")
                                .arg(name, megabytes(size), megabytes(kLargestMidiBytes)));
         file.seek(0);
         const QByteArray bytes = file.read(kLargestMidiBytes);
         QString error;
-        auto song = parseMidi(bytes, name, &error);
+        auto song = parseMidi(wrapped ? riffData(bytes) : bytes, name, &error);
         if (!song) return refused(error);
         std::unique_ptr<MidiStream> midi = MidiStream::create(std::move(*song), &error);
         if (!midi) return refused(error);

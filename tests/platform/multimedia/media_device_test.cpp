@@ -61,7 +61,15 @@ TEST(MediaDevice, PlaysWaveAndMidiToTheirEnd) {
         const char* name;
         qint64 length;
     };
-    for (const Sound& sound : {Sound{"tone.wav", 400}, Sound{"note.mid", 500}}) {
+    // The same song wrapped in RIFF, as some programs save MIDI.
+    QFile midi(dir.filePath("note.mid"));
+    ASSERT_TRUE(midi.open(QIODevice::ReadOnly));
+    const QByteArray song = midi.readAll();
+    QByteArray wrapped = "RIFF" + QByteArray(4, '\0') + "RMIDdata" + QByteArray(4, '\0') + song;
+    qToLittleEndian<quint32>(quint32(wrapped.size() - 8), wrapped.data() + 4);
+    qToLittleEndian<quint32>(quint32(song.size()), wrapped.data() + 16);
+    ASSERT_TRUE(writeBytes(dir.filePath("wrapped.rmi"), wrapped));
+    for (const Sound& sound : {Sound{"tone.wav", 400}, Sound{"note.mid", 500}, Sound{"wrapped.rmi", 500}}) {
         const char* name = sound.name;
         SCOPED_TRACE(name);
         MediaDevice device;
