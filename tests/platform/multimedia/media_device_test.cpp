@@ -281,5 +281,6 @@ TEST(MediaDevice, AMidiSongIsHeardWholeAndAsLoudAsARecording) {
         const std::vector<int> notes = test::onsets(song, loudest / 6);
         ASSERT_EQ(notes.size(), 2u);
         EXPECT_NEAR(notes[1] - notes[0], 800, 40);
+        EXPECT_NEAR(test::heardFor(song, loudest / 6), 950, 60);  // to the end of the last note
     }
 }
