@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -155,6 +157,22 @@ TEST_F(ExportDialogTest, ADriveThatCannotBeWrittenIsRefusedAndTheFolderGoesBackT
         EXPECT_EQ(dialog->Dir1->path(), fixture.album.folder.path("Export")) << c.what;
         EXPECT_EQ(dialog->Drive1->drive(), "/") << c.what;
     }
+}
+
+TEST_F(ExportDialogTest, AnExportFolderThatCannotBeMadeIsToldWithTheSystemsReason) {
+    // A file has taken the folder's name, so no folder can be made there.
+    const QString exportFolder = fixture.album.folder.path("Export");
+    ASSERT_TRUE(QDir(exportFolder).removeRecursively());
+    QFile blocker(exportFolder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    test::MessageRecorder messages;
+    const auto dialog = open();
+    EXPECT_EQ(shown(messages), (std::vector<std::pair<QString, QString>>{
+                                   {"Export Sub-Album", "The folder " + exportFolder + " could not be made: Not a directory"}}));
+    EXPECT_EQ(messages.messages.at(0).icon, MessageIcon::Warning);
+    EXPECT_EQ(dialog->Dir1->path(), fixture.album.folder.root());
+    EXPECT_TRUE(QFileInfo(exportFolder).isFile());
 }
 
 TEST_F(ExportDialogTest, ExportsTheChosenAlbumShowingEachPhotoAndOffersToOpenIt) {
