@@ -29,7 +29,8 @@ TEST(DepsScript, WithoutRootOrSudoItSaysWhatToRunAsRootAndFails) {
     }
     ASSERT_FALSE(QFileInfo::exists(dir.filePath("bin/sudo")));
 
-    QStringList command = {"/bin/bash", TRESKO_SOURCE_DIR "/scripts/deps"};
+    // A benchmark's tool named as an argument is installed with the rest.
+    QStringList command = {"/bin/bash", TRESKO_SOURCE_DIR "/scripts/deps", "libvips-tools"};
     if (::getuid() == 0) {
         // Root needs no sudo: the script runs as the user nobody instead.
         const QString setpriv = QStandardPaths::findExecutable("setpriv");
@@ -45,14 +46,15 @@ TEST(DepsScript, WithoutRootOrSudoItSaysWhatToRunAsRootAndFails) {
     script.start(command.takeFirst(), command);
     ASSERT_TRUE(script.waitForFinished(30000));
     const QString said = QString::fromLocal8Bit(script.readAllStandardError());
+    EXPECT_EQ(script.readAllStandardOutput(), QByteArray());  // a caller's output stays its own
     EXPECT_EQ(script.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(script.exitCode(), 1) << said.toStdString();
     EXPECT_FALSE(said.contains("command not found")) << said.toStdString();
     EXPECT_TRUE(said.contains("Installing them needs root, and this machine has no sudo.")) << said.toStdString();
     EXPECT_TRUE(said.contains("Run this as root")) << said.toStdString();
-    // The line to run names every package, the two Qt ones among them, without recommends.
+    // The line to run names every package, the two Qt ones and the argument among them, without recommends.
     EXPECT_TRUE(said.contains(QRegularExpression("\n  apt-get update && apt-get install -y --no-install-recommends cmake ninja-build "
-                                                 "[^\n]* qt6-base-dev qt6-multimedia-dev [^\n]* sharutils chromium-headless-shell\n")))
+                                                 "[^\n]* qt6-base-dev qt6-multimedia-dev [^\n]* chromium-headless-shell libvips-tools\n")))
         << said.toStdString();
 }
 
