@@ -86,9 +86,12 @@ int main(int argc, char** argv) {
     // Qt Multimedia's PulseAudio client can trip its own assertion while it is torn down at
     // exit: the application is left standing and the process ends once the results are in.
     new QApplication(argc, argv);
-    // The windows are tested at the size and in the font they are drawn for; a test that shows
-    // them on a larger screen says so. Under a real display (the screenshots) the screen decides.
-    if (QGuiApplication::platformName() == QLatin1String("offscreen")) tresko::setScreenScaleForTests(1);
+    // On the offscreen platform's own screen (800 x 800, a shade taller than the one the windows
+    // were drawn for) the windows are tested at the size and in the font they are drawn for; a
+    // test that shows them on a larger screen says so. A screen given to the platform
+    // (offscreen:configfile=...), or a real display (the screenshots), is measured as the program
+    // measures it.
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen") tresko::setScreenScaleForTests(1);
     tresko::useProgramFont();
     const int result = RUN_ALL_TESTS();
     if (!ownRuntime.isEmpty()) QDir(ownRuntime).removeRecursively();

@@ -30,7 +30,7 @@ QString peopleOfRelation(int relationId) {
 
 QString familyMembersAsStored() { return QStringLiteral("Select * From Appearances where RelationID = 0"); }
 
-QString subAlbums() { return QStringLiteral("SELECT * From SubAlbums Order By AlbumName COLLATE NAMES "); }
+QString subAlbums() { return QStringLiteral("SELECT * From SubAlbums Order By AlbumName COLLATE NAMES"); }
 
 
 QString helpTexts() { return QStringLiteral("SELECT * FROM Help"); }

@@ -61,16 +61,17 @@ SearchStatement buildSearchStatement(const SearchCriteria& criteria) {
         parts << QStringLiteral("contains(Description, ?)");
         statement.params << criteria.description;
     }
-    QString where;
-    for (int i = 0; i < parts.size(); ++i) where += (i == 0 ? QStringLiteral("WHERE (") : QStringLiteral(" AND (")) + parts[i] + u')';
+    statement.sql = QStringLiteral("SELECT * FROM PhotoAlbum");
+    for (int i = 0; i < parts.size(); ++i) statement.sql += (i == 0 ? QStringLiteral(" WHERE (") : QStringLiteral(" AND (")) + parts[i] + u')';
 
     // The unary plus keeps SQLite from walking the whole table through the sort key's
-    // index when the criteria pick a few photos; the order is the same.
-    const QString key = criteria.sortBy == QLatin1String("Place")   ? QStringLiteral("+PlaceID")
-                        : criteria.sortBy == QLatin1String("Event") ? QStringLiteral("+EventID")
-                        : criteria.sortBy == QLatin1String("No Sort") ? QStringLiteral("PictureID")
-                                                                      : QStringLiteral("+Year");
-    statement.sql = QStringLiteral("SELECT * FROM PhotoAlbum %1 ORDER BY %2, PictureID").arg(where, key);
+    // index when the criteria pick a few photos; the order is the same. Photos of equal
+    // keys, and all of them without a sort, follow their numbers.
+    const QString key = criteria.sortBy == QLatin1String("Place")     ? QStringLiteral("+PlaceID, ")
+                        : criteria.sortBy == QLatin1String("Event")   ? QStringLiteral("+EventID, ")
+                        : criteria.sortBy == QLatin1String("No Sort") ? QString()
+                                                                      : QStringLiteral("+Year, ");
+    statement.sql += QStringLiteral(" ORDER BY %1PictureID").arg(key);
     return statement;
 }
 

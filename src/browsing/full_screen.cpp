@@ -15,6 +15,13 @@
 
 namespace tresko {
 
+namespace {
+
+// The window's own caption is never shown; its messages go under the name the user knows it by.
+const QString kTitle = QStringLiteral("Full Screen");
+
+}  // namespace
+
 FullScreen::FullScreen(AppContext& context, Zoom& zoom, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), context_(context), zoom_(zoom) {
     setObjectName(QStringLiteral("FullScreen"));
@@ -69,8 +76,10 @@ void FullScreen::makeFull() {
 void FullScreen::stepForward() {
     try {
         LoadFullScreenPhoto();
-    } catch (const db::DbError&) {
-        return;  // the row went meanwhile: the photo shown stays
+    } catch (const db::DbError& error) {
+        // The row went meanwhile: the photo shown stays, and the user learns why the key did nothing.
+        showMessage(this, error.message(), kTitle, MessageButtons::Ok, MessageIcon::Warning);
+        return;
     }
     makeFull();
     context_.state.rsZoom.moveNext();
@@ -128,7 +137,7 @@ void FullScreen::mousePressEvent(QMouseEvent* event) {
         showMessage(this,
                     QStringLiteral("Press LEFT ARROW & RIGHT ARROW keys to navigate.\r\nPress SPACEBAR key to start/stop slide "
                                    "show\r\nPress any other key to exit."),
-                    QStringLiteral("Full Screen"), MessageButtons::Ok, MessageIcon::Information);
+                    kTitle, MessageButtons::Ok, MessageIcon::Information);
     }
 }
 

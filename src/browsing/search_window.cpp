@@ -513,8 +513,10 @@ void Search::refreshAfterEdits(const PhotoEdits& edits) {
     }
     try {
         results.requery();
-    } catch (const db::DbError&) {
-        // Another window's change, saved already, asked for this redraw: the page shown stays.
+    } catch (const db::DbError& error) {
+        // Another window's change, saved already, asked for this redraw: the page shown stays,
+        // and the user learns why it no longer follows the album.
+        showMessage(this, error.message(), windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
         return;
     }
     state.resetSelection();

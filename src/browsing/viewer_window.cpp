@@ -516,8 +516,10 @@ void Viewer::showAgainFrom(int offset) {
     db::Recordset& photos = context_.state.rsViewer;
     try {
         photos.requery();
-    } catch (const db::DbError&) {
-        // Another window's change, saved already, asked for this redraw: the page shown stays.
+    } catch (const db::DbError& error) {
+        // Another window's change, saved already, asked for this redraw: the page shown stays,
+        // and the user learns why it no longer follows the album.
+        showMessage(this, error.message(), windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
         return;
     }
     if (photos.recordCount() == 0) {

@@ -28,6 +28,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/names_by_id.h"
 #include "platform/imaging/picture.h"
+#include "platform/logging.h"
 #include "platform/message_box.h"
 #include "platform/navigation_bar.h"
 #include "platform/picture_background.h"
@@ -332,8 +333,9 @@ void Zoom::prepareNext() {
     try {
         const QString path = context_.paths.shownPicture(photos.value(QStringLiteral("PictureID")).toString());
         nextPicture_.prepare(path, decodedSize(shownTwips(pictureSize(path))));
-    } catch (const db::DbError&) {
-        // Nothing is prepared; showing that row reads it again and tells what is wrong.
+    } catch (const db::DbError& error) {
+        // Nothing is prepared; showing that row reads it again and tells the user what is wrong.
+        qCWarning(logBrowsing) << "The photo after the one shown was not decoded ahead:" << error.message();
     }
 }
 

@@ -68,6 +68,8 @@ public:
     void showMarkerFor(int row);
     // The full-screen view of the photo shown, until a key brings it back here.
     void showFullScreen();
+    // Whether the photo after the one shown is decoded already, so that ">>" shows it at once.
+    bool nextPhotoDecoded() const { return nextPicture_.decoded(); }
     // The photo at the size shown, its captions and its names grid, for the zoom print.
     PrintContent printContent() override;
 

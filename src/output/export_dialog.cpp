@@ -22,6 +22,7 @@
 #include "platform/default_program.h"
 #include "platform/drive_list.h"
 #include "platform/folder_list.h"
+#include "platform/folders.h"
 #include "platform/message_box.h"
 #include "platform/twips.h"
 #include "shell/app_context.h"
@@ -108,7 +109,10 @@ QString Export::CleanAlbumTitle(QString& text) const {
 void Export::showExportFolder() {
     // The folder is part of the installation; one taken away is made again.
     const QString exportFolder = context_.folder.path(QStringLiteral("Export"));
-    QDir().mkpath(exportFolder);
+    QString reason;
+    if (!makeFolder(exportFolder, &reason))
+        showMessage(this, QStringLiteral("The folder %1 could not be made: %2").arg(QDir::toNativeSeparators(exportFolder), reason),
+                    windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
     Drive1->setDriveOf(exportFolder);
     Dir1->setRoot(Drive1->drive());
     if (!Dir1->setPath(exportFolder)) Dir1->setPath(context_.folder.root());

@@ -52,8 +52,10 @@ HelpTopic lookupHelpTopic(db::Recordset& rsHelp, const QString& key) {
             const QVariant text = rsHelp.value(QStringLiteral("HelpText"));
             topic.text = text.isNull() ? QString() : text.toString();
         }
-    } catch (const db::DbError&) {
-        // A help text that cannot be read leaves the topic's caption with an empty text.
+    } catch (const db::DbError& error) {
+        // Told where the text would stand: a message box on every control the mouse crosses
+        // would bury the window the user is working in.
+        topic.text = QStringLiteral("The help text could not be read: %1").arg(error.message());
     }
     return topic;
 }

@@ -22,7 +22,7 @@ class WindowRegistry;
 
 struct HelpTopic {
     QString caption;  // the key after its first "*"
-    QString text;     // empty when the help table lacks the key
+    QString text;     // empty when the help table lacks the key; why, when it cannot be read
 };
 
 // Looks a help key up in the help table, from its first row.

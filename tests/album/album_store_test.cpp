@@ -87,24 +87,43 @@ protected:
     AlbumStore store;
 };
 
-TEST_F(AlbumStoreTest, OpensTheFourListsOnTheirOwnSourcesAndLeavesThePhotosToTheWindows) {
+TEST_F(AlbumStoreTest, OpensTheFourListsInNameOrderAndLeavesThePhotosToTheWindows) {
+    // Each list's names in an order that neither the rows nor the bytes of the names give.
+    const QStringList names = {"zoo", "Éclair", "birthday", "Apple"};
+    {
+        db::Connection album;
+        album.open(folder.path("Data/Photo_Album.db"));
+        for (const QString& name : names) {
+            album.execute("INSERT INTO Events (EventName) VALUES (?)", {name});
+            album.execute("INSERT INTO Places (PlaceName) VALUES (?)", {name});
+            album.execute("INSERT INTO Appearances (AppearancesNames, relationID) VALUES (?, 0)", {name});
+            album.execute("INSERT INTO SubAlbums (AlbumName) VALUES (?)", {name});
+        }
+        album.execute("INSERT INTO PhotoAlbum (PictureID) VALUES ('HD00003'), ('HD00001'), ('HD00002')");
+    }
     MessageRecorder messages;
     ASSERT_TRUE(store.start(askWith(nullptr)));
     ASSERT_TRUE(store.openSharedRecordsets(askWith(nullptr)));
-    const std::vector<std::pair<db::Recordset*, QString>> lists = {
-        {&data.rsEvents, "Select * From Events Order By EventName COLLATE NAMES"},
-        {&data.rsPlaces, "Select * From Places Order By PlaceName COLLATE NAMES"},
-        {&data.rsAppearances, "Select * From Appearances Order By AppearancesNames COLLATE NAMES"},
-        {&data.rsSubAlbums, "SELECT * From SubAlbums Order By AlbumName COLLATE NAMES "}};
-    for (const auto& [recordset, source] : lists) {
-        EXPECT_TRUE(recordset->isOpen()) << source.toStdString();
-        EXPECT_EQ(recordset->source(), source);
+    const auto rows = [](const db::Recordset& recordset, const QString& field) {
+        QStringList values;
+        for (int i = 0; i < recordset.recordCount(); ++i) values << recordset.valueAt(i, field).toString();
+        return values;
+    };
+    // Without regard to case or accents.
+    const QStringList inOrder = {"Apple", "birthday", "Éclair", "zoo"};
+    const std::vector<std::pair<db::Recordset*, QString>> lists = {{&data.rsEvents, "EventName"},
+                                                                   {&data.rsPlaces, "PlaceName"},
+                                                                   {&data.rsAppearances, "AppearancesNames"},
+                                                                   {&data.rsSubAlbums, "AlbumName"}};
+    for (const auto& [recordset, field] : lists) {
+        ASSERT_TRUE(recordset->isOpen()) << field.toStdString();
+        EXPECT_EQ(rows(*recordset, field), inOrder) << field.toStdString();
     }
     // Read only when a window asks: the start costs the same at any album size.
     EXPECT_FALSE(data.rsPhotoAlbum.isOpen());
     EXPECT_FALSE(data.rsSubAlbumPhotos.isOpen());
     data.openWholeAlbum();
-    EXPECT_EQ(data.rsPhotoAlbum.source(), "SELECT * FROM PhotoAlbum ORDER BY PictureID");
+    EXPECT_EQ(rows(data.rsPhotoAlbum, "PictureID"), (QStringList{"HD00001", "HD00002", "HD00003"}));
     EXPECT_TRUE(data.rsHelp.isOpen());
     EXPECT_EQ(data.rsHelp.recordCount(), 83);
     EXPECT_TRUE(messages.messages.empty());

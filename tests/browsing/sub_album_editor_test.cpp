@@ -438,12 +438,11 @@ TEST_F(SubAlbumEditorTest, HoldingADragAtAnEdgeScrollsTheGridRowByRow) {
     const auto over = [grid](QWidget* part, QPoint at) { return grid->Picture2->mapFrom(grid, part->geometry().topLeft() + at); };
     // At the top, the upper part of the scroll bar does not scroll.
     QTest::mouseMove(grid->Picture2, over(grid->VScroll1, QPoint(5, 10)));
-    QTest::qWait(300);
+    EXPECT_FALSE(grid->Timer1->isActive() || grid->Timer2->isActive());
     EXPECT_EQ(grid->VScroll1->value(), 0);
 
     QTest::mouseMove(grid->Picture2, over(grid->Picture4, grid->Picture4->rect().center()));
-    QTest::qWait(300);
-    EXPECT_GE(grid->VScroll1->value(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return grid->VScroll1->value() >= 1; }, 3000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return grid->VScroll1->value() == 4; }, 3000));
     EXPECT_TRUE(grid->hasPicture(39));
     EXPECT_FALSE(grid->hasPicture(7));

@@ -14,12 +14,15 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <functional>
+
 #include "browsing/comments_box_check.h"
 #include "browsing/full_screen.h"
 #include "browsing/search_window.h"
 #include "browsing/viewer_window.h"
 #include "browsing/zoom_window.h"
 #include "editing/data_editor_openers.h"
+#include "platform/db/criteria.h"
 #include "platform/twips.h"
 #include "shell/position_marker.h"
 #include "support/main_window_fixture.h"
@@ -55,6 +58,21 @@ protected:
         QTest::mouseClick(viewer->Image1[slot], Qt::LeftButton);
         QTest::mouseClick(viewer->Command6, Qt::LeftButton);
         return loadedZoom(tresko.context->windows);
+    }
+
+    // Clicks Full [  ] and works in the full-screen view it opens; the work closes it with a
+    // key, or, when it stopped early, the view is closed after it.
+    void inFullScreen(Zoom* zoom, const std::function<void(FullScreen&)>& work) {
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            auto* full = qobject_cast<FullScreen*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(full);
+            ran = true;
+            work(*full);
+            if (full->isVisible()) full->reject();
+        });
+        QTest::mouseClick(zoom->Command8, Qt::LeftButton);
+        EXPECT_TRUE(ran);
     }
 
     void clickName(Zoom* zoom, int row) {
@@ -252,16 +270,10 @@ TEST_F(ZoomWindowTest, FullScreenFitsALargePhotoAndPansAZoomedOne) {
         if (c.zoomIns > 0) expected = zoomed;
         else if (expected.width() > screen.width() || expected.height() > screen.height())
             expected.scale(screen, Qt::KeepAspectRatio);
-        bool ran = false;
-        QTimer::singleShot(0, [&] {
-            auto* full = qobject_cast<FullScreen*>(QApplication::activeModalWidget());
-            ASSERT_TRUE(full);
-            ran = true;
-            EXPECT_EQ(full->Image1->pixmap().size(), expected);
-            QTest::keyClick(full, Qt::Key_Escape);
+        inFullScreen(zoom, [&](FullScreen& full) {
+            EXPECT_EQ(full.Image1->pixmap().size(), expected);
+            QTest::keyClick(&full, Qt::Key_Escape);
         });
-        QTest::mouseClick(zoom->Command8, Qt::LeftButton);
-        EXPECT_TRUE(ran);
         QTest::mouseClick(zoom->Command1, Qt::LeftButton);
         QTest::mouseClick(viewer->Image1[c.slot], Qt::LeftButton);  // clears the selection
     }
@@ -300,7 +312,8 @@ TEST_F(ZoomWindowTest, TheNextPhotoDecodedAheadIsShownUnlessItsFileWasReplaced) 
     EXPECT_EQ(zoom->Image1->pixmap().size(), QSize(456, 342));
 
     // Photo 3 is being decoded ahead; its file is replaced by another of the same size meanwhile.
-    QTest::qWait(200);  // lets the decoding finish first, so that what it holds is out of date
+    // Decoded first, so that what it holds is out of date once the file is replaced.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return zoom->nextPhotoDecoded(); }, 10000));
     const QString third = tresko.folder.path("Photos/00003.jpg");
     ASSERT_TRUE(QFile::remove(third));
     ASSERT_TRUE(test::writeJpeg(third, 1600, 1200, blue));
@@ -323,29 +336,44 @@ TEST_F(ZoomWindowTest, TheNextPhotoDecodedAheadIsShownUnlessItsFileWasReplaced) 
 TEST_F(ZoomWindowTest, FullScreenKeysStepToggleTheShowAndAnyOtherKeyComesBack) {
     Zoom* zoom = zoomOnTile(0);
     ASSERT_TRUE(zoom);
-    bool ran = false;
-    QTimer::singleShot(0, [&] {
-        auto* full = qobject_cast<FullScreen*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(full);
-        ran = true;
+    inFullScreen(zoom, [&](FullScreen& full) {
         test::MessageRecorder messages(MessageAnswer::No);
-        QTest::keyClick(full, Qt::Key_Right);  // the second photo
-        EXPECT_EQ(full->Image1->pixmap().size(), QSize(456, 342));
-        QTest::keyClick(full, Qt::Key_Right);  // the third
-        QTest::keyClick(full, Qt::Key_Right);  // past the last: start over? No
+        QTest::keyClick(&full, Qt::Key_Right);  // the second photo
+        EXPECT_EQ(full.Image1->pixmap().size(), QSize(456, 342));
+        QTest::keyClick(&full, Qt::Key_Right);  // the third
+        QTest::keyClick(&full, Qt::Key_Right);  // past the last: start over? No
         ASSERT_EQ(messages.messages.size(), 1u);
         EXPECT_EQ(messages.messages[0].text, "No More Records, start over?");
-        QTest::keyClick(full, Qt::Key_Left);  // back to the second
-        QTest::keyClick(full, Qt::Key_Space);
+        QTest::keyClick(&full, Qt::Key_Left);  // back to the second
+        QTest::keyClick(&full, Qt::Key_Space);
         EXPECT_TRUE(zoom->Check1->isChecked());
-        QTest::keyClick(full, Qt::Key_Space);
+        QTest::keyClick(&full, Qt::Key_Space);
         EXPECT_FALSE(zoom->Check1->isChecked());
-        QTest::keyClick(full, Qt::Key_Escape);
+        QTest::keyClick(&full, Qt::Key_Escape);
     });
-    QTest::mouseClick(zoom->Command8, Qt::LeftButton);
-    EXPECT_TRUE(ran);
     EXPECT_FALSE(zoom->Command8->isChecked());
     EXPECT_EQ(zoom->Label1->text(), "2 Of 3");  // the photo shown last
+}
+
+TEST_F(ZoomWindowTest, FullScreenSaysWhyTheNextPhotoCannotBeShownWhenItsRowWentMeanwhile) {
+    Zoom* zoom = zoomOnTile(0);
+    ASSERT_TRUE(zoom);
+    test::MessageRecorder messages;
+    inFullScreen(zoom, [&](FullScreen& full) {
+        ASSERT_EQ(full.Image1->pixmap().size(), QSize(40, 30));
+        // The viewer shares the zoom's rows: the next photo goes through it.
+        db::Recordset& viewerRows = tresko.context->state.rsViewer;
+        viewerRows.moveFirst();
+        ASSERT_TRUE(viewerRows.find(db::Criteria::equals("PictureID", "HD00002")));
+        viewerRows.deleteCurrent();
+        QTest::keyClick(&full, Qt::Key_Right);
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(messages.messages[0].title, "Full Screen");
+        EXPECT_EQ(messages.messages[0].icon, MessageIcon::Warning);
+        EXPECT_EQ(messages.messages[0].text, "The current row was deleted");
+        EXPECT_TRUE(full.Image1->isVisible());
+        EXPECT_EQ(full.Image1->pixmap().size(), QSize(40, 30));  // the photo shown stays
+    });
 }
 
 TEST_F(ZoomWindowTest, ADoubleClickOnASearchThumbnailOpensItsPhoto) {

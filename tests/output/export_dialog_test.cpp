@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -197,6 +199,22 @@ TEST_F(ExportDialogTest, ChoosingTheDriveAlreadyShownKeepsTheFolderAndTheExportG
     chooseDrive(dialog->Drive1, notReady.path());
     EXPECT_EQ(messages.messages.size(), 2u);
     EXPECT_EQ(dialog->Dir1->path(), fixture.album.folder.path("Export"));
+}
+
+TEST_F(ExportDialogTest, AnExportFolderThatCannotBeMadeIsToldWithTheSystemsReason) {
+    // A file has taken the folder's name, so no folder can be made there.
+    const QString exportFolder = fixture.album.folder.path("Export");
+    ASSERT_TRUE(QDir(exportFolder).removeRecursively());
+    QFile blocker(exportFolder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    test::MessageRecorder messages;
+    const auto dialog = open();
+    EXPECT_EQ(shown(messages), (std::vector<std::pair<QString, QString>>{
+                                   {"Export Sub-Album", "The folder " + exportFolder + " could not be made: Not a directory"}}));
+    EXPECT_EQ(messages.messages.at(0).icon, MessageIcon::Warning);
+    EXPECT_EQ(dialog->Dir1->path(), fixture.album.folder.root());
+    EXPECT_TRUE(QFileInfo(exportFolder).isFile());
 }
 
 TEST_F(ExportDialogTest, ExportsTheChosenAlbumShowingEachPhotoAndOffersToOpenIt) {

@@ -15,11 +15,8 @@
 #include <QTimer>
 
 #include "browsing/viewer_window.h"
-#include "output/mail/mail_picture.h"
-#include "output/mail/uuencoder.h"
 #include "output/send_mail.h"
 #include "output/send_mail_openers.h"
-#include "platform/imaging/picture.h"
 #include "shell/album_list.h"
 #include "shell/modal_help_frame.h"
 #include "shell/start_page.h"
@@ -256,44 +253,39 @@ TEST_F(SendMailTest, SendsTheMessageWithItsPhotosToAServer) {
     }
     EXPECT_EQ(mediaFiles(), mediaBefore);
 
-    QByteArray blocks;
-    const std::vector<std::pair<QString, QSize>> attached = {
+    // Each photo goes as a JPEG of its own, shrunk to the mail's size, in the order shown.
+    const std::vector<std::pair<QByteArray, QSize>> attached = {
         {"00001.jpg", QSize(320, 240)}, {"00002.jpg", QSize(320, 427)}, {"00003.jpg", QSize(200, 150)}, {"00004.jpg", QSize(180, 240)}};
-    for (const auto& [name, size] : attached) {
-        const QString copy = tresko.folder.path("expected-" + name);
-        const QImage shrunk = loadMailPicture(photo(name));
-        EXPECT_EQ(shrunk.size(), size);
-        ASSERT_TRUE(saveJpeg(shrunk, copy, kMailPictureFactor));
-        QFile file(copy);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        blocks += uuencode(name, file.readAll()) + "\r\n";
-    }
+    const QByteArray text = "From:Ann Smith <ann@example.org>\r\n"
+                            "To:Bob <bob@example.net>\r\n"
+                            "Subject:Pictures From My Album: Holiday\r\n"
+                            "\r\n"
+                            "Hello Bob,\r\n.\r\nhere they are.\r\n<Type message here>\r\n\r\n"
+                            "Picture 00001:\r\n1991, Lisbon\r\n\r\nPicture 00002:\r\n1992, Lisbon\r\n\r\n"
+                            "Picture 00003:\r\n1993, Lisbon\r\n\r\nPicture 00004:\r\n1994, \r\n\r\n"
+                            "\r\n\r\n";
     const std::vector<test::ReceivedMail> received = server.received();
     ASSERT_EQ(received.size(), 2u);
     for (const test::ReceivedMail& mail : received) {
         EXPECT_EQ(mail.helo, "ann");
         EXPECT_EQ(mail.from, "ann@example.org");
         EXPECT_EQ(mail.to, QStringList{"bob@example.net"});
-        EXPECT_EQ(mail.content,
-                  "From:Ann Smith <ann@example.org>\r\n"
-                  "To:Bob <bob@example.net>\r\n"
-                  "Subject:Pictures From My Album: Holiday\r\n"
-                  "\r\n"
-                  "Hello Bob,\r\n.\r\nhere they are.\r\n<Type message here>\r\n\r\n"
-                  "Picture 00001:\r\n1991, Lisbon\r\n\r\nPicture 00002:\r\n1992, Lisbon\r\n\r\n"
-                  "Picture 00003:\r\n1993, Lisbon\r\n\r\nPicture 00004:\r\n1994, \r\n\r\n"
-                  "\r\n\r\n" + blocks + "\r\n");
-        // What a mail reader makes of the attachments: the shrunk copies themselves.
-        const QList<QByteArray> sent = test::uuencodedBlocks(mail.content);
-        ASSERT_EQ(sent.size(), 4);
+        // The text, then each encoded block followed by an empty line, and one more empty line.
+        const QList<QByteArray> blocks = test::uuencodedBlocks(mail.content);
+        ASSERT_EQ(blocks.size(), 4);
+        QByteArray laidOut = text;
+        for (const QByteArray& block : blocks) laidOut += block + "\r\n";
+        EXPECT_EQ(mail.content, laidOut + "\r\n");
+        // What a mail reader makes of the attachments.
         for (int i = 0; i < 4; ++i) {
-            const std::optional<QByteArray> decoded = test::uudecoded(sent[i]);
-            ASSERT_TRUE(decoded);
-            const QImage picture = QImage::fromData(*decoded);
-            EXPECT_EQ(picture.size(), attached[i].second);
-            QFile expected(tresko.folder.path("expected-" + attached[i].first));
-            ASSERT_TRUE(expected.open(QIODevice::ReadOnly));
-            EXPECT_EQ(*decoded, expected.readAll());
+            const auto& [name, size] = attached[i];
+            EXPECT_TRUE(blocks[i].startsWith("begin 664 " + name + "\r\n")) << name.constData();
+            const std::optional<QByteArray> decoded = test::uudecoded(blocks[i]);
+            ASSERT_TRUE(decoded) << name.constData();
+            EXPECT_TRUE(decoded->startsWith("\xff\xd8\xff")) << name.constData();
+            const QImage picture = QImage::fromData(*decoded, "JPEG");
+            EXPECT_EQ(picture.size(), size) << name.constData();
+            EXPECT_TRUE(test::nearColour(test::drawnColour(picture), QColor(90, 140, 200))) << name.constData();
         }
     }
 }

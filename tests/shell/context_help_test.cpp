@@ -21,6 +21,21 @@ QString helpText(AppContext& context, const QString& key) {
     return context.data.HelpDB.scalar("SELECT HelpText FROM Help WHERE HelpID = ?", {key}).toString();
 }
 
+// A dialog with its own help frame and one control with a topic, "Drive".
+struct DialogWithHelp {
+    explicit DialogWithHelp(db::Recordset& rsHelp) {
+        frame = new ModalHelpFrame(rsHelp, &dialog);
+        frame->resize(300, 100);
+        drive = new QPushButton("Drive", &dialog);
+        frame->attach(drive, "Add From File*Drive");
+        dialog.show();
+    }
+
+    QWidget dialog;
+    ModalHelpFrame* frame;
+    QPushButton* drive;
+};
+
 }  // namespace
 
 TEST(ContextHelp, HoveringAControlShowsItsTopicAndCaption) {
@@ -82,16 +97,31 @@ TEST(ContextHelp, EachDialogFrameKeepsItsOwnCache) {
     MainWindowFixture tresko;
     AppContext& context = *tresko.context;
     context.help.ShowHelpTopic("Build Album*Year");
-    QWidget dialog;
-    auto* frame = new ModalHelpFrame(context.data.rsHelp, &dialog);
-    frame->resize(300, 100);
-    auto* drive = new QPushButton("Drive", &dialog);
-    frame->attach(drive, "Add From File*Drive");
-    dialog.show();
-    test::hover(drive, QPoint(3, 3));
-    EXPECT_EQ(frame->objectName(), "Help");
-    EXPECT_EQ(frame->title(), "Drive");
-    EXPECT_EQ(frame->Text1->toPlainText(), helpText(context, "Add From File*Drive"));
-    EXPECT_EQ(frame->tag(), "Add From File*Drive");
+    DialogWithHelp dialog(context.data.rsHelp);
+    test::hover(dialog.drive, QPoint(3, 3));
+    EXPECT_EQ(dialog.frame->objectName(), "Help");
+    EXPECT_EQ(dialog.frame->title(), "Drive");
+    EXPECT_EQ(dialog.frame->Text1->toPlainText(), helpText(context, "Add From File*Drive"));
+    EXPECT_EQ(dialog.frame->tag(), "Add From File*Drive");
     EXPECT_EQ(context.help.loadedHelpWindow()->tag(), "Build Album*Year");
+}
+
+TEST(ContextHelp, AHelpTableThatCannotBeReadSaysWhyWhereTheTextWouldStand) {
+    MainWindowFixture tresko;
+    AppContext& context = *tresko.context;
+    // A help database whose table has lost the column of the texts, read as a start reads it.
+    context.data.HelpDB.execute("ALTER TABLE Help RENAME COLUMN HelpText TO Body");
+    context.data.rsHelp.requery();
+    const QString told = "The help text could not be read: There is no field \"HelpText\"";
+
+    context.help.ShowHelpTopic("Build Album*Year");
+    HelpWindow* help = context.help.loadedHelpWindow();
+    ASSERT_TRUE(help);
+    EXPECT_EQ(help->Frame1->title(), "Year");
+    EXPECT_EQ(help->Text1->toPlainText(), told);
+
+    DialogWithHelp dialog(context.data.rsHelp);
+    test::hover(dialog.drive, QPoint(3, 3));
+    EXPECT_EQ(dialog.frame->title(), "Drive");
+    EXPECT_EQ(dialog.frame->Text1->toPlainText(), told);
 }

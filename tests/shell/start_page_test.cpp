@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "platform/db/connection.h"
 #include "platform/twips.h"
 #include "shell/album_list.h"
 #include "shell/start_page.h"
@@ -136,9 +137,19 @@ TEST(StartPage, ClickingAnAlbumOpensItWithTheListsNameAndTheHeaderOpensTheMaster
 }
 
 TEST(StartPage, ExitClosesTheProgramThroughTheBackup) {
-    MainWindowFixture tresko;
+    MainWindowFixture tresko({}, {"HD00001"});
+    // A change of this session, which only a backup made at this exit holds.
+    tresko.context->data.AlbumDB.execute("INSERT INTO PhotoAlbum (PictureID, Description) VALUES ('HD00002', 'Added')");
     QTest::mouseClick(tresko.window->startPage()->Image7, Qt::LeftButton);
     EXPECT_TRUE(tresko.window->shutDownDone());
+    for (const char* copy : {"Backup/Photo_Album.db", "Data/Photo_Album.db"}) {
+        db::Connection album;
+        album.open(tresko.folder.path(copy), db::Connection::Mode::ReadOnly);
+        EXPECT_EQ(album.scalar("PRAGMA quick_check").toString(), "ok") << copy;
+        EXPECT_EQ(album.scalar("SELECT group_concat(PictureID || ':' || ifnull(Description, '-'), ' ') FROM PhotoAlbum").toString(),
+                  "HD00001:- HD00002:Added")
+            << copy;
+    }
 }
 
 TEST(StartPage, TheAlbumChosenStaysTheListsChoiceWhenTheListFoldsAway) {

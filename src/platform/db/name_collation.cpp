@@ -16,7 +16,10 @@ namespace {
 const QCollator& nameCollator() {
     // One per thread: a collator is not safe to share between threads.
     thread_local const QCollator collator = [] {
-        QCollator c{QLocale()};
+        // The C locale, which a system set to no language reports, compares code points and
+        // would put every accented name after "z": names then sort as English sorts them.
+        const QLocale system;
+        QCollator c{system.language() == QLocale::C ? QLocale(QLocale::English) : system};
         c.setCaseSensitivity(Qt::CaseInsensitive);
         c.setNumericMode(false);
         return c;

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include <chrono>
 #include <memory>
 #include <utility>
 
@@ -64,6 +65,10 @@ QImage PreparedPicture::take(const QString& path, QSize size) {
     std::optional<Job> job = std::exchange(job_, std::nullopt);
     if (job && job->path == path && job->size == size && job->stamp == stampOf(path)) return job->image.get();
     return loadPicture(path, size);
+}
+
+bool PreparedPicture::decoded() const {
+    return job_ && job_->image.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 }  // namespace tresko

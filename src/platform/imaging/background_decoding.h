@@ -48,6 +48,9 @@ public:
     // The picture of path at size: the prepared one when it was prepared for this file,
     // unchanged since, at this size; otherwise decoded here. Nothing stays prepared after.
     QImage take(const QString& path, QSize size);
+    // Whether the picture prepared last is decoded and waiting to be taken: taking it then
+    // costs nothing, and a file replaced from now on is no longer the one it shows.
+    bool decoded() const;
 
 private:
     // What tells a file replaced since it was prepared (rename over it, or rewritten).

@@ -90,7 +90,18 @@ TEST(SmtpClient, FollowsEachReplyToItsLastLineAndGoesOnOnlyOnItsSuccess) {
         EXPECT_EQ(server.commands, c.commands) << c.name;
         EXPECT_FALSE(client.isSending()) << c.name;
         if (c.sent) {
-            EXPECT_EQ(server.message, messageData(letter())) << c.name;
+            // The boxes as they stand, blanks included; the text's line of one "." doubled.
+            EXPECT_EQ(server.message, QByteArray("From:Ann < ann@example.org >\r\n"
+                                                 "To:Bob <bob@example.net >\r\n"
+                                                 "Subject:Pictures From My Album: Holiday\r\n"
+                                                 "\r\n"
+                                                 "Hello\r\n"
+                                                 "..\r\n"
+                                                 "\r\n"
+                                                 "\r\n"
+                                                 "\r\n"
+                                                 ".\r\n"))
+                << c.name;
             EXPECT_EQ(outcome.progress.last(), 100) << c.name;
         }
     }

@@ -2,7 +2,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QTest>
 
 #include "platform/imaging/background_decoding.h"
 #include "platform/imaging/picture.h"
@@ -62,7 +62,8 @@ TEST(BackgroundDecoding, APreparedPictureServesOnlyItsOwnFileAsItIsAndItsSize) {
         PreparedPicture prepared;
         prepared.prepare(path, QSize(200, 150));
         if (c.change == Change::Replaced) {
-            QThread::msleep(100);  // lets the decoding finish first, so that what it holds is out of date
+            // Decoded first, so that what it holds is out of date once the file is replaced.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return prepared.decoded(); }, 10000));
             ASSERT_TRUE(QFile::remove(path));
             ASSERT_TRUE(test::writeJpeg(path, 800, 600, kBlue));
             QFile replaced(path);
