@@ -419,8 +419,10 @@ TEST_F(SendMailTest, AServerThatIsSilentFloodsOrSendsGarbageIsToldInAShortReadab
     QByteArray flood;
     while (flood.size() < 10 * 1024 * 1024) flood += "250-" + QByteArray(70, 'x') + "\r\n";
     const QString floodLine = QStringLiteral("250-") + QString(70, u'x') + QStringLiteral("\n");
+    // The box shows the reply's first 480 characters: six lines and the start of the seventh.
     QString floodShown;
-    for (int i = 0; i < 8; ++i) floodShown += floodLine;
+    for (int i = 0; i < 6; ++i) floodShown += floodLine;
+    floodShown += QStringLiteral("250-") + QString(32, u'x');
     const struct Case {
         const char* name;
         std::vector<test::ScriptedReply> script;
