@@ -310,7 +310,6 @@ void Search::FillSearchThumbs(const QString& progressCaption) {
         try {
             const int position = results.absolutePosition();
             const QString pictureId = results.value(QStringLiteral("PictureID")).toString();
-            slotIds_[slot] = pictureId;
             state.gPicPath = context_.paths.shownThumbnail(pictureId);
             // Decoded at the size the slot shows, never at the photo's own size.
             QSize size;
@@ -355,7 +354,7 @@ PrintContent Search::printContent() {
     SearchPrint print;
     for (int slot = 0; slot < kPage; ++slot)
         if (!Image1[slot]->pixmap().isNull())
-            print.thumbnails[slot] = {context_.paths.shownPicture(slotIds_[slot]), twipsGeometry(Image1[slot])};
+            print.thumbnails[slot] = {Image1[slot]->pixmap().toImage(), twipsGeometry(Image1[slot])};
     return print;
 }
 

@@ -112,7 +112,6 @@ private:
     QString tag_;
     SearchStatement statement_;
     int lastClicked_ = 0;  // position of the thumbnail clicked last, for Shift
-    std::array<QString, 24> slotIds_;  // the PictureID each thumbnail shows
 };
 
 // Tools > Search Photos, the start page's Search and the data editor's Find Photo.

@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressBar>
@@ -12,8 +13,10 @@
 #include <QScreen>
 #include <QScrollBar>
 
+#include "output/printing/copies_text.h"
 #include "output/printing/page_printing.h"
 #include "output/printing/printable_page.h"
+#include "platform/logging.h"
 #include "platform/message_box.h"
 #include "platform/twips.h"
 
@@ -153,6 +156,7 @@ void frmPrint::print() {
     const QString failure = printOnce();
     if (!failure.isEmpty()) {
         // Whatever went wrong, the user is asked the same: to check the printer and its choices.
+        qCWarning(logOutput) << "Print failed:" << failure;
         showMessage(this, kPrintFailure, kTitle, MessageButtons::Ok, MessageIcon::Warning);
         reject();
         return;
@@ -164,16 +168,17 @@ QString frmPrint::printOnce() {
     if (Combo1->currentIndex() < 0) return QStringLiteral("No printer is chosen.");
     const QPrinterInfo printerInfo = QPrinterInfo::printerInfo(Combo1->currentText());
     if (printerInfo.isNull()) return QStringLiteral("The printer %1 is gone.").arg(Combo1->currentText());
-    bool isNumber = false;
-    const int copies = Text1->text().trimmed().toInt(&isNumber);
-    if (!isNumber || copies < 1 || copies > kMostCopies)
-        return QStringLiteral("The number of copies must be 1 to %1.").arg(kMostCopies);
+    const std::optional<int> copies = copiesFromText(Text1->text());
+    if (!copies) return QStringLiteral("The number of copies \"%1\" is no whole number from 1 to 32767.").arg(Text1->text());
 
     QPrinter printer(printerInfo, QPrinter::HighResolution);
     if (!printer.isValid()) return QStringLiteral("The printer %1 cannot be used.").arg(Combo1->currentText());
+    // The printer starts on Qt's paper, not the queue's: photo paper keeps the queue's own.
+    if (const QPageSize paper = printerInfo.defaultPageSize(); paper.isValid() && !printer.setPageSize(paper))
+        return QStringLiteral("The printer %1 refused its own paper %2.").arg(Combo1->currentText(), paper.name());
     printer.setDocName(QStringLiteral("Tresko ") + tag_);
     printer.setFullPage(true);
-    printer.setCopyCount(copies);
+    printer.setCopyCount(*copies);
     printer.setColorMode(Option1->isChecked() ? QPrinter::Color : QPrinter::GrayScale);
     // The three qualities as resolutions: Best 600 dpi, Normal 300 dpi, Draft 150 dpi.
     printer.setResolution(Option3->isChecked() ? 600 : Option5->isChecked() ? 150 : 300);

@@ -11,6 +11,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "output/mail/shown_reply.h"
 #include "platform/db/db_error.h"
 #include "platform/message_box.h"
 #include "platform/twips.h"
@@ -166,7 +167,7 @@ void frmSendMail::modalHelp(const QString& key) {
     Help->modalHelp(key);
 }
 
-void frmSendMail::store(MailPreference field, const QString& value) {
+void frmSendMail::store(MailSetting field, const QString& value) {
     try {
         storeMailPreference(context_.data.HelpDB, field, value);
     } catch (const db::DbError& error) {
@@ -176,8 +177,8 @@ void frmSendMail::store(MailPreference field, const QString& value) {
 
 bool frmSendMail::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut) {
-        if (watched == txtSender) store(MailPreference::SenderAddress, txtSender->text());
-        else if (watched == txtSenderName) store(MailPreference::SenderName, txtSenderName->text());
+        if (watched == txtSender) store(MailSetting::SenderAddress, txtSender->text());
+        else if (watched == txtSenderName) store(MailSetting::SenderName, txtSenderName->text());
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -186,7 +187,7 @@ void frmSendMail::changeServer() {
     const std::optional<QString> answer = askText(this, kServerPrompt, QStringLiteral("Outgoing Email (SMTP)"), txtHost->text());
     if (!answer || answer->isEmpty()) return;
     txtHost->setText(*answer);
-    store(MailPreference::Host, *answer);
+    store(MailSetting::Host, *answer);
 }
 
 void frmSendMail::send() {
@@ -265,7 +266,7 @@ void frmSendMail::refused(const QString& reply) {
     if (!sending_) return;  // cancelled meanwhile
     finishSending();  // the dialogue ends with QUIT on its own
     showMessage(this,
-                QStringLiteral("SMTP Error: ") + QString(reply).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) +
+                QStringLiteral("SMTP Error: ") + shownReply(reply) +
                     QStringLiteral(". Please make sure you are connected to the internet."),
                 QStringLiteral("SMTP Error"), MessageButtons::Ok, MessageIcon::Information);
 }

@@ -80,7 +80,7 @@ protected:
 private:
     void buildControls();
     void load(const ViewerPage& page);
-    void store(MailPreference field, const QString& value);
+    void store(MailSetting field, const QString& value);
     // The send is over: the panel goes and the buttons come back.
     void finishSending();
     void showSendingPanel(bool shown);

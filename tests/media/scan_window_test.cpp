@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
+#include <QImageReader>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMap>
@@ -32,6 +33,7 @@
 #include "platform/overlay/bounds_printer.h"
 #include "platform/scan_view.h"
 #include "platform/twips.h"
+#include "support/address_space_limit.h"
 #include "support/main_window_fixture.h"
 #include "support/message_recorder.h"
 #include "support/pictures.h"
@@ -61,11 +63,10 @@ constexpr int kScanSide = 590;
 // A device whose scan is slow enough to be cancelled.
 const SaneChanges kSlowScan = oneScanner(
     {{"read-delay", "true"}, {"read-delay-duration", "200000"}, {"read-limit", "true"}, {"read-limit-size", "64"}});
-// A failing scanner: SANE's PNM reader, whose scan fails when its file (/tmp/input.ppm) is
-// missing. The test backend can fail a read too, but then stops its reader thread at any point,
-// even inside the allocator, which can hang the whole process.
-const QByteArray kFailingBackend = "pnm";
-constexpr char kPnmInput[] = "/tmp/input.ppm";
+// A failing scanner: the tests' broken backend, whose scans fail at once. The test backend
+// can fail a read too, but then stops its reader thread at any point, even inside the
+// allocator, which can hang the whole process.
+const QByteArray kFailingBackend = "broken";
 
 // An album of a CD photo and three photos of 400 x 300 with their pictures, the scan window
 // offered to the data editor, and the editor open on the whole album (Build Album).
@@ -130,12 +131,6 @@ protected:
             else if (tries > 0) whenUp<Dialog>(answer, tries - 1);
             else ADD_FAILURE() << "the dialog never came up";
         });
-    }
-
-    // The PNM reader offers two devices: the window asks which.
-    static void pickTheFirstScannerWhenAsked() {
-        ASSERT_FALSE(QFile::exists(kPnmInput)) << "the failing scanner would find " << kPnmInput;
-        whenUp<QInputDialog>([](QInputDialog* choice) { choice->accept(); });
     }
 
     static void cancelScan(QProgressDialog* progress) {
@@ -224,7 +219,6 @@ TEST_F(ScanWindowTest, AWindowThatGetsNoPictureSaysSoAndKeepsItsDesignTimeButton
         SCOPED_TRACE(c.what);
         test::SaneConfig sane(c.sane, c.backends);
         test::MessageRecorder messages;
-        if (c.backends == kFailingBackend) pickTheFirstScannerWhenAsked();
         auto window = open(c.mode, c.picture);
         ASSERT_EQ(messages.messages.size(), 1u);
         EXPECT_TRUE(messages.messages[0].text.startsWith(c.message)) << messages.messages[0].text.toStdString();
@@ -238,6 +232,29 @@ TEST_F(ScanWindowTest, AWindowThatGetsNoPictureSaysSoAndKeepsItsDesignTimeButton
         EXPECT_EQ(window->ImgX1->size(), kLargestView);
         EXPECT_EQ(messages.messages.size(), 1u);
     }
+}
+
+// A scanner whose header claims a frame of 65535 x 65535 pixels (12 GB in colour) on a
+// machine with 4 GB to spare: the scan is refused before anything is taken for it, and the
+// user is told why.
+TEST_F(ScanWindowTest, AFrameTooLargeToHoldIsRefusedWithTheReason) {
+    // The whole bed at the window's 300 dpi: 5548.64 mm is 65535 pixels.
+    test::SaneConfig sane({{"number_of_devices", "1"}, {"geometry_max", "5548.64"}, {"geometry_quant", "0.0"}, {"mode", "Color"}});
+    test::MessageRecorder messages;
+    std::unique_ptr<Scan> window;
+    {
+        test::AddressSpaceLimit memory(rlim_t(4) << 30);
+        window = open(ScanMode::Scan);
+    }
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text,
+              QStringLiteral("Scanner Error! Please make sure your scanner is working.\n\nThe scanner's picture is too "
+                             "large to hold: 65535 x 65535 pixels, more than the %1 MB a picture may take.")
+                  .arg(QImageReader::allocationLimit()));
+    EXPECT_EQ(messages.messages[0].title, "Scan Photo");
+    EXPECT_EQ(messages.messages[0].icon, MessageIcon::Critical);
+    EXPECT_FALSE(window->ImgX1->hasPicture());
+    EXPECT_EQ(usable(*window), designTimeUsable(ScanMode::Scan));
 }
 
 TEST_F(ScanWindowTest, ScanAgainKeepsTheSelectionOverTheNewPicture) {
@@ -272,7 +289,6 @@ TEST_F(ScanWindowTest, AFailedScanAgainLeavesOnlyCloseWithoutAMessage) {
         auto window = open(ScanMode::Edit);
         test::SaneConfig sane(c.sane, c.backends);
         test::MessageRecorder messages;
-        if (c.backends == kFailingBackend) pickTheFirstScannerWhenAsked();
         click(window->Command2);
         EXPECT_TRUE(messages.messages.empty());
         EXPECT_EQ(usable(*window), QStringList{"BtnClose"});

@@ -169,12 +169,12 @@ TEST(PrintDialog, APrinterThatCannotBeOpenedFailsTheLoadingAndTheDialogIsNeverSh
     EXPECT_EQ(messages.messages[0].icon, MessageIcon::Warning);
 }
 
-TEST(PrintDialog, CopiesThatAreNoNumberOrOutsideOneToAHundredFailAndCloseTheDialog) {
+TEST(PrintDialog, CopiesThatAreNoNumberOrNoneOrPastSixteenBitsFailAndCloseTheDialog) {
     const auto queue = test::printQueue();
     if (!queue) GTEST_SKIP() << test::kNoPrintQueue;
     test::QueueJob job(*queue);
     GivenPage page;
-    for (const char* typed : {"two", "", "0", "101", "-3", "2.5"}) {
+    for (const char* typed : {"two", "", "0", "0.4", "-3", "32768", "2,5"}) {
         SCOPED_TRACE(typed);
         test::MessageRecorder messages;
         auto dialog = shownDialog(QStringLiteral("Editor"), {queue->name}, page);
@@ -190,6 +190,65 @@ TEST(PrintDialog, CopiesThatAreNoNumberOrOutsideOneToAHundredFailAndCloseTheDial
         EXPECT_EQ(dialog->result(), QDialog::Rejected);
     }
     EXPECT_TRUE(job.nothingPrinted());
+}
+
+// The copies typed are read as a number is: blanks around it, a fraction rounded.
+TEST(PrintDialog, CopiesTypedAsANumberWithAFractionOrBlanksPrintThatManyRounded) {
+    const auto queue = test::printQueue();
+    if (!queue) GTEST_SKIP() << test::kNoPrintQueue;
+    if (!test::havePoppler()) GTEST_SKIP() << "poppler-utils are missing: scripts/deps installs them";
+    const struct Case {
+        const char* typed;
+        int copies;
+    } cases[] = {{"2.0", 2}, {" 3 ", 3}, {"2.5", 2}, {"101", 101}};
+    GivenPage page(EditorPrint{{}, "1990", "", "", {}});
+    test::QueueJob job(*queue);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        test::MessageRecorder messages;
+        auto dialog = shownDialog(QStringLiteral("Editor"), {queue->name}, page);
+        dialog->Text1->selectAll();
+        QTest::keyClicks(dialog->Text1, QString::fromLatin1(c.typed));
+        QTest::mouseClick(dialog->Command4, Qt::LeftButton);
+        EXPECT_TRUE(messages.messages.empty());
+        EXPECT_TRUE(dialog->isVisible());
+        const QString pdf = job.waitForPdf();
+        ASSERT_FALSE(pdf.isEmpty());
+        EXPECT_EQ(job.copies(pdf), c.copies);
+    }
+}
+
+// Photo paper keeps the paper the queue is set up with, here Letter where the queue's usual
+// paper is A4; Letter chosen in the dialog is Letter whatever the queue's own.
+TEST(PrintDialog, PhotoPaperPrintsOnTheQueuesOwnPaper) {
+    const auto queue = test::printQueue();
+    if (!queue) GTEST_SKIP() << test::kNoPrintQueue;
+    if (!test::havePoppler()) GTEST_SKIP() << "poppler-utils are missing: scripts/deps installs them";
+    const struct Case {
+        const char* queuePaper;
+        int paperChoice;  // in Combo2
+        QSizeF page;      // twips, upright
+    } cases[] = {{"Letter", 1, QSizeF(12240, 15840)}, {"A4", 1, QSizeF(11906, 16838)}, {"A4", 0, QSizeF(12240, 15840)}};
+    GivenPage page(EditorPrint{{}, "1990", "", "", {}});
+    test::QueueJob job(*queue);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.queuePaper) + " " + std::to_string(c.paperChoice));
+        test::QueuePaper paper(*queue, QString::fromLatin1(c.queuePaper));
+        ASSERT_TRUE(paper.set()) << paper.problem().toStdString();
+        ASSERT_EQ(QPrinterInfo::printerInfo(queue->name).defaultPageSize().key(), c.queuePaper);
+        test::MessageRecorder messages;
+        auto dialog = shownDialog(QStringLiteral("Editor"), {queue->name}, page);
+        QTest::mouseClick(dialog->Option7, Qt::LeftButton);  // Portrait
+        dialog->Combo2->setCurrentIndex(c.paperChoice);
+        QTest::mouseClick(dialog->Command4, Qt::LeftButton);
+        EXPECT_TRUE(messages.messages.empty());
+        const QString pdf = job.waitForPdf();
+        ASSERT_FALSE(pdf.isEmpty());
+        const auto info = test::readPdfInfo(pdf);
+        ASSERT_TRUE(info);
+        EXPECT_NEAR(info->pageSize.width(), c.page.width(), 30);
+        EXPECT_NEAR(info->pageSize.height(), c.page.height(), 30);
+    }
 }
 
 TEST(PrintDialog, APrintLeavesTheDialogOpenWithItsChoices) {

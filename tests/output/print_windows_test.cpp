@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QPdfWriter>
@@ -47,8 +48,8 @@ const QColor kColours[kPhotos] = {QColor(40, 70, 210),  QColor(30, 170, 60),  QC
                                   QColor(200, 40, 200), QColor(30, 190, 200), QColor(240, 130, 20),
                                   QColor(110, 40, 160), QColor(120, 70, 30),  QColor(220, 30, 30)};
 
-// Nine landscape photos of 456 x 342 pixels (shown at their own size in the zoom window),
-// without years; HD00001 and HD00002 show Anna, and Bob marked where he stands, at a wedding at home.
+// Nine landscape photos of 456 x 342 pixels (shown at their own size in the zoom window)
+// with thumbnails of their colour, without years; HD00001 and HD00002 show Anna, and Bob marked where he stands, at a wedding at home.
 class PrintWindowsTest : public ::testing::Test {
 public:
     PrintWindowsTest() : tresko({}, test::photoIds(kPhotos)) {
@@ -58,9 +59,11 @@ public:
         album.execute("INSERT INTO Places (PlaceName) VALUES ('Home')");
         album.execute("UPDATE PhotoAlbum SET NamesInPhoto = '001,002,', NamesCords = '002-2880X1440,', EventID = 1, "
                       "PlaceID = 1 WHERE PictureID IN ('HD00001', 'HD00002')");
-        for (int n = 1; n <= kPhotos; ++n)
-            test::writeJpeg(tresko.folder.path(QStringLiteral("Photos/%1.jpg").arg(n, 5, 10, QLatin1Char('0'))), 456, 342,
-                            kColours[n - 1]);
+        for (int n = 1; n <= kPhotos; ++n) {
+            const QString name = QStringLiteral("%1.jpg").arg(n, 5, 10, QLatin1Char('0'));
+            test::writeJpeg(tresko.folder.path(QStringLiteral("Photos/") + name), 456, 342, kColours[n - 1]);
+            test::writeJpeg(tresko.folder.path(QStringLiteral("Thumbnails/") + name), 73, 55, kColours[n - 1]);
+        }
         tresko.requeryShared();
         wireDataEditor(*tresko.context, *tresko.window);
         wireSearch(*tresko.context, *tresko.window);
@@ -99,6 +102,19 @@ public:
 
     test::MainWindowFixture tresko;
 };
+
+// Each photo's colour found on the rendered page where it should have printed.
+void expectPhotosAt(const QImage& page, const std::vector<std::pair<int, QRectF>>& photos) {
+    for (const auto& [photo, place] : photos) {
+        SCOPED_TRACE(photo);
+        const QRectF box = test::colourBox(page, kColours[photo - 1], kRenderDpi);
+        ASSERT_FALSE(box.isEmpty());
+        EXPECT_NEAR(box.left(), place.left(), kNear);
+        EXPECT_NEAR(box.top(), place.top(), kNear);
+        EXPECT_NEAR(box.right(), place.right(), kNear);
+        EXPECT_NEAR(box.bottom(), place.bottom(), kNear);
+    }
+}
 
 TEST_F(PrintWindowsTest, FromTheStartPageNothingOpens) {
     test::MessageRecorder messages;
@@ -149,15 +165,7 @@ TEST_P(PrintWindowCase, PrintsTheWindowsPageOnTheQueue) {
     EXPECT_NEAR(info->pageSize.width(), std::min(c.page.width(), c.page.height()), kNear);
     EXPECT_NEAR(info->pageSize.height(), std::max(c.page.width(), c.page.height()), kNear);
     const QImage page = test::renderQueuedPage(pdf, landscape, kRenderDpi);
-    for (const auto& [photo, place] : c.photos) {
-        SCOPED_TRACE(photo);
-        const QRectF box = test::colourBox(page, kColours[photo - 1], kRenderDpi);
-        ASSERT_FALSE(box.isEmpty());
-        EXPECT_NEAR(box.left(), place.left(), kNear);
-        EXPECT_NEAR(box.top(), place.top(), kNear);
-        EXPECT_NEAR(box.right(), place.right(), kNear);
-        EXPECT_NEAR(box.bottom(), place.bottom(), kNear);
-    }
+    expectPhotosAt(page, c.photos);
 }
 
 // The search page: eight thumbnails a row, each box 1090 twips at 240 + 1320 x column,
@@ -213,6 +221,29 @@ INSTANTIATE_TEST_SUITE_P(
                    [](frmPrint& d) { d.Combo2->setCurrentIndex(1); }, QSizeF(16838, 11906),
                    {{1, QRectF(0, 300, 5760, 4320)}}}),
     [](const ::testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
+
+// The search prints the thumbnails it shows: a photo whose file is gone, or is damaged,
+// still has its thumbnail on the page, and the page prints.
+TEST_F(PrintWindowsTest, TheSearchPrintsTheThumbnailsItShowsWhateverBecameOfThePhotos) {
+    const auto queue = test::printQueue();
+    if (!queue) GTEST_SKIP() << test::kNoPrintQueue;
+    if (!test::havePoppler()) GTEST_SKIP() << "poppler-utils are missing: scripts/deps installs them";
+    ASSERT_TRUE(QFile::remove(tresko.folder.path(QStringLiteral("Photos/00001.jpg"))));
+    QFile damaged(tresko.folder.path(QStringLiteral("Photos/00008.jpg")));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write("\xff\xd8 no longer a picture");
+    damaged.close();
+    tresko.window->mnuSearch->trigger();
+    QTest::mouseClick(loadedSearch(tresko.context->windows)->Command1, Qt::LeftButton);
+    test::QueueJob job(*queue);
+    test::MessageRecorder messages;
+    EXPECT_EQ(printFromMenu([](frmPrint&) {}), "Search");
+    EXPECT_TRUE(messages.messages.empty());
+    const QString pdf = job.waitForPdf();
+    ASSERT_FALSE(pdf.isEmpty());
+    const QImage page = test::renderQueuedPage(pdf, true, kRenderDpi);
+    expectPhotosAt(page, {{1, printedThumbnail(0)}, {8, printedThumbnail(7)}});
+}
 
 // What the zoom and the editor hand over, printed straight to a PDF file: the captions and
 // the names as each window shows them.

@@ -403,3 +403,74 @@ TEST_F(SendMailTest, CancelStopsTheSendAndASecondCancelClosesTheWindow) {
     EXPECT_TRUE(messages.messages.empty());
     EXPECT_EQ(mediaFiles(), mediaBefore);
 }
+
+// What the user is told by a server that never answers, one that floods its greeting with
+// continuation lines, and one that sends binary garbage: the panel goes, and the box says
+// so in a few readable lines.
+TEST_F(SendMailTest, AServerThatIsSilentFloodsOrSendsGarbageIsToldInAShortReadableBox) {
+    QByteArray flood;
+    while (flood.size() < 10 * 1024 * 1024) flood += "250-" + QByteArray(70, 'x') + "\r\n";
+    const QString floodLine = QStringLiteral("250-") + QString(70, u'x') + QStringLiteral("\n");
+    // The box shows the reply's first 480 characters: six lines and the start of the seventh.
+    QString floodShown;
+    for (int i = 0; i < 6; ++i) floodShown += floodLine;
+    floodShown += QStringLiteral("250-") + QString(32, u'x');
+    const struct Case {
+        const char* name;
+        std::vector<test::ScriptedReply> script;
+        QString title;
+        QString text;
+        MessageIcon icon;
+    } cases[] = {
+        {"silent", {}, "Winsock Error",
+         "Winsock Error number 5\nThe server did not answer within 0.3 seconds. Please make sure you are connected to the "
+         "internet and that you entered the right Email Server.",
+         MessageIcon::Warning},
+        {"10 MB of continuation lines", {{flood}}, "SMTP Error",
+         "SMTP Error: " + floodShown + "...\n. Please make sure you are connected to the internet.", MessageIcon::Information},
+        {"binary garbage", {{QByteArray("\x00\xff\xfe\x01\x1b[2J\x80\x81\r\n", 12)}, {"221 bye\r\n"}}, "SMTP Error",
+         "SMTP Error: ?????[2J??\n. Please make sure you are connected to the internet.", MessageIcon::Information},
+    };
+    QTest::mouseClick(viewer->Image1[2], Qt::LeftButton);  // one photo is enough
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.messages.clear();
+        test::ScriptedSmtpServer server(c.script);
+        withMailWindow([&](frmSendMail& window) {
+            window.Winsock1->setReplyTimeLimit(std::chrono::milliseconds(300));
+            fillIn(window, QStringLiteral("127.0.0.1:%1").arg(server.port()));
+            send(window);
+            EXPECT_FALSE(window.Picture1->isVisibleTo(&window));
+            EXPECT_TRUE(window.cmdSend->isEnabled());
+        });
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(messages.messages[0].title, c.title);
+        EXPECT_EQ(messages.messages[0].text, c.text);
+        EXPECT_EQ(messages.messages[0].icon, c.icon);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return server.closed; }, 5000));
+    }
+}
+
+// The message is accepted and the user closes the window while the server still answers
+// QUIT: the window and its connection go without another word.
+TEST_F(SendMailTest, ClosingTheWindowWhileTheServerAnswersQuitEndsTheConnectionQuietly) {
+    const test::ScriptedReply ok = {"250 ok\r\n"};
+    test::ScriptedSmtpServer server({{"220 ready\r\n"}, ok, ok, ok, {"354 go\r\n"}, ok, {"2", "21", " bye\r\n"}},
+                                    std::chrono::milliseconds(500));
+    QTest::mouseClick(viewer->Image1[2], Qt::LeftButton);
+    bool closed = false;
+    QTimer::singleShot(0, [&] {
+        auto* window = qobject_cast<frmSendMail*>(QApplication::activeModalWidget());
+        if (!window) return;
+        fillIn(*window, QStringLiteral("127.0.0.1:%1").arg(server.port()));
+        QTest::mouseClick(window->cmdSend, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return toldSent() && server.piecesWritten >= 7; }, 20000));
+        QTest::mouseClick(window->cmdClose, Qt::LeftButton);
+        closed = !window->isVisible();
+    });
+    QTest::mouseClick(viewer->Command9, Qt::LeftButton);  // returns once the window is gone
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.closed; }, 5000));
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, kSent);
+}

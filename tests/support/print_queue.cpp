@@ -4,10 +4,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTransform>
+
+#include <gtest/gtest.h>
 
 #include "support/pdf_pages.h"
 
@@ -87,6 +90,43 @@ int QueueJob::copies(const QString& pdf) const {
         if (fields.size() >= 2 && fields[0] == job.captured(1).toLatin1()) return fields[1].toInt();
     }
     return 0;
+}
+
+namespace {
+
+// Runs a CUPS tool; its output, or nullopt with *problem set when it failed.
+std::optional<QByteArray> runCupsTool(const QString& tool, const QStringList& arguments, QString* problem) {
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        *problem = tool + QStringLiteral(" failed: ") + QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+        return std::nullopt;
+    }
+    return process.readAllStandardOutput();
+}
+
+bool setQueuePaper(const QString& queue, const QString& paper, QString* problem) {
+    return runCupsTool(QStringLiteral("lpadmin"), {QStringLiteral("-p"), queue, QStringLiteral("-o"),
+                                                  QStringLiteral("PageSize=") + paper},
+                       problem)
+        .has_value();
+}
+
+}  // namespace
+
+QueuePaper::QueuePaper(const PrintQueue& queue, const QString& paper)
+    : queue_(queue.name), before_(QPrinterInfo::printerInfo(queue.name).defaultPageSize().key()) {
+    if (before_.isEmpty()) {
+        problem_ = QStringLiteral("the paper of %1 is unknown").arg(queue_);
+        return;
+    }
+    setQueuePaper(queue_, paper, &problem_);
+}
+
+QueuePaper::~QueuePaper() {
+    QString problem;
+    if (!before_.isEmpty() && !setQueuePaper(queue_, before_, &problem))
+        ADD_FAILURE() << "the paper of " << queue_.toStdString() << " could not be set back: " << problem.toStdString();
 }
 
 }  // namespace tresko::test

@@ -48,4 +48,23 @@ private:
     QSet<QString> before_;
 };
 
+// The queue's own paper set to another while it lives, and set back after: hold the
+// queue's QueueJob meanwhile, so that no other test prints on the changed queue.
+class QueuePaper {
+public:
+    QueuePaper(const PrintQueue& queue, const QString& paper);
+    ~QueuePaper();
+    QueuePaper(const QueuePaper&) = delete;
+    QueuePaper& operator=(const QueuePaper&) = delete;
+
+    // Whether the queue took the paper; why not, when it did not.
+    bool set() const { return problem_.isEmpty(); }
+    QString problem() const { return problem_; }
+
+private:
+    QString queue_;
+    QString before_;
+    QString problem_;
+};
+
 }  // namespace tresko::test

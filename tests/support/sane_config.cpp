@@ -30,6 +30,10 @@ QString useOwnSaneConfig(const QString& parent) {
     const QString folder = parent + QStringLiteral("/sane");
     QDir().mkpath(folder);
     ::setenv("SANE_CONFIG_DIR", QFile::encodeName(folder).constData(), 1);
+    // SANE's loader looks for backends in LD_LIBRARY_PATH's folders first: the tests' own are there.
+    QByteArray libraries = TRESKO_SANE_BACKENDS;
+    if (const char* others = std::getenv("LD_LIBRARY_PATH"); others && *others) libraries += QByteArray(":") + others;
+    ::setenv("LD_LIBRARY_PATH", libraries.constData(), 1);
     for (const char* name : {"dll.conf", "test.conf"}) writeConfig(name, projectFile(name));
     return folder;
 }

@@ -8,7 +8,8 @@
 
 namespace tresko::test {
 
-// Copies tests/sane into a new folder under `parent` and points SANE_CONFIG_DIR at it. SANE
+// Copies tests/sane into a new folder under `parent` and points SANE_CONFIG_DIR at it, and
+// SANE's loader at the tests' own backends ("broken": one scanner whose scans fail). SANE
 // reads that variable once in a process, so a test changes the files in this folder instead
 // of pointing elsewhere; each process has its own, as ctest runs tests side by side.
 QString useOwnSaneConfig(const QString& parent);

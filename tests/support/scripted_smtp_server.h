@@ -1,7 +1,8 @@
 // An SMTP server of the test's own on 127.0.0.1 that follows a script: the greeting, then
 // one reply for every command, and for the message once its "." line has come. A reply
-// given in pieces goes out piece by piece, each written a little after the one before, so
+// given in pieces goes out piece by piece, each written a pause after the one before, so
 // that the client reads it in several packets; a reply of no pieces closes the connection.
+// Past the end of the script the server is silent.
 #pragma once
 
 #include <QByteArray>
@@ -11,6 +12,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <chrono>
 #include <deque>
 #include <vector>
 
@@ -20,7 +22,9 @@ using ScriptedReply = std::vector<QByteArray>;
 
 class ScriptedSmtpServer {
 public:
-    explicit ScriptedSmtpServer(std::vector<ScriptedReply> replies) : replies_(replies.begin(), replies.end()) {
+    explicit ScriptedSmtpServer(std::vector<ScriptedReply> replies,
+                                std::chrono::milliseconds pause = std::chrono::milliseconds(30))
+        : replies_(replies.begin(), replies.end()), pause_(pause) {
         server_.listen(QHostAddress::LocalHost);
         QObject::connect(&server_, &QTcpServer::newConnection, [this] {
             peer_ = server_.nextPendingConnection();
@@ -35,6 +39,7 @@ public:
     QList<QByteArray> commands;  // the lines received outside the message, without CR LF
     QByteArray message;          // what came after DATA's 354, up to the "." line, as sent
     bool closed = false;         // the connection has ended
+    int piecesWritten = 0;       // the pieces of replies written so far
 
 private:
     void read() {
@@ -64,11 +69,14 @@ private:
             peer_->disconnectFromHost();
             return;
         }
-        inMessage_ = pieces.front().startsWith("354");
+        QByteArray whole;
+        for (const QByteArray& piece : pieces) whole += piece;
+        inMessage_ = whole.startsWith("354");
         for (std::size_t i = 0; i < pieces.size(); ++i) {
-            QTimer::singleShot(int(i) * 30, peer_, [peer = peer_, piece = pieces[i]] {
+            QTimer::singleShot(pause_ * int(i), peer_, [this, peer = peer_, piece = pieces[i]] {
                 peer->write(piece);
                 peer->flush();
+                ++piecesWritten;
             });
         }
     }
@@ -78,6 +86,7 @@ private:
     std::deque<ScriptedReply> replies_;
     QByteArray pending_;
     bool inMessage_ = false;
+    std::chrono::milliseconds pause_;
 };
 
 }  // namespace tresko::test

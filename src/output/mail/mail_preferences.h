@@ -4,11 +4,9 @@
 
 #include <QString>
 
-namespace tresko {
+#include "album/mail_settings_queries.h"
 
-namespace db {
-class Connection;
-}
+namespace tresko {
 
 struct MailPreferences {
     QString host;           // EmailHost: a host name, optionally ":" and a port
@@ -16,7 +14,6 @@ struct MailPreferences {
     QString senderAddress;  // eMail
 };
 
-enum class MailPreference { Host, SenderName, SenderAddress };
 
 // Reads the row; a Null field, or a missing row, reads as empty. Throws DbError.
 MailPreferences readMailPreferences(db::Connection& help);
@@ -24,6 +21,6 @@ MailPreferences readMailPreferences(db::Connection& help);
 // Writes one field of the row. The sender's name and address are stored without the blanks
 // around them; the server as it was typed. Throws DbError, also when the row is missing (it
 // is part of the installation and never added to).
-void storeMailPreference(db::Connection& help, MailPreference field, const QString& value);
+void storeMailPreference(db::Connection& help, MailSetting field, const QString& value);
 
 }  // namespace tresko

@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/logging.h"
+
 namespace tresko {
 
 namespace {
 
 const QByteArray kLineEnd = QByteArrayLiteral("\r\n");
-// A server that sends this much without ending a reply is not speaking SMTP.
-constexpr qsizetype kLongestReply = 64 * 1024;
+// Long enough for a server under load; a user still waits for the panel to go.
+constexpr std::chrono::milliseconds kReplyTimeLimit{60000};
 
 bool isDigits(const QByteArray& text) {
     return std::all_of(text.cbegin(), text.cend(), [](char c) { return c >= '0' && c <= '9'; });
@@ -33,10 +35,32 @@ std::optional<MailServer> parseMailServer(const QString& text) {
 }
 
 SmtpClient::SmtpClient(QObject* parent) : QObject(parent) {
+    replyTimer_.setSingleShot(true);
+    replyTimer_.setInterval(kReplyTimeLimit);
+    connect(&replyTimer_, &QTimer::timeout, this, &SmtpClient::replyLate);
     connect(&socket_, &QTcpSocket::readyRead, this, &SmtpClient::readReplies);
     connect(&socket_, &QTcpSocket::errorOccurred, this, &SmtpClient::socketFailed);
     // A server that closes without an error of the socket's own still ends the dialogue.
     connect(&socket_, &QTcpSocket::disconnected, this, &SmtpClient::socketFailed);
+    // A long message is still going out: the server's time to answer starts at its end.
+    connect(&socket_, &QTcpSocket::bytesWritten, this, [this] {
+        if (replyTimer_.isActive()) replyTimer_.start();
+    });
+}
+
+SmtpClient::~SmtpClient() {
+    // Aborting the socket announces its close; nothing of this client may hear it now.
+    socket_.disconnect(this);
+    replyTimer_.stop();
+    socket_.abort();
+}
+
+void SmtpClient::setReplyTimeLimit(std::chrono::milliseconds limit) {
+    replyTimer_.setInterval(limit);
+}
+
+std::chrono::milliseconds SmtpClient::replyTimeLimit() const {
+    return replyTimer_.intervalAsDuration();
 }
 
 bool SmtpClient::isSending() const {
@@ -48,6 +72,7 @@ void SmtpClient::send(const MailServer& server, const MailMessage& message) {
     message_ = message;
     step_ = Step::Greeting;
     emit progressed(0);
+    replyTimer_.start();
     socket_.connectToHost(server.host, server.port);
 }
 
@@ -58,15 +83,21 @@ void SmtpClient::cancel() {
 void SmtpClient::end() {
     step_ = Step::Idle;
     buffer_.clear();
+    replyTimer_.stop();
     socket_.abort();
 }
 
 void SmtpClient::readReplies() {
-    buffer_ += socket_.readAll();
+    // Read no further than one reply can reach, so that a flood is never held whole.
     while (step_ != Step::Idle) {
-        const std::optional<QByteArray> reply = takeReply();
-        if (!reply) return;
-        answer(*reply);
+        if (const std::optional<QByteArray> reply = takeReply()) {
+            answer(*reply);
+            continue;
+        }
+        if (buffer_.size() > kLongestReply) return replyTooLong();
+        const QByteArray more = socket_.read(kLongestReply + 1 - buffer_.size());
+        if (more.isEmpty()) return;
+        buffer_ += more;
     }
 }
 
@@ -74,7 +105,7 @@ std::optional<QByteArray> SmtpClient::takeReply() {
     qsizetype from = 0;
     for (;;) {
         const qsizetype end = buffer_.indexOf('\n', from);
-        if (end < 0) break;
+        if (end < 0 || end >= kLongestReply) return std::nullopt;
         const QByteArray line = buffer_.mid(from, end - from);
         from = end + 1;
         // "250-..." announces another line of the same reply; "250 ..." or "250" is its last.
@@ -82,11 +113,26 @@ std::optional<QByteArray> SmtpClient::takeReply() {
         if (!more) {
             QByteArray reply = buffer_.left(from);
             buffer_.remove(0, from);
+            replyTimer_.stop();
             return reply;
         }
     }
-    if (buffer_.size() <= kLongestReply) return std::nullopt;
-    return std::exchange(buffer_, {});
+}
+
+void SmtpClient::replyTooLong() {
+    const QByteArray head = buffer_.left(kLongestReply);
+    const bool answered = step_ == Step::Quit;
+    end();
+    if (!answered) emit refused(QString::fromUtf8(head));
+}
+
+void SmtpClient::replyLate() {
+    const bool answered = step_ == Step::Quit;
+    const auto seconds = replyTimer_.intervalAsDuration().count() / 1000.0;
+    end();
+    if (!answered)
+        emit failed(QAbstractSocket::SocketTimeoutError,
+                    QStringLiteral("The server did not answer within %1 seconds").arg(seconds));
 }
 
 void SmtpClient::answer(const QByteArray& reply) {
@@ -107,12 +153,14 @@ void SmtpClient::answer(const QByteArray& reply) {
         return command("DATA", Step::Data, 25);
     case Step::Data:
         if (!accepted("354")) break;
-        socket_.write(messageData(message_));
+        if (!put(messageData(message_))) return;
         step_ = Step::Message;
         emit progressed(80);
         return;
     case Step::Message:
         if (!accepted("250")) break;
+        // The outcome is known: a goodbye that cannot be written fails nothing.
+        step_ = Step::Quit;
         command("QUIT", Step::Quit, 100);
         emit sent();
         return;
@@ -122,14 +170,32 @@ void SmtpClient::answer(const QByteArray& reply) {
         end();
         return;
     }
+    step_ = Step::Quit;
     command("QUIT", Step::Quit, 100);
     emit refused(QString::fromUtf8(reply));
 }
 
 void SmtpClient::command(const QByteArray& line, Step next, int percent) {
-    socket_.write(line + kLineEnd);
+    if (!put(line + kLineEnd)) return;
     step_ = next;
     emit progressed(percent);
+}
+
+bool SmtpClient::put(const QByteArray& bytes) {
+    if (socket_.write(bytes) == bytes.size()) {
+        replyTimer_.start();
+        return true;
+    }
+    const bool answered = step_ == Step::Quit;
+    const QAbstractSocket::SocketError error = socket_.error();
+    const QString description = QStringLiteral("Could not write to the server: %1").arg(socket_.errorString());
+    end();
+    if (answered) {
+        qCWarning(logOutput) << "QUIT not sent after the server's answer was known:" << description;
+        return false;
+    }
+    emit failed(static_cast<int>(error), description);
+    return false;
 }
 
 void SmtpClient::socketFailed() {

@@ -1,14 +1,16 @@
 // The SMTP dialogue of the e-mail window, spoken over a TCP socket without blocking: the
 // greeting, HELO, MAIL FROM, RCPT TO, DATA with the message, QUIT. Replies are read whole
 // (lines buffered, a multi-line reply followed to its last line) and each step goes on only
-// on its own success reply.
+// on its own success reply. Every reply must come within a time limit and a size limit.
 #pragma once
 
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QTcpSocket>
+#include <QTimer>
 
+#include <chrono>
 #include <optional>
 
 #include "output/mail/mail_message.h"
@@ -29,7 +31,12 @@ class SmtpClient : public QObject {
     Q_OBJECT
 
 public:
+    // A reply longer than this is no SMTP reply: the dialogue ends with what came of it.
+    static constexpr qsizetype kLongestReply = 64 * 1024;
+
     explicit SmtpClient(QObject* parent = nullptr);
+    // Ends the connection without a word to the window.
+    ~SmtpClient() override;
 
     // Connects and sends the message; any dialogue still open is ended first. The outcome
     // comes as sent, refused or failed.
@@ -39,15 +46,22 @@ public:
     // True from send until the outcome is known.
     bool isSending() const;
 
+    // How long the server may take over each reply, counted from the connection or from the
+    // last byte of the command it answers.
+    void setReplyTimeLimit(std::chrono::milliseconds limit);
+    std::chrono::milliseconds replyTimeLimit() const;
+
 signals:
     // How far the dialogue has come, 0 to 100.
     void progressed(int percent);
     // The server accepted the message.
     void sent();
     // The server answered a step with another reply than its success: the whole reply as
-    // received, line breaks included. The dialogue ends with QUIT.
+    // received, line breaks included (only its first kLongestReply bytes when it went on
+    // longer; the connection then ends at once). Otherwise the dialogue ends with QUIT.
     void refused(const QString& reply);
-    // The connection failed or the server closed it before accepting the message.
+    // The connection failed, a command could not be written, the server closed it before
+    // accepting the message, or it did not answer in time (SocketTimeoutError).
     void failed(int error, const QString& description);
 
 private:
@@ -59,13 +73,20 @@ private:
     std::optional<QByteArray> takeReply();
     void answer(const QByteArray& reply);
     void command(const QByteArray& line, Step next, int percent);
+    // Writes to the server and starts the wait for its reply; false, with the dialogue
+    // ended and the failure reported, when the socket would not take the bytes.
+    bool put(const QByteArray& bytes);
+    void replyTooLong();
+    void replyLate();
     void socketFailed();
     void end();
 
-    QTcpSocket socket_;
-    QByteArray buffer_;
-    MailMessage message_;
     Step step_ = Step::Idle;
+    MailMessage message_;
+    QByteArray buffer_;
+    QTimer replyTimer_;
+    // Last, so that it goes first: its closing could otherwise still reach the members above.
+    QTcpSocket socket_;
 };
 
 }  // namespace tresko

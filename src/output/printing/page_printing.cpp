@@ -72,11 +72,11 @@ QString printPage(QPagedPaintDevice& device, const PageDrawing& page, const Page
             if (!picture) continue;
             if (picture->file.isEmpty()) {
                 images[i] = picture->image;
-                continue;
+            } else {
+                images[i] = decoding[i].get().image;
+                if (images[i].isNull())
+                    return QStringLiteral("The picture %1 cannot be printed: %2.").arg(picture->file, pictureFailure(picture->file));
             }
-            images[i] = decoding[i].get().image;
-            if (images[i].isNull())
-                return QStringLiteral("The picture %1 cannot be printed: %2.").arg(picture->file, pictureFailure(picture->file));
             report(picture->progress);
         }
     }

@@ -1,5 +1,5 @@
-// What a printed window shows, as plain data for the print layouts: picture files with
-// their places in twips as the window shows them, captions and names.
+// What a printed window shows, as plain data for the print layouts: picture files (or the
+// pictures themselves) with their places in twips as the window shows them, captions and names.
 #pragma once
 
 #include <QImage>
@@ -22,10 +22,19 @@ struct ShownPicture {
     bool shown() const { return !file.isEmpty(); }
 };
 
-// The search window's page: its 24 thumbnail slots, placed inside the thumbnail panel.
+// A picture as the window holds it on screen, printed as it is: what the user sees prints,
+// whatever became of the file it came from.
+struct ShownImage {
+    QImage image;
+    QRectF place;
+
+    bool shown() const { return !image.isNull(); }
+};
+
+// The search window's page: the thumbnails its 24 slots show, placed inside the thumbnail panel.
 struct SearchPrint {
     static constexpr int kSlots = 24;
-    std::array<ShownPicture, kSlots> thumbnails;
+    std::array<ShownImage, kSlots> thumbnails;
 };
 
 // One tile of the viewer's page: the photo placed inside the viewer, the info panel beside it.

@@ -23,10 +23,10 @@ PageDrawing searchPage(const SearchPrint& search) {
     PageDrawing page;
     page.progress = {SearchPrint::kSlots - 1, 0, SearchPrint::kSlots - 1, SearchPrint::kSlots - 1};
     for (int slot = 0; slot < SearchPrint::kSlots; ++slot) {
-        const ShownPicture& thumbnail = search.thumbnails[slot];
+        const ShownImage& thumbnail = search.thumbnails[slot];
         // The page is the screen's page enlarged about the thumbnail panel's corner.
         if (thumbnail.shown())
-            page.items.push_back(PlacedPicture{thumbnail.file, {}, scaled(thumbnail.place, kSearchEnlargement), slot});
+            page.items.push_back(PlacedPicture{{}, thumbnail.image, scaled(thumbnail.place, kSearchEnlargement), slot});
     }
     return page;
 }

@@ -1,6 +1,9 @@
 #include "platform/scanner/frame_picture.h"
 
+#include "platform/imaging/pixel_limit.h"
+
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <sys/mman.h>
@@ -83,6 +86,18 @@ QString addFrame(QImage& picture, const SANE_Parameters& parameters, const QByte
         for (int x = 0; x < width; ++x) out[3 * x] = sample(line, x, depth);
     }
     return {};
+}
+
+QString frameSizeProblem(const SANE_Parameters& parameters, qint64 lines) {
+    const qint64 width = parameters.pixels_per_line;
+    if (withinPixelLimit(QSize(int(std::clamp<qint64>(width, 1, INT_MAX)), int(std::clamp<qint64>(lines, 1, INT_MAX)))) &&
+        withinByteLimit(qint64(parameters.bytes_per_line) * lines))
+        return {};
+    return QStringLiteral("The scanner's picture is too large to hold: %1 x %2 pixels, more than the %3 MB a picture "
+                          "may take.")
+        .arg(width)
+        .arg(lines)
+        .arg(QImageReader::allocationLimit());
 }
 
 QImage directPicture(const SANE_Parameters& parameters) {

@@ -16,6 +16,10 @@ namespace tresko::scanner {
 // the frame cannot be used, or an empty text.
 QString addFrame(QImage& picture, const SANE_Parameters& parameters, const QByteArray& bytes);
 
+// Why a frame of this many lines cannot be held (its picture or its bytes past the limit
+// the picture readers keep to), or an empty text. Asked before anything is taken for it.
+QString frameSizeProblem(const SANE_Parameters& parameters, qint64 lines);
+
 // The picture a single 8-bit gray or colour frame of known size is read into line by line,
 // when the device's lines are exactly the picture's; null for every other frame.
 QImage directPicture(const SANE_Parameters& parameters);

@@ -195,6 +195,10 @@ Result Job::Worker::read(Job* job, SANE_Handle device) {
         const bool threePass = parameters.format == SANE_FRAME_RED || parameters.format == SANE_FRAME_GREEN ||
                                parameters.format == SANE_FRAME_BLUE;
         // A hand scanner does not know its line count: its frame grows as lines come.
+        constexpr qint64 kFirstHandLines = 64;
+        // A header may claim any size: nothing is taken for a frame that could not be held.
+        result.error = frameSizeProblem(parameters, parameters.lines >= 0 ? parameters.lines : kFirstHandLines);
+        if (!result.error.isEmpty()) return result;
         const qint64 frameSize = parameters.lines >= 0 ? qint64(parameters.bytes_per_line) * parameters.lines : -1;
         const qint64 total = frameSize * (threePass ? 3 : 1);
         qint64 size = 0;
@@ -246,7 +250,7 @@ Result Job::Worker::read(Job* job, SANE_Handle device) {
             break;  // only a last frame is read this way
         }
 
-        QByteArray bytes(frameSize >= 0 ? frameSize : qint64(parameters.bytes_per_line) * 64, Qt::Uninitialized);
+        QByteArray bytes(frameSize >= 0 ? frameSize : qint64(parameters.bytes_per_line) * kFirstHandLines, Qt::Uninitialized);
         for (;;) {
             SANE_Int length = 0;
             if (size == bytes.size() && frameSize >= 0) {
@@ -258,7 +262,12 @@ Result Job::Worker::read(Job* job, SANE_Handle device) {
                 if (cancelled) return failed(SANE_STATUS_CANCELLED);
                 continue;
             }
-            if (size == bytes.size()) bytes.resize(std::max<qint64>(2 * size, 1 << 16));
+            if (size == bytes.size()) {
+                const qint64 grown = std::max<qint64>(2 * size, 1 << 16);
+                result.error = frameSizeProblem(parameters, grown / std::max(1, parameters.bytes_per_line));
+                if (!result.error.isEmpty()) return result;
+                bytes.resize(grown);
+            }
             const qint64 room = std::min<qint64>(bytes.size() - size, 1 << 20);
             status = sane_read(device, reinterpret_cast<SANE_Byte*>(bytes.data() + size), SANE_Int(room), &length);
             if (status == SANE_STATUS_EOF) break;

@@ -30,9 +30,9 @@ TEST_F(MailPreferencesTest, NullFieldsReadAsEmpty) {
 }
 
 TEST_F(MailPreferencesTest, TheSenderIsStoredTrimmedTheServerAsTyped) {
-    storeMailPreference(help, MailPreference::SenderName, "  Ann Smith ");
-    storeMailPreference(help, MailPreference::SenderAddress, " ann@example.org  ");
-    storeMailPreference(help, MailPreference::Host, " smtp.example.net:2525 ");
+    storeMailPreference(help, MailSetting::SenderName, "  Ann Smith ");
+    storeMailPreference(help, MailSetting::SenderAddress, " ann@example.org  ");
+    storeMailPreference(help, MailSetting::Host, " smtp.example.net:2525 ");
     EXPECT_EQ(stored("EmailName").toString(), "Ann Smith");
     EXPECT_EQ(stored("eMail").toString(), "ann@example.org");
     EXPECT_EQ(stored("EmailHost").toString(), " smtp.example.net:2525 ");
@@ -42,7 +42,7 @@ TEST_F(MailPreferencesTest, TheSenderIsStoredTrimmedTheServerAsTyped) {
     EXPECT_EQ(preferences.host, " smtp.example.net:2525 ");
 
     // Blanks alone are stored as an empty text, not as Null.
-    storeMailPreference(help, MailPreference::SenderName, "   ");
+    storeMailPreference(help, MailSetting::SenderName, "   ");
     EXPECT_FALSE(stored("EmailName").isNull());
     EXPECT_EQ(stored("EmailName").toString(), "");
     EXPECT_EQ(help.scalar("SELECT count(*) FROM Preferences").toInt(), 1);
@@ -51,6 +51,6 @@ TEST_F(MailPreferencesTest, TheSenderIsStoredTrimmedTheServerAsTyped) {
 TEST_F(MailPreferencesTest, AMissingRowIsReportedAndNotAdded) {
     help.execute("DELETE FROM Preferences");
     EXPECT_TRUE(readMailPreferences(help).host.isEmpty());
-    EXPECT_THROW(storeMailPreference(help, MailPreference::Host, "smtp.example.net"), db::DbError);
+    EXPECT_THROW(storeMailPreference(help, MailSetting::Host, "smtp.example.net"), db::DbError);
     EXPECT_EQ(help.scalar("SELECT count(*) FROM Preferences").toInt(), 0);
 }

@@ -135,3 +135,83 @@ TEST(SmtpClient, CancelEndsTheConnectionAndReportsNothing) {
     QTest::qWait(50);
     EXPECT_FALSE(outcome.known());
 }
+
+// Servers that do not speak SMTP as they should: each ends the dialogue with a report, in
+// time, without holding more than one reply's worth of what was sent.
+TEST(SmtpClient, AServerThatIsSilentFloodsOrSendsGarbageEndsTheDialogueWithAReport) {
+    using test::ScriptedReply;
+    const ScriptedReply ok = {"250 ok\r\n"};
+    QByteArray flood;
+    while (flood.size() < 10 * 1024 * 1024) flood += "250-" + QByteArray(70, 'x') + "\r\n";
+    const QByteArray garbage("\x00\xff\xfe\x01\x1b[2J\x80\x81\r\n", 12);
+    struct Case {
+        const char* name;
+        std::vector<ScriptedReply> script;
+        QList<int> failed;
+        qsizetype refusedSize;  // -1: no refusal
+        QList<QByteArray> commands;
+    };
+    const std::vector<Case> cases = {
+        {"silent from the start", {}, {QAbstractSocket::SocketTimeoutError}, -1, {}},
+        {"silent after HELO", {{"220 ready\r\n"}}, {QAbstractSocket::SocketTimeoutError}, -1, {"HELO ann"}},
+        {"silent after the message", {{"220 ready\r\n"}, ok, ok, ok, {"354 go\r\n"}},
+         {QAbstractSocket::SocketTimeoutError}, -1, {"HELO ann", "MAIL FROM:ann@example.org", "RCPT TO:bob@example.net", "DATA"}},
+        // A reply that never ends is cut at the limit and no QUIT is sent after it.
+        {"10 MB of continuation lines", {{flood}}, {}, SmtpClient::kLongestReply, {}},
+        {"binary garbage", {{garbage}, {"221 bye\r\n"}}, {}, garbage.size(), {"QUIT"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ScriptedSmtpServer server(c.script);
+        SmtpClient client;
+        client.setReplyTimeLimit(std::chrono::milliseconds(300));
+        Outcome outcome;
+        record(client, outcome);
+        client.send({QStringLiteral("127.0.0.1"), server.port()}, letter());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.known() && server.closed; }, 20000));
+        EXPECT_EQ(outcome.failed, c.failed);
+        ASSERT_EQ(outcome.refused.size(), c.refusedSize < 0 ? 0 : 1);
+        if (c.refusedSize >= 0) {
+            EXPECT_EQ(outcome.refused[0].size(), c.refusedSize);
+        }
+        EXPECT_EQ(server.commands, c.commands);
+        EXPECT_EQ(outcome.sent, 0);
+        EXPECT_FALSE(client.isSending());
+    }
+}
+
+TEST(SmtpClient, TheReplyTimeLimitCountsFromTheLastByteOfTheCommand) {
+    // Every reply comes 200 ms after its command, well within the limit each time, while the
+    // whole dialogue takes longer than the limit.
+    test::ScriptedSmtpServer server({{"", "220 ready\r\n"}, {"", "250 ok\r\n"}, {"", "250 ok\r\n"}, {"", "250 ok\r\n"},
+                                     {"", "354 go\r\n"}, {"", "250 queued\r\n"}, {"221 bye\r\n"}},
+                                    std::chrono::milliseconds(200));
+    SmtpClient client;
+    client.setReplyTimeLimit(std::chrono::milliseconds(1000));
+    EXPECT_EQ(client.replyTimeLimit(), std::chrono::milliseconds(1000));
+    Outcome outcome;
+    record(client, outcome);
+    client.send({QStringLiteral("127.0.0.1"), server.port()}, letter());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.known() && server.closed; }, 20000));
+    EXPECT_EQ(outcome.sent, 1);
+    EXPECT_TRUE(outcome.failed.isEmpty());
+}
+
+// The client goes while the server is still answering QUIT, its reply half sent: the
+// socket's close must not call back into the half-destroyed client.
+TEST(SmtpClient, DestroyedWhileTheServerAnswersQuitItEndsTheConnectionQuietly) {
+    const test::ScriptedReply ok = {"250 ok\r\n"};
+    test::ScriptedSmtpServer server({{"220 ready\r\n"}, ok, ok, ok, {"354 go\r\n"}, ok, {"2", "21", " bye\r\n"}},
+                                    std::chrono::milliseconds(500));
+    auto client = std::make_unique<SmtpClient>();
+    Outcome outcome;
+    record(*client, outcome);
+    client->send({QStringLiteral("127.0.0.1"), server.port()}, letter());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.sent == 1 && server.commands.endsWith("QUIT"); }, 20000));
+    // The first piece of the answer to QUIT is on its way (it is held 500 ms after QUIT).
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.piecesWritten >= 1; }, 5000));
+    client.reset();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.closed; }, 5000));
+    EXPECT_TRUE(outcome.failed.isEmpty());
+    EXPECT_TRUE(outcome.refused.isEmpty());
+}

@@ -103,11 +103,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Eight thumbnails to a row: slot 7 ends the first row, slot 8 begins the second.
         PrintCase{"Search",
-                  [](const QTemporaryDir& f) {
+                  [](const QTemporaryDir&) {
                       SearchPrint search;
-                      search.thumbnails[0] = {picture(f, "0.jpg", {400, 300}, kRed), QRectF(240, 256, 1090, 818)};
-                      search.thumbnails[7] = {picture(f, "7.jpg", {300, 400}, kGreen), QRectF(9720 + 136, 120, 818, 1090)};
-                      search.thumbnails[8] = {picture(f, "8.jpg", {400, 400}, kBlue), QRectF(240, 1440, 1090, 1090)};
+                      search.thumbnails[0] = {solid({73, 55}, kRed), QRectF(240, 256, 1090, 818)};
+                      search.thumbnails[7] = {solid({55, 73}, kGreen), QRectF(9720 + 136, 120, 818, 1090)};
+                      search.thumbnails[8] = {solid({73, 73}, kBlue), QRectF(240, 1440, 1090, 1090)};
                       return PrintContent(search);
                   },
                   PageChoices{},
@@ -186,14 +186,14 @@ TEST(PagePrinting, APictureThatCannotBeReadFailsBeforeTheDocumentBegins) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("not a picture");
     file.close();
-    SearchPrint search;
-    search.thumbnails[0] = {picture(folder, "fine.jpg", {40, 30}, kRed), QRectF(240, 120, 1090, 818)};
-    search.thumbnails[1] = {broken, QRectF(1560, 120, 1090, 818)};
+    ViewerPrint viewer;
+    viewer.tiles[0].photo = {picture(folder, "fine.jpg", {40, 30}, kRed), QRectF(2400, 0, 3375, 2531)};
+    viewer.tiles[1].photo = {broken, QRectF(8280, 0, 3375, 2531)};
     const QString pdf = folder.filePath(QStringLiteral("page.pdf"));
     QString failure;
     {
         QPdfWriter writer(pdf);
-        failure = printPage(writer, layOutPage(search, PageChoices{}), PageChoices{});
+        failure = printPage(writer, layOutPage(viewer, PageChoices{}), PageChoices{});
     }
     EXPECT_EQ(failure, QStringLiteral("The picture %1 cannot be printed: not a picture.").arg(broken));
     EXPECT_FALSE(QFile::exists(pdf));
@@ -203,8 +203,8 @@ TEST(PagePrinting, TheProgressBarCountsTheLayoutsSteps) {
     QTemporaryDir folder;
     const QString photo = picture(folder, "p.jpg", {40, 30}, kRed);
     SearchPrint search;
-    search.thumbnails[0] = {photo, QRectF(240, 120, 1090, 818)};
-    search.thumbnails[6] = {photo, QRectF(8160, 120, 1090, 818)};
+    search.thumbnails[0] = {solid({73, 55}, kRed), QRectF(240, 120, 1090, 818)};
+    search.thumbnails[6] = {solid({73, 55}, kRed), QRectF(8160, 120, 1090, 818)};
     ViewerPrint viewer;
     viewer.tiles[0].photo = {photo, QRectF(2400, 0, 3375, 2531)};
     const struct Case {

@@ -30,11 +30,13 @@ void expectRect(const QRectF& shown, const QRectF& expected) {
 }
 
 TEST(SearchLayout, EnlargesTheShownThumbnailsAboutThePanelsCornerAndSkipsEmptySlots) {
+    // Each slot's thumbnail as the window shows it, told apart by its width.
+    const auto thumbnail = [](int width) { return QImage(width, 55, QImage::Format_RGB32); };
     SearchPrint search;
     // Seven results: a landscape thumbnail centred in slot 0's box, then full boxes.
-    search.thumbnails[0] = {QStringLiteral("0.jpg"), QRectF(240, 256, 1090, 818)};
+    search.thumbnails[0] = {thumbnail(70), QRectF(240, 256, 1090, 818)};
     for (int slot = 1; slot < 7; ++slot)
-        search.thumbnails[slot] = {QStringLiteral("%1.jpg").arg(slot), QRectF(240 + 1320 * slot, 120, 1090, 1090)};
+        search.thumbnails[slot] = {thumbnail(70 + slot), QRectF(240 + 1320 * slot, 120, 1090, 1090)};
     const PageDrawing page = layOutPage(search, PageChoices{});
     EXPECT_FALSE(page.pageSize);
     EXPECT_TRUE(texts(page).empty());
@@ -42,9 +44,10 @@ TEST(SearchLayout, EnlargesTheShownThumbnailsAboutThePanelsCornerAndSkipsEmptySl
     ASSERT_EQ(drawn.size(), 7u);
     expectRect(drawn[0].place, QRectF(336, 358.4, 1526, 1145.2));
     expectRect(drawn[6].place, QRectF((240 + 1320 * 6) * 1.4, 168, 1526, 1526));
-    EXPECT_EQ(drawn[6].file, "6.jpg");
+    EXPECT_TRUE(drawn[6].file.isEmpty());
+    EXPECT_EQ(drawn[6].image.width(), 76);
     // Eight to a row on the page as on the screen: slot 8 starts the second row.
-    search.thumbnails[8] = {QStringLiteral("8.jpg"), QRectF(240, 1440, 1090, 1090)};
+    search.thumbnails[8] = {thumbnail(78), QRectF(240, 1440, 1090, 1090)};
     expectRect(pictures(layOutPage(search, PageChoices{})).back().place, QRectF(336, 2016, 1526, 1526));
     EXPECT_EQ(page.progress.maximum, 23);
     EXPECT_EQ(page.progress.end, 23);
@@ -129,7 +132,9 @@ TEST_P(PhotoPageLayout, PlacesTheCaptionThePhotoAndTheNames) {
     const PhotoPageCase& c = GetParam();
     const PageDrawing page = layOutPage(c.content, c.choices);
     ASSERT_EQ(page.pageSize.has_value(), c.page.has_value());
-    if (c.page) EXPECT_EQ(*page.pageSize, *c.page);
+    if (c.page) {
+        EXPECT_EQ(*page.pageSize, *c.page);
+    }
     const std::vector<PlacedPicture> drawn = pictures(page);
     ASSERT_EQ(drawn.size(), 1u);
     expectRect(drawn[0].place, c.photo);

@@ -188,15 +188,13 @@ TEST(Scanner, NoDeviceIsAnErrorNotACrash) {
 }
 
 TEST(Scanner, AFailedScanIsAnErrorWithSanesReason) {
-    // SANE's PNM reader fails its scan when its file is missing. The test backend can fail a read
-    // too, but then stops its reader thread at any point, even inside the allocator, which can
-    // hang the whole process.
-    const QString input = QStringLiteral("/tmp/input.ppm");
-    ASSERT_FALSE(QFile::exists(input)) << "the PNM reader would scan " << input.toStdString();
-    SaneConfig config({}, "pnm");
-    const Scanned scanned = scan(QStringLiteral("pnm:0"), {75, false, false});
-    EXPECT_TRUE(scanned.result.error.contains(QString::fromUtf8(sane_strstatus(SANE_STATUS_INVAL))))
-        << scanned.result.error.toStdString();
+    // The tests' broken scanner fails its scan at once. The test backend can fail a read too,
+    // but then stops its reader thread at any point, even inside the allocator, which can hang
+    // the whole process.
+    SaneConfig config({}, "broken");
+    const Scanned scanned = scan(QStringLiteral("broken:0"), {75, false, false});
+    EXPECT_EQ(scanned.result.error,
+              QStringLiteral("The scan failed: %1.").arg(QString::fromUtf8(sane_strstatus(SANE_STATUS_IO_ERROR))));
     EXPECT_TRUE(scanned.result.picture.isNull());
     EXPECT_FALSE(scanned.result.cancelled);
 }
