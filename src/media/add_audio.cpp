@@ -20,6 +20,7 @@
 #include "platform/multimedia/media_device.h"
 #include "platform/multimedia/sound_mixer.h"
 #include "platform/multimedia/wave_file.h"
+#include "platform/progress_window.h"
 #include "platform/twips.h"
 #include "shell/app_context.h"
 
@@ -130,7 +131,8 @@ AddAudio::AddAudio(AppContext& context, const QString& tag, std::function<void(b
     connect(Option2, &QRadioButton::toggled, this, [this](bool on) {
         if (on) frameQuality->setProperty("Tag", QStringLiteral("86"));
     });
-    connect(TabStrip1, &QTabBar::tabBarClicked, this, &AddAudio::switchTab);
+    // However the tab is chosen (a click, the arrow keys, the wheel), its source comes up.
+    connect(TabStrip1, &QTabBar::currentChanged, this, &AddAudio::switchTab);
     connect(MMControl1, &TransportBar::clicked, this, &AddAudio::transport);
     connect(MMControl2, &TransportBar::clicked, this, &AddAudio::cdTransport);
     connect(cdPlayer_, &CdPlayer::modeChanged, this, &AddAudio::showCdMode);
@@ -147,7 +149,7 @@ AddAudio::AddAudio(AppContext& context, const QString& tag, std::function<void(b
         Dir1->setPath(root);
     });
     connect(Dir1, &FolderList::pathChanged, File1, &FileList::setPath);
-    connect(File1, &QListWidget::itemClicked, this, &AddAudio::clickFile);
+    connect(File1, &FileList::fileChosen, this, &AddAudio::chooseFile);
     connect(Command7, &QPushButton::clicked, this, [this] {
         if (!startSoundMixer(MixerControls::Playback))
             showMessage(this, QStringLiteral("System playback mixer could not be found, please run it manualy."), {},
@@ -204,8 +206,8 @@ void AddAudio::openOnTarget() {
     showLength(length);
 }
 
-void AddAudio::openDevice(const QString& path) {
-    device_->open(path);
+bool AddAudio::openDevice(const QString& path) {
+    return device_->open(path);
 }
 
 void AddAudio::showLength(qint64 milliseconds) {
@@ -282,6 +284,7 @@ void AddAudio::stop() {
 void AddAudio::switchTab(int index) {
     // A recording in progress is lost: each tab starts on a closed recorder.
     closeDevices();
+    MMControl1->setMessage(QString());
     FromCD->hide();
     if (TabStrip1->tabText(index) == kFileTab) {
         fromMic->hide();
@@ -311,11 +314,21 @@ void AddAudio::showFolder(const QString& folder) {
     Dir1->setPath(folder);
 }
 
-void AddAudio::clickFile() {
-    const QString path = File1->filePath(File1->currentRow());
-    if (path.isEmpty()) return;
-    openDevice(path);
+void AddAudio::chooseFile(const QString& path) {
     Label1->setText(QStringLiteral("File Size: %1k").arg(QFileInfo(path).size() / 1024));
+    openChosen(path);
+}
+
+QString AddAudio::openChosen(const QString& path) {
+    // A file that cannot be a sound never reaches the recorder: a huge one would hold the
+    // window while it is read.
+    QString refusal = unfitSound(path);
+    if (refusal.isEmpty() && !openDevice(path))
+        refusal = QStringLiteral("%1 does not open as a sound: it is damaged, or of a kind that cannot be played.")
+                      .arg(QFileInfo(path).fileName());
+    if (!refusal.isEmpty()) device_->close();
+    MMControl1->setMessage(refusal);
+    return refusal;
 }
 
 void AddAudio::attachRecording() {
@@ -346,7 +359,9 @@ void AddAudio::attachRecording() {
 }
 
 void AddAudio::attachFile() {
-    if (!File1->currentItem() || File1->currentItem()->text().isEmpty()) {
+    // Only a file the user chose counts, never the entry focus alone made current.
+    const QString source = File1->chosenFile();
+    if (source.isEmpty()) {
         showMessage(this, QStringLiteral("Please Select Audio File"), kTitle, MessageButtons::Ok, MessageIcon::Warning);
         return;
     }
@@ -355,23 +370,25 @@ void AddAudio::attachFile() {
         report(noTarget());
         return;
     }
-    const QString name = File1->currentItem()->text();
-    const QString source = File1->filePath(File1->currentRow());
     SoundStore store(context_.paths);
     const QString canonical = QFileInfo(source).canonicalFilePath();
     for (const QString& own : store.files(*base)) {
         // Already the target's sound: attaching it again would delete it first.
         if (QFileInfo(own).canonicalFilePath() == canonical) return;
     }
+    // A file is attached only once it has opened as a sound: the target's sound is never
+    // replaced by one that would play nothing. The file may have changed since it was chosen.
+    const bool opened = device_->isOpen() && device_->fileName() == source;
+    const QString refusal = opened ? unfitSound(source) : openChosen(source);
+    if (!refusal.isEmpty()) {
+        report(refusal + QStringLiteral("\n\nThe file was not attached."));
+        return;
+    }
     device_->close();
+    ProgressWindow progress(this);
+    progress.setCaption(QStringLiteral("Copying Audio File, Please Wait"));
     QString error;
-    const QString written = store.replace(*base, name.right(4), [&source](const QString& temporary, QString* error) {
-        QFile::remove(temporary);
-        QFile copy(source);
-        if (copy.copy(temporary)) return true;
-        *error = QStringLiteral("Could not copy %1: %2").arg(QDir::toNativeSeparators(source), copy.errorString());
-        return false;
-    }, &error);
+    const QString written = store.attachCopy(*base, source, progress, &error);
     if (written.isEmpty()) {
         report(error);
         return;

@@ -79,7 +79,7 @@ private:
     // Why there is nothing to attach a sound to: the opener's row names no photo or sub-album.
     QString noTarget() const;
     void openOnTarget();
-    void openDevice(const QString& path);
+    bool openDevice(const QString& path);
     void showLength(qint64 milliseconds);
     void switchTab(int index);
     void showDeviceMode();
@@ -89,7 +89,11 @@ private:
     void transport(TransportBar::Button which);
     void record();
     void stop();
-    void clickFile();
+    // Shows the size of the file the user chose and opens the recorder on it.
+    void chooseFile(const QString& path);
+    // Opens the recorder on a chosen file; why it cannot be a sound (said in the recorder's
+    // place, the recorder closed), or empty when it opened.
+    QString openChosen(const QString& path);
     void attachRecording();
     void attachFile();
     void removeAudio();

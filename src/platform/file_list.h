@@ -1,5 +1,7 @@
 // The file list of a file dialog: the files of one folder that match its patterns,
-// compared without regard to case, with extended multiple selection.
+// compared without regard to case, with extended multiple selection. A file counts as
+// chosen only when the user selected it, with the mouse or with the keys; the current row
+// that focus alone gives the list is no choice.
 #pragma once
 
 #include <QListWidget>
@@ -19,8 +21,20 @@ public:
     void refresh();
     // The full path of an entry.
     QString filePath(int row) const;
+    // The full path of the file the user chose: the current entry when it is selected;
+    // empty when there is none.
+    QString chosenFile() const;
+
+signals:
+    // The user chose a file: clicked it, or moved to it with the keys.
+    void fileChosen(const QString& path);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void announceChoice(const QString& before);
+
     QStringList patterns_;
     QString path_;
 };
