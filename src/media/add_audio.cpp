@@ -1,7 +1,6 @@
 #include "media/add_audio.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>

@@ -802,12 +802,21 @@ TEST_F(AddAudioTest, ALargeSoundIsCopiedWithItsProgressAndATooLargeOneIsRefusedF
     inDialog(editor->Label5, [&](AddAudio& dialog) {
         chooseFile(dialog, dir.path(), "sizable.wav");
         EXPECT_TRUE(dialog.recorder().isOpen());
+        {
+            const test::FileSizeLimit full(kSizable / 2);  // the disk fills halfway through the copy
+            click(dialog.Command1);
+        }
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(sounds(), QStringList({"00001.wav"}));  // and no part of the copy beside it
+        EXPECT_EQ(bytesOf(audio("00001.wav")), old);
         click(dialog.Command1);
         EXPECT_FALSE(dialog.isVisible());
     });
-    ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_EQ(messages.messages[0].text, "Audio File Attached Successfully");
-    EXPECT_EQ(progress.captions, QStringList({"Copying Audio File, Please Wait"}));
+    ASSERT_EQ(messages.messages.size(), 2u);
+    EXPECT_TRUE(messages.messages[0].text.startsWith("Could not copy")) << messages.messages[0].text.toStdString();
+    EXPECT_EQ(messages.messages[0].icon, MessageIcon::Warning);
+    EXPECT_EQ(messages.messages[1].text, "Audio File Attached Successfully");
+    EXPECT_EQ(progress.captions, QStringList({"Copying Audio File, Please Wait", "Copying Audio File, Please Wait"}));
     for (QWidget* window : QApplication::topLevelWidgets())
         EXPECT_FALSE(window->objectName() == "Progress" && window->isVisible()) << "closed again";
     EXPECT_EQ(sounds(), QStringList({"00001.wav"}));
