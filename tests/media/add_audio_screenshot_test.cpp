@@ -18,9 +18,6 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
-
-#include <functional>
 
 #include "editing/data_editor.h"
 #include "editing/data_editor_openers.h"
@@ -29,6 +26,7 @@
 #include "platform/file_list.h"
 #include "support/main_window_fixture.h"
 #include "support/message_recorder.h"
+#include "support/modal_dialog.h"
 #include "support/sounds.h"
 
 using namespace tresko;
@@ -90,34 +88,24 @@ TEST(Screenshots, TheAddAudioWindowUsedWithTheKeyboard) {
     ASSERT_TRUE(editor);
     test::MessageRecorder messages;
 
-    bool ran = false;
-    std::function<void(int)> whenUp = [&](int tries) {
-        auto* dialog = qobject_cast<AddAudio*>(QApplication::activeModalWidget());
-        if (!dialog && tries > 0) {
-            QTimer::singleShot(10, [&whenUp, tries] { whenUp(tries - 1); });
-            return;
-        }
-        ASSERT_TRUE(dialog) << "no audio dialog came up";
-        ran = true;
-        dialog->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
-        ASSERT_TRUE(tabTo(dialog->TabStrip1));
-        QTest::keyClick(dialog->TabStrip1, Qt::Key_Right);
-        QTest::keyClick(dialog->TabStrip1, Qt::Key_Right);
-        ASSERT_TRUE(dialog->fromFile->isVisible());
-        ASSERT_TRUE(tabTo(dialog->File1));
+    const bool ran = test::inModalDialog<AddAudio>(editor->Label5, [&](AddAudio& dialog) {
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        ASSERT_TRUE(tabTo(dialog.TabStrip1));
+        QTest::keyClick(dialog.TabStrip1, Qt::Key_Right);
+        QTest::keyClick(dialog.TabStrip1, Qt::Key_Right);
+        ASSERT_TRUE(dialog.fromFile->isVisible());
+        ASSERT_TRUE(tabTo(dialog.File1));
         // The focus makes the first file current; Space chooses it, Down the next.
-        QTest::keyClick(dialog->File1, Qt::Key_Space);
-        QTest::keyClick(dialog->File1, Qt::Key_Down);
-        ASSERT_EQ(dialog->File1->chosenFile(), home.filePath("harbour.wav"));
+        QTest::keyClick(dialog.File1, Qt::Key_Space);
+        QTest::keyClick(dialog.File1, Qt::Key_Down);
+        ASSERT_EQ(dialog.File1->chosenFile(), home.filePath("harbour.wav"));
         QTest::qWait(800);  // let every window paint
         ASSERT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(out).filePath("add-audio-keyboard.png")));
-        ASSERT_TRUE(tabTo(dialog->Command1));
-        QTest::keyClick(dialog->Command1, Qt::Key_Space);
-        EXPECT_FALSE(dialog->isVisible());
-    };
-    QTimer::singleShot(0, [&whenUp] { whenUp(500); });
-    QTest::mouseClick(editor->Label5, Qt::LeftButton);
+        ASSERT_TRUE(tabTo(dialog.Command1));
+        QTest::keyClick(dialog.Command1, Qt::Key_Space);
+        EXPECT_FALSE(dialog.isVisible());
+    });
     qputenv("HOME", savedHome);
     EXPECT_TRUE(ran);
     ASSERT_EQ(messages.messages.size(), 1u);

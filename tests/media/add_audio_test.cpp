@@ -14,7 +14,6 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -37,6 +36,7 @@
 #include "support/main_window_fixture.h"
 #include "support/file_size_limit.h"
 #include "support/message_recorder.h"
+#include "support/modal_dialog.h"
 #include "support/sounds.h"
 #include "support/cd_image.h"
 #include "support/speaker.h"
@@ -121,22 +121,7 @@ protected:
     // Clicks `opener` and runs the user's steps in the dialog it shows; a dialog still open
     // afterwards is closed with its close box.
     static void inDialog(QWidget* opener, const std::function<void(AddAudio&)>& steps) {
-        bool ran = false;
-        // The dialog's modal loop starts once it has opened its sound: look again until it is up.
-        std::function<void(int)> whenUp = [&](int tries) {
-            auto* dialog = qobject_cast<AddAudio*>(QApplication::activeModalWidget());
-            if (!dialog && tries > 0) {
-                QTimer::singleShot(10, [&whenUp, tries] { whenUp(tries - 1); });
-                return;
-            }
-            ASSERT_TRUE(dialog) << "no audio dialog came up";
-            ran = true;
-            steps(*dialog);
-            if (dialog->isVisible()) dialog->close();
-        };
-        QTimer::singleShot(0, [&whenUp] { whenUp(500); });
-        QTest::mouseClick(opener, Qt::LeftButton);
-        EXPECT_TRUE(ran);
+        EXPECT_TRUE(test::inModalDialog<AddAudio>(opener, steps)) << "no audio dialog came up";
     }
 
     // Opens the sub-album editor on a sub-album and returns it.
