@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <unistd.h>
+
 namespace tresko {
 
 namespace {
@@ -43,8 +45,9 @@ bool copyInPieces(const QString& source, const QString& target, ProgressReport& 
         *error = QStringLiteral("Could not read %1: %2").arg(name, in.errorString());
         return false;
     }
+    // Unbuffered, so that a disk filling up part way fails the write that met it.
     QFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
         *error = QStringLiteral("Could not copy %1: %2").arg(name, out.errorString());
         return false;
     }
@@ -71,8 +74,9 @@ bool copyInPieces(const QString& source, const QString& target, ProgressReport& 
             if (shown) progress.setValue(static_cast<int>(copied * 100 / total));
         }
     }
-    if (ok && !out.flush()) {
-        *error = QStringLiteral("Could not copy %1: %2").arg(name, out.errorString());
+    // On the disk before it takes the sound's name.
+    if (ok && ::fsync(out.handle()) != 0) {
+        *error = QStringLiteral("Could not copy %1: %2").arg(name, QString::fromLocal8Bit(std::strerror(errno)));
         ok = false;
     }
     if (shown) progress.finish();
