@@ -1,13 +1,22 @@
 #include "platform/file_list.h"
 
 #include <QDir>
-#include <QKeyEvent>
+#include <QItemSelectionModel>
 
 namespace tresko {
 
 FileList::FileList(QWidget* parent) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::ExtendedSelection);
-    connect(this, &QListWidget::itemClicked, this, [this] { announceChoice(QString()); });
+    // Whatever moves the choice (arrows, paging, Home and End, typed initials, the space bar,
+    // a click or a drag) moves the current entry or the selection. The list keeps its
+    // selection model for life.
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &FileList::followChoice);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &FileList::followChoice);
+    connect(this, &QListWidget::itemClicked, this, [this] {
+        // A click on the file already chosen chooses it again: the user may want it opened anew.
+        const QString chosen = chosenFile();
+        if (!choiceSincePress_ && !chosen.isEmpty()) emit fileChosen(chosen);
+    });
 }
 
 void FileList::setPath(const QString& folder) {
@@ -16,7 +25,9 @@ void FileList::setPath(const QString& folder) {
 }
 
 void FileList::refresh() {
+    // Clearing tells no one: the selection model resets in silence.
     clear();
+    announced_.clear();
     QDir dir(path_);
     dir.setNameFilters(patterns_);
     dir.setFilter(QDir::Files | QDir::NoDotAndDotDot);
@@ -35,19 +46,18 @@ QString FileList::chosenFile() const {
     return entry && entry->isSelected() ? filePath(currentRow()) : QString();
 }
 
-void FileList::keyPressEvent(QKeyEvent* event) {
-    // Arrows, paging, Home and End, typed initials and the space bar all choose by moving
-    // or selecting the current entry.
-    const QString before = chosenFile();
-    QListWidget::keyPressEvent(event);
-    announceChoice(before);
+void FileList::mousePressEvent(QMouseEvent* event) {
+    choiceSincePress_ = false;
+    QListWidget::mousePressEvent(event);
 }
 
-void FileList::announceChoice(const QString& before) {
-    // A click chooses again what was chosen (the user may want it opened anew); a key
-    // that leaves the choice as it was chooses nothing.
-    const QString now = chosenFile();
-    if (!now.isEmpty() && now != before) emit fileChosen(now);
+void FileList::followChoice() {
+    const QString chosen = chosenFile();
+    if (chosen == announced_) return;
+    announced_ = chosen;
+    if (chosen.isEmpty()) return;
+    choiceSincePress_ = true;
+    emit fileChosen(chosen);
 }
 
 }  // namespace tresko

@@ -26,17 +26,19 @@ public:
     QString chosenFile() const;
 
 signals:
-    // The user chose a file: clicked it, or moved to it with the keys.
+    // The user chose a file: with the keys or the mouse, or clicked the file already chosen.
     void fileChosen(const QString& path);
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    void announceChoice(const QString& before);
+    void followChoice();
 
     QStringList patterns_;
     QString path_;
+    QString announced_;            // the last file told as chosen
+    bool choiceSincePress_ = false;  // the last press chose a file already
 };
 
 }  // namespace tresko

@@ -66,10 +66,25 @@ TEST(FileList, OnlyAFileTheUserSelectedIsChosen) {
              f.click(0);
              QTest::keyClick(f.list, Qt::Key_Up);
          }, "a.wav", {"a.wav"}},
+        {"the same file clicked twice", [](ListedFolder& f) {
+             f.click(0);
+             f.click(0);
+         }, "a.wav", {"a.wav", "a.wav"}},
+        {"a press on one file let go on the next", [](ListedFolder& f) {
+             QWidget* view = f.list->viewport();
+             QTest::mousePress(view, Qt::LeftButton, {}, f.list->visualItemRect(f.list->item(0)).center());
+             QTest::mouseMove(view, f.list->visualItemRect(f.list->item(1)).center());
+             QTest::mouseRelease(view, Qt::LeftButton, {}, f.list->visualItemRect(f.list->item(1)).center());
+         }, "b.wav", {"a.wav", "b.wav"}},
         {"a click, then the folder read again", [](ListedFolder& f) {
              f.click(0);
              f.list->refresh();
          }, "", {"a.wav"}},
+        {"a file chosen again with the keys after the folder was read again", [](ListedFolder& f) {
+             f.click(1);
+             f.list->refresh();
+             QTest::keyClick(f.list, 'b');  // its initial
+         }, "b.wav", {"b.wav", "b.wav"}},
     };
     for (const auto mode : {QAbstractItemView::SingleSelection, QAbstractItemView::ExtendedSelection}) {
         for (const Case& c : cases) {
