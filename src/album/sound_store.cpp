@@ -8,7 +8,6 @@
 #include "album/photo_paths.h"
 #include "album/picture_id.h"
 #include "platform/message.h"
-#include "platform/multimedia/sound_file_check.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -96,15 +95,13 @@ std::optional<QString> albumSoundBase(int albumId) {
     return QStringLiteral("A%1").arg(albumId);
 }
 
-QString unfitSound(const QString& path) {
+QString soundTooLarge(const QString& path) {
     const QFileInfo info(path);
-    const QString name = info.fileName();
-    if (info.size() > kLargestSoundMegabytes * kMegabyte)
-        return QStringLiteral("%1 is %2 MB: a sound larger than %3 MB cannot be attached.")
-            .arg(name)
-            .arg(info.size() / kMegabyte)
-            .arg(kLargestSoundMegabytes);
-    return soundFileFault(path);
+    if (info.size() <= kLargestSoundMegabytes * kMegabyte) return {};
+    return QStringLiteral("%1 is %2 MB: a sound larger than %3 MB cannot be attached.")
+        .arg(info.fileName())
+        .arg(info.size() / kMegabyte)
+        .arg(kLargestSoundMegabytes);
 }
 
 QStringList SoundStore::files(const QString& base) const {

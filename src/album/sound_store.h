@@ -1,5 +1,5 @@
 // The sounds of photos and sub-albums in the Audio folder: the base name a target's sound
-// files share, which files may become a sound, and the replacing and removing of those
+// files share, how large a sound may be, and the replacing and removing of those
 // files so that a target keeps at most one sound.
 #pragma once
 
@@ -24,10 +24,8 @@ std::optional<QString> photoSoundBase(const QString& pictureId);
 // A sub-album's sound base is "A" and its AlbumID; nothing for an id below 1.
 std::optional<QString> albumSoundBase(int albumId);
 
-// Why the file cannot become a sound, said to the user: it is larger than the largest
-// sound, or its headers are not those of the whole wave or MIDI file its name says it is.
-// Empty when it can. Only the headers are read.
-QString unfitSound(const QString& path);
+// Why the file cannot become a sound for its size, said to the user; empty when it can.
+QString soundTooLarge(const QString& path);
 
 class SoundStore {
 public:

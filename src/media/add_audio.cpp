@@ -139,6 +139,14 @@ AddAudio::AddAudio(AppContext& context, const QString& tag, std::function<void(b
     connect(device_, &MediaDevice::modeChanged, this, &AddAudio::showDeviceMode);
     connect(device_, &MediaDevice::statusUpdate, this, &AddAudio::statusUpdate);
     connect(device_, &MediaDevice::done, this, [this] { device_->setPosition(0); });
+    connect(device_, &MediaDevice::opened, this, [this] {
+        if (auto whenOpen = std::exchange(whenOpen_, nullptr)) whenOpen(device_->length().value_or(0));
+    });
+    connect(device_, &MediaDevice::refused, this, [this](const QString& reason) {
+        whenOpen_ = nullptr;
+        if (opening_ == chosen_) refuseChosen(reason);
+        else report(reason);
+    });
     connect(device_, &MediaDevice::failed, this, [this](const QString& reason) {
         stop();
         report(reason);
@@ -198,15 +206,17 @@ void AddAudio::openOnTarget() {
         openDevice(recordingTemplate(false));
         return;
     }
-    openDevice(files.first());
-    const qint64 length = device_->length();
     const qint64 bytes = QFileInfo(files.first()).size();
-    (bytes / (length + 1) >= 86 ? Option2 : Option1)->setChecked(true);
-    showLength(length);
+    openDevice(files.first(), [this, bytes](qint64 length) {
+        (bytes / (length + 1) >= 86 ? Option2 : Option1)->setChecked(true);
+        showLength(length);
+    });
 }
 
-bool AddAudio::openDevice(const QString& path) {
-    return device_->open(path);
+void AddAudio::openDevice(const QString& path, std::function<void(qint64 length)> whenOpen) {
+    whenOpen_ = std::move(whenOpen);
+    opening_ = path;
+    device_->open(path);
 }
 
 void AddAudio::showLength(qint64 milliseconds) {
@@ -247,7 +257,7 @@ void AddAudio::transport(TransportBar::Button which) {
     switch (which) {
     case Button::Previous: device_->setPosition(0); break;
     case Button::Next:
-        device_->setPosition(device_->length());
+        if (const auto length = device_->length()) device_->setPosition(*length);
         lblRec->hide();
         break;
     case Button::Play: device_->play(); break;
@@ -260,7 +270,7 @@ void AddAudio::transport(TransportBar::Button which) {
 void AddAudio::record() {
     const QString templateFile = recordingTemplate(!Option1->isChecked());
     QString error;
-    const auto format = readWave(templateFile, &error);
+    const auto format = readWaveLayout(templateFile, &error);
     if (!format) {
         report(error);
         return;
@@ -277,13 +287,14 @@ void AddAudio::stop() {
     device_->setPosition(0);
     lblRec->hide();
     Frame1->setTitle(QStringLiteral("Recording Length"));
-    showLength(device_->length());
+    // A sound still opening shows its length once it is known.
+    if (const auto length = device_->length()) showLength(*length);
 }
 
 void AddAudio::switchTab(int index) {
     // A recording in progress is lost: each tab starts on a closed recorder.
     closeDevices();
-    MMControl1->setMessage(QString());
+    attachWhenOpen_ = false;
     FromCD->hide();
     if (TabStrip1->tabText(index) == kFileTab) {
         fromMic->hide();
@@ -315,19 +326,26 @@ void AddAudio::showFolder(const QString& folder) {
 
 void AddAudio::chooseFile(const QString& path) {
     Label1->setText(QStringLiteral("File Size: %1k").arg(QFileInfo(path).size() / 1024));
-    openChosen(path);
+    chosen_ = path;
+    refusal_.clear();
+    attachWhenOpen_ = false;
+    // Never read to be played: a huge file would fill the memory.
+    const QString tooLarge = soundTooLarge(path);
+    if (!tooLarge.isEmpty()) {
+        device_->close();
+        refuseChosen(tooLarge);
+        return;
+    }
+    openDevice(path);
 }
 
-QString AddAudio::openChosen(const QString& path) {
-    // A file that cannot be a sound never reaches the recorder: a huge one would hold the
-    // window while it is read.
-    QString refusal = unfitSound(path);
-    if (refusal.isEmpty() && !openDevice(path))
-        refusal = QStringLiteral("%1 does not open as a sound: it is damaged, or of a kind that cannot be played.")
-                      .arg(QFileInfo(path).fileName());
-    if (!refusal.isEmpty()) device_->close();
-    MMControl1->setMessage(refusal);
-    return refusal;
+void AddAudio::refuseChosen(const QString& reason) {
+    refusal_ = reason;
+    report(std::exchange(attachWhenOpen_, false) ? notAttached(reason) : reason);
+}
+
+QString AddAudio::notAttached(const QString& reason) {
+    return reason + QStringLiteral("\n\nThe file was not attached.");
 }
 
 void AddAudio::attachRecording() {
@@ -346,7 +364,7 @@ void AddAudio::attachRecording() {
     QString error;
     const QString written = SoundStore(context_.paths).replace(*base, QStringLiteral(".wav"),
         [this](const QString& temporary, QString* error) {
-            return device_->saveRecording(temporary, error) && readWave(temporary, error).has_value();
+            return device_->saveRecording(temporary, error) && readWaveLayout(temporary, error).has_value();
         }, &error);
     if (written.isEmpty()) {
         report(error);
@@ -376,18 +394,34 @@ void AddAudio::attachFile() {
         if (QFileInfo(own).canonicalFilePath() == canonical) return;
     }
     // A file is attached only once it has opened as a sound: the target's sound is never
-    // replaced by one that would play nothing. The file may have changed since it was chosen.
-    const bool opened = device_->isOpen() && device_->fileName() == source;
-    const QString refusal = opened ? unfitSound(source) : openChosen(source);
-    if (!refusal.isEmpty()) {
-        report(refusal + QStringLiteral("\n\nThe file was not attached."));
+    // replaced by one that would play nothing. A tab switch closed the recorder: it opens the
+    // chosen file again.
+    if (source != chosen_ || (refusal_.isEmpty() && !device_->isOpen())) chooseFile(source);
+    if (!refusal_.isEmpty()) {
+        report(notAttached(refusal_));
+        return;
+    }
+    if (device_->isOpening()) {
+        attachWhenOpen_ = true;
+        whenOpen_ = [this](qint64) {
+            if (std::exchange(attachWhenOpen_, false)) copyChosen();
+        };
+        return;
+    }
+    copyChosen();
+}
+
+void AddAudio::copyChosen() {
+    const auto base = soundBase();
+    if (!base) {
+        report(noTarget());
         return;
     }
     device_->close();
     ProgressWindow progress(this);
     progress.setCaption(QStringLiteral("Copying Audio File, Please Wait"));
     QString error;
-    const QString written = store.attachCopy(*base, source, progress, &error);
+    const QString written = SoundStore(context_.paths).attachCopy(*base, chosen_, progress, &error);
     if (written.isEmpty()) {
         report(error);
         return;
@@ -413,8 +447,7 @@ void AddAudio::removeAudio() {
     Command3->setEnabled(false);
     Command5->setEnabled(false);
     varAudioFile_.clear();
-    openDevice(recordingTemplate(false));
-    showLength(device_->length());
+    openDevice(recordingTemplate(false), [this](qint64 length) { showLength(length); });
     if (setCaption_) setCaption_(false);
 }
 

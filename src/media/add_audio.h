@@ -79,7 +79,8 @@ private:
     // Why there is nothing to attach a sound to: the opener's row names no photo or sub-album.
     QString noTarget() const;
     void openOnTarget();
-    bool openDevice(const QString& path);
+    // Opens the recorder on a sound; `whenOpen`, if given, runs with its length once known.
+    void openDevice(const QString& path, std::function<void(qint64 length)> whenOpen = {});
     void showLength(qint64 milliseconds);
     void switchTab(int index);
     void showDeviceMode();
@@ -89,11 +90,14 @@ private:
     void transport(TransportBar::Button which);
     void record();
     void stop();
-    // Shows the size of the file the user chose and opens the recorder on it.
+    // Shows the size of the file the user chose and opens the recorder on it, unless it is
+    // too large to be a sound.
     void chooseFile(const QString& path);
-    // Opens the recorder on a chosen file; why it cannot be a sound (said in the recorder's
-    // place, the recorder closed), or empty when it opened.
-    QString openChosen(const QString& path);
+    // Tells why the chosen file is no sound, and remembers it for Attach Audio File.
+    void refuseChosen(const QString& reason);
+    static QString notAttached(const QString& reason);
+    // Copies the chosen file, open as a sound, as the target's sound and closes the dialog.
+    void copyChosen();
     void attachRecording();
     void attachFile();
     void removeAudio();
@@ -107,6 +111,11 @@ private:
     MediaDevice* device_;
     CdPlayer* cdPlayer_;
     QString varAudioFile_;
+    std::function<void(qint64 length)> whenOpen_;
+    QString opening_;              // the file the recorder was last asked to open
+    QString chosen_;               // the file last chosen in File1
+    QString refusal_;              // why the chosen file is no sound; empty while it may be one
+    bool attachWhenOpen_ = false;  // Attach Audio File waits for the chosen file to open
 };
 
 }  // namespace tresko

@@ -104,7 +104,7 @@ TEST(Screenshots, TheAddAudioWindowUsedWithTheKeyboard) {
         ASSERT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(out).filePath("add-audio-keyboard.png")));
         ASSERT_TRUE(tabTo(dialog.Command1));
         QTest::keyClick(dialog.Command1, Qt::Key_Space);
-        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_TRUE(QTest::qWaitFor([&dialog] { return !dialog.isVisible(); }, 15000));
     });
     qputenv("HOME", savedHome);
     EXPECT_TRUE(ran);
