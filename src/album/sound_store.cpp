@@ -7,10 +7,13 @@
 
 #include "album/photo_paths.h"
 #include "album/picture_id.h"
+#include "platform/message.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include <unistd.h>
 
 namespace tresko {
 
@@ -29,6 +32,56 @@ bool removeSounds(const QStringList& files, const QString& keep, QString* error)
     return true;
 }
 
+constexpr qint64 kMegabyte = 1024 * 1024;
+constexpr qint64 kPiece = 4 * kMegabyte;
+
+// Copies the file a piece at a time, so that a large sound neither fills the memory nor
+// leaves the progress unsaid.
+bool copyInPieces(const QString& source, const QString& target, ProgressReport& progress, QString* error) {
+    const QString name = QDir::toNativeSeparators(source);
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("Could not read %1: %2").arg(name, in.errorString());
+        return false;
+    }
+    // Unbuffered, so that a disk filling up part way fails the write that met it.
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+        *error = QStringLiteral("Could not copy %1: %2").arg(name, out.errorString());
+        return false;
+    }
+    const qint64 total = in.size();
+    const bool shown = total > kPiece;
+    if (shown) {
+        progress.setValue(0);
+        progress.showNow();
+    }
+    QByteArray piece(kPiece, Qt::Uninitialized);
+    qint64 copied = 0;
+    bool ok = true;
+    while (ok) {
+        const qint64 got = in.read(piece.data(), kPiece);
+        if (got == 0) break;
+        if (got < 0) {
+            *error = QStringLiteral("Could not read %1: %2").arg(name, in.errorString());
+            ok = false;
+        } else if (out.write(piece.constData(), got) != got) {
+            *error = QStringLiteral("Could not copy %1: %2").arg(name, out.errorString());
+            ok = false;
+        } else {
+            copied += got;
+            if (shown) progress.setValue(static_cast<int>(copied * 100 / total));
+        }
+    }
+    // On the disk before it takes the sound's name.
+    if (ok && ::fsync(out.handle()) != 0) {
+        *error = QStringLiteral("Could not copy %1: %2").arg(name, QString::fromLocal8Bit(std::strerror(errno)));
+        ok = false;
+    }
+    if (shown) progress.finish();
+    return ok;
+}
+
 }  // namespace
 
 std::optional<QString> photoSoundBase(const QString& pictureId) {
@@ -40,6 +93,15 @@ std::optional<QString> photoSoundBase(const QString& pictureId) {
 std::optional<QString> albumSoundBase(int albumId) {
     if (albumId < 1) return std::nullopt;
     return QStringLiteral("A%1").arg(albumId);
+}
+
+QString soundTooLarge(const QString& path) {
+    const QFileInfo info(path);
+    if (info.size() <= kLargestSoundMegabytes * kMegabyte) return {};
+    return QStringLiteral("%1 is %2 MB: a sound larger than %3 MB cannot be attached.")
+        .arg(info.fileName())
+        .arg(info.size() / kMegabyte)
+        .arg(kLargestSoundMegabytes);
 }
 
 QStringList SoundStore::files(const QString& base) const {
@@ -69,6 +131,13 @@ QString SoundStore::replace(const QString& base, const QString& extension,
     temporary.setAutoRemove(false);
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     return target;
+}
+
+QString SoundStore::attachCopy(const QString& base, const QString& source, ProgressReport& progress,
+                              QString* error) const {
+    return replace(base, QFileInfo(source).fileName().right(4), [&](const QString& temporary, QString* error) {
+        return copyInPieces(source, temporary, progress, error);
+    }, error);
 }
 
 bool SoundStore::remove(const QString& base, QString* error) const {

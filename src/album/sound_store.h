@@ -1,6 +1,6 @@
 // The sounds of photos and sub-albums in the Audio folder: the base name a target's sound
-// files share, and the replacing and removing of those files so that a target keeps at
-// most one sound.
+// files share, how large a sound may be, and the replacing and removing of those
+// files so that a target keeps at most one sound.
 #pragma once
 
 #include <QString>
@@ -12,12 +12,20 @@
 namespace tresko {
 
 class PhotoPaths;
+class ProgressReport;
+
+// The largest file that becomes a sound. A sound is played from memory, and copying a
+// larger one would keep the user waiting for minutes and fill the Audio folder.
+constexpr qint64 kLargestSoundMegabytes = 512;
 
 // A photo's sound base is its photo number (HD00012 and CD00012 share 00012); nothing
 // for a malformed key.
 std::optional<QString> photoSoundBase(const QString& pictureId);
 // A sub-album's sound base is "A" and its AlbumID; nothing for an id below 1.
 std::optional<QString> albumSoundBase(int albumId);
+
+// Why the file cannot become a sound for its size, said to the user; empty when it can.
+QString soundTooLarge(const QString& path);
 
 class SoundStore {
 public:
@@ -31,6 +39,10 @@ public:
     QString replace(const QString& base, const QString& extension,
                     const std::function<bool(const QString& temporary, QString* error)>& write,
                     QString* error) const;
+    // Makes a copy of `source` the target's only sound, named base and the last four
+    // characters of the source's name (".wav" or ".mid", in the case the name has). The copy
+    // goes in pieces and shows its progress when it takes more than one.
+    QString attachCopy(const QString& base, const QString& source, ProgressReport& progress, QString* error) const;
     // Deletes every file of the target; false, with the file that stayed in *error, when one
     // could not be deleted.
     bool remove(const QString& base, QString* error) const;

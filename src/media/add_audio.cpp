@@ -1,7 +1,6 @@
 #include "media/add_audio.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -20,6 +19,7 @@
 #include "platform/multimedia/media_device.h"
 #include "platform/multimedia/sound_mixer.h"
 #include "platform/multimedia/wave_file.h"
+#include "platform/progress_window.h"
 #include "platform/twips.h"
 #include "shell/app_context.h"
 
@@ -130,7 +130,8 @@ AddAudio::AddAudio(AppContext& context, const QString& tag, std::function<void(b
     connect(Option2, &QRadioButton::toggled, this, [this](bool on) {
         if (on) frameQuality->setProperty("Tag", QStringLiteral("86"));
     });
-    connect(TabStrip1, &QTabBar::tabBarClicked, this, &AddAudio::switchTab);
+    // However the tab is chosen (a click, the arrow keys, the wheel), its source comes up.
+    connect(TabStrip1, &QTabBar::currentChanged, this, &AddAudio::switchTab);
     connect(MMControl1, &TransportBar::clicked, this, &AddAudio::transport);
     connect(MMControl2, &TransportBar::clicked, this, &AddAudio::cdTransport);
     connect(cdPlayer_, &CdPlayer::modeChanged, this, &AddAudio::showCdMode);
@@ -143,7 +144,8 @@ AddAudio::AddAudio(AppContext& context, const QString& tag, std::function<void(b
     });
     connect(device_, &MediaDevice::refused, this, [this](const QString& reason) {
         whenOpen_ = nullptr;
-        report(reason);
+        if (opening_ == chosen_) refuseChosen(reason);
+        else report(reason);
     });
     connect(device_, &MediaDevice::failed, this, [this](const QString& reason) {
         stop();
@@ -154,7 +156,7 @@ AddAudio::AddAudio(AppContext& context, const QString& tag, std::function<void(b
         Dir1->setPath(root);
     });
     connect(Dir1, &FolderList::pathChanged, File1, &FileList::setPath);
-    connect(File1, &QListWidget::itemClicked, this, &AddAudio::clickFile);
+    connect(File1, &FileList::fileChosen, this, &AddAudio::chooseFile);
     connect(Command7, &QPushButton::clicked, this, [this] {
         if (!startSoundMixer(MixerControls::Playback))
             showMessage(this, QStringLiteral("System playback mixer could not be found, please run it manualy."), {},
@@ -213,6 +215,7 @@ void AddAudio::openOnTarget() {
 
 void AddAudio::openDevice(const QString& path, std::function<void(qint64 length)> whenOpen) {
     whenOpen_ = std::move(whenOpen);
+    opening_ = path;
     device_->open(path);
 }
 
@@ -291,6 +294,7 @@ void AddAudio::stop() {
 void AddAudio::switchTab(int index) {
     // A recording in progress is lost: each tab starts on a closed recorder.
     closeDevices();
+    attachWhenOpen_ = false;
     FromCD->hide();
     if (TabStrip1->tabText(index) == kFileTab) {
         fromMic->hide();
@@ -320,11 +324,28 @@ void AddAudio::showFolder(const QString& folder) {
     Dir1->setPath(folder);
 }
 
-void AddAudio::clickFile() {
-    const QString path = File1->filePath(File1->currentRow());
-    if (path.isEmpty()) return;
-    openDevice(path);
+void AddAudio::chooseFile(const QString& path) {
     Label1->setText(QStringLiteral("File Size: %1k").arg(QFileInfo(path).size() / 1024));
+    chosen_ = path;
+    refusal_.clear();
+    attachWhenOpen_ = false;
+    // Never read to be played: a huge file would fill the memory.
+    const QString tooLarge = soundTooLarge(path);
+    if (!tooLarge.isEmpty()) {
+        device_->close();
+        refuseChosen(tooLarge);
+        return;
+    }
+    openDevice(path);
+}
+
+void AddAudio::refuseChosen(const QString& reason) {
+    refusal_ = reason;
+    report(std::exchange(attachWhenOpen_, false) ? notAttached(reason) : reason);
+}
+
+QString AddAudio::notAttached(const QString& reason) {
+    return reason + QStringLiteral("\n\nThe file was not attached.");
 }
 
 void AddAudio::attachRecording() {
@@ -355,7 +376,9 @@ void AddAudio::attachRecording() {
 }
 
 void AddAudio::attachFile() {
-    if (!File1->currentItem() || File1->currentItem()->text().isEmpty()) {
+    // Only a file the user chose counts, never the entry focus alone made current.
+    const QString source = File1->chosenFile();
+    if (source.isEmpty()) {
         showMessage(this, QStringLiteral("Please Select Audio File"), kTitle, MessageButtons::Ok, MessageIcon::Warning);
         return;
     }
@@ -364,23 +387,41 @@ void AddAudio::attachFile() {
         report(noTarget());
         return;
     }
-    const QString name = File1->currentItem()->text();
-    const QString source = File1->filePath(File1->currentRow());
     SoundStore store(context_.paths);
     const QString canonical = QFileInfo(source).canonicalFilePath();
     for (const QString& own : store.files(*base)) {
         // Already the target's sound: attaching it again would delete it first.
         if (QFileInfo(own).canonicalFilePath() == canonical) return;
     }
+    // A file is attached only once it has opened as a sound: the target's sound is never
+    // replaced by one that would play nothing. A tab switch closed the recorder: it opens the
+    // chosen file again.
+    if (source != chosen_ || (refusal_.isEmpty() && !device_->isOpen())) chooseFile(source);
+    if (!refusal_.isEmpty()) {
+        report(notAttached(refusal_));
+        return;
+    }
+    if (device_->isOpening()) {
+        attachWhenOpen_ = true;
+        whenOpen_ = [this](qint64) {
+            if (std::exchange(attachWhenOpen_, false)) copyChosen();
+        };
+        return;
+    }
+    copyChosen();
+}
+
+void AddAudio::copyChosen() {
+    const auto base = soundBase();
+    if (!base) {
+        report(noTarget());
+        return;
+    }
     device_->close();
+    ProgressWindow progress(this);
+    progress.setCaption(QStringLiteral("Copying Audio File, Please Wait"));
     QString error;
-    const QString written = store.replace(*base, name.right(4), [&source](const QString& temporary, QString* error) {
-        QFile::remove(temporary);
-        QFile copy(source);
-        if (copy.copy(temporary)) return true;
-        *error = QStringLiteral("Could not copy %1: %2").arg(QDir::toNativeSeparators(source), copy.errorString());
-        return false;
-    }, &error);
+    const QString written = SoundStore(context_.paths).attachCopy(*base, chosen_, progress, &error);
     if (written.isEmpty()) {
         report(error);
         return;

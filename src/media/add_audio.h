@@ -90,7 +90,14 @@ private:
     void transport(TransportBar::Button which);
     void record();
     void stop();
-    void clickFile();
+    // Shows the size of the file the user chose and opens the recorder on it, unless it is
+    // too large to be a sound.
+    void chooseFile(const QString& path);
+    // Tells why the chosen file is no sound, and remembers it for Attach Audio File.
+    void refuseChosen(const QString& reason);
+    static QString notAttached(const QString& reason);
+    // Copies the chosen file, open as a sound, as the target's sound and closes the dialog.
+    void copyChosen();
     void attachRecording();
     void attachFile();
     void removeAudio();
@@ -105,6 +112,10 @@ private:
     CdPlayer* cdPlayer_;
     QString varAudioFile_;
     std::function<void(qint64 length)> whenOpen_;
+    QString opening_;              // the file the recorder was last asked to open
+    QString chosen_;               // the file last chosen in File1
+    QString refusal_;              // why the chosen file is no sound; empty while it may be one
+    bool attachWhenOpen_ = false;  // Attach Audio File waits for the chosen file to open
 };
 
 }  // namespace tresko

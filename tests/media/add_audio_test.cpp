@@ -13,9 +13,8 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
-
+#include <QWheelEvent>
 
 #include <functional>
 #include <memory>
@@ -27,13 +26,16 @@
 #include "media/add_audio_openers.h"
 #include "platform/bound/data_list.h"
 #include "platform/file_list.h"
+#include "platform/folder_list.h"
 #include "platform/multimedia/cd_player.h"
 #include "platform/multimedia/media_device.h"
 #include "platform/multimedia/wave_file.h"
+#include "platform/progress_window.h"
 #include "platform/twips.h"
 #include "support/main_window_fixture.h"
 #include "support/file_size_limit.h"
 #include "support/message_recorder.h"
+#include "support/modal_dialog.h"
 #include "support/sounds.h"
 #include "support/cd_image.h"
 #include "support/speaker.h"
@@ -48,6 +50,49 @@ WaveSound silence(const WaveFormat& format, int seconds) {
 }
 const WaveFormat kLow{1, 11025, 8};
 const WaveFormat kHigh{2, 22050, 16};
+
+QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A wave file's header as its fields say, the samples' length given in its data chunk.
+QByteArray waveHeader(quint16 coding, quint16 channels, quint32 rate, quint16 bits, quint32 dataBytes) {
+    QByteArray header("RIFF");
+    auto put32 = [&](quint32 v) { header.append(reinterpret_cast<const char*>(&v), 4); };
+    auto put16 = [&](quint16 v) { header.append(reinterpret_cast<const char*>(&v), 2); };
+    put32(36 + dataBytes);
+    header.append("WAVEfmt ");
+    put32(16);
+    put16(coding);
+    put16(channels);
+    put32(rate);
+    put32(rate * channels * bits / 8);
+    put16(static_cast<quint16>(channels * bits / 8));
+    put16(bits);
+    header.append("data");
+    put32(dataBytes);
+    return header;
+}
+
+// The progress windows shown, by caption.
+class ProgressShown : public QObject {
+public:
+    ProgressShown() { qApp->installEventFilter(this); }
+    QStringList captions;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->objectName() == "Progress")
+            captions << static_cast<QWidget*>(watched)->windowTitle();
+        return false;
+    }
+};
 
 // An album of two photos and two sub-albums, the recording templates in its Audio folder,
 // the audio dialog offered, and the data editor open on the first photo (HD00001).
@@ -75,22 +120,7 @@ protected:
     // Clicks `opener` and runs the user's steps in the dialog it shows; a dialog still open
     // afterwards is closed with its close box.
     static void inDialog(QWidget* opener, const std::function<void(AddAudio&)>& steps) {
-        bool ran = false;
-        // The dialog's modal loop starts once it has opened its sound: look again until it is up.
-        std::function<void(int)> whenUp = [&](int tries) {
-            auto* dialog = qobject_cast<AddAudio*>(QApplication::activeModalWidget());
-            if (!dialog && tries > 0) {
-                QTimer::singleShot(10, [&whenUp, tries] { whenUp(tries - 1); });
-                return;
-            }
-            ASSERT_TRUE(dialog) << "no audio dialog came up";
-            ran = true;
-            steps(*dialog);
-            if (dialog->isVisible()) dialog->close();
-        };
-        QTimer::singleShot(0, [&whenUp] { whenUp(500); });
-        QTest::mouseClick(opener, Qt::LeftButton);
-        EXPECT_TRUE(ran);
+        EXPECT_TRUE(test::inModalDialog<AddAudio>(opener, steps)) << "no audio dialog came up";
     }
 
     // Opens the sub-album editor on a sub-album and returns it.
@@ -302,8 +332,8 @@ TEST_F(AddAudioTest, AFileAttachedToASubAlbumKeepsItsExtensionsCase) {
         EXPECT_FALSE(transport(dialog, TransportBar::Button::Record)->isEnabled());
         EXPECT_EQ(dialog.MMControl1->geometry(), twipsToPixels(QRectF(2880, 3400, 2565, 375)));
         EXPECT_EQ(dialog.Label1->text(), "File Size: 0k");
-        click(dialog.Command1);
-        EXPECT_FALSE(dialog.isVisible());
+        click(dialog.Command1);  // attached once it has opened
+        EXPECT_TRUE(QTest::qWaitFor([&dialog] { return !dialog.isVisible(); }, 15000));
     });
     ASSERT_EQ(messages.messages.size(), 2u);
     EXPECT_EQ(messages.messages[0].text, "Please Select Audio File");
@@ -599,4 +629,226 @@ TEST_F(AddAudioTest, TheCdTabPlaysTheDiscAndSaysWhenThereIsNone) {
         });
         EXPECT_TRUE(messages.messages.empty());
     }
+}
+
+TEST_F(AddAudioTest, AFileOnlyMadeCurrentByTheFocusIsNotChosen) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(test::writeWav(dir.filePath("a.wav"), 300));
+    ASSERT_TRUE(writeWave(audio("00001.wav"), silence(kLow, 2)));
+    const QByteArray old = bytesOf(audio("00001.wav"));
+    const QString caption = editor->Label5->text();
+    test::MessageRecorder messages;
+    inDialog(editor->Label5, [&](AddAudio& dialog) {
+        chooseTab(dialog, "Add From File");
+        dialog.showFolder(dir.path());
+        QApplication::setActiveWindow(&dialog);
+        // The user tabs into the list.
+        dialog.Dir1->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(dialog.Dir1, Qt::Key_Tab);
+        ASSERT_TRUE(dialog.File1->hasFocus());
+        ASSERT_EQ(dialog.File1->currentRow(), 0);  // current, yet nothing selected
+        EXPECT_EQ(dialog.Label1->text(), "File Size: ");
+        click(dialog.Command1);
+        EXPECT_TRUE(dialog.isVisible());
+    });
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, "Please Select Audio File");
+    EXPECT_EQ(sounds(), QStringList({"00001.wav"}));
+    EXPECT_EQ(bytesOf(audio("00001.wav")), old);
+    EXPECT_EQ(editor->Label5->text(), caption);
+}
+
+TEST_F(AddAudioTest, AFileChosenWithTheKeysIsOpenedMeasuredAndAttachedLikeAClickedOne) {
+    QTemporaryDir dir;
+    struct Sound {
+        const char* name;
+        int milliseconds;
+    };
+    for (const Sound& sound : {Sound{"a.wav", 300}, Sound{"b.wav", 1000}, Sound{"c.wav", 2000}})
+        ASSERT_TRUE(test::writeWav(dir.filePath(sound.name), sound.milliseconds));
+    struct Step {
+        Qt::Key key;
+        const char* chosen;
+    };
+    test::MessageRecorder messages;
+    inDialog(editor->Label5, [&](AddAudio& dialog) {
+        chooseFile(dialog, dir.path(), "a.wav");
+        for (const Step& step : {Step{Qt::Key_Down, "b.wav"}, Step{Qt::Key_End, "c.wav"}, Step{Qt::Key_Home, "a.wav"},
+                                 Step{Qt::Key_Down, "b.wav"}}) {
+            SCOPED_TRACE(step.chosen);
+            QTest::keyClick(dialog.File1, step.key);
+            const QString path = dir.filePath(step.chosen);
+            EXPECT_EQ(dialog.Label1->text(), QStringLiteral("File Size: %1k").arg(QFileInfo(path).size() / 1024));
+            EXPECT_EQ(dialog.recorder().fileName(), path);
+        }
+        ASSERT_TRUE(soundOpened(dialog));
+        EXPECT_TRUE(transport(dialog, TransportBar::Button::Play)->isEnabled());
+        click(dialog.Command1);
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, "Audio File Attached Successfully");
+    EXPECT_EQ(sounds(), QStringList({"00001.wav"}));
+    EXPECT_EQ(bytesOf(audio("00001.wav")), bytesOf(dir.filePath("b.wav")));
+}
+
+TEST_F(AddAudioTest, EveryWayOfChoosingATabShowsItsSource) {
+    // Each way steps one tab to the right or to the left.
+    struct Way {
+        const char* what;
+        std::function<void(QTabBar*, int step)> step;
+    };
+    const Way ways[] = {
+        {"click", [](QTabBar* tabs, int step) {
+             QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tabs->currentIndex() + step).center());
+         }},
+        {"arrow keys", [](QTabBar* tabs, int step) {
+             tabs->setFocus();
+             QTest::keyClick(tabs, step > 0 ? Qt::Key_Right : Qt::Key_Left);
+         }},
+        {"wheel", [](QTabBar* tabs, int step) {
+             const QPointF at = tabs->rect().center();
+             QWheelEvent wheel(at, tabs->mapToGlobal(at), QPoint(), QPoint(0, step > 0 ? -120 : 120), Qt::NoButton,
+                               Qt::NoModifier, Qt::NoScrollPhase, false);
+             QApplication::sendEvent(tabs, &wheel);
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        test::MessageRecorder messages;
+        inDialog(editor->Label5, [&](AddAudio& dialog) {
+            using Button = TransportBar::Button;
+            way.step(dialog.TabStrip1, 1);
+            way.step(dialog.TabStrip1, 1);
+            ASSERT_EQ(dialog.TabStrip1->tabText(dialog.TabStrip1->currentIndex()), "Add From File");
+            EXPECT_TRUE(dialog.fromFile->isVisible());
+            EXPECT_FALSE(dialog.fromMic->isVisible());
+            EXPECT_FALSE(dialog.Command7->isVisible());
+            EXPECT_FALSE(dialog.Command8->isVisible());
+            EXPECT_EQ(dialog.MMControl1->geometry(), twipsToPixels(QRectF(2880, 3400, 2565, 375)));
+            EXPECT_FALSE(transport(dialog, Button::Record)->isVisible());
+            EXPECT_EQ(dialog.recorder().mode(), MediaDevice::Mode::NotOpen);
+
+            way.step(dialog.TabStrip1, -1);
+            ASSERT_EQ(dialog.TabStrip1->tabText(dialog.TabStrip1->currentIndex()), "Add From CD Player");
+            EXPECT_TRUE(dialog.FromCD->isVisible());
+            way.step(dialog.TabStrip1, -1);
+            ASSERT_EQ(dialog.TabStrip1->tabText(dialog.TabStrip1->currentIndex()), "Add From Mic. or Line-In");
+            EXPECT_TRUE(dialog.fromMic->isVisible());
+            EXPECT_FALSE(dialog.FromCD->isVisible());
+            EXPECT_FALSE(dialog.fromFile->isVisible());
+            EXPECT_TRUE(dialog.Command7->isVisible());
+            EXPECT_EQ(dialog.MMControl1->geometry(), twipsToPixels(QRectF(720, 3840, 4335, 375)));
+            EXPECT_TRUE(transport(dialog, Button::Record)->isEnabled());
+        });
+        EXPECT_TRUE(messages.messages.empty());
+    }
+}
+
+TEST_F(AddAudioTest, AFileThatIsNoSoundIsRefusedAndTheOldSoundStays) {
+    QTemporaryDir dir;
+    QByteArray tone;
+    {
+        ASSERT_TRUE(test::writeWav(dir.filePath("tone"), 500));
+        tone = bytesOf(dir.filePath("tone"));
+    }
+    QByteArray noise(4096, '\0');
+    quint32 seed = 12345;
+    for (char& byte : noise) byte = static_cast<char>((seed = seed * 1103515245 + 12345) >> 16);
+    struct Bad {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Bad bad[] = {
+        {"corrupt.wav", tone.left(40) + noise},
+        {"empty.wav", QByteArray()},
+        {"text.wav", "These are not the sounds you are looking for.\n"},
+        {"rate0.wav", waveHeader(1, 1, 0, 16, 8000) + QByteArray(8000, '\0')},
+        {"huge.wav", waveHeader(1, 65535, 4000000000u, 65535, 8000) + QByteArray(8000, '\0')},
+        {"noise.mid", noise},
+    };
+    ASSERT_TRUE(writeWave(audio("00001.wav"), silence(kLow, 2)));
+    const QByteArray old = bytesOf(audio("00001.wav"));
+    const QString caption = editor->Label5->text();
+    for (const Bad& file : bad) {
+        SCOPED_TRACE(file.name);
+        ASSERT_TRUE(writeBytes(dir.filePath(file.name), file.bytes));
+        test::MessageRecorder messages;
+        inDialog(editor->Label5, [&](AddAudio& dialog) {
+            chooseFile(dialog, dir.path(), file.name);
+            // The recorder says why it cannot open the file, and Attach says it again.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.messages.empty(); }, 15000));
+            EXPECT_FALSE(dialog.recorder().isOpen());
+            click(dialog.Command1);
+            EXPECT_TRUE(dialog.isVisible());
+        });
+        ASSERT_EQ(messages.messages.size(), 2u);
+        EXPECT_TRUE(messages.messages[0].text.contains(file.name)) << messages.messages[0].text.toStdString();
+        EXPECT_EQ(messages.messages[1].text, messages.messages[0].text + "\n\nThe file was not attached.");
+        EXPECT_EQ(messages.messages[1].icon, MessageIcon::Warning);
+        EXPECT_EQ(sounds(), QStringList({"00001.wav"}));
+        EXPECT_EQ(bytesOf(audio("00001.wav")), old);
+    }
+    EXPECT_EQ(editor->Label5->text(), caption);
+}
+
+TEST_F(AddAudioTest, ALargeSoundIsCopiedWithItsProgressAndATooLargeOneIsRefusedFirst) {
+    QTemporaryDir dir;
+    // Sparse files: the sizes cost nothing to make. Zero samples are silence.
+    constexpr qint64 kSizable = 24 * 1024 * 1024;
+    const qint64 kTooLarge = 2LL * 1024 * 1024 * 1024;
+    struct Sound {
+        const char* name;
+        qint64 size;
+    };
+    for (const Sound& sound : {Sound{"sizable.wav", kSizable}, Sound{"huge.wav", kTooLarge}}) {
+        QFile file(dir.filePath(sound.name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(waveHeader(1, 2, 22050, 16, static_cast<quint32>(sound.size - 44))), 44);
+        ASSERT_TRUE(file.resize(sound.size));
+    }
+    ASSERT_TRUE(writeWave(audio("00001.wav"), silence(kLow, 2)));
+    const QByteArray old = bytesOf(audio("00001.wav"));
+    {
+        test::MessageRecorder messages;
+        ProgressShown progress;
+        inDialog(editor->Label5, [&](AddAudio& dialog) {
+            chooseFile(dialog, dir.path(), "huge.wav");
+            EXPECT_EQ(dialog.Label1->text(), "File Size: 2097152k");
+            EXPECT_FALSE(dialog.recorder().isOpen());  // never read to be played
+            click(dialog.Command1);
+            EXPECT_TRUE(dialog.isVisible());
+        });
+        ASSERT_EQ(messages.messages.size(), 2u);
+        EXPECT_EQ(messages.messages[0].text, "huge.wav is 2048 MB: a sound larger than 512 MB cannot be attached.");
+        EXPECT_EQ(messages.messages[1].text, messages.messages[0].text + "\n\nThe file was not attached.");
+        EXPECT_TRUE(progress.captions.isEmpty());
+        EXPECT_EQ(sounds(), QStringList({"00001.wav"}));
+        EXPECT_EQ(bytesOf(audio("00001.wav")), old);
+    }
+    test::MessageRecorder messages;
+    ProgressShown progress;
+    inDialog(editor->Label5, [&](AddAudio& dialog) {
+        chooseFile(dialog, dir.path(), "sizable.wav");
+        ASSERT_TRUE(soundOpened(dialog));
+        EXPECT_TRUE(dialog.recorder().isOpen());
+        {
+            const test::FileSizeLimit full(kSizable / 2);  // the disk fills halfway through the copy
+            click(dialog.Command1);
+        }
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(sounds(), QStringList({"00001.wav"}));  // and no part of the copy beside it
+        EXPECT_EQ(bytesOf(audio("00001.wav")), old);
+        click(dialog.Command1);  // the recorder let the file go for the copy: it opens it again first
+        EXPECT_TRUE(QTest::qWaitFor([&dialog] { return !dialog.isVisible(); }, 15000));
+    });
+    ASSERT_EQ(messages.messages.size(), 2u);
+    EXPECT_TRUE(messages.messages[0].text.startsWith("Could not copy")) << messages.messages[0].text.toStdString();
+    EXPECT_EQ(messages.messages[0].icon, MessageIcon::Warning);
+    EXPECT_EQ(messages.messages[1].text, "Audio File Attached Successfully");
+    EXPECT_EQ(progress.captions, QStringList({"Copying Audio File, Please Wait", "Copying Audio File, Please Wait"}));
+    for (QWidget* window : QApplication::topLevelWidgets())
+        EXPECT_FALSE(window->objectName() == "Progress" && window->isVisible()) << "closed again";
+    EXPECT_EQ(sounds(), QStringList({"00001.wav"}));
+    EXPECT_EQ(bytesOf(audio("00001.wav")), bytesOf(dir.filePath("sizable.wav")));
 }
