@@ -277,10 +277,22 @@ TEST(KillSafety, AWriteKilledAtEachStepIsFinishedOrUndoneByTheNextStart) {
     }
 }
 
+// How far a write has got, read from its folder while it runs.
+struct Progress {
+    std::function<int(const QString& root)> probe;
+    int total = 0;
+};
+
+int numberedFiles(const QString& root) {
+    return numbersIn(QDir(root).filePath("Photos")).size() + numbersIn(QDir(root).filePath("Thumbnails")).size();
+}
+
 // Real kills: the write runs in a child killed with SIGKILL at moments spread over how long
-// it takes unhindered; each restart's findings are printed.
+// it takes unhindered and, when its progress can be read, over how far it has got; each
+// restart's findings are printed.
 void killAtSpreadMoments(const QString& work, const std::function<void(const QString&)>& makeAlbum,
-                         const QProcessEnvironment& extra, const std::function<void(const QString&, const FolderState&)>& check) {
+                         const QProcessEnvironment& extra, const Progress& progress,
+                         const std::function<void(const QString&, const FolderState&)>& check) {
     constexpr int kKills = 10;
     test::TempProgramFolder base;
     makeAlbum(base.root());
@@ -306,22 +318,30 @@ void killAtSpreadMoments(const QString& work, const std::function<void(const QSt
     ASSERT_TRUE(unhindered->waitForFinished(100000));
     ASSERT_EQ(unhindered->exitCode(), 0);
     const qint64 duration = sinceStart.elapsed();
+    const int before = progress.probe ? progress.probe(base.root()) : 0;
     std::printf("%s unhindered: %lld ms\n", qPrintable(work), static_cast<long long>(duration));
-    for (int k = 1; k <= kKills; ++k) {
+    const int kills = progress.probe ? 2 * kKills : kKills;
+    for (int k = 0; k < kills; ++k) {
         const QString root = scratch.path(QStringLiteral("run%1").arg(k));
         ASSERT_TRUE(copyOf(root));
         auto [child, timer] = runFrom(root);
-        const qint64 moment = duration * k / (kKills + 1);
-        while (timer.elapsed() < moment && child->state() != QProcess::NotRunning) child->waitForFinished(1);
+        const bool byTime = k < kKills;
+        const qint64 moment = byTime ? duration * (k + 1) / (kKills + 1) : progress.total * (k - kKills) / kKills;
+        const auto reached = [&] {
+            return byTime ? timer.elapsed() >= moment : std::abs(progress.probe(root) - before) >= moment;
+        };
+        while (!reached() && child->state() != QProcess::NotRunning) child->waitForFinished(1);
         const bool killed = child->state() != QProcess::NotRunning;
-        if (killed) ::kill(static_cast<pid_t>(child->processId()), SIGKILL);
-        ASSERT_TRUE(child->waitForFinished(30000));
+        if (killed) {
+            ::kill(static_cast<pid_t>(child->processId()), SIGKILL);
+            ASSERT_TRUE(child->waitForFinished(30000));
+        }
         const FolderState found = readFolder(root);
         startAgain(root);
         const FolderState after = readFolder(root);
-        std::printf("%s kill %d at %lld ms%s: found %s; after the start %s\n", qPrintable(work), k,
-                    static_cast<long long>(moment), killed ? "" : " (already done)", qPrintable(found.describe()),
-                    qPrintable(after.describe()));
+        std::printf("%s kill %d at %lld %s%s: found %s; after the start %s\n", qPrintable(work), k + 1,
+                    static_cast<long long>(moment), byTime ? "ms" : "files changed", killed ? "" : " (already done)",
+                    qPrintable(found.describe()), qPrintable(after.describe()));
         EXPECT_TRUE(after.whole()) << after.describe().toStdString();
         check(root, after);
     }
@@ -332,13 +352,13 @@ TEST(KillSafety, AnImportOf200PicturesKilledAtSpreadMoments) {
     makeSources(sources.path("pictures"), 200, {640, 480});
     QProcessEnvironment extra;
     extra.insert("TRESKO_SOURCES", sources.path("pictures"));
-    killAtSpreadMoments("import", [](const QString&) {}, extra, [](const QString&, const FolderState& after) {
+    killAtSpreadMoments("import", [](const QString&) {}, extra, {numberedFiles, 400}, [](const QString&, const FolderState& after) {
         for (int n = 1; n <= after.rows.size(); ++n) EXPECT_TRUE(after.rows.contains(stem(n))) << n;
     });
 }
 
 TEST(KillSafety, ADeletionOf2000PhotosKilledAtSpreadMoments) {
-    killAtSpreadMoments("delete", [](const QString& root) { makeAlbumToDelete(root, 2000); }, {},
+    killAtSpreadMoments("delete", [](const QString& root) { makeAlbumToDelete(root, 2000); }, {}, {numberedFiles, 4000},
                         [](const QString& root, const FolderState& after) {
                             EXPECT_TRUE(after.rows.isEmpty() || after.rows.size() == 2000) << after.rows.size();
                             EXPECT_EQ(after.sounds.contains("00001"), after.rows.contains("00001"));
@@ -350,7 +370,7 @@ TEST(KillSafety, ADeletionOf2000PhotosKilledAtSpreadMoments) {
 TEST(KillSafety, UpdatesOfAPhotoKilledAtSpreadMoments) {
     QProcessEnvironment extra;
     extra.insert("TRESKO_TIMES", "60");
-    killAtSpreadMoments("update", [](const QString& root) { makeAlbumToUpdate(root, {1600, 1200}); }, extra,
+    killAtSpreadMoments("update", [](const QString& root) { makeAlbumToUpdate(root, {1600, 1200}); }, extra, {},
                         [](const QString& root, const FolderState&) { expectAMatchingPair(root); });
 }
 
