@@ -118,14 +118,6 @@ bool AlbumStore::openAlbum(const Ask& ask, bool untouchedSinceCleanExit) {
         lost = QStringLiteral("Your photo album database was damaged.\nIt has been kept as %1.\n(Technical reason: %2)")
                    .arg(QDir::toNativeSeparators(aside), problems);
     }
-    if (!QFileInfo::exists(folder_.backupDatabase())) {
-        ask(Message{QStringLiteral("Database Not Found"),
-                    lost + QStringLiteral("\nThere is no backup of it (%1) to restore either.\nPut the album file %2 back and start Tresko again.\n\n"
-                                          "Tresko Could Not Continue!")
-                               .arg(QDir::toNativeSeparators(folder_.backupDatabase()), QDir::toNativeSeparators(album)),
-                    MessageIcon::Critical, MessageButtons::Ok});
-        return false;
-    }
     const MessageAnswer answer = ask(Message{QStringLiteral("Database not found"), lost + QStringLiteral("\nWould you like to restore the backup database?"), MessageIcon::None, MessageButtons::YesNo});
     if (answer != MessageAnswer::Yes) {
         ask(Message{QStringLiteral("Database Not Found"), QStringLiteral("Tresko Could Not Continue!"), MessageIcon::Critical, MessageButtons::Ok});
@@ -137,9 +129,15 @@ bool AlbumStore::openAlbum(const Ask& ask, bool untouchedSinceCleanExit) {
 bool AlbumStore::restoreFromBackup(const Ask& ask) {
     const QString backup = folder_.backupDatabase();
     const QString album = folder_.albumDatabase();
+    if (!QFileInfo::exists(backup)) {
+        ask(Message{QStringLiteral("Database Not Found"),
+                    QStringLiteral("Your photo album cannot be restored: there is no backup of it (%1).\n"
+                                   "Put the album file %2 back and start Tresko again.\n\nTresko Could Not Continue!")
+                        .arg(QDir::toNativeSeparators(backup), QDir::toNativeSeparators(album)),
+                    MessageIcon::Critical, MessageButtons::Ok});
+        return false;
+    }
     try {
-        if (!QFileInfo::exists(backup))
-            throw db::DbError(QStringLiteral("There is no backup database (%1).").arg(backup));
         const QString problems = checkAlbumFile(backup);
         if (!problems.isEmpty())
             throw db::DbError(QStringLiteral("The backup database %1 cannot be read:\n%2").arg(backup, problems));

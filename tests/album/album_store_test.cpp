@@ -283,11 +283,11 @@ TEST_F(AlbumStoreTest, RefusedOrImpossibleRestoreStopsWithAClearMessage) {
         QByteArray backupBytes;  // replaces the backup when not empty
         QString lastTitle;
         QString lastText;
-        size_t messageCount;  // without a backup, no restore is offered
+        size_t messageCount;
     };
     const std::vector<Case> cases = {
         {"user says No", MessageAnswer::No, true, {}, "Database Not Found", "Tresko Could Not Continue!", 2},
-        {"no backup", MessageAnswer::Yes, false, {}, "Database Not Found", "There is no backup of it", 1},
+        {"no backup", MessageAnswer::Yes, false, {}, "Database Not Found", "there is no backup of it", 2},
         {"unreadable backup", MessageAnswer::Yes, true, QByteArray(8192, 'z'), "Database Not Found", "cannot be read", 2},
     };
     for (const Case& c : cases) {

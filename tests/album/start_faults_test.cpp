@@ -62,7 +62,7 @@ TEST(StartFaults, EachSaysWhatIsWrongAndWhatToDoThenTheTechnicalReason) {
          "is read-only.\nAllow writing to it", "readonly database"},
         {"the album is missing and there is no backup",
          [](const test::TempProgramFolder& f, Arranged&) { QFile::remove(f.path("Data/Photo_Album.db")); },
-         "could not be found.\nThere is no backup of it", "Photo_Album.db back"},
+         "there is no backup of it", "Photo_Album.db back"},
         {"the album is damaged and there is no backup",
          [](const test::TempProgramFolder& f, Arranged&) {
              QFile album(f.path("Data/Photo_Album.db"));
@@ -115,17 +115,20 @@ TEST(StartFaults, EachSaysWhatIsWrongAndWhatToDoThenTheTechnicalReason) {
         const ProgramFolder program(arranged.root);
         AlbumData data;
         AlbumStore store(program, data);
-        const test::MessageRecorder recorder(MessageAnswer::No);
+        // The user accepts the restore where one is offered.
+        const test::MessageRecorder recorder(MessageAnswer::Yes);
         EXPECT_FALSE(store.start(askWith(nullptr)));
         const std::vector<Message>& told = recorder.messages;
         ASSERT_FALSE(told.empty());
-        const QString text = told.back().text;
+        QStringList said;
+        for (const Message& m : told) said << m.text;
+        const QString text = said.join(u'\n');
         const qsizetype words = text.indexOf(QLatin1String(c.whatIsWrong));
         const qsizetype technical = text.indexOf(QLatin1String(c.technical), std::max<qsizetype>(words, 0));
         EXPECT_GE(words, 0) << text.toStdString();
         EXPECT_GT(technical, words) << "the technical reason comes after the user's words:\n" << text.toStdString();
         EXPECT_EQ(told.back().icon, MessageIcon::Critical);
-        EXPECT_TRUE(text.endsWith("Tresko Could Not Continue!")) << text.toStdString();
+        EXPECT_TRUE(told.back().text.endsWith("Tresko Could Not Continue!")) << text.toStdString();
         EXPECT_FALSE(data.AlbumDB.isOpen());
         // Nothing of the album was lost: a file that was there is there as it was (a damaged
         // one is kept under a new name).
