@@ -111,6 +111,7 @@ QStringList finishPendingFiles(db::Connection& album, const ProgramFolder& folde
             }
         }
     }
+    if (done.isEmpty()) return problems;  // a start with nothing to finish writes nothing
     album.execute(QStringLiteral("DELETE FROM PendingFiles WHERE rowid IN (SELECT value FROM json_each(?))"),
                   {QString::fromUtf8(QJsonDocument(QJsonArray::fromVariantList(done)).toJson(QJsonDocument::Compact))});
     return problems;
