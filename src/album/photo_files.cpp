@@ -12,9 +12,9 @@
 
 #include "platform/db/db_error.h"
 #include "platform/file_operations.h"
-#include "platform/logging.h"
 #include "platform/imaging/picture.h"
 #include "platform/imaging/picture_operations.h"
+#include "platform/logging.h"
 #include "platform/program_folder.h"
 #include "album/album_data.h"
 #include "album/album_queries.h"
