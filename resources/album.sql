@@ -55,3 +55,16 @@ CREATE TABLE SubAlbumPhotos (
 );
 CREATE UNIQUE INDEX SubAlbumPhotos_AlbumID ON SubAlbumPhotos (AlbumID, PhotoID);
 CREATE INDEX SubAlbumPhotos_PhotoID ON SubAlbumPhotos (PhotoID);
+
+-- Changes to the album's files that were begun but maybe not finished when the program
+-- stopped; the next start finishes each one. 'remove': the file of a deleted photo, which
+-- goes only while no row keeps it. 'place': a file given its photo's name before the row
+-- was added; it goes when no row came, unless Temp (the half-made file it was placed from)
+-- shows that the name was another file's. 'replace': Temp, finished, is renamed over File.
+-- File and Temp lie under the program folder, with '/' between the names.
+CREATE TABLE PendingFiles (
+    File   TEXT NOT NULL,
+    KeptBy TEXT NOT NULL,  -- the PictureID whose row keeps the file; for a sound, the photo number
+    Action TEXT NOT NULL CHECK (Action IN ('remove', 'place', 'replace')),
+    Temp   TEXT
+);

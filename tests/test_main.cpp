@@ -9,6 +9,7 @@
 
 #include "platform/twips.h"
 #include "shell/program_font.h"
+#include "support/child_role.h"
 #include "support/sane_config.h"
 
 #include <sys/prctl.h>
@@ -93,6 +94,10 @@ int main(int argc, char** argv) {
     // measures it.
     if (qgetenv("QT_QPA_PLATFORM") == "offscreen") tresko::setScreenScaleForTests(1);
     tresko::useProgramFont();
+    if (const std::optional<int> status = tresko::test::runChildRole()) {
+        std::fflush(nullptr);
+        ::_exit(*status);
+    }
     const int result = RUN_ALL_TESTS();
     if (!ownRuntime.isEmpty()) QDir(ownRuntime).removeRecursively();
     ownSane.remove();

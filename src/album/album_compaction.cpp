@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sqlite3.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -95,7 +97,10 @@ QString checkAlbumFile(const QString& path, bool full) {
             problems << QStringLiteral("it holds no photo album");
         return problems.join(u'\n');
     } catch (const db::DbError& error) {
-        return error.message();
+        // A file that is no sound database is damaged; one that cannot be read now (locked
+        // by another program, a folder that cannot be written, a full disk) is not.
+        if (error.code() == SQLITE_CORRUPT || error.code() == SQLITE_NOTADB) return error.message();
+        throw;
     }
 }
 

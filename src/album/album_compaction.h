@@ -38,7 +38,8 @@ void syncFile(const QString& path);
 void syncFolder(const QString& folder);
 
 // Runs PRAGMA quick_check (or integrity_check when full) on a file; empty when sound,
-// otherwise what was found.
+// otherwise the damage found. Throws DbError when the file cannot be checked for another
+// reason (locked, unreadable, a full disk), which is no damage.
 QString checkAlbumFile(const QString& path, bool full = false);
 
 }  // namespace tresko

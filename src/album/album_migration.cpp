@@ -128,11 +128,28 @@ bool albumDeclaresNamesCollation(db::Connection& album) {
     return !tablesDeclaringNames(album).empty();
 }
 
+bool albumLacksPendingFiles(db::Connection& album) {
+    return album.scalar(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'PendingFiles'")).toInt() == 0;
+}
+
+bool albumNeedsMigration(db::Connection& album) {
+    return albumDeclaresNamesCollation(album) || albumLacksPendingFiles(album);
+}
+
 void migrateAlbum(db::Connection& album, const MigrationFault& fault) {
     db::Transaction transaction(album);
     for (const TableSql& table : tablesDeclaringNames(album)) {
         rebuildWithoutNames(album, table);
         if (fault) fault(table.name);
+    }
+    if (albumLacksPendingFiles(album)) {
+        // As a new installation's album declares it.
+        album.execute(QStringLiteral("CREATE TABLE PendingFiles (\n"
+                                     "    File   TEXT NOT NULL,\n"
+                                     "    KeptBy TEXT NOT NULL,  -- the PictureID whose row keeps the file; for a sound, the photo number\n"
+                                     "    Action TEXT NOT NULL CHECK (Action IN ('remove', 'place', 'replace')),\n"
+                                     "    Temp   TEXT\n"
+                                     ")"));
     }
     checkWholeFile(album);
     transaction.commit();

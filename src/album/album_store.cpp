@@ -6,11 +6,14 @@
 #include <QFileInfo>
 
 #include "platform/db/db_error.h"
+#include "platform/file_operations.h"
 #include "platform/program_folder.h"
 #include "album/album_data.h"
 #include "album/album_queries.h"
 #include "album/clean_exit_mark.h"
+#include "album/pending_files.h"
 #include "album/photo_import.h"
+#include "album/start_faults.h"
 
 namespace tresko {
 
@@ -21,10 +24,9 @@ const QString kExitCaption = QStringLiteral("Compact & Backup Database, Please W
 }  // namespace
 
 bool AlbumStore::start(const Ask& ask) {
-    QDir root(folder_.root());
-    if (!QFileInfo::exists(folder_.backupFolder()) && !root.mkpath(QStringLiteral("Backup"))) {
-        ask(Message{QStringLiteral("Tresko"), QStringLiteral("The folder %1 could not be created.\nTresko Could Not Continue!")
-                                .arg(folder_.backupFolder()), MessageIcon::Critical, MessageButtons::Ok});
+    if (const QString reason = makeFoldersReason(folder_.backupFolder()); !reason.isEmpty()) {
+        ask(Message{QStringLiteral("Tresko"), startFaultText(folder_, folder_.backupFolder(), reason), MessageIcon::Critical,
+                    MessageButtons::Ok});
         return false;
     }
     // The mark goes before anything can write to the album, so a session that ends without
@@ -33,11 +35,9 @@ bool AlbumStore::start(const Ask& ask) {
     // An exit that was cut short may have left its half-written copies behind.
     removeCompactionLeftovers(folder_.albumDatabase());
     removeCompactionLeftovers(folder_.backupDatabase());
-    // And an import that was cut short, its half-made photos: only a session that ended
-    // without its exit can leave them, so the large photo folders are read for them only then.
-    if (!untouchedSinceCleanExit) removeImportLeftovers(folder_);
 
     if (!openAlbum(ask, untouchedSinceCleanExit)) return false;
+    if (!finishUnfinishedWrites(ask, untouchedSinceCleanExit)) return false;
 
     const QString help = folder_.helpDatabase();
     try {
@@ -53,6 +53,30 @@ bool AlbumStore::start(const Ask& ask) {
     return true;
 }
 
+bool AlbumStore::finishUnfinishedWrites(const Ask& ask, bool untouchedSinceCleanExit) {
+    QStringList unfinished;
+    try {
+        // The album's record first: it renames what an update left half done, and takes away
+        // the files of deleted photos and of new photos that never got their rows.
+        unfinished = finishPendingFiles(data_.AlbumDB, folder_);
+        // Then the half-made files nothing records: only a session that ended without its
+        // exit can leave them, so the large photo folders are read for them only then.
+        if (!untouchedSinceCleanExit) removeImportLeftovers(folder_, pendingTemps(data_.AlbumDB, folder_));
+    } catch (const db::DbError& error) {
+        data_.AlbumDB.close();
+        ask(Message{QStringLiteral("Tresko"), startFaultText(folder_, folder_.albumDatabase(), error.message(), error.code()),
+                    MessageIcon::Critical, MessageButtons::Ok});
+        return false;
+    }
+    if (!unfinished.isEmpty()) {
+        ask(Message{QStringLiteral("Tresko"),
+                    QStringLiteral("Tresko ended without finishing a change to the album's files, and could not finish it now:\n%1\n\n"
+                                   "Your photos are safe. Tresko tries again at its next start.")
+                        .arg(unfinished.join(u'\n')), MessageIcon::Warning, MessageButtons::Ok});
+    }
+    return true;
+}
+
 bool AlbumStore::openAlbum(const Ask& ask, bool untouchedSinceCleanExit) {
     const QString album = folder_.albumDatabase();
     QString lost = QStringLiteral("Your photo album database could not be found.");
@@ -60,7 +84,13 @@ bool AlbumStore::openAlbum(const Ask& ask, bool untouchedSinceCleanExit) {
         QString problems;
         if (!untouchedSinceCleanExit) {
             ++albumChecks_;
-            problems = checkAlbumFile(album);
+            try {
+                problems = checkAlbumFile(album);
+            } catch (const db::DbError& error) {
+                ask(Message{QStringLiteral("Database Not Found"), startFaultText(folder_, album, error.message(), error.code()),
+                            MessageIcon::Critical, MessageButtons::Ok});
+                return false;
+            }
         }
         if (problems.isEmpty()) {
             try {
@@ -68,9 +98,9 @@ bool AlbumStore::openAlbum(const Ask& ask, bool untouchedSinceCleanExit) {
                 data_.AlbumDB.scalar(QStringLiteral("PRAGMA journal_mode=WAL"));
                 data_.AlbumDB.execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
             } catch (const db::DbError& error) {
-                ask(Message{QStringLiteral("Database Not Found"), QStringLiteral("Your photo album database could not be opened:\n%1\n\n"
-                                                   "Tresko Could Not Continue!")
-                                        .arg(error.message()), MessageIcon::Critical, MessageButtons::Ok});
+                data_.AlbumDB.close();
+                ask(Message{QStringLiteral("Database Not Found"), startFaultText(folder_, album, error.message(), error.code()),
+                            MessageIcon::Critical, MessageButtons::Ok});
                 return false;
             }
             return migrateOldAlbum(ask);
@@ -78,13 +108,15 @@ bool AlbumStore::openAlbum(const Ask& ask, bool untouchedSinceCleanExit) {
         // Not a sound album: keep it for the user under a new name, never overwrite it.
         const QString aside = setAsideDamagedAlbum(album);
         if (aside.isEmpty()) {
-            ask(Message{QStringLiteral("Database Not Found"), QStringLiteral("Your photo album database is damaged (%1) and could not be moved aside to be kept.\n\n"
-                                       "Tresko Could Not Continue!")
-                            .arg(problems), MessageIcon::Critical, MessageButtons::Ok});
+            ask(Message{QStringLiteral("Database Not Found"),
+                        QStringLiteral("Your photo album database is damaged, and Tresko could not move it aside to keep it "
+                                       "and restore the backup.\n") +
+                            startFaultText(folder_, album, problems),
+                        MessageIcon::Critical, MessageButtons::Ok});
             return false;
         }
-        lost = QStringLiteral("Your photo album database was damaged (%1).\nIt has been kept as %2.")
-                   .arg(problems, QDir::toNativeSeparators(aside));
+        lost = QStringLiteral("Your photo album database was damaged.\nIt has been kept as %1.\n(Technical reason: %2)")
+                   .arg(QDir::toNativeSeparators(aside), problems);
     }
     const MessageAnswer answer = ask(Message{QStringLiteral("Database not found"), lost + QStringLiteral("\nWould you like to restore the backup database?"), MessageIcon::None, MessageButtons::YesNo});
     if (answer != MessageAnswer::Yes) {
@@ -97,20 +129,29 @@ bool AlbumStore::openAlbum(const Ask& ask, bool untouchedSinceCleanExit) {
 bool AlbumStore::restoreFromBackup(const Ask& ask) {
     const QString backup = folder_.backupDatabase();
     const QString album = folder_.albumDatabase();
+    if (!QFileInfo::exists(backup)) {
+        ask(Message{QStringLiteral("Database Not Found"),
+                    QStringLiteral("Your photo album cannot be restored: there is no backup of it (%1).\n"
+                                   "Put the album file %2 back and start Tresko again.\n\nTresko Could Not Continue!")
+                        .arg(QDir::toNativeSeparators(backup), QDir::toNativeSeparators(album)),
+                    MessageIcon::Critical, MessageButtons::Ok});
+        return false;
+    }
     try {
-        if (!QFileInfo::exists(backup))
-            throw db::DbError(QStringLiteral("There is no backup database (%1).").arg(backup));
         const QString problems = checkAlbumFile(backup);
         if (!problems.isEmpty())
             throw db::DbError(QStringLiteral("The backup database %1 cannot be read:\n%2").arg(backup, problems));
-        QDir(folder_.root()).mkpath(QStringLiteral("Data"));
+        if (const QString reason = makeFoldersReason(QFileInfo(album).absolutePath()); !reason.isEmpty())
+            throw db::DbError(reason);
         compactAlbum(backup, album, compactionFault_);
         data_.AlbumDB.open(album, db::Connection::Mode::ReadWrite);
         data_.AlbumDB.scalar(QStringLiteral("PRAGMA journal_mode=WAL"));
         data_.AlbumDB.execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
     } catch (const db::DbError& error) {
-        ask(Message{QStringLiteral("Database Not Found"), QStringLiteral("The backup database could not be restored:\n%1\n\nTresko Could Not Continue!")
-                        .arg(error.message()), MessageIcon::Critical, MessageButtons::Ok});
+        data_.AlbumDB.close();
+        ask(Message{QStringLiteral("Database Not Found"),
+                    QStringLiteral("The backup database could not be restored.\n") + startFaultText(folder_, album, error.message(), error.code()),
+                    MessageIcon::Critical, MessageButtons::Ok});
         return false;
     }
     // A backup an earlier build wrote brings back that build's album.
@@ -119,7 +160,7 @@ bool AlbumStore::restoreFromBackup(const Ask& ask) {
 
 bool AlbumStore::migrateOldAlbum(const Ask& ask) {
     try {
-        if (!albumDeclaresNamesCollation(data_.AlbumDB)) return true;
+        if (!albumNeedsMigration(data_.AlbumDB)) return true;
         // The migration rewrites the working copy: a copy of it as it was must exist first.
         if (!QFileInfo::exists(folder_.backupDatabase()))
             compactAlbum(folder_.albumDatabase(), folder_.backupDatabase(), compactionFault_);
@@ -128,9 +169,10 @@ bool AlbumStore::migrateOldAlbum(const Ask& ask) {
     } catch (const db::DbError& error) {
         data_.AlbumDB.close();
         ask(Message{QStringLiteral("Tresko"),
-                    QStringLiteral("Your photo album was made by an earlier version of Tresko and could not be brought up to date:\n%1\n\n"
-                                   "The album was left as it was.\nTresko Could Not Continue!")
-                        .arg(error.message()), MessageIcon::Critical, MessageButtons::Ok});
+                    QStringLiteral("Your photo album was made by an earlier version of Tresko and could not be brought up to date; "
+                                   "it was left as it was.\n") +
+                        startFaultText(folder_, folder_.albumDatabase(), error.message(), error.code()),
+                    MessageIcon::Critical, MessageButtons::Ok});
         return false;
     }
 }
@@ -169,7 +211,8 @@ bool AlbumStore::shutDown(ProgressReport& progress, const Ask& ask) {
         data_.AlbumDB.close();
         progress.setValue(25);
         const bool hadBackup = QFileInfo::exists(backup);
-        QDir(folder_.root()).mkpath(QStringLiteral("Backup"));
+        if (const QString reason = makeFoldersReason(folder_.backupFolder()); !reason.isEmpty())
+            throw db::DbError(QStringLiteral("The folder %1 could not be made: %2").arg(QDir::toNativeSeparators(folder_.backupFolder()), reason));
         if (exitFault_) exitFault_(ExitStep::Compact);
         compactAlbumAndBack(
             album, backup,

@@ -22,8 +22,9 @@ class AlbumStore {
 public:
     AlbumStore(const ProgramFolder& folder, AlbumData& data) : folder_(folder), data_(data) {}
 
-    // Makes the Backup folder, opens the album (or offers the restore) and the help
-    // database. False when the program must stop; the user has been told why.
+    // Makes the Backup folder, opens the album (or offers the restore), finishes the changes
+    // to the album's files a killed session left part way, and opens the help database.
+    // False when the program must stop; the user has been told why.
     bool start(const Ask& ask);
 
     // Opens the six shared recordsets. False, after a message, when one fails.
@@ -45,6 +46,9 @@ private:
     // The whole-file check is left out for an album untouched since a clean exit.
     bool openAlbum(const Ask& ask, bool untouchedSinceCleanExit);
     bool restoreFromBackup(const Ask& ask);
+    // Finishes what a session stopped part way left of its changes to the album's files.
+    // False, after a message and with the album closed, when the album cannot be written.
+    bool finishUnfinishedWrites(const Ask& ask, bool untouchedSinceCleanExit);
     // Migrates the open album when an earlier build made it, after making sure a backup
     // exists. False, after a message and with the album closed as it was, on failure.
     bool migrateOldAlbum(const Ask& ask);

@@ -14,6 +14,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+#include "platform/file_operations.h"
 #include "platform/program_folder.h"
 
 using tresko::db::Connection;
@@ -65,7 +66,9 @@ int main(int argc, char** argv) {
     const QString folder = QString::fromLocal8Bit(argv[1]);
     try {
         const tresko::ProgramFolder program(folder);
-        QDir(folder).mkpath(QStringLiteral("Data"));
+        const QString data = QDir(folder).filePath(QStringLiteral("Data"));
+        if (const QString reason = tresko::makeFoldersReason(data); !reason.isEmpty())
+            throw DbError(QStringLiteral("Cannot make the folder %1: %2").arg(data, reason));
         const QString album = program.albumDatabase();
         const QString help = program.helpDatabase();
         // A missing album with a backup or a damaged copy beside it is the program's to

@@ -1,7 +1,5 @@
 #include "album/photo_deletion.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSet>
@@ -10,10 +8,14 @@
 #include "platform/db/db_error.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+#include "platform/file_operations.h"
+#include "platform/logging.h"
 #include "album/album_data.h"
+#include "album/pending_files.h"
 #include "album/photo_paths.h"
 #include "album/program_state.h"
 #include "album/picture_id.h"
+#include "album/write_steps.h"
 
 namespace tresko {
 
@@ -40,33 +42,49 @@ DeletionResult deletePhotos(AlbumData& data, ProgramState& state, const PhotoPat
     doomed->setFilter(rows);
     QStringList pictureIds;
     QSet<QString> stems;
-    QStringList files;
+    std::vector<PendingFile> freed;
     for (int i = 0; i < doomed->recordCount(); ++i) {
         const QString pictureId = doomed->valueAt(i, QStringLiteral("PictureID")).toString();
         pictureIds << pictureId;
         if (const auto id = PictureId::parse(pictureId)) {
             stems.insert(id->fileStem());
-            if (!id->onCd()) files << paths.picture(pictureId) << paths.thumbnailFile(pictureId);
+            if (!id->onCd()) {
+                freed.push_back({paths.picture(pictureId), pictureId, {}});
+                freed.push_back({paths.thumbnailFile(pictureId), pictureId, {}});
+            }
         }
     }
     if (pictureIds.isEmpty()) return {};
 
+    // The files the rows free are recorded with the rows' deletion, in one transaction: a
+    // deletion stopped before its files are gone is finished by the next start.
     db::Connection& album = data.AlbumDB;
     try {
         db::Transaction transaction(album);
         doomed->deleteFiltered();
         album.execute(QStringLiteral("DELETE FROM SubAlbumPhotos WHERE PhotoID IN (SELECT value FROM json_each(?))"),
                       {jsonList(pictureIds)});
+        // An HD and a CD photo of the same number share their sound: it goes with the last of them.
+        db::Statement unused(album, QStringLiteral("SELECT value FROM json_each(?) WHERE NOT EXISTS "
+                                                   "(SELECT 1 FROM PhotoAlbum WHERE PictureID IN ('HD' || value, 'CD' || value))"));
+        unused.bind(1, jsonList(QStringList(stems.begin(), stems.end())));
+        while (unused.step()) {
+            const QString stem = unused.column(0).toString();
+            for (const QString& sound : paths.soundFiles(stem)) freed.push_back({sound, stem, {}});
+        }
+        recordPendingFiles(album, paths.folder(), PendingAction::Remove, freed);
         transaction.commit();
     } catch (const db::DbError&) {
         // The cached rows may have run ahead of the rolled-back database: read them again.
         try {
             photos.requery();
-        } catch (const db::DbError&) {
-            // The caller reports the refused deletion rethrown below; this must not hide it.
+        } catch (const db::DbError& error) {
+            // The refused deletion rethrown below is what the user is told; this must not hide it.
+            qCWarning(logAlbum).noquote() << "The photos could not be read again after a refused deletion:" << error.message();
         }
         throw;
     }
+    reachWriteStep(WriteStep::DeletionCommitted);
     DeletionResult result;
     for (db::Recordset* shared : {&data.rsPhotoAlbum, &state.rsSearch, &state.rsViewer}) {
         if (shared != &photos && !shared->sharesRowsWith(photos)) {
@@ -83,18 +101,22 @@ DeletionResult deletePhotos(AlbumData& data, ProgramState& state, const PhotoPat
         result.refreshErrors << error.message();
     }
 
-    // An HD and a CD photo of the same number share their sound: it goes with the last of
-    // them. The photos are gone whatever this finds; when it cannot tell, the sounds stay.
-    try {
-        db::Statement unused(album, QStringLiteral("SELECT value FROM json_each(?) WHERE NOT EXISTS "
-                                                   "(SELECT 1 FROM PhotoAlbum WHERE PictureID IN ('HD' || value, 'CD' || value))"));
-        unused.bind(1, jsonList(QStringList(stems.begin(), stems.end())));
-        while (unused.step()) files << paths.soundFiles(unused.column(0).toString());
-    } catch (const db::DbError&) {
-        // A sound kept too many harms nothing; one deleted while a photo uses it is lost.
+    QStringList removed;
+    for (const PendingFile& file : freed) {
+        const QString reason = removeFileReason(file.file);
+        if (!reason.isEmpty()) {
+            result.filesLeft << notRemovedLine(file.file, reason);
+            continue;
+        }
+        removed << file.file;
+        reachWriteStep(WriteStep::FileRemoved);
     }
-    for (const QString& file : files) {
-        if (QFileInfo::exists(file) && !QFile::remove(file)) result.filesLeft << file;
+    // What could not go stays recorded: the next start tries again.
+    try {
+        clearPendingFiles(album, paths.folder(), PendingAction::Remove, removed);
+    } catch (const db::DbError& error) {
+        // The files are gone: at the next start the record finds nothing left to remove.
+        qCWarning(logAlbum).noquote() << "The record of the deleted photos' files stays until the next start:" << error.message();
     }
     return result;
 }

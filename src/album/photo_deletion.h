@@ -1,5 +1,6 @@
-// Deleting photos: their rows and sub-album memberships in one transaction, then their
-// picture and thumbnail files and the sound files no remaining photo uses.
+// Deleting photos: their rows and sub-album memberships in one transaction, with the record
+// of the files they free (their picture and thumbnail files and the sound files no remaining
+// photo uses), then those files.
 #pragma once
 
 #include <QStringList>
@@ -15,7 +16,8 @@ class PhotoPaths;
 struct ProgramState;
 
 struct DeletionResult {
-    QStringList filesLeft;      // files that could not be removed (the photos are gone all the same)
+    QStringList filesLeft;      // files that could not be removed, each with the system's reason (the
+                                // photos are gone all the same; the next start tries again)
     QStringList refreshErrors;  // why another window's rows could not be read again (likewise)
 };
 

@@ -6,35 +6,62 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include "platform/db/db_error.h"
+#include "platform/file_operations.h"
 #include "platform/imaging/picture.h"
 #include "platform/imaging/picture_operations.h"
+#include "platform/logging.h"
 #include "platform/program_folder.h"
 #include "album/album_data.h"
 #include "album/album_queries.h"
+#include "album/pending_files.h"
 #include "album/photo_paths.h"
+#include "album/write_steps.h"
 
 namespace tresko {
 
 namespace {
 
 // Gives a finished file its name, never taking the name of a file that is already there.
-bool placeNew(const QString& from, const QString& to) {
+// Empty when placed; else why not, in the system's words.
+QString placeNew(const QString& from, const QString& to) {
     const QByteArray source = QFile::encodeName(from);
     const QByteArray target = QFile::encodeName(to);
     if (::link(source.constData(), target.constData()) == 0) {
-        ::unlink(source.constData());
-        return true;
+        removeHalfMade({from});  // only a second name of the placed file now
+        return {};
     }
+    const int linkError = errno;
     // A file system without hard links: the name is checked, then taken.
-    if (errno == EEXIST || QFileInfo::exists(to)) return false;
-    return ::rename(source.constData(), target.constData()) == 0;
+    if (linkError == EEXIST || QFileInfo::exists(to)) return QString::fromLocal8Bit(std::strerror(EEXIST));
+    if (::rename(source.constData(), target.constData()) == 0) return {};
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// The placing is over: its record goes. One that cannot go harms nothing, since the start
+// keeps every file that has its row.
+void forgetPlacing(AlbumData& data, const ProgramFolder& folder, const QStringList& files) {
+    try {
+        clearPendingFiles(data.AlbumDB, folder, PendingAction::Place, files);
+    } catch (const db::DbError& error) {
+        qCWarning(logAlbum).noquote() << "The record of placing" << files << "stays until the next start:" << error.message();
+    }
 }
 
 }  // namespace
+
+void removeHalfMade(std::initializer_list<QString> paths) {
+    for (const QString& path : paths) {
+        if (path.isEmpty()) continue;
+        // One left behind is a half-made name, which the next start takes away.
+        if (const QString reason = removeFileReason(path); !reason.isEmpty())
+            qCWarning(logAlbum).noquote() << "The half-made" << path << "stays until the next start:" << reason;
+    }
+}
 
 QString halfMadeFile(const QString& folder, const void* owner, int index) {
     return QStringLiteral("%1/%2%3-%4-%5.jpg%6")
@@ -45,10 +72,17 @@ QString halfMadeFile(const QString& folder, const void* owner, int index) {
         .arg(kHalfMadeSuffix);
 }
 
-bool writePhotoFiles(const QImage& picture, const QString& photoPath, const QString& thumbnailPath) {
+QString notWritten(const QString& reason) {
+    return QStringLiteral("%1: %2").arg(kNotWritten, reason);
+}
+
+QString writePhotoFiles(const QImage& picture, const QString& photoPath, const QString& thumbnailPath) {
     const QSize thumbnail = thumbnailSize(picture.size());
-    return saveJpeg(imaging::reduce(picture, thumbnail), thumbnailPath, kThumbnailFactor) &&
-           saveJpeg(picture, photoPath, kPhotoFactor);
+    QString reason;
+    if (saveJpeg(imaging::reduce(picture, thumbnail), thumbnailPath, kThumbnailFactor, &reason) &&
+        saveJpeg(picture, photoPath, kPhotoFactor, &reason))
+        return {};
+    return reason;
 }
 
 NextPhotoNumber nextFreePhotoNumber(AlbumData& data, const PhotoPaths& paths) {
@@ -69,33 +103,58 @@ QString placeNewPhoto(AlbumData& data, const PhotoPaths& paths, const FoldersBei
                       const QString& pictureId, const QString& photoTemp, const QString& thumbnailTemp) {
     const QString photo = paths.picture(pictureId);
     const QString thumbnail = paths.thumbnailFile(pictureId);
-    const bool thumbnailPlaced = placeNew(thumbnailTemp, thumbnail);
-    if (thumbnailPlaced) writing.noteCreated(thumbnail);
-    const bool photoPlaced = thumbnailPlaced && placeNew(photoTemp, photo);
-    if (photoPlaced) writing.noteCreated(photo);
-    QString failure = kNotWritten;
+    const ProgramFolder& folder = paths.folder();
+    // Recorded before either name is taken, so a start after a kill takes away what this
+    // placed and never got its row.
+    try {
+        recordPendingFiles(data.AlbumDB, folder, PendingAction::Place,
+                           {{thumbnail, pictureId, thumbnailTemp}, {photo, pictureId, photoTemp}});
+    } catch (const db::DbError& error) {
+        removeHalfMade({photoTemp, thumbnailTemp});
+        return QStringLiteral("the album refused it: ") + error.message();
+    }
+    reachWriteStep(WriteStep::PlacingRecorded);
+    QString failure = placeNew(thumbnailTemp, thumbnail);
+    const bool thumbnailPlaced = failure.isEmpty();
+    if (thumbnailPlaced) {
+        writing.noteCreated(thumbnail);
+        reachWriteStep(WriteStep::ThumbnailPlaced);
+        failure = placeNew(photoTemp, photo);
+    }
+    const bool photoPlaced = thumbnailPlaced && failure.isEmpty();
     if (photoPlaced) {
+        writing.noteCreated(photo);
+        reachWriteStep(WriteStep::PhotoPlaced);
         db::Recordset& album = data.rsPhotoAlbum;
         try {
             album.addNew();
             album.setValue(QStringLiteral("PictureID"), pictureId);
             album.update();
-            return {};
         } catch (const db::DbError& error) {
             album.cancelUpdate();
             failure = QStringLiteral("the album refused it: ") + error.message();
         }
+        if (failure.isEmpty()) {
+            reachWriteStep(WriteStep::RowAdded);
+            forgetPlacing(data, folder, {thumbnail, photo});
+            return {};
+        }
+    } else {
+        failure = notWritten(failure);
     }
-    // Only the files placed here go: a name already taken kept its file.
-    for (const QString& path : {photoTemp, thumbnailTemp}) QFile::remove(path);
-    if (photoPlaced) {
-        QFile::remove(photo);
-        writing.noteRemoved(photo);
+    // Only the files placed here go, before their record: a name that was already taken
+    // kept its file, and the record alone can tell the next start which is which.
+    QStringList notRemoved;
+    for (const auto& [placed, path] : {std::pair{photoPlaced, photo}, std::pair{thumbnailPlaced, thumbnail}}) {
+        if (!placed) continue;
+        const QString reason = removeFileReason(path);
+        if (reason.isEmpty()) writing.noteRemoved(path);
+        else notRemoved << notRemovedLine(path, reason);
     }
-    if (thumbnailPlaced) {
-        QFile::remove(thumbnail);
-        writing.noteRemoved(thumbnail);
-    }
+    if (!notRemoved.isEmpty())
+        return failure + QStringLiteral("; these files could not be taken away again, the next start will: ") + notRemoved.join(QStringLiteral(", "));
+    forgetPlacing(data, folder, {thumbnail, photo});
+    removeHalfMade({photoTemp, thumbnailTemp});
     return failure;
 }
 

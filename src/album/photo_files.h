@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QString>
 
+#include <initializer_list>
+
 #include "album/picture_id.h"
 
 namespace tresko {
@@ -19,13 +21,16 @@ class PhotoPaths;
 inline const QString kHalfMadePrefix = QStringLiteral("adding-");
 inline const QString kHalfMadeSuffix = QStringLiteral(".part");
 QString halfMadeFile(const QString& folder, const void* owner, int index);
+// Removes half-made files; one that cannot go is logged, and goes at the next start.
+void removeHalfMade(std::initializer_list<QString> paths);
 
-// Why a photo's files could not be made, as the user is told.
+// Why a photo's files could not be made, as the user is told, with the system's reason.
 inline const QString kNotWritten = QStringLiteral("could not be written into the album's folders");
+QString notWritten(const QString& reason);
 
 // The photo as JPEG with the photos' factor and its thumbnail (thumbnailSize, the thumbnails'
-// factor). False when either could not be written.
-bool writePhotoFiles(const QImage& picture, const QString& photoPath, const QString& thumbnailPath);
+// factor). Empty when both are written; else the system's reason.
+QString writePhotoFiles(const QImage& picture, const QString& photoPath, const QString& thumbnailPath);
 
 // The number the next photo gets, from the highest PictureID of the album itself (the
 // editor's recordset may hold only some of its photos), passing over numbers whose files
@@ -33,8 +38,10 @@ bool writePhotoFiles(const QImage& picture, const QString& photoPath, const QStr
 NextPhotoNumber nextFreePhotoNumber(AlbumData& data, const PhotoPaths& paths);
 
 // Gives the finished files the photo's names, never taking a name already there, and then
-// adds the photo's row to rsPhotoAlbum, whose cursor stays on it. Empty on success; else the
-// reason, and neither the half-made files nor anything placed nor a row is left.
+// adds the photo's row to rsPhotoAlbum, whose cursor stays on it; the album records the
+// placing first, so that a start after a kill takes away what never got its row. Empty on
+// success; else the reason, and neither the half-made files nor anything placed nor a row
+// is left (a placed file that cannot be taken away is named, and goes at the next start).
 QString placeNewPhoto(AlbumData& data, const PhotoPaths& paths, const FoldersBeingWritten& writing,
                       const QString& pictureId, const QString& photoTemp, const QString& thumbnailTemp);
 

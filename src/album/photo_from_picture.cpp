@@ -5,12 +5,20 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
+#include "platform/db/db_error.h"
+#include "platform/file_operations.h"
+#include "platform/logging.h"
 #include "platform/program_folder.h"
+#include "album/album_data.h"
+#include "album/pending_files.h"
 #include "album/photo_files.h"
 #include "album/photo_paths.h"
 #include "album/picture_id.h"
+#include "album/write_steps.h"
 
 namespace tresko {
 
@@ -27,17 +35,17 @@ AddedPhoto addPhotoFromPicture(AlbumData& data, const PhotoPaths& paths, const Q
     if (picture.isNull()) return {{}, kNoPicture};
     const QString photos = photosFolder(paths);
     const QString thumbnails = thumbnailsFolder(paths);
-    QDir().mkpath(photos);
-    QDir().mkpath(thumbnails);
+    for (const QString& folder : {photos, thumbnails}) {
+        if (const QString reason = makeFoldersReason(folder); !reason.isEmpty()) return {{}, notWritten(reason)};
+    }
     const FoldersBeingWritten writing({photos, thumbnails});
     const NextPhotoNumber next = nextFreePhotoNumber(data, paths);
     if (!next.number) return {{}, next.problem};
     const QString photoTemp = halfMadeFile(photos, &picture, 0);
     const QString thumbnailTemp = halfMadeFile(thumbnails, &picture, 0);
-    if (!writePhotoFiles(picture, photoTemp, thumbnailTemp)) {
-        QFile::remove(photoTemp);
-        QFile::remove(thumbnailTemp);
-        return {{}, kNotWritten};
+    if (const QString reason = writePhotoFiles(picture, photoTemp, thumbnailTemp); !reason.isEmpty()) {
+        removeHalfMade({photoTemp, thumbnailTemp});
+        return {{}, notWritten(reason)};
     }
     const QString pictureId = newPictureId(*next.number);
     const QString failure = placeNewPhoto(data, paths, writing, pictureId, photoTemp, thumbnailTemp);
@@ -46,8 +54,9 @@ AddedPhoto addPhotoFromPicture(AlbumData& data, const PhotoPaths& paths, const Q
 }
 
 // Both files are written before either old one is replaced, so a write that fails leaves
-// the photo as it was.
-QString updatePhotoFromPicture(const PhotoPaths& paths, const QString& pictureId, const QImage& picture) {
+// the photo as it was; the album records the pair first, so a start after a kill renames
+// what is left of it and the photo never stays with the other picture's thumbnail.
+QString updatePhotoFromPicture(AlbumData& data, const PhotoPaths& paths, const QString& pictureId, const QImage& picture) {
     if (picture.isNull()) return kNoPicture;
     const auto id = PictureId::parse(pictureId);
     if (!id) return QStringLiteral("the photo has the malformed key \"%1\"").arg(pictureId);
@@ -56,17 +65,43 @@ QString updatePhotoFromPicture(const PhotoPaths& paths, const QString& pictureId
     const QString thumbnail = paths.thumbnailFile(pictureId);
     const QString photoTemp = halfMadeFile(photosFolder(paths), &picture, 0);
     const QString thumbnailTemp = halfMadeFile(thumbnailsFolder(paths), &picture, 0);
-    const auto renamedOver = [](const QString& from, const QString& to) {
-        return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0 &&
-               syncToDisk(to);
+    QString reason = writePhotoFiles(picture, photoTemp, thumbnailTemp);
+    if (reason.isEmpty() && !(syncToDisk(photoTemp) && syncToDisk(thumbnailTemp)))
+        reason = QStringLiteral("the files could not be flushed to the disk");
+    if (!reason.isEmpty()) {
+        removeHalfMade({photoTemp, thumbnailTemp});
+        return notWritten(reason);
+    }
+    try {
+        recordPendingFiles(data.AlbumDB, paths.folder(), PendingAction::Replace,
+                           {{photo, pictureId, photoTemp}, {thumbnail, pictureId, thumbnailTemp}});
+    } catch (const db::DbError& error) {
+        removeHalfMade({photoTemp, thumbnailTemp});
+        return QStringLiteral("the album refused it: ") + error.message();
+    }
+    reachWriteStep(WriteStep::ReplacingRecorded);
+    // Empty when renamed; else the system's reason.
+    const auto renameOver = [](const QString& from, const QString& to) -> QString {
+        if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+            return QString::fromLocal8Bit(std::strerror(errno));
+        if (!syncToDisk(to)) qCWarning(logAlbum).noquote() << "The replaced" << to << "could not be flushed to the disk";
+        return {};
     };
     // The photo first: if only the thumbnail then fails, the user's picture is the new one
     // and the answer says so, rather than claiming that nothing changed.
-    const bool photoReplaced = writePhotoFiles(picture, photoTemp, thumbnailTemp) && renamedOver(photoTemp, photo);
-    const bool thumbnailReplaced = photoReplaced && renamedOver(thumbnailTemp, thumbnail);
-    QFile::remove(photoTemp);
-    QFile::remove(thumbnailTemp);
-    if (!photoReplaced) return kNotWritten;
+    const QString photoFailure = renameOver(photoTemp, photo);
+    const bool photoReplaced = photoFailure.isEmpty();
+    if (photoReplaced) reachWriteStep(WriteStep::PhotoReplaced);
+    const bool thumbnailReplaced = photoReplaced && renameOver(thumbnailTemp, thumbnail).isEmpty();
+    if (thumbnailReplaced) reachWriteStep(WriteStep::ThumbnailReplaced);
+    removeHalfMade({photoTemp, thumbnailTemp});
+    try {
+        clearPendingFiles(data.AlbumDB, paths.folder(), PendingAction::Replace, {photo, thumbnail});
+    } catch (const db::DbError& error) {
+        // Its half-made files are gone: at the next start the record finds nothing to rename.
+        qCWarning(logAlbum).noquote() << "The record of replacing" << photo << "stays until the next start:" << error.message();
+    }
+    if (!photoReplaced) return notWritten(photoFailure);
     if (!thumbnailReplaced) return kOnlyPhotoUpdated;
     return {};
 }

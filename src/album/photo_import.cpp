@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/db/db_error.h"
+#include "platform/file_operations.h"
 #include "platform/imaging/picture.h"
 #include "platform/imaging/picture_operations.h"
 #include "platform/program_folder.h"
@@ -34,9 +35,11 @@ struct Prepared {
 
 const QString kTooLarge = QStringLiteral("too large");
 
-bool copyFile(const QString& from, const QString& to) {
-    QFile::remove(to);
-    return QFile::copy(from, to);
+// Empty when copied; else the system's reason.
+QString copyFile(const QString& from, const QString& to) {
+    if (QString reason = removeFileReason(to); !reason.isEmpty()) return reason;
+    QFile source(from);
+    return source.copy(to) ? QString() : source.errorString();
 }
 
 Prepared prepare(const QString& source, const QString& photoTemp, const QString& thumbnailTemp, bool reduceLarge,
@@ -56,33 +59,32 @@ Prepared prepare(const QString& source, const QString& photoTemp, const QString&
         const QSize decoded = preview.isValid() && preview.width() > thumbnail.width() ? preview : thumbnail;
         const QImage image = loadPicture(source, decoded);
         if (image.isNull()) return fail(pictureFailure(source));
-        if (!saveJpeg(imaging::reduce(image, thumbnail), thumbnailTemp, kThumbnailFactor)) return fail(kNotWritten);
+        QString reason;
+        if (!saveJpeg(imaging::reduce(image, thumbnail), thumbnailTemp, kThumbnailFactor, &reason))
+            return fail(notWritten(reason));
         if (preview.isValid()) prepared.preview = imaging::reduce(image, preview);
-        if (!copyFile(source, photoTemp)) return fail(kNotWritten);
+        if (reason = copyFile(source, photoTemp); !reason.isEmpty()) return fail(notWritten(reason));
     } else {
         full = loadPicture(source);
         if (full.isNull()) return fail(pictureFailure(source));
-        if (!writePhotoFiles(full, photoTemp, thumbnailTemp)) return fail(kNotWritten);
+        if (const QString reason = writePhotoFiles(full, photoTemp, thumbnailTemp); !reason.isEmpty())
+            return fail(notWritten(reason));
         if (preview.isValid()) prepared.preview = imaging::reduce(full, preview);
     }
     const qint64 bytes = QFileInfo(photoTemp).size();
     if (reduceLarge && bytes > kShrinkLimit) {
         if (full.isNull()) full = loadPicture(photoTemp);
         if (full.isNull()) return fail(pictureFailure(photoTemp));
+        QString reason;
         const bool written = saveJpeg(full.scaled(shrunkSize(full.size(), bytes), Qt::IgnoreAspectRatio,
                                                   Qt::SmoothTransformation),
-                                      photoTemp, kPhotoFactor);
-        if (!written) return fail(kNotWritten);
+                                      photoTemp, kPhotoFactor, &reason);
+        if (!written) return fail(notWritten(reason));
     }
     // The photo file must read back as a picture before anything relies on it.
     prepared.ok = pictureSize(photoTemp).isValid() && pictureSize(thumbnailTemp).isValid();
-    if (!prepared.ok) prepared.failure = kNotWritten;
+    if (!prepared.ok) prepared.failure = notWritten(QStringLiteral("the written file does not read back as a picture"));
     return prepared;
-}
-
-void removeFiles(std::initializer_list<QString> paths) {
-    for (const QString& path : paths)
-        if (!path.isEmpty()) QFile::remove(path);
 }
 
 // A read-only source is one the user means to keep: "Move Files" leaves it where it is.
@@ -102,11 +104,13 @@ bool isInAlbumFolders(const ProgramFolder& folder, const QString& path) {
     return false;
 }
 
-void removeImportLeftovers(const ProgramFolder& folder) {
+void removeImportLeftovers(const ProgramFolder& folder, const QStringList& needed) {
     for (const char* name : {"Photos", "Thumbnails"}) {
-        QDir dir(folder.path(QString::fromLatin1(name)));
-        for (const QString& leftover : dir.entryList({kHalfMadePrefix + u'*' + kHalfMadeSuffix}, QDir::Files | QDir::Hidden))
-            dir.remove(leftover);  // one that cannot go now is tried again at the next start
+        const QDir dir(folder.path(QString::fromLatin1(name)));
+        for (const QString& leftover : dir.entryList({kHalfMadePrefix + u'*' + kHalfMadeSuffix}, QDir::Files | QDir::Hidden)) {
+            const QString path = dir.filePath(leftover);
+            if (!needed.contains(path)) removeHalfMade({path});
+        }
     }
 }
 
@@ -118,8 +122,13 @@ int importPhotos(AlbumData& data, const PhotoPaths& paths, const QStringList& so
                  const ImportCallbacks& callbacks) {
     const QString photos = paths.folder().path(QStringLiteral("Photos"));
     const QString thumbnails = paths.folder().path(QStringLiteral("Thumbnails"));
-    QDir().mkpath(photos);
-    QDir().mkpath(thumbnails);
+    for (const QString& folder : {photos, thumbnails}) {
+        if (const QString reason = makeFoldersReason(folder); !reason.isEmpty()) {
+            if (callbacks.stopped)
+                callbacks.stopped(QStringLiteral("The folder %1 could not be made: %2").arg(QDir::toNativeSeparators(folder), reason));
+            return 0;
+        }
+    }
     // Each photo added changes both folders: the lookup of the next photo's names must not
     // list them again, or adding a photo would cost as much as the album is large.
     const FoldersBeingWritten writing({photos, thumbnails});
@@ -163,17 +172,17 @@ int importPhotos(AlbumData& data, const PhotoPaths& paths, const QStringList& so
         Prepared prepared = results[i].get();
         if (callbacks.progress) callbacks.progress(i, source, prepared.preview);
         if (stopped) {
-            removeFiles({prepared.photoTemp, prepared.thumbnailTemp});
+            removeHalfMade({prepared.photoTemp, prepared.thumbnailTemp});
             continue;
         }
         if (!prepared.ok) {
-            removeFiles({prepared.photoTemp, prepared.thumbnailTemp});
+            removeHalfMade({prepared.photoTemp, prepared.thumbnailTemp});
             if (callbacks.failed) callbacks.failed(source, prepared.failure);
             continue;
         }
         const NextPhotoNumber next = nextFreePhotoNumber(data, paths);
         if (!next.number) {
-            removeFiles({prepared.photoTemp, prepared.thumbnailTemp});
+            removeHalfMade({prepared.photoTemp, prepared.thumbnailTemp});
             stopped = true;
             if (callbacks.stopped) callbacks.stopped(next.problem);
             continue;

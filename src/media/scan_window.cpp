@@ -350,7 +350,7 @@ void Scan::updatePhoto() {
     QString failure;
     {
         const WaitCursor wait;
-        failure = updatePhotoFromPicture(context_.paths, editedId_, picture_->pictureToUpdate());
+        failure = updatePhotoFromPicture(context_.data, context_.paths, editedId_, picture_->pictureToUpdate());
     }
     if (failure.isEmpty()) {
         accept();

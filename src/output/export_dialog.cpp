@@ -22,7 +22,7 @@
 #include "platform/default_program.h"
 #include "platform/drive_list.h"
 #include "platform/folder_list.h"
-#include "platform/folders.h"
+#include "platform/file_operations.h"
 #include "platform/message_box.h"
 #include "platform/twips.h"
 #include "shell/app_context.h"
@@ -109,8 +109,7 @@ QString Export::CleanAlbumTitle(QString& text) const {
 void Export::showExportFolder() {
     // The folder is part of the installation; one taken away is made again.
     const QString exportFolder = context_.folder.path(QStringLiteral("Export"));
-    QString reason;
-    if (!makeFolder(exportFolder, &reason))
+    if (const QString reason = makeFoldersReason(exportFolder); !reason.isEmpty())
         showMessage(this, QStringLiteral("The folder %1 could not be made: %2").arg(QDir::toNativeSeparators(exportFolder), reason),
                     windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
     Drive1->setDriveOf(exportFolder);

@@ -1,14 +1,19 @@
 #include "shell/single_instance.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QLocalServer>
+#include <QFile>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QThread>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
+
+#include "platform/logging.h"
 
 namespace tresko {
 
@@ -34,17 +39,42 @@ SingleInstance::SingleInstance(const QString& programFolder, QObject* parent) : 
     const QByteArray folderHash =
         QCryptographicHash::hash(QDir(programFolder).absolutePath().toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
     serverName_ = QStringLiteral("tresko-%1-%2").arg(::getuid()).arg(QString::fromLatin1(folderHash));
-    lock_ = std::make_unique<QLockFile>(QDir::temp().filePath(serverName_ + QStringLiteral(".lock")));
-    // A lock is stale only when its process is gone, never because it is old.
-    lock_->setStaleLockTime(0);
+    lockPath_ = QDir::temp().filePath(serverName_ + QStringLiteral(".lock"));
 }
 
 SingleInstance::~SingleInstance() {
     if (server_) server_->close();
+    // The file stays: removing it could let two later starts lock two different files.
+    if (lockFile_ >= 0) ::close(lockFile_);
+}
+
+bool SingleInstance::lock(bool wait) {
+    if (lockFile_ < 0) {
+        lockFile_ = ::open(QFile::encodeName(lockPath_).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (lockFile_ < 0) {
+            lockProblem_ = qt_error_string(errno);
+            return false;
+        }
+    }
+    int locked;
+    do {
+        locked = ::flock(lockFile_, LOCK_EX | (wait ? 0 : LOCK_NB));
+    } while (locked != 0 && errno == EINTR);
+    if (locked != 0) return false;
+    const QByteArray pid = QByteArray::number(QCoreApplication::applicationPid()) + '\n';
+    if (::ftruncate(lockFile_, 0) != 0 || ::pwrite(lockFile_, pid.constData(), pid.size(), 0) != pid.size())
+        qCWarning(logShell).noquote() << "The lock file" << lockPath_ << "could not name this process:" << qt_error_string(errno);
+    return true;
+}
+
+qint64 SingleInstance::lockHolder() const {
+    QFile file(lockPath_);
+    if (!file.open(QIODevice::ReadOnly)) return 0;
+    return file.readLine().trimmed().toLongLong();
 }
 
 bool SingleInstance::claim() {
-    if (!lock_->tryLock(0)) return false;
+    if (!lock(false)) return false;
     serve();
     return true;
 }
@@ -80,7 +110,7 @@ SingleInstance::Start SingleInstance::start(int timeoutMs) {
         if (listening(exitingName(serverName_))) {
             // Its exit is backing up the album: this start opens once that is done, however
             // long a large album takes; a lock whose process is gone is taken at once.
-            if (!lock_->tryLock(-1)) return Start::Unreachable;
+            if (!lock(true)) return Start::Unreachable;
             serve();
             return Start::Opened;
         }
@@ -97,15 +127,13 @@ void SingleInstance::announceExit() {
 }
 
 QString SingleInstance::unreachableMessage() const {
-    qint64 pid = 0;
-    QString host;
-    QString program;
-    lock_->getLockInfo(&pid, &host, &program);
-    return QStringLiteral(
-               "Tresko could not reach the Tresko that is running from this folder (process %1): it does not "
-               "answer.\nIf no Tresko is running from this folder, delete the file %2 and start Tresko again.")
-        .arg(pid)
-        .arg(QDir::toNativeSeparators(lock_->fileName()));
+    if (lockFile_ < 0)
+        return QStringLiteral("Tresko could not open its lock file %1 (%2), so it cannot tell whether it is already running "
+                              "from this folder.\nMake sure it can write there and start Tresko again.")
+            .arg(QDir::toNativeSeparators(lockPath_), lockProblem_);
+    return QStringLiteral("Tresko is already running from this folder (process %1), but it does not answer.\n"
+                          "Wait for it to finish what it is doing, or end it, and start Tresko again.")
+        .arg(lockHolder());
 }
 
 bool SingleInstance::notifyRunning(int timeoutMs) {

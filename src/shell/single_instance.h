@@ -1,14 +1,13 @@
 // One running Tresko per program folder: a later start asks the running one to come to
-// the front and ends without touching the album, or waits for one that is ending.
+// the front and ends without touching the album, or waits for one that is ending. The
+// folder's lock is an advisory lock held on a lock file for the program's life: the system
+// releases it when the process ends, however it ends, so a lock file alone never stops a start.
 #pragma once
 
 #include <QObject>
 #include <QString>
 
-#include <memory>
-
 class QLocalServer;
-class QLockFile;
 
 namespace tresko {
 
@@ -22,7 +21,7 @@ public:
     enum class Start { Opened, HandedOver, Unreachable };
 
     // True when no other instance runs: this one then listens for later starts.
-    // A lock or socket left by a crashed run is taken over.
+    // A lock file or socket left by a crashed run is taken over.
     bool claim();
     // Asks the running instance to raise its main window; false when it did not answer.
     bool notifyRunning(int timeoutMs = 3000);
@@ -41,12 +40,19 @@ signals:
     void raiseRequested();
 
 private:
+    // Takes the folder's lock, waiting for it when told to; on success the lock file names
+    // this process.
+    bool lock(bool wait);
+    // The process the lock file names: the one holding the folder, when a lock is refused.
+    qint64 lockHolder() const;
     // Listens for later starts; the lock is held.
     void serve();
     void listen(const QString& name);
 
     QString serverName_;
-    std::unique_ptr<QLockFile> lock_;
+    QString lockPath_;
+    int lockFile_ = -1;
+    QString lockProblem_;  // why the lock file could not be opened
     QLocalServer* server_ = nullptr;
 };
 

@@ -302,11 +302,12 @@ TEST_F(AlbumStoreTest, RefusedOrImpossibleRestoreStopsWithAClearMessage) {
         QByteArray backupBytes;  // replaces the backup when not empty
         QString lastTitle;
         QString lastText;
+        size_t messageCount;
     };
     const std::vector<Case> cases = {
-        {"user says No", MessageAnswer::No, true, {}, "Database Not Found", "Tresko Could Not Continue!"},
-        {"no backup", MessageAnswer::Yes, false, {}, "Database Not Found", "There is no backup database"},
-        {"unreadable backup", MessageAnswer::Yes, true, QByteArray(8192, 'z'), "Database Not Found", "cannot be read"},
+        {"user says No", MessageAnswer::No, true, {}, "Database Not Found", "Tresko Could Not Continue!", 2},
+        {"no backup", MessageAnswer::Yes, false, {}, "Database Not Found", "there is no backup of it", 2},
+        {"unreadable backup", MessageAnswer::Yes, true, QByteArray(8192, 'z'), "Database Not Found", "cannot be read", 2},
     };
     for (const Case& c : cases) {
         test::TempProgramFolder scratch;
@@ -324,10 +325,10 @@ TEST_F(AlbumStoreTest, RefusedOrImpossibleRestoreStopsWithAClearMessage) {
         AlbumStore scratchStore(scratchProgram, scratchData);
         MessageRecorder messages(c.answer);
         EXPECT_FALSE(scratchStore.start(askWith(nullptr))) << c.what;
-        ASSERT_EQ(messages.messages.size(), 2u) << c.what;
-        EXPECT_EQ(messages.messages[1].title, c.lastTitle) << c.what;
-        EXPECT_TRUE(messages.messages[1].text.contains(c.lastText)) << c.what << messages.messages[1].text.toStdString();
-        EXPECT_EQ(messages.messages[1].icon, MessageIcon::Critical) << c.what;
+        ASSERT_EQ(messages.messages.size(), c.messageCount) << c.what;
+        EXPECT_EQ(messages.messages.back().title, c.lastTitle) << c.what;
+        EXPECT_TRUE(messages.messages.back().text.contains(c.lastText)) << c.what << messages.messages.back().text.toStdString();
+        EXPECT_EQ(messages.messages.back().icon, MessageIcon::Critical) << c.what;
         EXPECT_FALSE(scratchData.AlbumDB.isOpen()) << c.what;
         EXPECT_FALSE(QFileInfo::exists(scratchProgram.albumDatabase())) << c.what;
     }

@@ -118,7 +118,8 @@ TEST(PhotoFromPicture, ASaveThatCannotBeMadeLeavesNoRowAndNoFileAndSaysWhy) {
         c.spoil(album);
         const AddedPhoto added = addPhotoFromPicture(album.data, *album.paths, drawn({60, 40}));
         EXPECT_FALSE(added.ok());
-        EXPECT_EQ(added.failure, c.failure);
+        // The system's reason follows the program's own words.
+        EXPECT_TRUE(added.failure.startsWith(QLatin1String(c.failure))) << added.failure.toStdString();
         EXPECT_EQ(album.data.rsPhotoAlbum.recordCount(), 1);
         QFile::setPermissions(album.path("Photos"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                         QFileDevice::ExeOwner);
@@ -133,7 +134,7 @@ TEST(PhotoFromPicture, AnUpdateReplacesBothFilesOrKeepsTheOldOnes) {
     ASSERT_TRUE(test::writeJpeg(photo, 120, 90));
     ASSERT_TRUE(test::writeJpeg(thumbnail, 73, 55));
 
-    EXPECT_EQ(updatePhotoFromPicture(*album.paths, "HD00001", drawn({100, 300}, Qt::red)), QString());
+    EXPECT_EQ(updatePhotoFromPicture(album.data, *album.paths, "HD00001", drawn({100, 300}, Qt::red)), QString());
     EXPECT_EQ(pictureSize(photo), QSize(100, 300));
     EXPECT_EQ(pictureSize(thumbnail), QSize(24, 73));
     EXPECT_TRUE(test::nearColour(loadPicture(photo).pixelColor(50, 150), Qt::red));
@@ -166,7 +167,8 @@ TEST(PhotoFromPicture, AnUpdateReplacesBothFilesOrKeepsTheOldOnes) {
         ASSERT_TRUE(test::writeJpeg(oldPhoto, 120, 90));
         ASSERT_TRUE(test::writeJpeg(oldThumbnail, 73, 55));
         c.spoil(spoilt);
-        EXPECT_EQ(updatePhotoFromPicture(*spoilt.paths, c.pictureId, drawn({100, 300})), c.failure);
+        const QString failure = updatePhotoFromPicture(spoilt.data, *spoilt.paths, c.pictureId, drawn({100, 300}));
+        EXPECT_TRUE(failure.startsWith(QLatin1String(c.failure))) << failure.toStdString();
         QFile::setPermissions(spoilt.path("Thumbnails"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                              QFileDevice::ExeOwner);
         QDir().rename(spoilt.path("Elsewhere"), spoilt.path("Photos"));

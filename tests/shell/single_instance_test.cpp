@@ -7,6 +7,7 @@
 #include <QThread>
 #include <QFile>
 #include <QLocalServer>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QSysInfo>
@@ -19,6 +20,7 @@
 #include <unistd.h>
 
 #include "shell/single_instance.h"
+#include "support/child_role.h"
 
 using namespace tresko;
 
@@ -96,7 +98,7 @@ TEST(SingleInstance, AStartWhileTheRunningOneIsEndingWaitsForItsExitThenOpens) {
 TEST(SingleInstance, AStartThatCannotReachTheInstanceHoldingTheFolderSaysSo) {
     QTemporaryDir folder;
     const QString lockPath = QDir::temp().filePath(SingleInstance(folder.path()).serverName() + ".lock");
-    // A lock naming a live process that is no Tresko of this folder (this test, here).
+    // The folder's lock held by a process that does not answer (this test, here).
     QLockFile held(lockPath);
     ASSERT_TRUE(held.tryLock(0));
     SingleInstance later(folder.path());
@@ -106,5 +108,38 @@ TEST(SingleInstance, AStartThatCannotReachTheInstanceHoldingTheFolderSaysSo) {
     EXPECT_LT(timer.elapsed(), 2000);
     const QString message = later.unreachableMessage();
     EXPECT_TRUE(message.contains(QString::number(QCoreApplication::applicationPid()))) << message.toStdString();
-    EXPECT_TRUE(message.contains(QDir::toNativeSeparators(lockPath))) << message.toStdString();
+    // The lock is held: deleting the file would not help, and the user is not asked to.
+    EXPECT_FALSE(message.contains(".lock")) << message.toStdString();
+}
+
+// A process that lives, and is named as this test is, while a test needs it.
+const test::ChildRoleRegistration kWaiting("wait-for-input", [] {
+    QFile input;
+    input.open(stdin, QIODevice::ReadOnly);
+    input.readLine();
+    return 0;
+});
+
+TEST(SingleInstance, ALockFileNamingALiveProcessThatDoesNotHoldItDoesNotStopTheStart) {
+    QTemporaryDir folder;
+    const QString lockPath = QDir::temp().filePath(SingleInstance(folder.path()).serverName() + ".lock");
+    // A Tresko that ran from this folder ended without its exit, and its process number now
+    // belongs to a live program of the same name (a Tresko of another folder, say).
+    const auto live = test::startChild("wait-for-input", {});
+    ASSERT_TRUE(live->waitForStarted(10000));
+    QFile lock(lockPath);
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    lock.write(QByteArray::number(live->processId()) + "\n" + QCoreApplication::applicationName().toUtf8() + "\n" +
+               QSysInfo::machineHostName().toUtf8() + "\n");
+    lock.close();
+
+    SingleInstance next(folder.path());
+    EXPECT_EQ(next.start(500), SingleInstance::Start::Opened);
+    // And it now holds the folder: a later start is handed over to it.
+    QSignalSpy raised(&next, &SingleInstance::raiseRequested);
+    SingleInstance later(folder.path());
+    EXPECT_EQ(later.start(), SingleInstance::Start::HandedOver);
+    EXPECT_TRUE(raised.wait(3000));
+    live->write("\n");
+    live->waitForFinished(10000);
 }

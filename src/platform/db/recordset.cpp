@@ -7,6 +7,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/row_store.h"
 #include "platform/db/statement.h"
+#include "platform/logging.h"
 
 namespace tresko::db {
 
@@ -91,8 +92,9 @@ void Recordset::releaseRows() {
     if (!store_) return;
     try {
         leaveRow();
-    } catch (const DbError&) {
-        // Closing drops an edit the database refused; the caller already saw the row.
+    } catch (const DbError& error) {
+        // Closing drops an edit the database refused: nothing is left to show it in.
+        qCWarning(logPlatform).noquote() << "An edit the database refused was dropped as its recordset closed:" << error.message();
     }
     store_.reset();
     view_.clear();

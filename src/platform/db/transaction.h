@@ -2,6 +2,8 @@
 #pragma once
 
 #include "platform/db/connection.h"
+#include "platform/db/db_error.h"
+#include "platform/logging.h"
 
 namespace tresko::db {
 
@@ -14,8 +16,10 @@ public:
         if (!done_) {
             try {
                 connection_.execute(QStringLiteral("ROLLBACK"));
-            } catch (...) {
-                // The rollback of a failed block must not hide the original error.
+            } catch (const DbError& error) {
+                // The block's own error is what the user is told; SQLite rolls the
+                // transaction back itself when the connection closes.
+                qCWarning(logPlatform).noquote() << "A transaction could not be rolled back:" << error.message();
             }
         }
     }

@@ -119,8 +119,13 @@ int jpegQualityForFactor(int factor) {
     return std::clamp(95 - 2 * factor, 10, 95);
 }
 
-bool saveJpeg(const QImage& image, const QString& path, int factor) {
-    if (image.isNull()) return false;
+bool saveJpeg(const QImage& image, const QString& path, int factor, QString* reason) {
+    QString dropped;
+    if (!reason) reason = &dropped;  // the caller names the failure in its own words
+    if (image.isNull()) {
+        *reason = QStringLiteral("there is no picture");
+        return false;
+    }
     QByteArray encoded;
     QBuffer buffer(&encoded);
     buffer.open(QIODevice::WriteOnly);
@@ -129,9 +134,11 @@ bool saveJpeg(const QImage& image, const QString& path, int factor) {
     // Optimised Huffman tables need a buffer of the whole picture's coefficients: worth
     // it for thumbnails, tens of megabytes and three times slower for full-size photos.
     writer.setOptimizedWrite(image.width() * static_cast<qint64>(image.height()) <= 512 * 512);
-    if (!writer.write(image.hasAlphaChannel() ? image.convertToFormat(QImage::Format_RGB32) : image)) return false;
-    QString reason;  // the callers name the file in their own message
-    return saveWholeFile(path, encoded, &reason);
+    if (!writer.write(image.hasAlphaChannel() ? image.convertToFormat(QImage::Format_RGB32) : image)) {
+        *reason = writer.errorString();
+        return false;
+    }
+    return saveWholeFile(path, encoded, reason);
 }
 
 QSize thumbnailSize(QSize picture) {

@@ -35,8 +35,9 @@ QImage loadPictureInBox(const QString& path, QSize box, QSize* natural = nullptr
 int jpegQualityForFactor(int factor);
 
 // Writes the image as a JPEG beside path and renames it into place. False on failure;
-// the existing file is then untouched.
-bool saveJpeg(const QImage& image, const QString& path, int factor);
+// the existing file is then untouched, and *reason (when given) says why in the system's
+// words (a full disk, a folder that cannot be written), without the file's name.
+bool saveJpeg(const QImage& image, const QString& path, int factor, QString* reason = nullptr);
 
 // The thumbnail of a picture: 73 pixels on its longer side (width when landscape,
 // height otherwise), the other side in proportion, halves rounded to even.

@@ -1,0 +1,147 @@
+// A start that cannot open or write the album says, in the user's words, what is wrong and
+// what to do, with the technical reason after it, and leaves the album as it was.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/db/connection.h"
+#include "platform/message_box.h"
+#include "platform/program_folder.h"
+#include "album/album_data.h"
+#include "album/album_store.h"
+#include "support/message_recorder.h"
+#include "support/mounts.h"
+#include "support/temp_program_folder.h"
+
+using namespace tresko;
+
+namespace {
+
+// What a case leaves standing while the start runs: mounts, another program.
+struct Arranged {
+    QString root;  // the program folder to start
+    std::vector<test::Mount> mounts;
+    std::unique_ptr<QProcess> otherProgram;
+    QString skip;  // why the case cannot be arranged on this machine
+};
+
+using Arrange = std::function<void(const test::TempProgramFolder&, Arranged&)>;
+
+void keep(Arranged& arranged, test::Mount mount) {
+    if (!mount.mounted()) arranged.skip = mount.problem();
+    arranged.mounts.push_back(std::move(mount));
+}
+
+// The album as an earlier build left it: without the record a start must add to it.
+void makeOld(const QString& album) {
+    db::Connection connection;
+    connection.open(album);
+    connection.execute(QStringLiteral("DROP TABLE PendingFiles"));
+}
+
+struct StartFault {
+    const char* name;
+    Arrange arrange;
+    const char* whatIsWrong;  // the user's words
+    const char* technical;    // the reason after them
+};
+
+TEST(StartFaults, EachSaysWhatIsWrongAndWhatToDoThenTheTechnicalReason) {
+    const std::vector<StartFault> cases = {
+        {"the album's folder cannot be written",
+         [](const test::TempProgramFolder& f, Arranged& a) { keep(a, test::Mount::readOnlyView(f.path("Data"))); },
+         "Tresko cannot write in the folder", "readonly database"},
+        {"the album file is read-only",
+         [](const test::TempProgramFolder& f, Arranged& a) { keep(a, test::Mount::readOnlyView(f.path("Data/Photo_Album.db"))); },
+         "is read-only.\nAllow writing to it", "readonly database"},
+        {"the album is missing and there is no backup",
+         [](const test::TempProgramFolder& f, Arranged&) { QFile::remove(f.path("Data/Photo_Album.db")); },
+         "there is no backup of it", "Photo_Album.db back"},
+        {"the album is damaged and there is no backup",
+         [](const test::TempProgramFolder& f, Arranged&) {
+             QFile album(f.path("Data/Photo_Album.db"));
+             ASSERT_TRUE(album.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             album.write(QByteArray(8192, 'z'));
+         },
+         "was damaged.\nIt has been kept as", "file is not a database"},
+        {"the disk is full",
+         [](const test::TempProgramFolder& f, Arranged& a) {
+             a.root = f.path("disk");
+             QDir().mkpath(a.root);
+             keep(a, test::Mount::smallDisk(a.root, 1024 * 1024));
+             if (!a.skip.isEmpty()) return;
+             for (const char* name : {"Data", "Backup", "Photos", "Thumbnails", "Audio", "Media"})
+                 ASSERT_EQ(QProcess::execute("cp", {"-a", f.path(QString::fromLatin1(name)), a.root}), 0);
+             makeOld(QDir(a.root).filePath("Data/Photo_Album.db"));
+             test::fillDisk(a.root);
+         },
+         "The disk that holds Tresko's folder", "full"},
+        {"another program holds the album locked",
+         [](const test::TempProgramFolder& f, Arranged& a) {
+             a.otherProgram = std::make_unique<QProcess>();
+             a.otherProgram->start("sqlite3", {f.path("Data/Photo_Album.db")});
+             if (!a.otherProgram->waitForStarted(10000)) {
+                 a.skip = "the sqlite3 tool is not installed";
+                 return;
+             }
+             a.otherProgram->write("BEGIN EXCLUSIVE;\nSELECT 'locked';\n");
+             while (!a.otherProgram->readAllStandardOutput().contains("locked")) ASSERT_TRUE(a.otherProgram->waitForReadyRead(10000));
+         },
+         "Another program is using your photo album", "database is locked"},
+    };
+    for (const StartFault& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempProgramFolder folder;
+        QFile::remove(folder.path("Backup/Photo_Album.db"));
+        Arranged arranged{folder.root(), {}, {}, {}};
+        c.arrange(folder, arranged);
+        if (!arranged.skip.isEmpty()) {
+            ADD_FAILURE() << "could not be arranged here: " << arranged.skip.toStdString();
+            continue;
+        }
+        const QString album = QDir(arranged.root).filePath("Data/Photo_Album.db");
+        const QByteArray before = QFile::exists(album) ? [&] {
+            QFile file(album);
+            file.open(QIODevice::ReadOnly);
+            return file.readAll();
+        }() : QByteArray();
+
+        const ProgramFolder program(arranged.root);
+        AlbumData data;
+        AlbumStore store(program, data);
+        // The user accepts the restore where one is offered.
+        const test::MessageRecorder recorder(MessageAnswer::Yes);
+        EXPECT_FALSE(store.start(askWith(nullptr)));
+        const std::vector<Message>& told = recorder.messages;
+        ASSERT_FALSE(told.empty());
+        QStringList said;
+        for (const Message& m : told) said << m.text;
+        const QString text = said.join(u'\n');
+        const qsizetype words = text.indexOf(QLatin1String(c.whatIsWrong));
+        const qsizetype technical = text.indexOf(QLatin1String(c.technical), std::max<qsizetype>(words, 0));
+        EXPECT_GE(words, 0) << text.toStdString();
+        EXPECT_GT(technical, words) << "the technical reason comes after the user's words:\n" << text.toStdString();
+        EXPECT_EQ(told.back().icon, MessageIcon::Critical);
+        EXPECT_TRUE(told.back().text.endsWith("Tresko Could Not Continue!")) << text.toStdString();
+        EXPECT_FALSE(data.AlbumDB.isOpen());
+        // Nothing of the album was lost: a file that was there is there as it was (a damaged
+        // one is kept under a new name).
+        if (!before.isEmpty() && !QString::fromLatin1(c.name).contains("damaged")) {
+            QFile file(album);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), before);
+        }
+        if (arranged.otherProgram) {
+            arranged.otherProgram->kill();
+            arranged.otherProgram->waitForFinished();
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+// The album's writes on a disk that is full or cannot be written: each tells the system's
+// reason, so the user can do something about it, and leaves no row and no stray file.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <functional>
+#include <vector>
+
+#include "platform/program_folder.h"
+#include "album/album_data.h"
+#include "album/album_store.h"
+#include "album/pending_files.h"
+#include "album/photo_deletion.h"
+#include "album/photo_from_picture.h"
+#include "album/photo_import.h"
+#include "album/photo_paths.h"
+#include "album/program_state.h"
+#include "support/mounts.h"
+#include "support/pictures.h"
+#include "support/temp_program_folder.h"
+
+using namespace tresko;
+
+namespace {
+
+const Ask kAnswerOk = [](const Message&) { return MessageAnswer::Ok; };
+
+// A started album whose program folder lies on a small disk of its own.
+struct AlbumOnSmallDisk {
+    test::TempProgramFolder made;
+    QString root = made.path("disk");
+    test::Mount disk = (QDir().mkpath(root), test::Mount::smallDisk(root, 4 * 1024 * 1024));
+    std::unique_ptr<ProgramFolder> program;
+    AlbumData data;
+    ProgramState state;
+    std::unique_ptr<AlbumStore> store;
+    std::unique_ptr<PhotoPaths> paths;
+
+    // False, with the reason, when no disk could be mounted here.
+    QString start(const QStringList& photos) {
+        if (!disk.mounted()) return disk.problem();
+        for (const char* name : {"Data", "Backup", "Photos", "Thumbnails", "Audio", "Media"})
+            if (QProcess::execute("cp", {"-a", made.path(QString::fromLatin1(name)), root}) != 0) return "the folder could not be copied";
+        program = std::make_unique<ProgramFolder>(root);
+        store = std::make_unique<AlbumStore>(*program, data);
+        if (!store->start(kAnswerOk) || !store->openSharedRecordsets(kAnswerOk)) return "the album did not start";
+        data.openWholeAlbum();
+        for (const QString& id : photos) {
+            data.rsPhotoAlbum.addNew();
+            data.rsPhotoAlbum.setValue("PictureID", id);
+            data.rsPhotoAlbum.update();
+            test::writeJpeg(path("Photos/" + id.mid(2) + ".jpg"), 64, 48);
+            test::writeJpeg(path("Thumbnails/" + id.mid(2) + ".jpg"), 24, 18);
+        }
+        paths = std::make_unique<PhotoPaths>(*program, [] { return std::vector<Volume>{}; });
+        return {};
+    }
+    QString path(const QString& relative) const { return QDir(root).filePath(relative); }
+    QStringList files() const {
+        QStringList all;
+        for (const char* folder : {"Photos", "Thumbnails"})
+            for (const QString& name : QDir(path(folder)).entryList(QDir::Files | QDir::Hidden)) all << QString::fromLatin1(folder) + u'/' + name;
+        return all;
+    }
+    ~AlbumOnSmallDisk() {
+        data.AlbumDB.close();
+        data.HelpDB.close();
+    }
+};
+
+QImage drawn() {
+    QImage image(800, 600, QImage::Format_RGB32);
+    image.fill(QColor(90, 140, 200));
+    return image;
+}
+
+struct FullDiskCase {
+    const char* name;
+    std::function<QString(AlbumOnSmallDisk&)> write;  // gives the failure the user is told
+};
+
+TEST(WriteFailures, AFullDiskIsNamedAndNothingIsLeftOfTheWrite) {
+    const std::vector<FullDiskCase> cases = {
+        {"a marked part of a scan saved as a photo",
+         [](AlbumOnSmallDisk& a) { return addPhotoFromPicture(a.data, *a.paths, drawn()).failure; }},
+        {"a photo updated", [](AlbumOnSmallDisk& a) { return updatePhotoFromPicture(a.data, *a.paths, "HD00001", drawn()); }},
+        {"a picture added from a file",
+         [](AlbumOnSmallDisk& a) {
+             QString told;
+             ImportCallbacks callbacks;
+             callbacks.failed = [&](const QString&, const QString& reason) { told = reason; };
+             importPhotos(a.data, *a.paths, {a.made.path("source.jpg")}, {}, callbacks);
+             return told;
+         }},
+    };
+    for (const FullDiskCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        AlbumOnSmallDisk album;
+        if (const QString problem = album.start({"HD00001"}); !problem.isEmpty()) {
+            ADD_FAILURE() << "no small disk: " << problem.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(test::writeJpeg(album.made.path("source.jpg"), 800, 600));
+        const QStringList before = album.files();
+        test::fillDisk(album.root);
+        const QString failure = c.write(album);
+        EXPECT_TRUE(failure.contains("No space left on device")) << failure.toStdString();
+        EXPECT_EQ(album.files(), before);
+        EXPECT_EQ(album.data.AlbumDB.scalar("SELECT count(*) FROM PhotoAlbum").toInt(), 1);
+        EXPECT_EQ(album.data.AlbumDB.scalar("SELECT count(*) FROM PendingFiles").toInt(), 0);
+    }
+}
+
+TEST(WriteFailures, AnAlbumFolderThatCannotBeMadeIsNamedWithTheReason) {
+    test::TempProgramFolder folder;
+    const ProgramFolder program(folder.root());
+    AlbumData data;
+    AlbumStore store(program, data);
+    ASSERT_TRUE(store.start(kAnswerOk) && store.openSharedRecordsets(kAnswerOk));
+    data.openWholeAlbum();
+    const PhotoPaths paths(program, [] { return std::vector<Volume>{}; });
+    // A file of the user's where the Thumbnails folder belongs.
+    ASSERT_TRUE(QDir(folder.path("Thumbnails")).removeRecursively());
+    QFile file(folder.path("Thumbnails"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    const AddedPhoto added = addPhotoFromPicture(data, paths, drawn());
+    EXPECT_EQ(added.failure, "could not be written into the album's folders: Not a directory");
+    QString stopped;
+    ImportCallbacks callbacks;
+    callbacks.stopped = [&](const QString& message) { stopped = message; };
+    ASSERT_TRUE(test::writeJpeg(folder.path("source.jpg"), 80, 60));
+    EXPECT_EQ(importPhotos(data, paths, {folder.path("source.jpg")}, {}, callbacks), 0);
+    EXPECT_TRUE(stopped.endsWith("could not be made: Not a directory")) << stopped.toStdString();
+    EXPECT_EQ(data.AlbumDB.scalar("SELECT count(*) FROM PhotoAlbum").toInt(), 0);
+}
+
+TEST(WriteFailures, ADeletedPhotosFilesThatCannotGoAreNamedWithTheReasonAndGoAtTheNextStart) {
+    AlbumOnSmallDisk album;
+    if (const QString problem = album.start({"HD00001", "HD00002"}); !problem.isEmpty()) FAIL() << "no small disk: " << problem.toStdString();
+    std::vector<db::Bookmark> rows;
+    db::Recordset& photos = album.data.rsPhotoAlbum;
+    for (photos.moveFirst(); !photos.eof(); photos.moveNext()) rows.push_back(photos.bookmark());
+    DeletionResult result;
+    {
+        const test::Mount readOnly = test::Mount::readOnlyView(album.path("Photos"));
+        ASSERT_TRUE(readOnly.mounted()) << readOnly.problem().toStdString();
+        result = deletePhotos(album.data, album.state, *album.paths, photos, rows);
+    }
+    ASSERT_EQ(result.filesLeft.size(), 2);
+    EXPECT_TRUE(result.filesLeft.front().endsWith("00001.jpg (Read-only file system)")) << result.filesLeft.front().toStdString();
+    EXPECT_EQ(album.files(), (QStringList{"Photos/00001.jpg", "Photos/00002.jpg"}));
+    // The next start finishes the deletion.
+    album.data.AlbumDB.close();
+    AlbumData next;
+    AlbumStore restart(*album.program, next);
+    ASSERT_TRUE(restart.start(kAnswerOk));
+    EXPECT_EQ(album.files(), QStringList());
+    EXPECT_EQ(next.AlbumDB.scalar("SELECT count(*) FROM PendingFiles").toInt(), 0);
+    next.AlbumDB.close();
+    next.HelpDB.close();
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+#include "support/child_role.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+
+#include <map>
+#include <string>
+
+namespace tresko::test {
+
+namespace {
+
+constexpr const char* kRoleVariable = "TRESKO_TEST_CHILD_ROLE";
+
+std::map<std::string, ChildRole>& roles() {
+    static std::map<std::string, ChildRole> registered;
+    return registered;
+}
+
+}  // namespace
+
+ChildRoleRegistration::ChildRoleRegistration(const char* name, ChildRole role) {
+    roles()[name] = std::move(role);
+}
+
+std::optional<int> runChildRole() {
+    const QByteArray name = qgetenv(kRoleVariable);
+    if (name.isEmpty()) return std::nullopt;
+    const auto role = roles().find(name.toStdString());
+    if (role == roles().end()) return 125;
+    return role->second();
+}
+
+std::unique_ptr<QProcess> startChild(const QString& role, const QProcessEnvironment& settings) {
+    auto child = std::make_unique<QProcess>();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(settings);
+    environment.insert(QString::fromLatin1(kRoleVariable), role);
+    child->setProcessEnvironment(environment);
+    child->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child->start(QCoreApplication::applicationFilePath(), {});
+    return child;
+}
+
+QString childSetting(const char* name) {
+    return qEnvironmentVariable(name);
+}
+
+}  // namespace tresko::test
