@@ -57,6 +57,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -66,7 +67,10 @@ private:
 
     AppContext& context_;
     std::array<QLabel*, 5> areas_{};
-    std::array<QPixmap, 5> litFaces_;  // build2, search2, view2, export2, exit2
+    // The background decoded at the page's size, once the page is on show.
+    void showBackground();
+
+    std::array<QPixmap, 5> litFaces_;  // build2, search2, view2, export2, exit2; read at the first hover
 };
 
 }  // namespace tresko
