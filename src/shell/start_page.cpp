@@ -56,8 +56,10 @@ Startup::Startup(AppContext& context, QWidget* parent) : QWidget(parent), contex
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
-    // Stretched between a resize and the next decoding at the new size.
+    // Decoded at its size when it is painted (the page is resized several times on its way
+    // to the screen), and stretched should a paint ever meet a picture of another size.
     Image1->setScaledContents(true);
+    Image1->installEventFilter(this);
 
     Picture1 = new QWidget(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
@@ -138,16 +140,10 @@ Startup::Startup(AppContext& context, QWidget* parent) : QWidget(parent), contex
 void Startup::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     Image1->setGeometry(rect());  // always as large as the page
-    if (isVisible()) showBackground();
-}
-
-void Startup::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    showBackground();
 }
 
 void Startup::showBackground() {
-    if (Image1->pixmap().size() != size()) Image1->setPixmap(mediaPicture(context_, kBackground, size()));
+    if (Image1->pixmap().size() != Image1->size()) Image1->setPixmap(mediaPicture(context_, kBackground, Image1->size()));
 }
 
 QLabel* Startup::hotArea(const QString& name, const QRectF& twips) {
@@ -169,6 +165,10 @@ QRectF Startup::layOut(double areaWidth, double areaHeight) {
 }
 
 bool Startup::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Image1) {
+        if (event->type() == QEvent::Paint) showBackground();
+        return QWidget::eventFilter(watched, event);
+    }
     // Event filters see the events of disabled areas too: a disabled button neither
     // lights up nor answers a click, and shows no hand.
     if (auto* area = qobject_cast<QLabel*>(watched); area && area != Image2) {

@@ -57,7 +57,6 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -67,7 +66,7 @@ private:
 
     AppContext& context_;
     std::array<QLabel*, 5> areas_{};
-    // The background decoded at the page's size, once the page is on show.
+    // The background decoded at the size it is painted.
     void showBackground();
 
     std::array<QPixmap, 5> litFaces_;  // build2, search2, view2, export2, exit2; read at the first hover

@@ -41,15 +41,17 @@ TEST(StartPage, SitsCentredBehindTheToolWindowsWithItsPanelInTheMiddle) {
     EXPECT_FALSE(page.MSFlexGrid1->isVisible());
 }
 
-// The background is decoded at the size of the page, not at the size of its file, and again
-// whenever the page's size changes.
+// The background is decoded at the size the page paints it, not at the size of its file,
+// and again whenever the page's size changes.
 TEST(StartPage, DecodesItsBackgroundAtTheSizeShown) {
     MainWindowFixture tresko;
     Startup& page = *tresko.window->startPage();
     ASSERT_TRUE(page.isVisible());
+    page.grab();
     EXPECT_EQ(page.Image1->pixmap().size(), page.size());
     for (const QSize size : {QSize(640, 400), QSize(1000, 700)}) {
         page.resize(size);
+        page.grab();
         EXPECT_EQ(page.Image1->pixmap().size(), size);
         EXPECT_EQ(page.Image1->size(), size);
     }
