@@ -1,21 +1,21 @@
 // tresko-bench [--album PROGRAM_FOLDER] [--add-album PROGRAM_FOLDER]... [--pictures FOLDER] [CASE...]
-// Times Tresko's own work against the same work done by common command-line tools on
-// the same files in the same run, so that the ratio says how much the program's layers
-// cost over the plain tools, whatever the machine. Both sides take turns, round after
-// round, and the best round of each counts.
+// Times Tresko's own work against the same work done the plainest fast way on the same
+// files in the same run, so that the ratio says how much the program's layers cost over
+// the plain libraries and tools, whatever the machine. Both sides take turns, round after
+// round, and the median of the paired rounds counts, with the spread of their ratios.
 //   open  Tresko started in a fresh process by the program's own start routine until its
-//         main window is exposed (the clean exit's mark in place, as after a normal exit),
-//         against the sqlite3 tool, in a fresh process too, reading the six tables the
-//         windows show (events, the whole album, places, people, sub-albums, memberships);
-//         both timed from the spawn to the exit. Also the start without the mark, which
-//         checks the whole file, and the start on an empty album (the start must not grow
-//         with the album)
-//   exit  the exit's backup (the album compacted into the backup, copied back), against
-//         two VACUUM INTO
+//         main window is painted (the clean exit's mark in place, as after a normal exit),
+//         against a minimal Qt Widgets program, in a fresh process too, painting the start
+//         page's two pictures in a window as large; both timed from the spawn to the exit.
+//         Also the start without the mark, which checks the whole file, and the start on
+//         an empty album (the start must not grow with the album)
+//   exit  the exit's backup (the album compacted into the backup, copied back, both synced
+//         and checked), against two VACUUM INTO through the SQLite C API, each synced to
+//         disk and checked by quick_check
 //   search  the search window's three kinds of search (a word of the description, a
 //         person, a range of years): the statement read into rsSearch plus the first
-//         page of 24 thumbnails decoded, against the same SELECT in the sqlite3 tool
-//         plus reading the same 24 thumbnail files
+//         page of 24 thumbnails decoded, against the same statement stepped through by the
+//         SQLite C API in this process plus reading the same 24 thumbnail files
 //   add   adding the pictures of FOLDER (200 JPEGs, 20 PNGs) to a new album, and to a copy
 //         of each --add-album (its Photos and Thumbnails full of its files), against
 //         vipsthumbnail making their thumbnails plus cp copying them, run as one job per
@@ -25,33 +25,31 @@
 //         scale
 //   mail  the e-mail window's attachments for 20 of those JPEGs: each shrunk to 320 pixels
 //         wide, saved as a JPEG of factor 5 and uuencoded into the message's text, against
-//         vipsthumbnail making the same JPEGs as one job per core plus uuencode writing them
-//         into one text
+//         libvips in this process making the same JPEGs on one thread per core, then
+//         uuencoding them into one text
 //   subalbum  the sub-album editor on a sub-album of 10,000 photos: its rows read into the
 //         grid's photos, the 18 thumbnails in view decoded and every position written
 //         again after a full reorder, against the SQLite C API stepping through the same
 //         SELECT and executing one prepared UPDATE 10,000 times in one transaction, plus
 //         reading the same 18 thumbnail files
 //   scan  a letter-size page scanned in colour at 300 dpi from SANE's test backend into a
-//         picture, as the open scan window scans it, against a scanimage process writing
-//         the same scan as PNM
+//         picture, as the open scan window scans it, against the same scan read into
+//         memory through the SANE C API in this process, SANE started afresh on both sides
 //   export  the album's largest sub-album (2,000 photos) exported for web uploading, its
 //         photos those pictures' JPEGs, against vipsthumbnail saving the same photos at the
 //         same size and quality plus cp copying the same thumbnails, one job per core
 // open, exit, search and subalbum need --album, add, viewer and mail need --pictures, export both. Each case
-// prints "bench CASE: tresko=S reference=S ratio=R goal<=G" (search one per kind of search,
-// "bench search-KIND: ..."; add one per album, "bench add-PHOTOS: ..." for a full one) and
-// "bench CASE-memory: peak=MB ...", Tresko's peak memory: that of its process for open and
-// add, taken by GNU time, that of this process during the case for the others. Other lines
-// starting "bench " add information; anything else on stdout starts with "# ".
-#include <QApplication>
+// prints "bench CASE: tresko=S reference=S ratio=R spread=LOW-HIGH rounds=N goal<=G" (search
+// one per kind of search, "bench search-KIND: ..."; add one per album, "bench add-PHOTOS: ..."
+// for a full one) and "bench CASE-memory: peak=MB ...", Tresko's peak memory: that of its
+// process for open and add, taken by GNU time, that of this process during the case for the
+// others. Other lines starting "bench " add information; anything else on stdout starts with "# ".
+#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QWindow>
 
 #include <algorithm>
 #include <cerrno>
@@ -72,6 +70,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "answer_messages.h"
+#include "mail_reference.h"
+#include "sane_scan_reference.h"
 #include "bench_timing.h"
 #include "album/search_query.h"
 #include "browsing/sub_album_grid.h"
@@ -81,6 +82,7 @@
 #include "output/mail/mail_picture.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
+#include "platform/db/name_collation.h"
 #include "platform/db/recordset.h"
 #include "platform/db/transaction.h"
 #include "platform/imaging/background_decoding.h"
@@ -105,18 +107,9 @@ using tresko::db::DbError;
 
 namespace {
 
-QString sqlite3Tool() {
-    const QString chosen = qEnvironmentVariable("TRESKO_BENCH_SQLITE3");
-    return chosen.isEmpty() ? QStringLiteral(TRESKO_SQLITE3_CLI) : chosen;
-}
-
 QString readFile(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-QString sqlText(const QString& path) {
-    return u'\'' + QString(path).replace(u'\'', QStringLiteral("''")) + u'\'';
 }
 
 struct Exit {
@@ -199,15 +192,6 @@ double peakMbNow() {
 }
 
 
-// Runs the sqlite3 tool; anything on its stderr is a failure.
-void runTool(const QStringList& arguments, const QString& outputPath, const QString& errorPath) {
-    const Exit exit = spawnAndWait(sqlite3Tool(), arguments, outputPath, errorPath);
-    const QString complaint = readFile(errorPath).trimmed();
-    if (!exit.succeeded() || !complaint.isEmpty())
-        throw DbError(QStringLiteral("%1 %2 failed: %3")
-                          .arg(sqlite3Tool(), arguments.join(u' '), complaint.isEmpty() ? QStringLiteral("exit status %1").arg(exit.status) : complaint));
-}
-
 // Runs any other program; only its exit status tells failure.
 void runProgram(const QString& program, const QStringList& arguments, const QString& errorPath) {
     const Exit exit = spawnAndWait(program, arguments, QStringLiteral("/dev/null"), errorPath);
@@ -245,19 +229,50 @@ public:
     explicit PlainSqlite(const QString& path) {
         if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) fail("open");
         execute("PRAGMA synchronous=NORMAL");
+        // The album's own SQL functions and collation, which the program's statements name.
+        tresko::db::registerAlbumTextRules(db_);
     }
     ~PlainSqlite() { sqlite3_close_v2(db_); }
     PlainSqlite(const PlainSqlite&) = delete;
     PlainSqlite& operator=(const PlainSqlite&) = delete;
 
-    // Steps through every row of a SELECT, reading each column as text.
-    void readAll(const QByteArray& sql) {
+    // Steps through every row of a SELECT with its parameters (whole numbers or texts),
+    // reading each column as text; the first column of every row.
+    QStringList readAll(const QByteArray& sql, const QVariantList& params = {}) {
         sqlite3_stmt* statement = prepare(sql.constData());
+        for (int k = 0; k < params.size(); ++k) {
+            const QByteArray text = params[k].toString().toUtf8();
+            if (params[k].typeId() == QMetaType::Int || params[k].typeId() == QMetaType::LongLong)
+                sqlite3_bind_int64(statement, k + 1, params[k].toLongLong());
+            else
+                sqlite3_bind_text(statement, k + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        }
+        QStringList first;
         int rc;
-        while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
+        while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
             for (int column = 0; column < sqlite3_column_count(statement); ++column) sqlite3_column_text(statement, column);
+            first << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        }
         sqlite3_finalize(statement);
         if (rc != SQLITE_DONE) fail("select");
+        return first;
+    }
+
+    // VACUUM INTO a new file, the file synced to disk and then checked by quick_check, as
+    // the exit treats each of its two copies.
+    void vacuumCheckedInto(const QString& target) {
+        sqlite3_stmt* vacuum = prepare("VACUUM INTO ?");
+        const QByteArray path = QFile::encodeName(target);
+        sqlite3_bind_text(vacuum, 1, path.constData(), int(path.size()), SQLITE_TRANSIENT);
+        const int rc = sqlite3_step(vacuum);
+        sqlite3_finalize(vacuum);
+        if (rc != SQLITE_DONE) fail("VACUUM INTO");
+        const int fd = ::open(path.constData(), O_RDONLY);
+        const bool synced = fd >= 0 && ::fsync(fd) == 0;
+        if (fd >= 0) ::close(fd);
+        if (!synced) throw DbError(QStringLiteral("Cannot sync %1 to disk").arg(target));
+        if (PlainSqlite(target).readAll("PRAGMA quick_check") != QStringList{QStringLiteral("ok")})
+            throw DbError(QStringLiteral("%1 did not pass quick_check").arg(target));
     }
 
     // The sub-album's positions given anew in this order: one prepared UPDATE per photo, in one transaction.
@@ -292,14 +307,6 @@ private:
     sqlite3* db_ = nullptr;
 };
 
-// Messages the program would show are written to stderr and answered, so that no child waits for a click.
-void answerMessagesOnStderr() {
-    tresko::setMessageAnswerer([](const tresko::Message& message) {
-        std::fprintf(stderr, "message: %s\n", qPrintable(message.text));
-        return message.buttons == tresko::MessageButtons::Ok ? tresko::MessageAnswer::Ok : tresko::MessageAnswer::No;
-    });
-}
-
 // A program folder holding a new, empty album, as tresko-create-databases makes it.
 void createEmptyProgramFolder(const QString& folder, const QString& errors) {
     QDir root(folder);
@@ -318,38 +325,6 @@ void useInstalledMedia(const QString& folder) {
     if (!QFile::link(QDir::cleanPath(installed), media)) throw DbError(QStringLiteral("Cannot link %1 to %2").arg(media, installed));
 }
 
-const QString kStartChild = QStringLiteral("--start-child");
-
-// The start child: Tresko started on PROGRAM_FOLDER by the program's own start routine,
-// offscreen, until its main window is exposed and painted; it then prints "started" and
-// leaves at once, without the exit (the exit case times that).
-int startChildMain(int argc, char** argv) {
-    tresko::setUpProcess();
-    QApplication app(argc, argv);
-    const QString folder = QApplication::arguments().value(2);
-    tresko::setUpApplication(folder);
-    answerMessagesOnStderr();
-    const std::unique_ptr<tresko::RunningProgram> program = tresko::startProgram(folder);
-    if (!program) return 1;
-    QElapsedTimer waited;
-    waited.start();
-    const auto exposed = [&] {
-        const QWindow* window = program->window->windowHandle();
-        return window && window->isExposed();
-    };
-    while (!exposed()) {
-        if (waited.elapsed() > 60000) {
-            std::fprintf(stderr, "the main window was not exposed within a minute\n");
-            return 1;
-        }
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    }
-    QCoreApplication::processEvents();  // the first paint of the exposed window
-    std::printf("started\n");
-    std::fflush(stdout);
-    ::_exit(0);
-}
-
 class Bench {
 public:
     explicit Bench(const QString& folder)
@@ -359,55 +334,46 @@ public:
           scratch_(QDir(folder).filePath(QStringLiteral("bench-scratch-XXXXXX"))) {
         if (!QFileInfo::exists(album_)) throw DbError(QStringLiteral("%1 does not exist").arg(album_));
         if (!scratch_.isValid()) throw DbError(QStringLiteral("Cannot make a scratch folder in %1").arg(folder));
-        errors_ = scratch_.filePath(QStringLiteral("sqlite3.err"));
+        errors_ = scratch_.filePath(QStringLiteral("errors.txt"));
     }
 
     // The start as whole processes, each timed from its spawn to its exit: Tresko started
-    // on the album until its main window is exposed (the start child), against the sqlite3
-    // tool reading the six tables the windows show. The start takes the clean exit's mark,
-    // so each of its rounds puts one in place first; one more measurement without the mark
-    // times the start that checks the whole file, and one on an empty album shows whether
-    // the start grows with the album.
+    // on the album until its main window is painted (tresko-bench-start), against the
+    // floor of any Qt Widgets program showing the start page's two pictures in a window of
+    // the same size (tresko-bench-qt-floor). The start takes the clean exit's mark, so each
+    // of its rounds puts one in place first; one more measurement without the mark times
+    // the start that checks the whole file, and one on an empty album shows whether the
+    // start grows with the album.
     void open() {
-        namespace queries = tresko::queries;
-        const QString selects = QStringList{queries::events(), queries::wholeAlbum(), queries::places(),
-                                            queries::allPeople(), queries::subAlbums(),
-                                            QStringLiteral("SELECT * FROM SubAlbumPhotos")}
-                                    .join(u';') + u';';
-        const QStringList arguments = withNamesCollation() + QStringList{album_, selects};
         const QString emptyFolder = scratch_.filePath(QStringLiteral("empty"));
         createEmptyProgramFolder(emptyFolder, errors_);
         for (const QString& folder : {folder_, emptyFolder}) useInstalledMedia(folder);
 
-        auto tresko = [&] { return startSeconds(folder_, true); };
-        auto reference = [&] {
+        QSize window;
+        auto tresko = [&] { return startSeconds(folder_, true, &window); };
+        tresko();
+        const QStringList floorArguments{QDir(folder_).filePath(QStringLiteral("Media")), QString::number(window.width()),
+                                         QString::number(window.height())};
+        auto floor = [&] {
             const auto start = Clock::now();
-            runTool(arguments, QStringLiteral("/dev/null"), errors_);
+            runStarter(QStringLiteral(TRESKO_BENCH_QT_FLOOR), floorArguments);
             return secondsSince(start);
         };
-        const QString listing = scratch_.filePath(QStringLiteral("open.txt"));
-        runTool(arguments, listing, errors_);
-        const int listed = int(readFile(listing).count(u'\n'));
-        QFile::remove(listing);
-        progress(QStringLiteral("open: sqlite3 lists %1 rows of six tables; Tresko's start until its window is exposed; best of %2")
-                     .arg(listed).arg(repeats()));
-        report("open", measure(QStringLiteral("open"), tresko, reference), 1.5);
-
-        const Result checked = measure(QStringLiteral("open-checked"), [&] { return startSeconds(folder_, false); }, reference);
-        std::printf("bench open-checked: tresko=%.4f reference=%.4f ratio=%.2f (the start after an exit that left no mark)\n",
-                    checked.tresko, checked.reference, checked.tresko / checked.reference);
-
-        const Result empty = measure(QStringLiteral("open-empty"), tresko, [&] { return startSeconds(emptyFolder, true); });
-        std::printf("bench open-empty: tresko=%.4f empty=%.4f ratio=%.2f goal<=1.2\n", empty.tresko, empty.reference,
-                    empty.tresko / empty.reference);
+        progress(QStringLiteral("open: Tresko's start until its window of %1 x %2 is painted, against a minimal Qt Widgets program "
+                                "showing the start page's two pictures in a window as large; median of %3")
+                     .arg(window.width()).arg(window.height()).arg(repeats()));
+        report("open", measure(QStringLiteral("open"), tresko, floor), 1.5, "the reference is the minimal Qt program");
+        report("open-checked", measure(QStringLiteral("open-checked"), [&] { return startSeconds(folder_, false); }, floor), 0,
+               "the start after an exit that left no mark, against the minimal Qt program");
+        report("open-empty", measure(QStringLiteral("open-empty"), tresko, [&] { return startSeconds(emptyFolder, true); }), 1.2,
+               "the reference is the start on an empty album");
 
         const QString peak = scratch_.filePath(QStringLiteral("open.peak"));
         tresko::writeCleanExitMark(album_);
-        startChild(folder_, peak);
+        runStarter(kTimeTool, peakMeasured(peak, QStringLiteral(TRESKO_BENCH_START), {folder_}));
         const double treskoPeak = peakMbIn(peak);
-        const Exit tool = spawnAndWait(kTimeTool, peakMeasured(peak, sqlite3Tool(), arguments), QStringLiteral("/dev/null"), errors_);
-        if (!tool.succeeded()) throw DbError(QStringLiteral("open: sqlite3 failed: %1").arg(readFile(errors_).trimmed()));
-        std::printf("bench open-memory: peak=%.1f goal<=80 (sqlite3 %.1f)\n", treskoPeak, peakMbIn(peak));
+        runStarter(kTimeTool, peakMeasured(peak, QStringLiteral(TRESKO_BENCH_QT_FLOOR), floorArguments));
+        std::printf("bench open-memory: peak=%.1f goal<=80 (the minimal Qt program %.1f)\n", treskoPeak, peakMbIn(peak));
         std::fflush(stdout);
     }
 
@@ -422,7 +388,7 @@ public:
         const QString second = scratch.filePath(QStringLiteral("reference/second.db"));
         copyAlbum(data);
         copyAlbum(source);
-        progress(QStringLiteral("exit: album of %1 MB, best of %2").arg(QFileInfo(album_).size() / 1e6, 0, 'f', 1).arg(repeats()));
+        progress(QStringLiteral("exit: album of %1 MB, median of %2").arg(QFileInfo(album_).size() / 1e6, 0, 'f', 1).arg(repeats()));
 
         auto tresko = [&] {
             const auto start = Clock::now();
@@ -433,10 +399,8 @@ public:
             QFile::remove(first);
             QFile::remove(second);
             const auto start = Clock::now();
-            runTool({QStringLiteral("-init"), QStringLiteral("/dev/null"), QStringLiteral("-bail"), source,
-                     QStringLiteral("VACUUM INTO %1").arg(sqlText(first))}, QStringLiteral("/dev/null"), errors_);
-            runTool({QStringLiteral("-init"), QStringLiteral("/dev/null"), QStringLiteral("-bail"), first,
-                     QStringLiteral("VACUUM INTO %1").arg(sqlText(second))}, QStringLiteral("/dev/null"), errors_);
+            PlainSqlite(source).vacuumCheckedInto(first);
+            PlainSqlite(first).vacuumCheckedInto(second);
             return secondsSince(start);
         };
         report("exit", measure(QStringLiteral("exit"), tresko, reference), 1.0);
@@ -460,16 +424,15 @@ public:
         years.fromYear = QStringLiteral("1990");
         years.toYear = QStringLiteral("1999");
 
-        // The tool has no contains(): LIKE matches ASCII without regard to case as well.
-        searchKind(context, "search-description", description, QStringLiteral("(Description LIKE '%harbour%')"));
-        searchKind(context, "search-person", person, QStringLiteral("(NamesInPhoto LIKE '%017%')"));
-        searchKind(context, "search-years", years, QStringLiteral("(Year >= 1990) AND (Year <= 1999)"));
+        searchKind(context, "search-description", description);
+        searchKind(context, "search-person", person);
+        searchKind(context, "search-years", years);
         context.state.rsSearch.close();
     }
 
     // The sub-album editor at its heaviest: the user chooses a sub-album of 10,000 photos,
     // drags them into a new order and closes the editor.
-    // Tresko: the album's rows opened in rsSubAlbumPhotos and read into the grid's photos,
+    // Tresko: the album's rows read into the grid's photos,
     // the thumbnails of the rows in view decoded at the size of a cell, then every position
     // written again in one transaction. Each round writes the reverse of the order it read,
     // so the rows alternate between two orders and every write changes all of them.
@@ -499,15 +462,12 @@ public:
         openAsProgram(data, copy);
         const tresko::ProgramFolder programFolder(folder_);
         const tresko::PhotoPaths paths(programFolder);
-        tresko::db::Recordset& rows = data.rsSubAlbumPhotos;
         QStringList read;   // the photos as the last round read them
         QStringList shown;  // the thumbnail files it decoded
         int decoded = 0;
         auto tresko = [&] {
             const auto start = Clock::now();
-            rows.close();
-            rows.open(sql);
-            const std::vector<tresko::SubAlbumPhoto> photos = tresko::readSubAlbumPhotos(rows);
+            const std::vector<tresko::SubAlbumPhoto> photos = tresko::readSubAlbumPhotos(data.AlbumDB, albumId, tresko::SubAlbumOrder::Stored);
             QStringList pictureFiles;
             int pictures = 0;
             for (int cell = 0; cell < std::min<int>(kSubAlbumCellsInView, int(photos.size())); ++cell) {
@@ -553,7 +513,7 @@ public:
         // and after one round each both copies must hold the same new order.
         tresko();
         if (read != stored)
-            throw DbError(QStringLiteral("subalbum: Tresko read %1 photos, sqlite3 %2, or not in the same order").arg(read.size()).arg(stored.size()));
+            throw DbError(QStringLiteral("subalbum: Tresko read %1 photos, the SQLite C API %2, or not in the same order").arg(read.size()).arg(stored.size()));
         if (decoded != inView) throw DbError(QStringLiteral("subalbum: Tresko decoded %1 of %2 thumbnails").arg(decoded).arg(inView));
         if (canonicalPaths(shown) != canonicalPaths(files[0]))
             throw DbError(QStringLiteral("subalbum: Tresko showed other thumbnail files than %1...").arg(files[0].value(0)));
@@ -563,20 +523,20 @@ public:
             throw DbError(QStringLiteral("subalbum: after one round the two copies do not both hold the reversed order"));
 
         const int photos = recordsIn();
-        progress(QStringLiteral("subalbum: album of %1 photos, sub-album of %2 photos%3, %4 thumbnails in view, best of %5")
+        progress(QStringLiteral("subalbum: album of %1 photos, sub-album of %2 photos%3, %4 thumbnails in view, median of %5")
                      .arg(photos)
                      .arg(stored.size())
                      .arg(photos < kSubAlbumPhotos ? QStringLiteral(" (all of them: the album holds fewer than %1)").arg(kSubAlbumPhotos) : QString())
                      .arg(inView)
                      .arg(repeats()));
         report("subalbum", measure(QStringLiteral("subalbum"), tresko, reference), 1.5);
-        rows.close();
     }
 
 private:
     // One start of Tresko on a program folder, in seconds from the spawn to the exit; with
-    // the clean exit's mark put in place first, or taken away.
-    double startSeconds(const QString& folder, bool marked) const {
+    // the clean exit's mark put in place first, or taken away. `window` gets the size of
+    // the main window it painted.
+    double startSeconds(const QString& folder, bool marked, QSize* window = nullptr) const {
         const QString album = QDir(folder).filePath(QStringLiteral("Data/Photo_Album.db"));
         if (marked) tresko::writeCleanExitMark(album);
         else QFile::remove(tresko::cleanExitMarkPath(album));
@@ -584,23 +544,23 @@ private:
             throw DbError(QStringLiteral("open: the clean exit's mark of %1 could not be %2")
                               .arg(album, marked ? QStringLiteral("written") : QStringLiteral("removed")));
         const auto start = Clock::now();
-        startChild(folder);
+        const QStringList said = runStarter(QStringLiteral(TRESKO_BENCH_START), {folder});
         const double seconds = secondsSince(start);
         if (QFileInfo::exists(tresko::cleanExitMarkPath(album))) throw DbError(QStringLiteral("open: the start left the mark of %1 in place").arg(album));
+        if (window) *window = QSize(said.value(1).toInt(), said.value(2).toInt());
         return seconds;
     }
 
-    // Runs the start child on a program folder, through GNU time when a peak is asked for,
-    // and checks that it started.
-    void startChild(const QString& folder, const QString& peakPath = {}) const {
+    // Runs a program that starts and says "started ..." when its window is painted; the
+    // words it said.
+    QStringList runStarter(const QString& program, const QStringList& arguments) const {
         const QString output = scratch_.filePath(QStringLiteral("start.out"));
         const QString errors = scratch_.filePath(QStringLiteral("start.err"));
-        const QString program = QCoreApplication::applicationFilePath();
-        const QStringList child{kStartChild, folder};
-        const Exit exit = peakPath.isEmpty() ? spawnAndWait(program, child, output, errors)
-                                             : spawnAndWait(kTimeTool, peakMeasured(peakPath, program, child), output, errors);
-        if (!exit.succeeded() || readFile(output).trimmed() != QLatin1String("started"))
-            throw DbError(QStringLiteral("open: Tresko did not start (status %1): %2").arg(exit.status).arg(readFile(errors).trimmed()));
+        const Exit exit = spawnAndWait(program, arguments, output, errors);
+        const QStringList said = readFile(output).simplified().split(u' ');
+        if (!exit.succeeded() || said.value(0) != QLatin1String("started"))
+            throw DbError(QStringLiteral("open: %1 did not start (status %2): %3").arg(program).arg(exit.status).arg(readFile(errors).trimmed()));
+        return said;
     }
 
     static constexpr int kSearchPage = 24;
@@ -625,17 +585,12 @@ private:
 
     // Tresko: the search window's statement opened in rsSearch, then its first page of
     // thumbnails decoded at the size the page shows them (no widgets).
-    // The reference: one run of the sqlite3 tool printing the same rows to /dev/null, then
-    // the same 24 thumbnail files read whole into memory by this process (no decoding: the
-    // tool side reads the bytes, the rest is what Tresko adds). Reading them here rather
-    // than through cat keeps a second process start out of the reference's time. Tresko's
-    // album is already open, as it is whenever the user searches; the tool's time includes
-    // its own start and opening of the file, about 10 ms here.
-    void searchKind(tresko::AppContext& context, const char* name, const tresko::SearchCriteria& criteria,
-                    const QString& referenceWhere) {
+    // The reference: the same statement with the same parameters stepped through every row
+    // by the SQLite C API on a connection of this process opened beforehand, as Tresko's
+    // album is open whenever the user searches, then the same 24 thumbnail files read whole
+    // into memory (no decoding: the reference reads the bytes, the rest is what Tresko adds).
+    void searchKind(tresko::AppContext& context, const char* name, const tresko::SearchCriteria& criteria) {
         const tresko::SearchStatement statement = tresko::buildSearchStatement(criteria);
-        const QString referenceSql = QStringLiteral("SELECT * FROM PhotoAlbum WHERE %1 ORDER BY +Year, PictureID;").arg(referenceWhere);
-        const QStringList arguments{QStringLiteral("-init"), QStringLiteral("/dev/null"), QStringLiteral("-bail"), album_, referenceSql};
         tresko::db::Recordset& results = context.state.rsSearch;
 
         QStringList shown;  // the thumbnail files of the first page, as Tresko chose them
@@ -653,57 +608,43 @@ private:
             }
             return secondsSince(start);
         };
+        PlainSqlite plain(album_);
+        const QByteArray sql = statement.sql.toUtf8();
         QStringList files;
+        QStringList listed;
         auto reference = [&] {
             const auto start = Clock::now();
-            runTool(arguments, QStringLiteral("/dev/null"), errors_);
+            listed = plain.readAll(sql, statement.params);
             const qint64 bytes = readWhole(files);
             const double seconds = secondsSince(start);
-            if (bytes == 0) throw DbError(QStringLiteral("%1: the reference read no thumbnail bytes").arg(QLatin1String(name)));
+            if (bytes == 0 && !files.isEmpty()) throw DbError(QStringLiteral("%1: the reference read no thumbnail bytes").arg(QLatin1String(name)));
             return seconds;
         };
 
         // Both sides must find the same photos in the same order, and show the same files.
         tresko();
+        reference();
         if (decoded != shown.size())
             throw DbError(QStringLiteral("%1: Tresko decoded %2 of %3 thumbnails").arg(QLatin1String(name)).arg(decoded).arg(shown.size()));
         QStringList found;
         for (int index = 0; index < results.recordCount(); ++index) found << results.valueAt(index, QStringLiteral("PictureID")).toString();
-        const QStringList listed = listRows(album_, QString(referenceSql).replace(QStringLiteral("SELECT *"), QStringLiteral("SELECT PictureID")));
-        if (listed != found)
-            throw DbError(QStringLiteral("%1: Tresko found %2 photos, sqlite3 %3, or not the same ones")
+        if (listed != found || found.isEmpty())
+            throw DbError(QStringLiteral("%1: Tresko found %2 photos, the SQLite C API %3, or not the same ones")
                               .arg(QLatin1String(name)).arg(found.size()).arg(listed.size()));
         const QDir thumbnails(QDir(folder_).filePath(QStringLiteral("Thumbnails")));
         for (int index = 0; index < std::min<int>(kSearchPage, int(listed.size())); ++index)
             files << thumbnails.filePath(listed[index].mid(2) + QStringLiteral(".jpg"));
         if (canonicalPaths(shown) != canonicalPaths(files))
             throw DbError(QStringLiteral("%1: Tresko showed other thumbnail files than %2...").arg(QLatin1String(name), files.value(0)));
-        progress(QStringLiteral("%1: %2 of %3 photos found, first page of %4 thumbnails, best of %5")
+        progress(QStringLiteral("%1: %2 of %3 photos found, first page of %4 thumbnails, median of %5")
                      .arg(QLatin1String(name)).arg(found.size()).arg(recordsIn()).arg(shown.size()).arg(repeats()));
 
         report(name, measure(QString::fromLatin1(name), tresko, reference), 1.5);
     }
 
-    // The tool's first arguments with the NAMES collation loaded, once checked to work.
-    QStringList withNamesCollation() const {
-        const QString extension = QStringLiteral(TRESKO_NAMES_COLLATION);
-        const QStringList loading{QStringLiteral("-init"), QStringLiteral("/dev/null"), QStringLiteral("-bail"),
-                                  QStringLiteral("-cmd"), QStringLiteral(".load %1").arg(extension)};
-        const QString check = scratch_.filePath(QStringLiteral("check.txt"));
-        runTool(loading + QStringList{QStringLiteral(":memory:"), QStringLiteral("SELECT 'names' = 'NAMES' COLLATE NAMES;")},
-                check, errors_);
-        if (readFile(check).trimmed() != QLatin1String("1"))
-            throw DbError(QStringLiteral("sqlite3 loaded %1 but its NAMES collation does not work").arg(extension));
-        return loading;
-    }
-
-    // The lines the sqlite3 tool prints for a statement on a database.
-    QStringList listRows(const QString& database, const QString& sql) const {
-        const QString listing = scratch_.filePath(QStringLiteral("listing.txt"));
-        runTool({QStringLiteral("-init"), QStringLiteral("/dev/null"), QStringLiteral("-bail"), database, sql}, listing, errors_);
-        const QStringList listed = readFile(listing).split(u'\n', Qt::SkipEmptyParts);
-        QFile::remove(listing);
-        return listed;
+    // The first column of a statement's rows on a database.
+    static QStringList listRows(const QString& database, const QString& sql) {
+        return PlainSqlite(database).readAll(sql.toUtf8());
     }
 
     int recordsIn() const {
@@ -809,23 +750,21 @@ public:
 
     void run() {
         warmCache();
-        Result best;
         double peakMb = 0;
         double referencePeakMb = 0;
-        for (int round = 1; round <= kAddRounds; ++round) {
-            const Side t = treskoRound();
-            const Side r = referenceRound();
-            progress(QStringLiteral("%1 round %2: tresko=%3 reference=%4 peak tresko=%5 MB reference=%6 MB")
-                         .arg(name_).arg(round).arg(t.seconds, 0, 'f', 3).arg(r.seconds, 0, 'f', 3)
-                         .arg(t.peakMb, 0, 'f', 1).arg(r.peakMb, 0, 'f', 1));
-            best.tresko = std::min(best.tresko, t.seconds);
-            best.reference = std::min(best.reference, r.seconds);
-            peakMb = std::max(peakMb, t.peakMb);
-            referencePeakMb = std::max(referencePeakMb, r.peakMb);
-        }
+        const auto tresko = [&] {
+            const Side side = treskoRound();
+            peakMb = std::max(peakMb, side.peakMb);
+            return side.seconds;
+        };
+        const auto reference = [&] {
+            const Side side = referenceRound();
+            referencePeakMb = std::max(referencePeakMb, side.peakMb);
+            return side.seconds;
+        };
         const QByteArray name = name_.toLatin1();
-        report(name.constData(), best, 1.0);
-        std::printf("bench %s-memory: peak=%.1f goal<=150 (largest reference process %.1f)\n", name.constData(), peakMb, referencePeakMb);
+        report(name.constData(), measure(name_, tresko, reference, kAddRounds, false), 1.0);
+        std::printf("bench %s-memory: peak=%.1f goal<=120 (largest reference process %.1f)\n", name.constData(), peakMb, referencePeakMb);
         std::fflush(stdout);
     }
 
@@ -844,7 +783,7 @@ private:
             while (!file.atEnd()) bytes += file.read(8 << 20).size();
         }
         progress(QStringLiteral("%1: %2 pictures (%3 JPEGs, %4 PNGs), %5 MB, into an album of %6 photos; the reference runs %7 jobs at once; "
-                                "best of %8")
+                                "median of %8")
                      .arg(name_).arg(inputs_.size()).arg(kAddJpegs).arg(kAddPngs).arg(bytes / 1e6, 0, 'f', 0)
                      .arg(baseFiles_).arg(cores()).arg(kAddRounds));
     }
@@ -974,7 +913,7 @@ QSize pnmSize(const QString& path) {
     if (!file.open(QIODevice::ReadOnly)) return {};
     QByteArray header;
     for (const QByteArray& line : file.read(128).split('\n'))
-        if (!line.startsWith('#')) header += line + ' ';  // scanimage writes a comment line
+        if (!line.startsWith('#')) header += line + ' ';  // a comment line may stand in the header
     const QList<QByteArray> fields = header.simplified().split(' ');
     if (fields.size() < 3 || (fields[0] != "P6" && fields[0] != "P5")) return {};
     return QSize(fields[1].toInt(), fields[2].toInt());
@@ -1049,7 +988,7 @@ void viewerBench(const QString& pictures) {
     const QSize expected((stored[0].width() * eighths + 7) / 8, (stored[0].height() * eighths + 7) / 8);
     if (scaled != expected)
         throw DbError(QStringLiteral("viewer: djpeg -scale %1 gave %2 x %3 for a tile of %4").arg(scale).arg(scaled.width()).arg(scaled.height()).arg(tile));
-    progress(QStringLiteral("viewer: %1 pictures of %2 x %3, %4 MB; tiles of %5 x %6; djpeg -scale %7 gives %8 x %9; best of %10")
+    progress(QStringLiteral("viewer: %1 pictures of %2 x %3, %4 MB; tiles of %5 x %6; djpeg -scale %7 gives %8 x %9; median of %10")
                  .arg(files.size()).arg(stored[0].width()).arg(stored[0].height()).arg(bytes / 1e6, 0, 'f', 1)
                  .arg(decoded[0].width()).arg(decoded[0].height()).arg(scale).arg(scaled.width()).arg(scaled.height()).arg(repeats()));
 
@@ -1060,26 +999,20 @@ void viewerBench(const QString& pictures) {
 
 constexpr int kMailPhotos = 20;
 
-QString uuencodeTool() {
-    const QString chosen = qEnvironmentVariable("TRESKO_BENCH_UUENCODE");
-    return chosen.isEmpty() ? QStringLiteral("uuencode") : chosen;
-}
-
 // Tresko: the e-mail window's Send preparing its attachments from the first 20 of those
 // JPEGs, from the start until the text of the blocks is whole: each photo decoded at its
 // mail size on the worker threads, then in order saved as a JPEG copy of factor 5, uuencoded
 // a hundred lines per turn of the event loop, and the copy deleted.
-// The reference: vipsthumbnail making 320-pixel-wide JPEGs of the same quality from the same
-// files, as one job per core (the xargs of the add case), then uuencode writing them into one
-// text in the same order.
+// The reference: libvips in this process making 320-pixel-wide JPEGs of the same quality from
+// the same files in memory, the files shared out over one thread per core, then uuencoding
+// them into one text in the same order. A process per picture would time libvips' own start
+// twenty times over, which Tresko, with its threads already running, does not pay.
 void mailBench(const QString& pictures) {
     const QStringList files = addInputs(pictures).mid(0, kMailPhotos);
     QTemporaryDir scratch(QDir::temp().filePath(QStringLiteral("tresko-bench-mail-XXXXXX")));
     if (!scratch.isValid()) throw DbError(QStringLiteral("Cannot make a scratch folder in %1").arg(QDir::tempPath()));
     const QString media = scratch.filePath(QStringLiteral("Media"));
-    const QString thumbnails = scratch.filePath(QStringLiteral("thumbnails"));
-    for (const QString& folder : {media, thumbnails})
-        if (!QDir().mkpath(folder)) throw DbError(QStringLiteral("Cannot create %1").arg(folder));
+    if (!QDir().mkpath(media)) throw DbError(QStringLiteral("Cannot create %1").arg(media));
     qint64 bytes = 0;
     for (const QString& path : files) {
         QFile file(path);
@@ -1110,27 +1043,15 @@ void mailBench(const QString& pictures) {
         return seconds;
     };
 
-    const QString list = scratch.filePath(QStringLiteral("pictures.list"));
-    {
-        QFile file(list);
-        if (!file.open(QIODevice::WriteOnly)) throw DbError(QStringLiteral("Cannot write %1").arg(list));
-        for (const QString& input : files) file.write(QFile::encodeName(input) + '\0');
-    }
-    const QString message = scratch.filePath(QStringLiteral("message.txt"));
-    const QString errors = scratch.filePath(QStringLiteral("mail.err"));
-    const QString quality = QString::number(tresko::jpegQualityForFactor(tresko::kMailPictureFactor));
-    const QString perJob = QString::number(std::max(1, (kMailPhotos + 2 * cores() - 1) / (2 * cores())));
-    const QString script = QStringLiteral(
-        "xargs -0 -P %1 -n %2 \"$0\" --size=%3x -o \"$1/%s.jpg[Q=%4]\" < \"$2\" && "
-        "while IFS= read -r -d '' f; do n=${f##*/}; \"$3\" \"$1/$n\" \"$n\" || exit 1; done < \"$2\" > \"$4\"")
-                               .arg(cores()).arg(perJob).arg(tresko::kMailPictureWidth).arg(quality);
+    std::vector<std::string> paths;
+    for (const QString& file : files) paths.push_back(QFile::encodeName(file).toStdString());
+    const int quality = tresko::jpegQualityForFactor(tresko::kMailPictureFactor);
+    MailAttachments made;
     auto reference = [&] {
         const auto start = Clock::now();
-        // bash, for read -d '' over the list xargs reads.
-        const Exit exit = spawnAndWait(QStringLiteral("bash"), {QStringLiteral("-c"), script, vipsthumbnailTool(), thumbnails, list, uuencodeTool(), message},
-                                       QStringLiteral("/dev/null"), errors);
+        made = mailAttachments(paths, tresko::kMailPictureWidth, quality, cores());
         const double seconds = secondsSince(start);
-        if (!exit.succeeded()) throw DbError(QStringLiteral("mail: the reference failed (status %1): %2").arg(exit.status).arg(readFile(errors).trimmed()));
+        if (!made.error.empty()) throw DbError(QStringLiteral("mail: libvips failed: %1").arg(QString::fromStdString(made.error)));
         return seconds;
     };
 
@@ -1140,18 +1061,21 @@ void mailBench(const QString& pictures) {
     reference();
     // Lower-case letters never stand in encoded lines: every "begin" opens a block.
     const qsizetype treskoBlocks = blocks.count("begin 664 ");
-    const qsizetype referenceBlocks = readFile(message).count(QStringLiteral("begin "));
-    const QSize shrunk = tresko::pictureSize(QDir(thumbnails).filePath(QFileInfo(files[0]).fileName()));
+    const qsizetype referenceBlocks = QByteArray::fromStdString(made.text).count("begin 644 ");
+    const QSize shrunk(made.width, made.height);
     const QSize expected = tresko::mailPictureSize(tresko::pictureSize(files[0])).value_or(QSize());
     if (treskoBlocks != kMailPhotos || referenceBlocks != kMailPhotos || shrunk != expected || !QDir(media).isEmpty())
-        throw DbError(QStringLiteral("mail: Tresko made %1 blocks, the reference %2; vipsthumbnail made %3 x %4 for %5 x %6")
+        throw DbError(QStringLiteral("mail: Tresko made %1 blocks, the reference %2; libvips made %3 x %4 for %5 x %6")
                           .arg(treskoBlocks).arg(referenceBlocks).arg(shrunk.width()).arg(shrunk.height())
                           .arg(expected.width()).arg(expected.height()));
-    progress(QStringLiteral("mail: %1 pictures of %2 x %3, %4 MB, shrunk to %5 x %6 at quality %7; the reference runs %8 jobs at once; best of %9")
+    progress(QStringLiteral("mail: %1 pictures of %2 x %3, %4 MB, shrunk to %5 x %6 at quality %7; the reference shares them out "
+                            "over %8 threads; median of %9")
                  .arg(files.size()).arg(tresko::pictureSize(files[0]).width()).arg(tresko::pictureSize(files[0]).height())
                  .arg(bytes / 1e6, 0, 'f', 1).arg(expected.width()).arg(expected.height()).arg(quality).arg(cores()).arg(repeats()));
 
     report("mail", measure(QStringLiteral("mail"), tresko, reference), 1.0);
+}
+
 // ---- export -----------------------------------------------------------------------
 
 constexpr int kExportOptimisation = 1;  // web uploading: 500 x 320 pixels, JPEG factor 10
@@ -1276,7 +1200,7 @@ void exportBench(const QString& albumFolder, const QString& pictures) {
                           .arg(treskoSize.width()).arg(treskoSize.height()).arg(referenceSize.width()).arg(referenceSize.height()));
     const QSize source = tresko::pictureSize(jpegs[0]);
     progress(QStringLiteral("export: sub-album %1 of %2 photos, %3 x %4 JPEGs (%5 MB for %6 distinct files) saved at %7 x %8 for web "
-                            "uploading; the reference runs %9 jobs at once; best of %10")
+                            "uploading; the reference runs %9 jobs at once; median of %10")
                  .arg(albumId).arg(count).arg(source.width()).arg(source.height()).arg(bytes / 1e6, 0, 'f', 0).arg(jpegs.size())
                  .arg(treskoSize.width()).arg(treskoSize.height()).arg(cores()).arg(repeats()));
     report("export", measure(QStringLiteral("export"), tresko, reference), 1.0);
@@ -1309,38 +1233,30 @@ double scanOnce(QSize* size) {
 
 // Tresko: a letter-size page scanned in colour at 300 dpi from SANE's test backend (whose
 // bed, 200 mm square in the project's configuration, cuts the page) into a picture, as the
-// open scan window scans it. The reference: a scanimage process asked for the same page,
-// writing it as PNM. Both read the project's SANE configuration.
+// open scan window scans it. The reference: the same scan through the SANE C API in this
+// process, read into memory. Both start SANE afresh for every scan (sane_init to sane_exit)
+// and read the project's SANE configuration; the backend, once loaded, stays loaded in this
+// process for both, as it does in the program.
 void scanBench() {
     ::setenv("SANE_CONFIG_DIR", TRESKO_SANE_CONFIG, 1);
-    QTemporaryDir scratch(QDir::temp().filePath(QStringLiteral("tresko-bench-scan-XXXXXX")));
-    if (!scratch.isValid()) throw DbError(QStringLiteral("Cannot make a scratch folder in %1").arg(QDir::tempPath()));
-    const QString pnm = scratch.filePath(QStringLiteral("scan.pnm"));
-    const QString errors = scratch.filePath(QStringLiteral("errors.txt"));
     QSize scanned;
     auto tresko = [&] { return scanOnce(&scanned); };
+    PlainScan plain;
     auto reference = [&] {
         const auto start = Clock::now();
-        const Exit exit = spawnAndWait(QStringLiteral("scanimage"),
-                                       {QStringLiteral("-d"), kScanDevice, QStringLiteral("--mode"), QStringLiteral("Color"),
-                                        QStringLiteral("--resolution"), QStringLiteral("300"), QStringLiteral("-x"),
-                                        QStringLiteral("215.9"), QStringLiteral("-y"), QStringLiteral("279.4"),
-                                        QStringLiteral("--format=pnm")},
-                                       pnm, errors);
+        plain = scanWithSane(kScanDevice.toUtf8().constData(), 300, 215.9, 279.4);
         const double seconds = secondsSince(start);
-        if (!exit.succeeded())
-            throw DbError(QStringLiteral("scanimage failed (status %1): %2").arg(exit.status).arg(readFile(errors).trimmed()));
+        if (!plain.error.empty()) throw DbError(QStringLiteral("scan: the SANE C API failed: %1").arg(QString::fromStdString(plain.error)));
         return seconds;
     };
 
     // Both sides must have scanned the same area at the same resolution.
     tresko();
     reference();
-    const QSize written = pnmSize(pnm);
-    if (scanned != written || scanned.isEmpty())
-        throw DbError(QStringLiteral("scan: Tresko scanned %1 x %2, scanimage %3 x %4")
-                          .arg(scanned.width()).arg(scanned.height()).arg(written.width()).arg(written.height()));
-    progress(QStringLiteral("scan: %1 x %2 pixels in colour from %3; best of %4")
+    if (scanned != QSize(plain.width, plain.height) || scanned.isEmpty())
+        throw DbError(QStringLiteral("scan: Tresko scanned %1 x %2, the SANE C API %3 x %4")
+                          .arg(scanned.width()).arg(scanned.height()).arg(plain.width).arg(plain.height));
+    progress(QStringLiteral("scan: %1 x %2 pixels in colour from %3; median of %4")
                  .arg(scanned.width()).arg(scanned.height()).arg(kScanDevice).arg(repeats()));
 
     report("scan", measure(QStringLiteral("scan"), tresko, reference), 1.2);
@@ -1349,7 +1265,6 @@ void scanBench() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && QString::fromLocal8Bit(argv[1]) == kStartChild) return startChildMain(argc, argv);
     QCoreApplication app(argc, argv);
     const QStringList arguments = app.arguments().mid(1);
     if (arguments.value(0) == kImportChild && arguments.size() == 3) return importChild(arguments[1], arguments[2]);
@@ -1393,6 +1308,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tresko-bench: open, exit, search, subalbum and export need --album, add, viewer, mail and export need --pictures, "
                              "add-album needs --add-album\n");
         return 2;
+    }
+    std::string vipsError;
+    if (cases.contains(QStringLiteral("mail")) && !startVips(argv[0], &vipsError)) {
+        std::fprintf(stderr, "tresko-bench: libvips did not start: %s\n", vipsError.c_str());
+        return 1;
     }
     try {
         std::optional<Bench> bench;

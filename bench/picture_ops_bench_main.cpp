@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
         const int brighterOffset = static_cast<int>(std::lround(kBrighter * 255 / 100.0));
         // Both blurs reach three deviations out, where the Gaussian falls to exp(-4.5).
         const double blurExtent = std::exp(-4.5) * 0.99;
-        progress(QStringLiteral("picture-ops: %1 (%2 x %3), decoded once; %4 threads for libvips; best of %5")
+        progress(QStringLiteral("picture-ops: %1 (%2 x %3), decoded once; %4 threads for libvips; median of %5 paired rounds")
                      .arg(path).arg(picture.width()).arg(picture.height()).arg(vips_concurrency_get()).arg(repeats()));
 
         struct Operation {

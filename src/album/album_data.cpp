@@ -7,6 +7,9 @@ namespace tresko {
 AlbumData::AlbumData() {
     for (db::Recordset* recordset : recordsets()) recordset->setConnection(&AlbumDB);
     rsHelp.setConnection(&HelpDB);
+    // The whole album, held through every window and every addition of photos: its memory
+    // must not grow with the album beyond the photos' keys.
+    rsPhotoAlbum.setRowReading(db::RowReading::OnDemand);
 }
 
 std::array<db::Recordset*, 6> AlbumData::recordsets() {

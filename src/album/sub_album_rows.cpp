@@ -3,9 +3,7 @@
 #include <QSet>
 #include <QStringBuilder>
 
-#include "platform/db/bound_list_items.h"
 #include "platform/db/connection.h"
-#include "platform/db/recordset.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 
@@ -30,20 +28,16 @@ QString subAlbumQuery(int albumId, SubAlbumOrder order) {
         .arg(orderBy);
 }
 
-std::vector<SubAlbumPhoto> readSubAlbumPhotos(const db::Recordset& rows) {
+std::vector<SubAlbumPhoto> readSubAlbumPhotos(const db::Connection& album, int albumId, SubAlbumOrder order) {
+    db::Statement rows(album, subAlbumQuery(albumId, order));
+    const int photoId = rows.columnIndex(QStringLiteral("PhotoID"));
+    const int year = rows.columnIndex(QStringLiteral("Year"));
+    const int event = rows.columnIndex(QStringLiteral("EventName"));
+    const int place = rows.columnIndex(QStringLiteral("PlaceName"));
     std::vector<SubAlbumPhoto> photos;
-    const int count = rows.isOpen() ? rows.recordCount() : 0;
-    if (count == 0) return photos;
-    const int photoId = rows.columnOf(QStringLiteral("PhotoID"));
-    const int year = rows.columnOf(QStringLiteral("Year"));
-    const int event = rows.columnOf(QStringLiteral("EventName"));
-    const int place = rows.columnOf(QStringLiteral("PlaceName"));
-    photos.reserve(count);
-    for (int i = 0; i < count; ++i) {
+    while (rows.step()) {
         // A missing part leaves its separators standing.
-        photos.push_back({rows.valueAt(i, photoId).toString(), db::displayText(rows.valueAt(i, year)) % u", " %
-                                                                   db::displayText(rows.valueAt(i, event)) % u" in " %
-                                                                   db::displayText(rows.valueAt(i, place))});
+        photos.push_back({rows.text(photoId), rows.text(year) % u", " % rows.text(event) % u" in " % rows.text(place)});
     }
     return photos;
 }

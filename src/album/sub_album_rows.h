@@ -12,7 +12,6 @@ namespace tresko {
 
 namespace db {
 class Connection;
-class Recordset;
 }  // namespace db
 
 // The orders of the editor's Auto Arrange list, by entry.
@@ -29,8 +28,10 @@ struct SubAlbumPhoto {
     QString toolTip;  // "Year, Event in Place"
 };
 
-// The photos of rows read with subAlbumQuery, in the rows' order. Throws DbError.
-std::vector<SubAlbumPhoto> readSubAlbumPhotos(const db::Recordset& rows);
+// The album's photos in the order asked for, read from subAlbumQuery's statement straight
+// into the grid's texts: a sub-album of ten thousand photos is read each time the user
+// chooses or arranges it. Throws DbError.
+std::vector<SubAlbumPhoto> readSubAlbumPhotos(const db::Connection& album, int albumId, SubAlbumOrder order);
 
 // Writes the positions 0 to n-1 of the photos in this order. A photo the album no
 // longer holds changes nothing; the photos' positions in other albums stay.

@@ -14,10 +14,11 @@
 #include <QScrollBar>
 #include <QTextCursor>
 
+#include <utility>
+
 #include "browsing/search_window.h"
 #include "album/selected_search_rows.h"
 #include "browsing/sub_album_grid.h"
-#include "album/sub_album_rows.h"
 #include "browsing/viewer_window.h"
 #include "platform/bound/bound_text.h"
 #include "platform/db/criteria.h"
@@ -244,9 +245,7 @@ bool AddSubAlbum::albumChosen() const {
 void AddSubAlbum::openAlbumRows(int albumId, int order) {
     static const SubAlbumOrder orders[] = {SubAlbumOrder::Stored, SubAlbumOrder::ByYear, SubAlbumOrder::ByEvent,
                                            SubAlbumOrder::ByPlace, SubAlbumOrder::ByScanOrder};
-    db::Recordset& rows = context_.data.rsSubAlbumPhotos;
-    rows.close();
-    rows.open(subAlbumQuery(albumId, orders[order >= kByYear && order <= kByScanOrder ? order : kPrompt]));
+    albumPhotos_ = readSubAlbumPhotos(context_.data.AlbumDB, albumId, orders[order >= kByYear && order <= kByScanOrder ? order : kPrompt]);
     shownAlbum_ = albumId;
 }
 
@@ -277,13 +276,7 @@ void AddSubAlbum::setThumbs() {
     lblWait->show();
     lblWait->repaint();
     varChange = true;
-    std::vector<SubAlbumPhoto> photos;
-    try {
-        photos = readSubAlbumPhotos(context_.data.rsSubAlbumPhotos);
-    } catch (const db::DbError& error) {
-        warn(error.message(), kTitle);
-    }
-    Picture1->setPhotos(std::move(photos));
+    Picture1->setPhotos(std::exchange(albumPhotos_, {}));
     lblCount->setText(photosInAlbum(Picture1->count()));
     showStatusLine();
 }

@@ -7,6 +7,9 @@
 #include <QDialog>
 
 #include <array>
+#include <vector>
+
+#include "album/sub_album_rows.h"
 
 class QComboBox;
 class QFrame;
@@ -105,6 +108,7 @@ private:
     MDIForm1* mainWindow_;
     QString tag_;
     int shownAlbum_ = 0;  // the AlbumID shown in the grid, 0 when none
+    std::vector<SubAlbumPhoto> albumPhotos_;  // read by openAlbumRows, handed to the grid by setThumbs
     bool albumChanged_ = false;  // photos added, removed or reordered during this visit
     bool unloaded_ = false;
 };

@@ -1,6 +1,7 @@
 #include "shell/start_page.h"
 
 #include <QEvent>
+#include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -30,8 +31,18 @@ namespace {
 constexpr double kPanelWidth = 7500;
 constexpr double kPanelHeight = 6300;
 
-QPixmap mediaPicture(const AppContext& context, const QString& name) {
-    return QPixmap(context.folder.path(QStringLiteral("Media/") + name));
+const QString kBackground = QStringLiteral("StartBackground.jpg");
+
+QString mediaFile(const AppContext& context, const QString& name) {
+    return context.folder.path(QStringLiteral("Media/") + name);
+}
+
+// A picture of the Media folder, decoded at the size it is shown when one is given: a JPEG
+// is then decoded at a fraction of its size to begin with, which costs a fraction of the time.
+QPixmap mediaPicture(const AppContext& context, const QString& name, QSize shown = {}) {
+    QImageReader reader(mediaFile(context, name));
+    if (shown.isValid()) reader.setScaledSize(shown);
+    return QPixmap::fromImage(reader.read());
 }
 
 }  // namespace
@@ -45,8 +56,10 @@ Startup::Startup(AppContext& context, QWidget* parent) : QWidget(parent), contex
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
+    // Decoded at its size when it is painted (the page is resized several times on its way
+    // to the screen), and stretched should a paint ever meet a picture of another size.
     Image1->setScaledContents(true);
-    Image1->setPixmap(mediaPicture(context, QStringLiteral("StartBackground.jpg")));
+    Image1->installEventFilter(this);
 
     Picture1 = new QWidget(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
@@ -68,7 +81,6 @@ Startup::Startup(AppContext& context, QWidget* parent) : QWidget(parent), contex
     Shape4 = new QLabel(Picture1);
     Shape4->setObjectName(QStringLiteral("Shape4"));
     Shape4->setScaledContents(true);
-    Shape4->setPixmap(mediaPicture(context, QStringLiteral("HoverBackdrop.png")));
     setTwipsGeometry(Shape4, QRectF(2230, 1830, 3495, 2910));
     Shape4->hide();
 
@@ -89,9 +101,6 @@ Startup::Startup(AppContext& context, QWidget* parent) : QWidget(parent), contex
     Image6 = hotArea(QStringLiteral("Image6"), QRectF(5820, 1560, 1200, 420));
     Image7 = hotArea(QStringLiteral("Image7"), QRectF(6370, 2290, 885, 420));
     areas_ = {Image3, Image4, Image5, Image6, Image7};
-    const std::array<const char*, 5> faces = {"Build_Lit.png", "Search_Lit.png", "View_Lit.png", "Export_Lit.png",
-                                              "Exit_Lit.png"};
-    for (size_t i = 0; i < faces.size(); ++i) litFaces_[i] = mediaPicture(context, QString::fromLatin1(faces[i]));
 
     Label5 = new QLabel(QStringLiteral("v.%1.%2").arg(TRESKO_VERSION_MAJOR).arg(TRESKO_VERSION_MINOR), Picture1);
     Label5->setObjectName(QStringLiteral("Label5"));
@@ -118,8 +127,9 @@ Startup::Startup(AppContext& context, QWidget* parent) : QWidget(parent), contex
     setTwipsGeometry(Text1, QRectF(480, 4395, 3300, 735));
     Text1->hide();
 
-    // The load step: the page takes the size of its background.
-    resize(Image1->sizeHint().isValid() ? Image1->sizeHint() : QSize(twipsToPixels(7500), twipsToPixels(6300)));
+    // The load step: the page takes the size of its background, read from the file's header.
+    const QSize background = QImageReader(mediaFile(context, kBackground)).size();
+    resize(background.isValid() ? background : QSize(twipsToPixels(7500), twipsToPixels(6300)));
 
     // An album list on show follows every sub-album created, renamed or deleted.
     connect(&context_.data.notifier, &AlbumNotifier::subAlbumsChanged, this, [this] {
@@ -130,6 +140,10 @@ Startup::Startup(AppContext& context, QWidget* parent) : QWidget(parent), contex
 void Startup::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     Image1->setGeometry(rect());  // always as large as the page
+}
+
+void Startup::showBackground() {
+    if (Image1->pixmap().size() != Image1->size()) Image1->setPixmap(mediaPicture(context_, kBackground, Image1->size()));
 }
 
 QLabel* Startup::hotArea(const QString& name, const QRectF& twips) {
@@ -151,6 +165,10 @@ QRectF Startup::layOut(double areaWidth, double areaHeight) {
 }
 
 bool Startup::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Image1) {
+        if (event->type() == QEvent::Paint) showBackground();
+        return QWidget::eventFilter(watched, event);
+    }
     // Event filters see the events of disabled areas too: a disabled button neither
     // lights up nor answers a click, and shows no hand.
     if (auto* area = qobject_cast<QLabel*>(watched); area && area != Image2) {
@@ -180,6 +198,11 @@ void Startup::hoverOver(QObject* area) {
     }
     for (size_t i = 0; i < areas_.size(); ++i) {
         if (area != areas_[i]) continue;
+        // Read at the first hover: the page shows none of them when it opens.
+        static const std::array<const char*, 5> faces = {"Build_Lit.png", "Search_Lit.png", "View_Lit.png",
+                                                         "Export_Lit.png", "Exit_Lit.png"};
+        if (litFaces_[i].isNull()) litFaces_[i] = mediaPicture(context_, QString::fromLatin1(faces[i]));
+        if (Shape4->pixmap().isNull()) Shape4->setPixmap(mediaPicture(context_, QStringLiteral("HoverBackdrop.png")));
         areas_[i]->setPixmap(litFaces_[i]);
         const std::array<const QString*, 5> texts = {&kBuildText, &kSearchText, &kViewText, &kExportText, nullptr};
         if (texts[i]) {

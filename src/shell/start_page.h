@@ -66,7 +66,10 @@ private:
 
     AppContext& context_;
     std::array<QLabel*, 5> areas_{};
-    std::array<QPixmap, 5> litFaces_;  // build2, search2, view2, export2, exit2
+    // The background decoded at the size it is painted.
+    void showBackground();
+
+    std::array<QPixmap, 5> litFaces_;  // build2, search2, view2, export2, exit2; read at the first hover
 };
 
 }  // namespace tresko

@@ -42,6 +42,25 @@ TEST(StartPage, SitsCentredBehindTheToolWindowsWithItsPanelInTheMiddle) {
     EXPECT_FALSE(page.MSFlexGrid1->isVisible());
 }
 
+// The background is decoded at the size the page paints it, not at the size of its file,
+// and again whenever the page's size changes.
+TEST(StartPage, DecodesItsBackgroundAtTheSizeShown) {
+    MainWindowFixture tresko;
+    Startup& page = *tresko.window->startPage();
+    ASSERT_TRUE(page.isVisible());
+    page.grab();
+    EXPECT_EQ(page.Image1->pixmap().size(), page.size());
+    for (const QSize size : {QSize(640, 400), QSize(1000, 700)}) {
+        page.resize(size);
+        page.grab();
+        EXPECT_EQ(page.Image1->pixmap().size(), size);
+        EXPECT_EQ(page.Image1->size(), size);
+    }
+    // A picture, not an empty one of the right size: the middle is the file's, not the page's grey.
+    const QImage shown = page.Image1->pixmap().toImage();
+    EXPECT_NE(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(128, 128, 128));
+}
+
 TEST(StartPage, HoveringAButtonLightsItAndExplainsIt) {
     MainWindowFixture tresko;
     Startup& page = *tresko.window->startPage();

@@ -57,7 +57,7 @@ void Recordset::openWith(const QString& source, CommandType type, const QVariant
             return;
         }
     }
-    auto store = std::make_shared<RowStore>(*connection_, sql, params);
+    auto store = std::make_shared<RowStore>(*connection_, sql, params, reading_);
     source_ = source;
     params_ = params;
     type_ = type;
@@ -141,10 +141,8 @@ void Recordset::rebuildView() const {
         const RowStore& store = *store_;
         const auto compiled = filterCriteria_.compile([&](const QString& name) { return store.columnIndex(name); });
         view_.clear();
-        for (int id : order) {
-            const StoredRow& row = store.row(id);
-            if (compiled.matches([&](int column) { return row.cells[column]; })) view_.push_back(id);
-        }
+        for (int id : order)
+            if (compiled.matches([&](int column) { return store.cell(id, column); })) view_.push_back(id);
         break;
     }
     case FilterKind::Bookmarks: {
@@ -278,8 +276,8 @@ bool Recordset::find(const Criteria& criteria, int skipRows) {
     const int size = static_cast<int>(view_.size());
     int found = size;
     for (int i = start; i < size; ++i) {
-        const StoredRow& row = store.row(view_[i]);
-        if (compiled.matches([&](int column) { return row.cells[column]; })) {
+        const int id = view_[i];
+        if (compiled.matches([&](int column) { return store.cell(id, column); })) {
             found = i;
             break;
         }
@@ -322,7 +320,7 @@ void Recordset::clearFilter() {
 void Recordset::requery() {
     requireStore();
     leaveRow();
-    auto store = std::make_shared<RowStore>(store_->connection(), store_->sql(), store_->params());
+    auto store = std::make_shared<RowStore>(store_->connection(), store_->sql(), store_->params(), store_->reading());
     store_ = std::move(store);
     if (filterKind_ == FilterKind::Bookmarks) {
         filterKind_ = FilterKind::None;
@@ -337,7 +335,7 @@ void Recordset::requery() {
 QVariant Recordset::valueAt(int index, int column) const {
     const int row = bookmarkAt(index);
     if (column < 0 || column >= store_->columnCount()) throw DbError(QStringLiteral("Field %1 out of range").arg(column));
-    return store_->row(row).cells[column];
+    return store_->cell(row, column);
 }
 
 Bookmark Recordset::bookmarkAt(int index) const {
@@ -372,7 +370,7 @@ QVariant Recordset::value(int column) const {
         throw DbError(onDeletedRow_ ? QStringLiteral("The current row was deleted")
                                     : QStringLiteral("There is no current row"));
     }
-    return store_->row(row).cells[column];
+    return store_->cell(row, column);
 }
 
 void Recordset::setValue(const QString& field, const QVariant& value) {

@@ -29,6 +29,11 @@ inline constexpr int kPositionEOF = -3;
 enum class CommandType { Text, Table };
 enum class EditMode { None, Edit, AddNew };
 enum class MoveStart { Current, First, Last };
+// How the rows are held: every cell read at open, or only the rows' identities, each row's
+// cells read when it is used (a few hundred kept); the latter only for a table's own rows,
+// others are read whole anyway. A recordset over every photo of the album keeps little more
+// than the photos' keys so, however large the album.
+enum class RowReading { Whole, OnDemand };
 
 class Recordset : public QObject {
     Q_OBJECT
@@ -40,6 +45,8 @@ public:
     // The connection used by open() without one.
     void setConnection(Connection* connection) { connection_ = connection; }
     Connection* connection() const { return connection_; }
+    // Taken by the next open; a requery keeps the reading of the rows it reads again.
+    void setRowReading(RowReading reading) { reading_ = reading; }
 
     // Opens on SQL text or a table name. A statement that returns no rows (UPDATE,
     // DELETE) is run and leaves the recordset closed. Throws DbError.
@@ -144,6 +151,7 @@ private:
     QString source_;
     QVariantList params_;
     CommandType type_ = CommandType::Text;
+    RowReading reading_ = RowReading::Whole;
     std::shared_ptr<RowStore> store_;
 
     FilterKind filterKind_ = FilterKind::None;

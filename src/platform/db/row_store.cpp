@@ -8,6 +8,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/statement.h"
+#include "platform/logging.h"
 
 namespace tresko::db {
 
@@ -63,8 +64,9 @@ void allOrNothing(Connection& connection, Block block) {
         try {
             connection.execute(QStringLiteral("ROLLBACK TO recordset_write"));
             connection.execute(QStringLiteral("RELEASE recordset_write"));
-        } catch (...) {
-            // The rollback of a failed write must not hide the error that made it fail.
+        } catch (const DbError& rollback) {
+            // The error that made the write fail is the one the caller tells; this one only explains what is left.
+            qCWarning(logPlatform) << "The failed write could not be rolled back:" << rollback.message();
         }
         throw;
     }
@@ -73,22 +75,62 @@ void allOrNothing(Connection& connection, Block block) {
 
 }  // namespace
 
-RowStore::RowStore(Connection& connection, const QString& sql, const QVariantList& params)
+RowStore::RowStore(Connection& connection, const QString& sql, const QVariantList& params, RowReading reading)
     : connection_(&connection), sql_(sql), params_(params) {
     describe(sql, params);
+    // A row read on demand is found again by its rowid.
+    reading_ = key_ == Key::RowId ? reading : RowReading::Whole;
     Statement statement(connection, rowidColumn_ ? withRowid(sql) : sql);
     statement.bindAll(params);
     const int first = rowidColumn_ ? 1 : 0;
     const int columns = statement.columnCount();
+    const bool whole = reading_ == RowReading::Whole;
     sqlite3_stmt* stmt = statement.handle();
     while (statement.step()) {
         StoredRow row;
-        row.cells.reserve(columns - first);
-        for (int c = first; c < columns; ++c) row.cells.push_back(readColumn(stmt, c));
+        if (whole) {
+            row.cells.reserve(columns - first);
+            for (int c = first; c < columns; ++c) row.cells.push_back(readColumn(stmt, c));
+        }
         if (rowidColumn_) row.rowid = sqlite3_column_int64(stmt, 0);
         order_.push_back(static_cast<int>(rows_.size()));
         rows_.push_back(std::move(row));
     }
+}
+
+RowStore::~RowStore() = default;
+
+QVariant RowStore::cell(int id, int column) const {
+    if (rows_[id].cells.empty()) readCells(id);
+    return rows_[id].cells[column];
+}
+
+void RowStore::readCells(int id) const {
+    // Enough for the rows a window shows and walks over; a filter over every row passes through.
+    constexpr std::size_t kRowsInMemory = 256;
+    if (!readOne_) {
+        QStringList columns;
+        for (const QString& origin : origins_) columns << quoted(origin);
+        readOne_ = std::make_unique<Statement>(
+            *connection_, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(columns.join(u", "), quoted(table_)));
+    }
+    StoredRow& row = rows_[id];
+    readOne_->bind(1, row.rowid);
+    std::vector<QVariant> cells(columnCount());
+    if (readOne_->step())
+        for (int c = 0; c < columnCount(); ++c) cells[c] = readOne_->column(c);
+    // Reset at once, so that no read of the file stays open between two rows.
+    readOne_->reset();
+    row.cells = std::move(cells);
+    inMemory_.push_back(id);
+    if (inMemory_.size() > kRowsInMemory) {
+        rows_[inMemory_.front()].cells = {};
+        inMemory_.pop_front();
+    }
+}
+
+void RowStore::forgetCells(int id) {
+    rows_[id].cells = {};
 }
 
 void RowStore::describe(const QString& sql, const QVariantList&) {
@@ -153,6 +195,10 @@ QVariant RowStore::keyValue(int id) const {
 }
 
 void RowStore::readRowBack(int id) {
+    if (reading_ == RowReading::OnDemand) {
+        forgetCells(id);
+        return;
+    }
     QStringList columns;
     std::vector<int> targets;
     for (int c = 0; c < columnCount(); ++c) {
@@ -217,7 +263,13 @@ int RowStore::insert(const std::map<int, QVariant>& cells) {
     for (const auto& [column, value] : cells) row.cells[column] = value;
     const int id = static_cast<int>(rows_.size());
     rows_.push_back(std::move(row));
+    order_.push_back(id);
+    ++generation_;
     // Read back by rowid: generated keys and column defaults become visible at once.
+    if (reading_ == RowReading::OnDemand) {
+        forgetCells(id);
+        return id;
+    }
     Statement statement(*connection_, QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(quoted(table_)));
     statement.bind(1, rowid);
     if (statement.step()) {
@@ -229,8 +281,6 @@ int RowStore::insert(const std::map<int, QVariant>& cells) {
             }
         }
     }
-    order_.push_back(id);
-    ++generation_;
     return id;
 }
 

@@ -1,5 +1,7 @@
 // The rows a recordset and its clones share: read once from a statement, kept in
-// memory, written back to their table row by row.
+// memory, written back to their table row by row. Rows of one table can instead be held
+// by their rowids alone, each read when asked for, so that a recordset over the whole
+// album costs a few bytes a photo.
 #pragma once
 
 #include <QHash>
@@ -7,15 +9,20 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <deque>
 #include <map>
+#include <memory>
 #include <vector>
+
+#include "platform/db/recordset.h"
 
 namespace tresko::db {
 
 class Connection;
+class Statement;
 
 struct StoredRow {
-    std::vector<QVariant> cells;
+    std::vector<QVariant> cells;  // empty while a row read on demand is not in memory
     qint64 rowid = 0;  // identity in the base table when the store writes by rowid
     bool deleted = false;
 };
@@ -23,18 +30,23 @@ struct StoredRow {
 class RowStore {
 public:
     // Runs the SELECT text with its bound parameters and reads all of its rows.
-    RowStore(Connection& connection, const QString& sql, const QVariantList& params = {});
+    RowStore(Connection& connection, const QString& sql, const QVariantList& params = {},
+             RowReading reading = RowReading::Whole);
+    ~RowStore();
 
     Connection& connection() const { return *connection_; }
     QString sql() const { return sql_; }
     QVariantList params() const { return params_; }
+    RowReading reading() const { return reading_; }
 
     int columnCount() const { return static_cast<int>(names_.size()); }
     // Column of a field name matched without regard to case, -1 when missing.
     int columnIndex(const QString& name) const { return index_.value(name.toLower(), -1); }
     bool updatable() const { return key_ != Key::None; }
 
-    const StoredRow& row(int id) const { return rows_[id]; }
+    // A cell of a row, read from the table first when the row is not in memory; Null when
+    // the table no longer holds the row. Throws DbError.
+    QVariant cell(int id, int column) const;
     // Row ids in the statement's order, deleted rows left out; rows added later go last.
     const std::vector<int>& order() const { return order_; }
     // Rises at every change of order(): deletion or addition of a row.
@@ -51,6 +63,8 @@ private:
     enum class Key { None, RowId, PrimaryKey };
     void describe(const QString& sql, const QVariantList& params);
     void readRowBack(int id);
+    void readCells(int id) const;
+    void forgetCells(int id);
     QString whereKey() const;
     QVariant keyValue(int id) const;
 
@@ -64,7 +78,11 @@ private:
     Key key_ = Key::None;
     int keyColumn_ = -1;
     bool rowidColumn_ = false;  // the statement's first column is the injected rowid
-    std::vector<StoredRow> rows_;
+    RowReading reading_ = RowReading::Whole;
+    // Filled on demand: the rows in memory, the oldest first, and the statement reading one.
+    mutable std::vector<StoredRow> rows_;
+    mutable std::deque<int> inMemory_;
+    mutable std::unique_ptr<Statement> readOne_;
     std::vector<int> order_;
     quint64 generation_ = 0;
 };

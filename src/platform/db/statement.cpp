@@ -105,4 +105,23 @@ QVariant Statement::column(int column) const {
     return readColumn(stmt_, column);
 }
 
+QString Statement::text(int column) const {
+    switch (sqlite3_column_type(stmt_, column)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_TEXT:
+    case SQLITE_INTEGER:
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column)),
+                                 sqlite3_column_bytes(stmt_, column));
+    default:
+        return readColumn(stmt_, column).toString();
+    }
+}
+
+int Statement::columnIndex(const QString& name) const {
+    for (int c = 0; c < columnCount(); ++c)
+        if (columnName(c).compare(name, Qt::CaseInsensitive) == 0) return c;
+    throw DbError(QStringLiteral("There is no field \"%1\"").arg(name));
+}
+
 }  // namespace tresko::db

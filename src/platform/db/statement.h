@@ -28,6 +28,12 @@ public:
     int columnCount() const;
     QString columnName(int column) const;
     QVariant column(int column) const;
+    // A cell as the user reads it: NULL as empty text, numbers as written. Cheaper than
+    // column() for texts and whole numbers, which SQLite hands over as UTF-8 already.
+    QString text(int column) const;
+    // The column of a result name, matched without regard to case; throws DbError when
+    // the statement has none.
+    int columnIndex(const QString& name) const;
     sqlite3_stmt* handle() const { return stmt_; }
 
 private:

@@ -212,27 +212,25 @@ Result Job::Worker::read(Job* job, SANE_Handle device) {
         };
 
         // The common frame, 8-bit gray or colour of known size, is read straight into the
-        // picture's lines: a scan of a page is tens of megabytes, and every copy shows.
+        // picture's memory: a scan of a page is tens of megabytes, and every copy shows.
+        // The reads ask for all that is left, so that the device hands over as much as it
+        // has at a time; the lines arrive packed and move to their own places at the end.
         QImage direct = directPicture(parameters);
         if (!direct.isNull()) {
-            int line = 0;
-            int filled = 0;
             const int lineBytes = parameters.bytes_per_line;
+            const qint64 packed = qint64(lineBytes) * direct.height();
+            uchar* bits = direct.bits();
+            qint64 filled = 0;
             for (;;) {
-                if (line == direct.height()) {
+                SANE_Int length = 0;
+                if (filled == packed) {
                     // The device may still say more, or only its end: what is past the lines is not ours.
                     SANE_Byte rest[4096];
-                    SANE_Int length = 0;
                     status = sane_read(device, rest, SANE_Int(sizeof rest), &length);
                 } else {
-                    SANE_Int length = 0;
-                    status = sane_read(device, direct.scanLine(line) + filled, lineBytes - filled, &length);
+                    status = sane_read(device, bits + filled, SANE_Int(std::min<qint64>(packed - filled, 1 << 24)), &length);
                     if (status == SANE_STATUS_GOOD) {
                         filled += length;
-                        if (filled == lineBytes) {
-                            ++line;
-                            filled = 0;
-                        }
                         arrived(length);
                     }
                 }
@@ -240,6 +238,11 @@ Result Job::Worker::read(Job* job, SANE_Handle device) {
                 if (status != SANE_STATUS_GOOD) return failed(status);
                 if (cancelled) return failed(SANE_STATUS_CANCELLED);
             }
+            const int line = int(filled / lineBytes);
+            // The last line first: each moves to a place at or after its packed one, past
+            // every line before it, and its own packed bytes are not needed again.
+            for (int k = line - 1; k > 0 && direct.bytesPerLine() != lineBytes; --k)
+                std::memmove(direct.scanLine(k), bits + qint64(k) * lineBytes, std::size_t(lineBytes));
             if (cancelled) return failed(SANE_STATUS_CANCELLED);
             // A scan that ended early keeps the lines that arrived whole.
             if (line == 0) {

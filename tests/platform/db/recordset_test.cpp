@@ -11,13 +11,15 @@ using namespace tresko::db;
 
 namespace {
 
-class RecordsetTest : public ::testing::Test {
+// Every case runs with the rows read whole and read on demand: the two must not differ.
+class RecordsetTest : public ::testing::TestWithParam<RowReading> {
 protected:
     void SetUp() override {
         album.addPhotos({"HD00003", "HD00001", "HD00002", "HD00005", "HD00004"});
         album.connection.execute(QStringLiteral("UPDATE PhotoAlbum SET Year = 1990 + CAST(substr(PictureID, 3) AS INTEGER), "
                                                 "EventID = CAST(substr(PictureID, 3) AS INTEGER) % 2"));
         rs.setConnection(&album.connection);
+        rs.setRowReading(GetParam());
         rs.open(QStringLiteral("SELECT * FROM PhotoAlbum ORDER BY PictureID"));
     }
 
@@ -27,7 +29,7 @@ protected:
     Recordset rs;
 };
 
-TEST_F(RecordsetTest, OpensOnTheFirstRowInTheStatementsOrder) {
+TEST_P(RecordsetTest, OpensOnTheFirstRowInTheStatementsOrder) {
     EXPECT_EQ(rs.recordCount(), 5);
     EXPECT_EQ(rs.absolutePosition(), 1);
     EXPECT_FALSE(rs.bof());
@@ -36,7 +38,7 @@ TEST_F(RecordsetTest, OpensOnTheFirstRowInTheStatementsOrder) {
     EXPECT_EQ(rs.source(), "SELECT * FROM PhotoAlbum ORDER BY PictureID");
 }
 
-TEST_F(RecordsetTest, MovesAndReportsPositionsOffTheRows) {
+TEST_P(RecordsetTest, MovesAndReportsPositionsOffTheRows) {
     struct Step {
         const char* what;
         std::function<void(Recordset&)> move;
@@ -72,7 +74,7 @@ TEST_F(RecordsetTest, MovesAndReportsPositionsOffTheRows) {
     EXPECT_NE(kPositionBOF, kPositionEOF);
 }
 
-TEST_F(RecordsetTest, EmptyRecordsetIsBothBofAndEof) {
+TEST_P(RecordsetTest, EmptyRecordsetIsBothBofAndEof) {
     rs.open(QStringLiteral("SELECT * FROM PhotoAlbum WHERE Year > 3000"));
     EXPECT_EQ(rs.recordCount(), 0);
     EXPECT_TRUE(rs.bof());
@@ -82,7 +84,7 @@ TEST_F(RecordsetTest, EmptyRecordsetIsBothBofAndEof) {
     EXPECT_THROW(rs.value("PictureID"), DbError);
 }
 
-TEST_F(RecordsetTest, FieldNamesMatchWithoutRegardToCaseAndNullIsNotEmpty) {
+TEST_P(RecordsetTest, FieldNamesMatchWithoutRegardToCaseAndNullIsNotEmpty) {
     EXPECT_EQ(rs.value("pictureid").toString(), "HD00001");
     EXPECT_EQ(rs.value("YEAR").toInt(), 1991);
     EXPECT_FALSE(rs.value("Description").isValid());
@@ -97,7 +99,7 @@ TEST_F(RecordsetTest, FieldNamesMatchWithoutRegardToCaseAndNullIsNotEmpty) {
     EXPECT_THROW(rs.value("NoSuchField"), DbError);
 }
 
-TEST_F(RecordsetTest, BookmarkReturnsToTheSameRow) {
+TEST_P(RecordsetTest, BookmarkReturnsToTheSameRow) {
     rs.move(2, MoveStart::First);
     const Bookmark mark = rs.bookmark();
     rs.moveLast();
@@ -105,7 +107,7 @@ TEST_F(RecordsetTest, BookmarkReturnsToTheSameRow) {
     EXPECT_EQ(id(), "HD00003");
 }
 
-TEST_F(RecordsetTest, CloneSharesRowsAndEditsButKeepsItsOwnPositionAndFilter) {
+TEST_P(RecordsetTest, CloneSharesRowsAndEditsButKeepsItsOwnPositionAndFilter) {
     rs.moveLast();
     auto clone = rs.clone();
     EXPECT_EQ(clone->absolutePosition(), 1);
@@ -128,7 +130,7 @@ TEST_F(RecordsetTest, CloneSharesRowsAndEditsButKeepsItsOwnPositionAndFilter) {
     EXPECT_EQ(clone->value("PictureID").toString(), "HD00005");
 }
 
-TEST_F(RecordsetTest, FindSearchesForwardFromTheCurrentRow) {
+TEST_P(RecordsetTest, FindSearchesForwardFromTheCurrentRow) {
     struct Case {
         const char* field;
         QVariant value;
@@ -153,7 +155,7 @@ TEST_F(RecordsetTest, FindSearchesForwardFromTheCurrentRow) {
     }
 }
 
-TEST_F(RecordsetTest, FindWithTypedCriteriaTakesAnyText) {
+TEST_P(RecordsetTest, FindWithTypedCriteriaTakesAnyText) {
     rs.moveFirst();
     rs.setValue("Description", QStringLiteral("Grandma's 50% cake"));
     rs.update();
@@ -163,7 +165,7 @@ TEST_F(RecordsetTest, FindWithTypedCriteriaTakesAnyText) {
     EXPECT_EQ(rs.absolutePosition(), 1);
 }
 
-TEST_F(RecordsetTest, FilterByCriteriaBookmarksAndNone) {
+TEST_P(RecordsetTest, FilterByCriteriaBookmarksAndNone) {
     rs.setFilter(Criteria::in("PictureID", {QStringLiteral("hd00002"), QStringLiteral("HD00001")}));
     EXPECT_EQ(rs.recordCount(), 2);
     EXPECT_EQ(id(), "HD00001");
@@ -185,7 +187,7 @@ TEST_F(RecordsetTest, FilterByCriteriaBookmarksAndNone) {
     EXPECT_FALSE(rs.filtered());
 }
 
-TEST_F(RecordsetTest, LeavingAnEditedRowSavesIt) {
+TEST_P(RecordsetTest, LeavingAnEditedRowSavesIt) {
     rs.setValue("Year", 1950);
     EXPECT_EQ(rs.editMode(), EditMode::Edit);
     rs.moveNext();
@@ -193,7 +195,7 @@ TEST_F(RecordsetTest, LeavingAnEditedRowSavesIt) {
     EXPECT_EQ(album.connection.scalar(QStringLiteral("SELECT Year FROM PhotoAlbum WHERE PictureID = 'HD00001'")).toInt(), 1950);
 }
 
-TEST_F(RecordsetTest, CancelUpdateDropsTheEdit) {
+TEST_P(RecordsetTest, CancelUpdateDropsTheEdit) {
     rs.setValue("Year", 1950);
     EXPECT_EQ(rs.value("Year").toInt(), 1950);
     rs.cancelUpdate();
@@ -202,9 +204,10 @@ TEST_F(RecordsetTest, CancelUpdateDropsTheEdit) {
     EXPECT_EQ(album.connection.scalar(QStringLiteral("SELECT Year FROM PhotoAlbum WHERE PictureID = 'HD00001'")).toInt(), 1991);
 }
 
-TEST_F(RecordsetTest, AddNewPostsTheRowAndShowsGeneratedKeysAtOnce) {
+TEST_P(RecordsetTest, AddNewPostsTheRowAndShowsGeneratedKeysAtOnce) {
     Recordset events;
     events.setConnection(&album.connection);
+    events.setRowReading(GetParam());
     events.open(QStringLiteral("Select * From Events Order By EventName"));
     events.addNew();
     events.setValue("EventName", QStringLiteral("Wedding"));
@@ -225,7 +228,7 @@ TEST_F(RecordsetTest, AddNewPostsTheRowAndShowsGeneratedKeysAtOnce) {
     EXPECT_EQ(events.recordCount(), 1);
 }
 
-TEST_F(RecordsetTest, DeleteLeavesTheCursorOnTheGapAndClonesFollow) {
+TEST_P(RecordsetTest, DeleteLeavesTheCursorOnTheGapAndClonesFollow) {
     auto clone = rs.clone();
     clone->move(2, MoveStart::First);  // HD00003
     rs.move(2, MoveStart::First);
@@ -245,7 +248,7 @@ TEST_F(RecordsetTest, DeleteLeavesTheCursorOnTheGapAndClonesFollow) {
     EXPECT_EQ(id(), "HD00004");
 }
 
-TEST_F(RecordsetTest, DeleteFilteredRemovesOnlyThoseRows) {
+TEST_P(RecordsetTest, DeleteFilteredRemovesOnlyThoseRows) {
     rs.setFilter(Criteria::equals("EventID", 0));
     rs.deleteFiltered();
     rs.clearFilter();
@@ -254,7 +257,7 @@ TEST_F(RecordsetTest, DeleteFilteredRemovesOnlyThoseRows) {
               "HD00001,HD00003,HD00005");
 }
 
-TEST_F(RecordsetTest, RequeryReadsChangesMadeElsewhereAndKeepsTheFilter) {
+TEST_P(RecordsetTest, RequeryReadsChangesMadeElsewhereAndKeepsTheFilter) {
     rs.setFilter(Criteria::in("PictureID", {QStringLiteral("HD00001"), QStringLiteral("HD00002"), QStringLiteral("HD00003"),
                                             QStringLiteral("HD00004"), QStringLiteral("HD00005"), QStringLiteral("HD00006")}));
     album.connection.execute(QStringLiteral("INSERT INTO PhotoAlbum (PictureID, Year) VALUES ('HD00006', 1996)"));
@@ -265,7 +268,7 @@ TEST_F(RecordsetTest, RequeryReadsChangesMadeElsewhereAndKeepsTheFilter) {
     EXPECT_EQ(rs.absolutePosition(), 1);
 }
 
-TEST_F(RecordsetTest, CloseAndOpenWithOtherSqlOnTheSameObject) {
+TEST_P(RecordsetTest, CloseAndOpenWithOtherSqlOnTheSameObject) {
     QSignalSpy reset(&rs, &Recordset::rowsReset);
     rs.close();
     EXPECT_FALSE(rs.isOpen());
@@ -275,17 +278,18 @@ TEST_F(RecordsetTest, CloseAndOpenWithOtherSqlOnTheSameObject) {
     EXPECT_EQ(reset.count(), 1);
 }
 
-TEST_F(RecordsetTest, ActionStatementRunsAndLeavesTheRecordsetClosed) {
+TEST_P(RecordsetTest, ActionStatementRunsAndLeavesTheRecordsetClosed) {
     rs.open(QStringLiteral("UPDATE PhotoAlbum SET Year = NULL WHERE PictureID = 'HD00002'"));
     EXPECT_FALSE(rs.isOpen());
     EXPECT_FALSE(album.connection.scalar(QStringLiteral("SELECT Year FROM PhotoAlbum WHERE PictureID = 'HD00002'")).isValid());
 }
 
-TEST_F(RecordsetTest, KeylessTableUpdatesAndDeletesByRowid) {
+TEST_P(RecordsetTest, KeylessTableUpdatesAndDeletesByRowid) {
     album.connection.execute(QStringLiteral("INSERT INTO SubAlbumPhotos (AlbumID, PhotoID, \"Index\") VALUES "
                                             "(1, 'HD00001', 0), (1, 'HD00002', 1), (2, 'HD00001', 0)"));
     Recordset photos;
     photos.setConnection(&album.connection);
+    photos.setRowReading(GetParam());
     photos.open(QStringLiteral("SubAlbumPhotos"), CommandType::Table);
     photos.setFilter(Criteria::equals("AlbumID", 2));
     photos.setValue("Index", 7);
@@ -299,10 +303,11 @@ TEST_F(RecordsetTest, KeylessTableUpdatesAndDeletesByRowid) {
     EXPECT_EQ(album.connection.scalar(QStringLiteral("SELECT count(*) FROM SubAlbumPhotos")).toInt(), 2);
 }
 
-TEST_F(RecordsetTest, JoinedRowsWriteBackThroughTheKey) {
+TEST_P(RecordsetTest, JoinedRowsWriteBackThroughTheKey) {
     album.connection.execute(QStringLiteral("INSERT INTO SubAlbumPhotos (AlbumID, PhotoID, \"Index\") VALUES (1, 'HD00004', 0)"));
     Recordset viewer;
     viewer.setConnection(&album.connection);
+    viewer.setRowReading(GetParam());
     viewer.open(QStringLiteral("SELECT PhotoAlbum.* FROM PhotoAlbum, SubAlbumPhotos WHERE PhotoAlbum.PictureID = "
                                "SubAlbumPhotos.PhotoID AND SubAlbumPhotos.AlbumID = 1 ORDER BY SubAlbumPhotos.\"Index\""));
     ASSERT_EQ(viewer.recordCount(), 1);
@@ -312,7 +317,7 @@ TEST_F(RecordsetTest, JoinedRowsWriteBackThroughTheKey) {
               "joined");
 }
 
-TEST_F(RecordsetTest, ClosingTheConnectionClosesItsRecordsets) {
+TEST_P(RecordsetTest, ClosingTheConnectionClosesItsRecordsets) {
     auto clone = rs.clone();
     QSignalSpy closed(clone.get(), &Recordset::closed);
     rs.setValue("Year", 2001);  // a pending edit is saved on the way out
@@ -324,11 +329,37 @@ TEST_F(RecordsetTest, ClosingTheConnectionClosesItsRecordsets) {
     EXPECT_EQ(album.connection.scalar(QStringLiteral("SELECT Year FROM PhotoAlbum WHERE PictureID = 'HD00001'")).toInt(), 2001);
 }
 
-TEST_F(RecordsetTest, ValueAtReadsRowsWithoutMovingTheCursor) {
+TEST_P(RecordsetTest, ValueAtReadsRowsWithoutMovingTheCursor) {
     rs.setAbsolutePosition(2);
     EXPECT_EQ(rs.valueAt(4, "PictureID").toString(), "HD00005");
     EXPECT_EQ(rs.absolutePosition(), 2);
     EXPECT_THROW(rs.valueAt(5, "PictureID"), DbError);
 }
+
+// Rows read on demand keep only the rows last used: one read long ago is read again from
+// the table, one read just now is not.
+TEST_P(RecordsetTest, RowsReadOnDemandKeepOnlyTheRowsLastUsed) {
+    QStringList ids;
+    for (int n = 10; n < 1010; ++n) ids << QStringLiteral("HD%1").arg(n, 5, 10, QLatin1Char('0'));
+    album.addPhotos(ids);
+    rs.requery();
+    ASSERT_EQ(rs.recordCount(), 1005);
+    for (int index = 0; index < rs.recordCount(); ++index) ASSERT_FALSE(rs.valueAt(index, "PictureID").isNull());
+    album.connection.execute(QStringLiteral("UPDATE PhotoAlbum SET Description = 'changed'"));
+    const bool onDemand = GetParam() == RowReading::OnDemand;
+    EXPECT_EQ(rs.valueAt(0, "Description").toString(), onDemand ? "changed" : "");
+    EXPECT_EQ(rs.valueAt(1004, "Description").toString(), "");
+
+    // A row the table no longer holds reads as Null on demand; the whole reading still has it.
+    album.connection.execute(QStringLiteral("DELETE FROM PhotoAlbum WHERE PictureID = 'HD00002'"));
+    rs.moveLast();  // passes no row: HD00002 stays out of memory
+    for (int index = 100; index < 500; ++index) rs.valueAt(index, "Year");
+    EXPECT_EQ(rs.valueAt(1, "PictureID").isNull(), onDemand);
+}
+
+INSTANTIATE_TEST_SUITE_P(Readings, RecordsetTest, ::testing::Values(RowReading::Whole, RowReading::OnDemand),
+                         [](const ::testing::TestParamInfo<RowReading>& info) {
+                             return info.param == RowReading::Whole ? std::string("Whole") : std::string("OnDemand");
+                         });
 
 }  // namespace
