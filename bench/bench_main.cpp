@@ -97,7 +97,7 @@
 #include "output/export/web_album_export.h"
 #include "output/export/web_album_photo.h"
 #include "shell/app_context.h"
-#include "shell/program_start.h"
+#include "app/program_start.h"
 
 extern char** environ;
 

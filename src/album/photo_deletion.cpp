@@ -96,6 +96,7 @@ DeletionResult deletePhotos(AlbumData& data, ProgramState& state, const PhotoPat
     for (const QString& file : files) {
         if (QFileInfo::exists(file) && !QFile::remove(file)) result.filesLeft << file;
     }
+    data.notifier.announcePhotos(pictureIds);
     return result;
 }
 

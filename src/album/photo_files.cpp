@@ -80,6 +80,7 @@ QString placeNewPhoto(AlbumData& data, const PhotoPaths& paths, const FoldersBei
             album.addNew();
             album.setValue(QStringLiteral("PictureID"), pictureId);
             album.update();
+            data.notifier.announcePhotos({pictureId});
             return {};
         } catch (const db::DbError& error) {
             album.cancelUpdate();

@@ -1,5 +1,7 @@
 #include "album/sub_album_rows.h"
 
+#include "album/album_data.h"
+
 #include <QSet>
 #include <QStringBuilder>
 
@@ -48,22 +50,26 @@ std::vector<SubAlbumPhoto> readSubAlbumPhotos(const db::Recordset& rows) {
     return photos;
 }
 
-void writeSubAlbumOrder(db::Connection& album, int albumId, const QStringList& photoIds) {
+void writeSubAlbumOrder(AlbumData& data, int albumId, const QStringList& photoIds) {
+    db::Connection& album = data.AlbumDB;
     db::Transaction transaction(album);
+    int moved = 0;
     {
-        db::Statement update(album, QStringLiteral("UPDATE SubAlbumPhotos SET \"Index\" = ? WHERE AlbumID = ? AND PhotoID = ?"));
+        db::Statement update(album, QStringLiteral("UPDATE SubAlbumPhotos SET \"Index\" = ? WHERE AlbumID = ? AND PhotoID = ? "
+                                                   "AND \"Index\" IS NOT ?"));
         for (int i = 0; i < photoIds.size(); ++i) {
-            update.bind(1, i);
-            update.bind(2, albumId);
-            update.bind(3, photoIds[i]);
+            update.bindAll({i, albumId, photoIds[i], i});
             update.step();
             update.reset();
+            moved += album.changes();
         }
     }
     transaction.commit();
+    if (moved > 0) data.notifier.announceSubAlbumPhotos(albumId);
 }
 
-int addPhotosToSubAlbum(db::Connection& album, int albumId, const QStringList& photoIds) {
+int addPhotosToSubAlbum(AlbumData& data, int albumId, const QStringList& photoIds) {
+    db::Connection& album = data.AlbumDB;
     db::Transaction transaction(album);
     int added = 0;
     {
@@ -86,18 +92,22 @@ int addPhotosToSubAlbum(db::Connection& album, int albumId, const QStringList& p
         }
     }
     transaction.commit();
+    if (added > 0) data.notifier.announceSubAlbumPhotos(albumId);
     return added;
 }
 
-void removePhotoFromSubAlbum(db::Connection& album, int albumId, const QString& photoId) {
-    album.execute(QStringLiteral("DELETE FROM SubAlbumPhotos WHERE AlbumID = ? AND PhotoID = ?"), {albumId, photoId});
+void removePhotoFromSubAlbum(AlbumData& data, int albumId, const QString& photoId) {
+    data.AlbumDB.execute(QStringLiteral("DELETE FROM SubAlbumPhotos WHERE AlbumID = ? AND PhotoID = ?"), {albumId, photoId});
+    if (data.AlbumDB.changes() > 0) data.notifier.announceSubAlbumPhotos(albumId);
 }
 
-void deleteSubAlbumRows(db::Connection& album, int albumId) {
+void deleteSubAlbumRows(AlbumData& data, int albumId) {
+    db::Connection& album = data.AlbumDB;
     db::Transaction transaction(album);
     album.execute(QStringLiteral("DELETE FROM SubAlbumPhotos WHERE AlbumID = ?"), {albumId});
     album.execute(QStringLiteral("DELETE FROM SubAlbums WHERE AlbumID = ?"), {albumId});
     transaction.commit();
+    data.notifier.announceSubAlbumPhotos(albumId);
 }
 
 }  // namespace tresko

@@ -1,6 +1,6 @@
 // The rows of a sub-album: the statement that reads its photos in one of the editor's
 // orders, and the writes the editor makes (order, additions, removal, deletion), each
-// in one transaction.
+// in one transaction; each write announces the album whose photos it changed.
 #pragma once
 
 #include <QString>
@@ -10,8 +10,9 @@
 
 namespace tresko {
 
+class AlbumData;
+
 namespace db {
-class Connection;
 class Recordset;
 }  // namespace db
 
@@ -34,15 +35,15 @@ std::vector<SubAlbumPhoto> readSubAlbumPhotos(const db::Recordset& rows);
 
 // Writes the positions 0 to n-1 of the photos in this order. A photo the album no
 // longer holds changes nothing; the photos' positions in other albums stay.
-void writeSubAlbumOrder(db::Connection& album, int albumId, const QStringList& photoIds);
+void writeSubAlbumOrder(AlbumData& data, int albumId, const QStringList& photoIds);
 
 // Adds the photos the album does not hold yet, after its last photo and in the order
 // given; returns how many were added.
-int addPhotosToSubAlbum(db::Connection& album, int albumId, const QStringList& photoIds);
+int addPhotosToSubAlbum(AlbumData& data, int albumId, const QStringList& photoIds);
 
-void removePhotoFromSubAlbum(db::Connection& album, int albumId, const QString& photoId);
+void removePhotoFromSubAlbum(AlbumData& data, int albumId, const QString& photoId);
 
 // Deletes the album's row and its membership rows; the photos themselves stay.
-void deleteSubAlbumRows(db::Connection& album, int albumId);
+void deleteSubAlbumRows(AlbumData& data, int albumId);
 
 }  // namespace tresko

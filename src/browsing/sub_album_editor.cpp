@@ -14,11 +14,9 @@
 #include <QScrollBar>
 #include <QTextCursor>
 
-#include "browsing/search_window.h"
 #include "album/selected_search_rows.h"
 #include "browsing/sub_album_grid.h"
 #include "album/sub_album_rows.h"
-#include "browsing/viewer_window.h"
 #include "platform/bound/bound_text.h"
 #include "platform/db/criteria.h"
 #include "platform/bound/data_list.h"
@@ -26,9 +24,7 @@
 #include "platform/message_box.h"
 #include "platform/twips.h"
 #include "platform/wait_cursor.h"
-#include "shell/album_list.h"
 #include "shell/app_context.h"
-#include "shell/main_window.h"
 #include "shell/modal_help_frame.h"
 #include "album/picture_id.h"
 
@@ -54,14 +50,19 @@ QString photosInAlbum(int count) {
 
 const QString AddSubAlbum::kStatusFromEditor = QStringLiteral("Add photo from       Build Album");
 
-AddSubAlbum::AddSubAlbum(AppContext& context, MDIForm1* mainWindow, QWidget* parent)
+AddSubAlbum::AddSubAlbum(AppContext& context, QMenu* photoMenu, QAction* removePhoto, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      context_(context), mainWindow_(mainWindow) {
+      context_(context), hold_(std::in_place, context.data.notifier) {
     setObjectName(QStringLiteral("AddSubAlbum"));
     setWindowTitle(kTitle);
     setModal(true);
     setFixedSize(twipsToPixels(8640), twipsToPixels(7515 + 75));
     buildControls();
+    connect(Picture1, &SubAlbumGrid::photoRightClicked, this, [this, photoMenu](int cell, QPoint at) {
+        context_.state.gRemovePhotoID = Picture1->photo(cell).tag;
+        if (photoMenu) photoMenu->popup(at);
+    });
+    if (removePhoto) connect(removePhoto, &QAction::triggered, this, &AddSubAlbum::removeRightClickedPhoto);
     attachHelp();
     // Load: no album chosen yet.
     frmProperties->hide();
@@ -150,13 +151,7 @@ void AddSubAlbum::buildControls() {
     connect(Picture1, &SubAlbumGrid::photoMoved, this, [this] {
         Combo1->setCurrentIndex(kManually);
         varChange = true;
-        albumChanged_ = true;
     });
-    connect(Picture1, &SubAlbumGrid::photoRightClicked, this, [this](int cell, QPoint at) {
-        context_.state.gRemovePhotoID = Picture1->photo(cell).tag;
-        if (mainWindow_) mainWindow_->mnuEdit->popup(at);
-    });
-    if (mainWindow_) connect(mainWindow_->mnuRemove, &QAction::triggered, this, &AddSubAlbum::removeRightClickedPhoto);
     for (QWidget* box : {static_cast<QWidget*>(txtAlbumName), static_cast<QWidget*>(txtDescription)}) box->installEventFilter(this);
     Combo1->view()->installEventFilter(this);
 }
@@ -201,8 +196,7 @@ void AddSubAlbum::changeEvent(QEvent* event) {
 void AddSubAlbum::activate() {
     if (unloaded_) return;
     if (tag_ == QLatin1String("Viewer")) {
-        const Viewer* viewer = loadedViewer(context_.windows);
-        const int albumId = viewer ? viewer->tag().toInt() : 0;
+        const int albumId = albumShown_;
         // Choosing the album shown already would only rebuild the grid.
         if (albumId > 0 && SubAlbumList->boundValue().toInt() != albumId) SubAlbumList->selectBoundValue(albumId);
         const QListWidgetItem* chosen = SubAlbumList->currentItem();
@@ -293,7 +287,7 @@ void AddSubAlbum::UpdateAlbum() {
     WaitCursor wait;
     try {
         // Every rebuild after this reads the rows again in their stored order.
-        writeSubAlbumOrder(context_.data.AlbumDB, shownAlbum_, Picture1->tags());
+        writeSubAlbumOrder(context_.data, shownAlbum_, Picture1->tags());
     } catch (const db::DbError& error) {
         warn(error.message(), kTitle);
     }
@@ -405,7 +399,7 @@ void AddSubAlbum::deleteAlbum() {
         WaitCursor wait;
         try {
             context_.data.rsSubAlbums.cancelUpdate();
-            deleteSubAlbumRows(context_.data.AlbumDB, albumId);
+            deleteSubAlbumRows(context_.data, albumId);
         } catch (const db::DbError& error) {
             warn(error.message(), kDeleteTitle);
             return;
@@ -458,7 +452,6 @@ void AddSubAlbum::arrange(int entry) {
         return;
     }
     setThumbs();
-    albumChanged_ = true;
 }
 
 void AddSubAlbum::addPhotos() {
@@ -486,7 +479,7 @@ void AddSubAlbum::addPhotos() {
                 }
             }
             UpdateAlbum();
-            added = addPhotosToSubAlbum(context_.data.AlbumDB, albumId, photoIds);
+            added = addPhotosToSubAlbum(context_.data, albumId, photoIds);
         } catch (const db::DbError& error) {
             warn(error.message(), kAddTitle);
             return;
@@ -496,7 +489,6 @@ void AddSubAlbum::addPhotos() {
         showMessage(this, QStringLiteral("This Photo Is Already In This Sub-Album."), kAddTitle);
         return;
     }
-    if (added > 0) albumChanged_ = true;
     frmProperties->show();
     Shape2->hide();
     try {
@@ -516,12 +508,11 @@ void AddSubAlbum::addPhotos() {
 void AddSubAlbum::removeRightClickedPhoto() {
     if (unloaded_ || shownAlbum_ <= 0 || context_.state.gRemovePhotoID.isEmpty()) return;
     try {
-        removePhotoFromSubAlbum(context_.data.AlbumDB, shownAlbum_, context_.state.gRemovePhotoID);
+        removePhotoFromSubAlbum(context_.data, shownAlbum_, context_.state.gRemovePhotoID);
     } catch (const db::DbError& error) {
         warn(error.message(), kTitle);
         return;
     }
-    albumChanged_ = true;
     UpdateAlbum();
     try {
         openAlbumRows(shownAlbum_, kPrompt);
@@ -537,9 +528,8 @@ void AddSubAlbum::done(int result) {
         if (shownAlbum_ > 0 && !txtAlbumName->text().trimmed().isEmpty()) postProperties();
         UpdateAlbum();
         unloaded_ = true;
-        if (tag_ == QLatin1String("Viewer") && albumChanged_) {
-            if (Viewer* viewer = loadedViewer(context_.windows)) viewer->showFromFirstPage();
-        }
+        // The views learn of the photos added, removed and moved as the editor closes.
+        hold_.reset();
     }
     QDialog::done(result);
 }
@@ -556,22 +546,6 @@ bool AddSubAlbum::eventFilter(QObject* watched, QEvent* event) {
         modalHelp(QStringLiteral("Sub-Album Editor*Sort options"));
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void openSubAlbumEditor(AppContext& context, MDIForm1& mainWindow, const QString& opener, QWidget* parent) {
-    AddSubAlbum editor(context, &mainWindow, parent);
-    if (opener == QLatin1String("Viewer")) {
-        for (QPushButton* hidden : {editor.Command1, editor.Command2, editor.OKButton}) hidden->hide();
-    }
-    editor.setTag(opener);
-    editor.exec();
-}
-
-void wireSubAlbumEditor(AppContext& context, MDIForm1& mainWindow) {
-    context.openers.editSubAlbums = [&context, &mainWindow](const QString& opener, QWidget* parent) {
-        openSubAlbumEditor(context, mainWindow, opener, parent);
-    };
-    mainWindow.mnuRemove->setEnabled(true);
 }
 
 }  // namespace tresko

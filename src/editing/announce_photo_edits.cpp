@@ -6,13 +6,13 @@
 
 namespace tresko {
 
-void announcePhotoEdits(AlbumData& data, const PhotoEdits& edits) {
+void announcePhotoEdits(AlbumData& data, const QStringList& pictureIds) {
     try {
         data.showAllPeople();
     } catch (const db::DbError& error) {
         showMessage(nullptr, error.message(), QStringLiteral("Tresko"), MessageButtons::Ok, MessageIcon::Warning);
     }
-    emit data.notifier.photosChanged(edits);
+    data.notifier.announcePhotos(pictureIds);
 }
 
 }  // namespace tresko

@@ -172,4 +172,9 @@ void updatePersonWithEditor(AppContext& context, const PeopleListsCaller& caller
     editor.exec();
 }
 
+void updateNamesWithEditor(AppContext& context, const PeopleListsCaller& caller) {
+    NamesManager editor(context, caller, NamesManager::Mode::UpdateNames, caller.window);
+    editor.exec();
+}
+
 }  // namespace tresko
