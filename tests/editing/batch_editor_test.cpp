@@ -139,6 +139,7 @@ TEST_F(BatchEditorTest, AnUpdateTheDatabaseRefusesForOnePhotoChangesNone) {
 
 TEST_F(BatchEditorTest, EditingSeparatelyOpensTheDataEditorOnTheUpdatedPhotos) {
     select({2, 4});
+    wireDataEditor(*tresko.context, *tresko.window);
     auto dialog = open("Home, ");
     dialog->Description->setText("new");
     test::MessageRecorder yes(MessageAnswer::Yes);
