@@ -7,6 +7,8 @@
 
 #include "platform/db/bound_list_items.h"
 #include "platform/db/connection.h"
+#include "platform/db/criteria.h"
+#include "platform/db/db_error.h"
 #include "platform/db/recordset.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
@@ -101,13 +103,51 @@ void removePhotoFromSubAlbum(AlbumData& data, int albumId, const QString& photoI
     if (data.AlbumDB.changes() > 0) data.notifier.announceSubAlbumPhotos(albumId);
 }
 
-void deleteSubAlbumRows(AlbumData& data, int albumId) {
+int createSubAlbum(AlbumData& data, const QString& name) {
+    db::Recordset& albums = data.rsSubAlbums;
+    int albumId = 0;
+    try {
+        albums.addNew();
+        albums.setValue(QStringLiteral("albumName"), name);
+        albums.setValue(QStringLiteral("Description"), QVariant());
+        albums.update();
+        albumId = albums.value(QStringLiteral("AlbumID")).toInt();
+    } catch (const db::DbError&) {
+        albums.cancelUpdate();
+        throw;
+    }
+    albums.requery();
+    emit data.notifier.subAlbumsChanged();
+    return albumId;
+}
+
+void saveSubAlbum(AlbumData& data) {
+    db::Recordset& albums = data.rsSubAlbums;
+    const int albumId = albums.value(QStringLiteral("AlbumID")).toInt();
+    albums.update();
+    albums.requery();
+    albums.find(db::Criteria::equals(QStringLiteral("AlbumID"), albumId));
+    emit data.notifier.subAlbumsChanged();
+}
+
+QString deleteSubAlbum(AlbumData& data, int albumId) {
     db::Connection& album = data.AlbumDB;
-    db::Transaction transaction(album);
-    album.execute(QStringLiteral("DELETE FROM SubAlbumPhotos WHERE AlbumID = ?"), {albumId});
-    album.execute(QStringLiteral("DELETE FROM SubAlbums WHERE AlbumID = ?"), {albumId});
-    transaction.commit();
+    {
+        db::Transaction transaction(album);
+        album.execute(QStringLiteral("DELETE FROM SubAlbumPhotos WHERE AlbumID = ?"), {albumId});
+        album.execute(QStringLiteral("DELETE FROM SubAlbums WHERE AlbumID = ?"), {albumId});
+        transaction.commit();
+    }
+    QString refreshError;
+    try {
+        data.rsSubAlbums.requery();
+        if (data.rsSubAlbumPhotos.isOpen()) data.rsSubAlbumPhotos.requery();
+    } catch (const db::DbError& error) {
+        refreshError = error.message();
+    }
     data.notifier.announceSubAlbumPhotos(albumId);
+    emit data.notifier.subAlbumsChanged();
+    return refreshError;
 }
 
 }  // namespace tresko

@@ -1,6 +1,8 @@
-// The rows of a sub-album: the statement that reads its photos in one of the editor's
-// orders, and the writes the editor makes (order, additions, removal, deletion), each
-// in one transaction; each write announces the album whose photos it changed.
+// The sub-albums and their rows: the statement that reads an album's photos in one of the
+// editor's orders, and the writes the editor makes (albums created, renamed and deleted,
+// photos ordered, added and removed), each
+// in one transaction; each write announces the sub-albums or the album's photos it changed,
+// once rsSubAlbums holds the change.
 #pragma once
 
 #include <QString>
@@ -43,7 +45,17 @@ int addPhotosToSubAlbum(AlbumData& data, int albumId, const QStringList& photoId
 
 void removePhotoFromSubAlbum(AlbumData& data, int albumId, const QString& photoId);
 
-// Deletes the album's row and its membership rows; the photos themselves stay.
-void deleteSubAlbumRows(AlbumData& data, int albumId);
+// Adds a sub-album of this name without a description and reads rsSubAlbums again; returns
+// its AlbumID. Throws DbError; the album is then not added.
+int createSubAlbum(AlbumData& data, const QString& name);
+
+// Writes rsSubAlbums' current row (the name and description its bound controls wrote into
+// it) and reads the rows again in name order, on that album. Throws DbError.
+void saveSubAlbum(AlbumData& data);
+
+// Deletes the album's row and its membership rows; the photos themselves stay. Throws
+// DbError when the database refused; then nothing is deleted. rsSubAlbums and
+// rsSubAlbumPhotos are read again: why that failed is returned, the album is gone all the same.
+QString deleteSubAlbum(AlbumData& data, int albumId);
 
 }  // namespace tresko

@@ -299,16 +299,6 @@ void AddSubAlbum::emptyGrid() {
     Combo1->setCurrentIndex(kPrompt);
 }
 
-void AddSubAlbum::refillAndChoose(int albumId) {
-    {
-        // The list refills from the rows read again; the choice follows once.
-        const QSignalBlocker quiet(SubAlbumList);
-        context_.data.rsSubAlbums.requery();
-        SubAlbumList->selectBoundValue(albumId);
-    }
-    chooseAlbum();
-}
-
 void AddSubAlbum::createAlbum() {
     std::optional<QString> answer = askText(this, kAskName, QStringLiteral("Add New Sub-Album"));
     QString name = answer.value_or(QString()).trimmed();
@@ -319,22 +309,16 @@ void AddSubAlbum::createAlbum() {
         name = askText(this, kAskName, QStringLiteral("Add New Sub-Album"), name).value_or(QString());
     }
     UpdateAlbum();
-    int albumId = 0;
-    db::Recordset& albums = context_.data.rsSubAlbums;
     try {
-        albums.addNew();
-        albums.setValue(QStringLiteral("albumName"), name);
-        albums.setValue(QStringLiteral("Description"), QVariant());
-        albums.update();
-        albumId = albums.value(QStringLiteral("AlbumID")).toInt();
+        // The list refills from the rows read again; the choice follows once.
+        const QSignalBlocker quiet(SubAlbumList);
+        SubAlbumList->selectBoundValue(createSubAlbum(context_.data, name));
     } catch (const db::DbError& error) {
-        albums.cancelUpdate();
         warn(error.message(), QStringLiteral("Add Sub-Album"));
         return;
     }
     varChange = false;
-    refillAndChoose(albumId);
-    emit context_.data.notifier.subAlbumsChanged();
+    chooseAlbum();
     emptyGrid();
     txtAlbumName->setFocus();
 }
@@ -346,16 +330,10 @@ bool AddSubAlbum::postProperties() {
         const int albumId = albums.value(QStringLiteral("AlbumID")).toInt();
         txtAlbumName->writeChange();
         txtDescription->writeChange();
-        albums.update();
-        {
-            // Read again in name order, the list staying on the album.
-            const QSignalBlocker quiet(SubAlbumList);
-            albums.requery();
-            albums.find(db::Criteria::equals(QStringLiteral("AlbumID"), albumId));
-            SubAlbumList->selectBoundValue(albumId);
-        }
-        // The name shows in the View Albums menu and on the start page as well.
-        emit context_.data.notifier.subAlbumsChanged();
+        // Read again in name order, the list staying on the album.
+        const QSignalBlocker quiet(SubAlbumList);
+        saveSubAlbum(context_.data);
+        SubAlbumList->selectBoundValue(albumId);
         return true;
     } catch (const db::DbError& error) {
         albums.cancelUpdate();
@@ -397,37 +375,32 @@ void AddSubAlbum::deleteAlbum() {
     const int albumId = SubAlbumList->boundValue().toInt();
     {
         WaitCursor wait;
+        QString refreshError;
         try {
             context_.data.rsSubAlbums.cancelUpdate();
-            deleteSubAlbumRows(context_.data, albumId);
+            const QSignalBlocker quiet(SubAlbumList);
+            refreshError = deleteSubAlbum(context_.data, albumId);
+            SubAlbumList->setCurrentRow(-1);
         } catch (const db::DbError& error) {
             warn(error.message(), kDeleteTitle);
             return;
         }
+        varChange = false;
+        shownAlbum_ = 0;
         // The rows are gone; the sound follows.
         QStringList soundsLeft;
         for (const QString& sound : context_.paths.soundFiles(QStringLiteral("A%1").arg(albumId)))
             if (!QFile::remove(sound)) soundsLeft << sound;
         if (!soundsLeft.isEmpty())
             warn(QStringLiteral("The album's sound could not be removed:\n%1").arg(soundsLeft.join(u'\n')), kDeleteTitle);
-        varChange = false;
-        shownAlbum_ = 0;
-        try {
-            const QSignalBlocker quiet(SubAlbumList);
-            context_.data.rsSubAlbums.requery();
-            SubAlbumList->setCurrentRow(-1);
-            if (context_.data.rsSubAlbumPhotos.isOpen()) context_.data.rsSubAlbumPhotos.requery();
-        } catch (const db::DbError& error) {
-            warn(QStringLiteral("The sub-album was deleted, but the list could not be read again:\n%1").arg(error.message()),
-                 kDeleteTitle);
-        }
+        if (!refreshError.isEmpty())
+            warn(QStringLiteral("The sub-album was deleted, but the list could not be read again:\n%1").arg(refreshError), kDeleteTitle);
         emptyGrid();
         frmProperties->hide();
         Shape2->show();
     }
     showMessage(this, QStringLiteral("Sub-Album Was Successfully Deleted"), kDeleteTitle);
     if (context_.data.rsSubAlbums.recordCount() > 0) context_.data.rsSubAlbums.moveFirst();
-    emit context_.data.notifier.subAlbumsChanged();
 }
 
 void AddSubAlbum::arrange(int entry) {

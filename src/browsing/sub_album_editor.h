@@ -103,7 +103,6 @@ private:
     void activate();
     bool albumChosen() const;
     void openAlbumRows(int albumId, int order);
-    void refillAndChoose(int albumId);
     void showStatusLine();
     void showSoundCaption();
     void emptyGrid();

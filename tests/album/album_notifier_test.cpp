@@ -11,6 +11,7 @@
 #include "album/photo_deletion.h"
 #include "album/photo_from_picture.h"
 #include "album/sub_album_rows.h"
+#include "platform/db/criteria.h"
 #include "platform/message_box.h"
 #include "shell/app_context.h"
 #include "support/album_fixture.h"
@@ -92,7 +93,7 @@ TEST(AlbumNotifier, TheSubAlbumWritesNameTheAlbumTheyChangedAndOnlyWhenTheyChang
         {"a new photo", [&] { addPhotosToSubAlbum(album.context->data, 2, {"HD00003"}); }, {2}},
         {"a photo it does not hold", [&] { removePhotoFromSubAlbum(album.context->data, 2, "HD00004"); }, {}},
         {"a photo it holds", [&] { removePhotoFromSubAlbum(album.context->data, 2, "HD00003"); }, {2}},
-        {"the album", [&] { deleteSubAlbumRows(album.context->data, 1); }, {1}},
+        {"the album", [&] { deleteSubAlbum(album.context->data, 1); }, {1}},
     };
     for (const Case& c : cases) {
         albums.clear();
@@ -120,4 +121,24 @@ TEST(AlbumNotifier, DeletingAndAddingPhotosNameThePhotos) {
     ASSERT_FALSE(added.pictureId.isEmpty());
     ASSERT_EQ(photos.count(), 2);
     EXPECT_EQ(photosOf(photos, 1), QStringList{added.pictureId});
+}
+
+TEST(AlbumNotifier, SubAlbumsCreatedRenamedOrDeletedAreAnnouncedOnceTheListHoldsThem) {
+    NoticedAlbum album;
+    AlbumData& data = album.context->data;
+    QStringList namesAtNotice;
+    QObject::connect(&data.notifier, &AlbumNotifier::subAlbumsChanged, [&] {
+        QStringList names;
+        for (int i = 0; i < data.rsSubAlbums.recordCount(); ++i) names << data.rsSubAlbums.valueAt(i, "albumName").toString();
+        namesAtNotice = names;
+    });
+    const int created = createSubAlbum(data, "Alps");
+    EXPECT_EQ(namesAtNotice, (QStringList{"Alps", "One", "Two"}));
+    ASSERT_TRUE(data.rsSubAlbums.find(db::Criteria::equals("AlbumID", created)));
+    data.rsSubAlbums.setValue("albumName", "Zermatt");
+    saveSubAlbum(data);
+    EXPECT_EQ(namesAtNotice, (QStringList{"One", "Two", "Zermatt"}));
+    EXPECT_EQ(data.rsSubAlbums.value("AlbumID").toInt(), created);
+    EXPECT_TRUE(deleteSubAlbum(data, 1).isEmpty());
+    EXPECT_EQ(namesAtNotice, (QStringList{"Two", "Zermatt"}));
 }
