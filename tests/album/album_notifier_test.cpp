@@ -10,6 +10,7 @@
 #include "album/album_notifier.h"
 #include "album/photo_deletion.h"
 #include "album/photo_from_picture.h"
+#include "album/name_rows.h"
 #include "album/sub_album_rows.h"
 #include "platform/db/criteria.h"
 #include "platform/message_box.h"
@@ -141,4 +142,24 @@ TEST(AlbumNotifier, SubAlbumsCreatedRenamedOrDeletedAreAnnouncedOnceTheListHolds
     EXPECT_EQ(data.rsSubAlbums.value("AlbumID").toInt(), created);
     EXPECT_TRUE(deleteSubAlbum(data, 1).isEmpty());
     EXPECT_EQ(namesAtNotice, (QStringList{"Two", "Zermatt"}));
+}
+
+TEST(AlbumNotifier, NamesAddedOrDeletedAreAnnouncedForTheirListOnceItHoldsThem) {
+    NoticedAlbum album;
+    AlbumData& data = album.context->data;
+    QList<NameKind> kinds;
+    QStringList eventsAtNotice;
+    QObject::connect(&data.notifier, &AlbumNotifier::namesChanged, [&](NameKind kind) {
+        kinds << kind;
+        eventsAtNotice.clear();
+        for (int i = 0; i < data.rsEvents.recordCount(); ++i) eventsAtNotice << data.rsEvents.valueAt(i, "EventName").toString();
+    });
+    addNameRow(data, NameKind::Events, data.rsEvents, "EventName", "Wedding");
+    EXPECT_TRUE(eventsAtNotice.contains("Wedding"));
+    ASSERT_TRUE(data.rsEvents.find(db::Criteria::equals("EventName", "Wedding")));
+    deleteNameRow(data, NameKind::Events, data.rsEvents, "EventID", data.rsEvents.value("EventID"));
+    EXPECT_FALSE(eventsAtNotice.contains("Wedding"));
+    const int person = addPersonRow(data, "Ann");
+    EXPECT_GT(person, 0);
+    EXPECT_EQ(kinds, (QList<NameKind>{NameKind::Events, NameKind::Events, NameKind::People}));
 }
