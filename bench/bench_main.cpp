@@ -518,7 +518,7 @@ public:
             QStringList order;
             order.reserve(qsizetype(photos.size()));
             for (auto photo = photos.rbegin(); photo != photos.rend(); ++photo) order << photo->tag;
-            tresko::writeSubAlbumOrder(data.AlbumDB, albumId, order);
+            tresko::writeSubAlbumOrder(data, albumId, order);
             const double seconds = secondsSince(start);
             read = QStringList(order.rbegin(), order.rend());
             shown = pictureFiles;
