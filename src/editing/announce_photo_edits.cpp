@@ -8,11 +8,10 @@ namespace tresko {
 
 void announcePhotoEdits(AlbumData& data, const QStringList& pictureIds) {
     try {
-        data.showAllPeople();
+        data.endPhotoEdits(pictureIds);
     } catch (const db::DbError& error) {
         showMessage(nullptr, error.message(), QStringLiteral("Tresko"), MessageButtons::Ok, MessageIcon::Warning);
     }
-    data.notifier.announcePhotos(pictureIds);
 }
 
 }  // namespace tresko

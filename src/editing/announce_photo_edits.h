@@ -7,9 +7,9 @@ namespace tresko {
 
 class AlbumData;
 
-// Gives rsAppearances back all people (the editors narrow it), then announces the photos
-// the editor wrote through its recordset (empty: not named): the open search and viewer
-// windows read their photos again, in the order they were loaded.
+// Ends the editors' work on photos through the album (AlbumData::endPhotoEdits), telling
+// the user when the people could not be read again: the open search and viewer windows
+// read their photos again, in the order they were loaded.
 void announcePhotoEdits(AlbumData& data, const QStringList& pictureIds);
 
 }  // namespace tresko
