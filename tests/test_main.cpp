@@ -79,6 +79,10 @@ int main(int argc, char** argv) {
     // printers: without it, a server that is not there.
     if (!std::getenv("TRESKO_PRINT_QUEUE"))
         ::setenv("CUPS_SERVER", QFile::encodeName(ownSane.filePath(QStringLiteral("no-print-server"))).constData(), 1);
+    // Sound plays and records only on the server scripts/sound_server starts, never on this
+    // machine's own: without it, a server that is not there, and the sound tests skip.
+    if (!std::getenv("TRESKO_SOUND_SERVER"))
+        ::setenv("PULSE_SERVER", QFile::encodeName(ownSane.filePath(QStringLiteral("no-sound-server"))).constData(), 1);
     // Qt Multimedia's PulseAudio client can trip its own assertion while it is torn down at
     // exit: the application is left standing and the process ends once the results are in.
     new QApplication(argc, argv);

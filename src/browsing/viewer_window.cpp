@@ -160,6 +160,8 @@ void Viewer::buildControls() {
     MMControl1 = new MediaDevice(this);
     MMControl2 = new MediaDevice(this);
     connect(MMControl1, &MediaDevice::done, this, &Viewer::stopPhotoSound);
+    // A photo's sound that cannot be opened ends at once, and the music goes on.
+    connect(MMControl1, &MediaDevice::refused, this, &Viewer::stopPhotoSound);
 
     connect(Command3, &QPushButton::clicked, this, &Viewer::editPhotos);
     connect(Command6, &QPushButton::clicked, this, [this] {

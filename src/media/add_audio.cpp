@@ -138,6 +138,13 @@ AddAudio::AddAudio(AppContext& context, const QString& tag, std::function<void(b
     connect(device_, &MediaDevice::modeChanged, this, &AddAudio::showDeviceMode);
     connect(device_, &MediaDevice::statusUpdate, this, &AddAudio::statusUpdate);
     connect(device_, &MediaDevice::done, this, [this] { device_->setPosition(0); });
+    connect(device_, &MediaDevice::opened, this, [this] {
+        if (auto whenOpen = std::exchange(whenOpen_, nullptr)) whenOpen(device_->length().value_or(0));
+    });
+    connect(device_, &MediaDevice::refused, this, [this](const QString& reason) {
+        whenOpen_ = nullptr;
+        report(reason);
+    });
     connect(device_, &MediaDevice::failed, this, [this](const QString& reason) {
         stop();
         report(reason);
@@ -197,14 +204,15 @@ void AddAudio::openOnTarget() {
         openDevice(recordingTemplate(false));
         return;
     }
-    openDevice(files.first());
-    const qint64 length = device_->length();
     const qint64 bytes = QFileInfo(files.first()).size();
-    (bytes / (length + 1) >= 86 ? Option2 : Option1)->setChecked(true);
-    showLength(length);
+    openDevice(files.first(), [this, bytes](qint64 length) {
+        (bytes / (length + 1) >= 86 ? Option2 : Option1)->setChecked(true);
+        showLength(length);
+    });
 }
 
-void AddAudio::openDevice(const QString& path) {
+void AddAudio::openDevice(const QString& path, std::function<void(qint64 length)> whenOpen) {
+    whenOpen_ = std::move(whenOpen);
     device_->open(path);
 }
 
@@ -246,7 +254,7 @@ void AddAudio::transport(TransportBar::Button which) {
     switch (which) {
     case Button::Previous: device_->setPosition(0); break;
     case Button::Next:
-        device_->setPosition(device_->length());
+        if (const auto length = device_->length()) device_->setPosition(*length);
         lblRec->hide();
         break;
     case Button::Play: device_->play(); break;
@@ -259,7 +267,7 @@ void AddAudio::transport(TransportBar::Button which) {
 void AddAudio::record() {
     const QString templateFile = recordingTemplate(!Option1->isChecked());
     QString error;
-    const auto format = readWave(templateFile, &error);
+    const auto format = readWaveLayout(templateFile, &error);
     if (!format) {
         report(error);
         return;
@@ -276,7 +284,8 @@ void AddAudio::stop() {
     device_->setPosition(0);
     lblRec->hide();
     Frame1->setTitle(QStringLiteral("Recording Length"));
-    showLength(device_->length());
+    // A sound still opening shows its length once it is known.
+    if (const auto length = device_->length()) showLength(*length);
 }
 
 void AddAudio::switchTab(int index) {
@@ -334,7 +343,7 @@ void AddAudio::attachRecording() {
     QString error;
     const QString written = SoundStore(context_.paths).replace(*base, QStringLiteral(".wav"),
         [this](const QString& temporary, QString* error) {
-            return device_->saveRecording(temporary, error) && readWave(temporary, error).has_value();
+            return device_->saveRecording(temporary, error) && readWaveLayout(temporary, error).has_value();
         }, &error);
     if (written.isEmpty()) {
         report(error);
@@ -397,8 +406,7 @@ void AddAudio::removeAudio() {
     Command3->setEnabled(false);
     Command5->setEnabled(false);
     varAudioFile_.clear();
-    openDevice(recordingTemplate(false));
-    showLength(device_->length());
+    openDevice(recordingTemplate(false), [this](qint64 length) { showLength(length); });
     if (setCaption_) setCaption_(false);
 }
 

@@ -79,7 +79,8 @@ private:
     // Why there is nothing to attach a sound to: the opener's row names no photo or sub-album.
     QString noTarget() const;
     void openOnTarget();
-    void openDevice(const QString& path);
+    // Opens the recorder on a sound; `whenOpen`, if given, runs with its length once known.
+    void openDevice(const QString& path, std::function<void(qint64 length)> whenOpen = {});
     void showLength(qint64 milliseconds);
     void switchTab(int index);
     void showDeviceMode();
@@ -103,6 +104,7 @@ private:
     MediaDevice* device_;
     CdPlayer* cdPlayer_;
     QString varAudioFile_;
+    std::function<void(qint64 length)> whenOpen_;
 };
 
 }  // namespace tresko

@@ -18,6 +18,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
+#include <cmath>
+
 #include "output/designer/page_template.h"
 #include "output/designer/page_writer.h"
 #include "platform/db/db_error.h"
@@ -25,6 +27,7 @@
 #include "platform/message_box.h"
 #include "platform/twips.h"
 #include "shell/app_context.h"
+#include "shell/program_font.h"
 
 namespace tresko {
 
@@ -172,6 +175,14 @@ ExportDesigner::ExportDesigner(AppContext& context, QWidget* parent) : QWidget(p
         boxTemplate[t]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         boxTemplate[t]->hide();
         for (const TemplateBox& place : templates[t - kFirstTemplateOption].boxes) {
+            // The photo box first: a name that lies inside it ("Bride") stays in front of its photo.
+            img[box] = makeControl<QLabel>(boxTemplate[t], "", place.photoPlace);
+            img[box]->setObjectName(QStringLiteral("img(%1)").arg(box));
+            img[box]->setFrameShape(QFrame::Box);
+            img[box]->setScaledContents(true);
+            img[box]->setCursor(Qt::PointingHandCursor);
+            img[box]->setStyleSheet(QStringLiteral("QLabel { background: rgba(255, 255, 255, 160); }"));
+            img[box]->installEventFilter(this);
             txtParents[box] = makeControl<QLineEdit>(boxTemplate[t], "", place.textPlace);
             txtParents[box]->setObjectName(QStringLiteral("txtParents(%1)").arg(box));
             txtParents[box]->setText(place.text);
@@ -181,13 +192,6 @@ ExportDesigner::ExportDesigner(AppContext& context, QWidget* parent) : QWidget(p
                 txtParents[box]->setAlignment(Qt::AlignCenter);
                 txtParents[box]->setStyleSheet(QStringLiteral("QLineEdit { color: black; background: white; }"));
             }
-            img[box] = makeControl<QLabel>(boxTemplate[t], "", place.photoPlace);
-            img[box]->setObjectName(QStringLiteral("img(%1)").arg(box));
-            img[box]->setFrameShape(QFrame::Box);
-            img[box]->setScaledContents(true);
-            img[box]->setCursor(Qt::PointingHandCursor);
-            img[box]->setStyleSheet(QStringLiteral("QLabel { background: rgba(255, 255, 255, 160); }"));
-            img[box]->installEventFilter(this);
             ++box;
         }
     }
@@ -410,8 +414,22 @@ void ExportDesigner::customizeBackground() {
 void ExportDesigner::chooseTargetBox(int box) {
     boxSearch->show();
     boxSearch->raise();
-    frameLeft->setTitle(QStringLiteral("Select photo for ") + txtParents[box]->text());
+    // The chooser covers the template choice: while it is open the template cannot change
+    // unseen under it (a key pressed on a hidden option would), so the box stays the one clicked.
+    setTemplateChoiceEnabled(false);
+    Combo1->setFocus();
+    frameLeft->setTitle(captionThatFits(frameLeft, QStringLiteral("Select photo for "), txtParents[box]->text()));
     targetBox_ = box;
+    const QSizeF size = twipsGeometry(img[box]).size();
+    varBoxWidth = std::lround(size.width());
+    varBoxHeight = std::lround(size.height());
+}
+
+void ExportDesigner::setTemplateChoiceEnabled(bool enabled) {
+    for (int i = kFirstTemplateOption; i < 5; ++i) {
+        optTemplate[i]->setEnabled(enabled);
+        imgTmp[i]->setEnabled(enabled);
+    }
 }
 
 void ExportDesigner::choosePhoto(int cell) {
@@ -427,8 +445,7 @@ void ExportDesigner::choosePhoto(int cell) {
     const QSizeF size = naturalTwips(photo_);
     setUpScroll(HScroll2, size.width(), kRegionViewWidth);
     setUpScroll(VScroll2, size.height(), kRegionViewHeight);
-    const int templateBoxes = varTemplateIndex == kFirstTemplateOption ? 0 : 6;
-    region_.start(chosenTemplate()->boxes[targetBox_ - templateBoxes].photoPlace.size());
+    region_.start(QSizeF(varBoxWidth, varBoxHeight));
     placeRegion();
     frameRegion->show();
     frameRegion->raise();
@@ -470,6 +487,7 @@ void ExportDesigner::selectRegion() {
 void ExportDesigner::closeChooser() {
     frameRegion->hide();
     boxSearch->hide();
+    setTemplateChoiceEnabled(true);
     frameLeft->setTitle(kSelectTemplate);
 }
 

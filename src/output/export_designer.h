@@ -79,6 +79,9 @@ public:
     // The chosen template's name, its box's index (0 while none is chosen).
     QString varTemplate;
     int varTemplateIndex = 0;
+    // The size in twips of the photo box last clicked: the size the marked region starts at.
+    int varBoxWidth = 0;
+    int varBoxHeight = 0;
 
     // Writes the page of the chosen template; false (after telling the user) when it cannot.
     bool CreatePage();
@@ -101,6 +104,7 @@ private:
     void setThumbs();
     void chooseTemplate(int index);
     void chooseTargetBox(int box);
+    void setTemplateChoiceEnabled(bool enabled);
     void choosePhoto(int cell);
     void scrollPhoto();
     void placeRegion();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "output/designer/page_writer.h"
 #include "output/export_designer.h"
 #include "output/export_dialog.h"
 #include "shell/app_context.h"
@@ -22,6 +23,7 @@ void wireExport(AppContext& context, MDIForm1& mainWindow) {
 }
 
 void wireExportDesigner(AppContext& context, MDIForm1& mainWindow) {
+    restoreDesignedPage(context.folder);
     context.openers.designExport = [&context, &mainWindow] {
         auto* designer = qobject_cast<ExportDesigner*>(context.windows.find(QStringLiteral("ExportDesigner")));
         const bool opened = designer;

@@ -9,7 +9,8 @@ class MDIForm1;
 
 // Offers the dialog to File > Export Album... and the start page's Export.
 void wireExport(AppContext& context, MDIForm1& mainWindow);
-// Offers the designer to File > Design Export...
+// Offers the designer to File > Design Export..., after putting right what a designer
+// killed while writing its page left.
 void wireExportDesigner(AppContext& context, MDIForm1& mainWindow);
 
 }  // namespace tresko

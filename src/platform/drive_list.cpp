@@ -6,7 +6,13 @@ namespace tresko {
 
 DriveList::DriveList(QWidget* parent, VolumeLister volumes) : QComboBox(parent), volumes_(std::move(volumes)) {
     refresh();
-    connect(this, &QComboBox::activated, this, [this] { emit driveChosen(drive()); });
+    // The list has moved to the chosen entry by the time it tells of the choice: the drive
+    // that stood before is the one last chosen or set.
+    connect(this, &QComboBox::activated, this, [this] {
+        if (drive() == shown_) return;
+        shown_ = drive();
+        emit driveChosen(shown_);
+    });
 }
 
 void DriveList::refresh() {
@@ -24,6 +30,7 @@ void DriveList::refresh() {
     }
     filling_ = false;
     if (!chosen.isEmpty()) setCurrentIndex(std::max(0, findData(chosen)));
+    shown_ = drive();
 }
 
 void DriveList::setDriveOf(const QString& path) {
@@ -37,6 +44,7 @@ void DriveList::setDriveOf(const QString& path) {
         }
     }
     if (best >= 0) setCurrentIndex(best);
+    shown_ = drive();
 }
 
 }  // namespace tresko

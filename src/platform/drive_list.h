@@ -21,12 +21,13 @@ public:
     void setDriveOf(const QString& path);
 
 signals:
-    // The user chose another drive.
+    // The user chose another drive than the one shown: choosing the shown one again is no change.
     void driveChosen(const QString& root);
 
 private:
     VolumeLister volumes_;
     bool filling_ = false;
+    QString shown_;  // the drive as it stood before the user's choice
 };
 
 }  // namespace tresko

@@ -76,8 +76,19 @@ int textWidth(const QFont& font, const QString& caption) {
     return widest;
 }
 
+// A frame's font is also the font of what it holds: before the frame's font changes for its
+// caption, each control inside keeps the size it has.
+void keepChildrenSizes(QWidget* control) {
+    for (QWidget* child : control->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        QFont own = child->font();
+        if (child->isWindow() || own.pointSizeF() <= 0) continue;
+        own.setPointSizeF(own.pointSizeF());
+        child->setFont(own);
+    }
+}
+
 // Shows the control's caption in the largest size of its font that fits, up to the size its
-// window gave it.
+// window gave it; the controls it holds keep theirs.
 void fitCaption(QWidget* control) {
     const QString caption = captionOf(control);
     if (caption.isEmpty()) return;
@@ -100,6 +111,7 @@ void fitCaption(QWidget* control) {
     }
     if (points == control->font().pointSizeF()) return;
     control->setProperty(kFittedProperty, points);
+    keepChildrenSizes(control);
     control->setFont(font);
 }
 
@@ -116,6 +128,19 @@ protected:
 };
 
 }  // namespace
+
+QString captionThatFits(const QWidget* control, const QString& lead, const QString& tail) {
+    QFont smallest = control->font();
+    smallest.setPointSizeF(shownPoints(kSmallestPoints));
+    const auto fits = [&](const QString& caption) {
+        const int width = textWidth(smallest, caption);
+        return width <= roomFor(control, caption, width);
+    };
+    QString caption = lead + tail;
+    for (qsizetype kept = tail.size() - 1; kept > 0 && !fits(caption); --kept)
+        caption = lead + tail.left(kept).trimmed() + QChar(0x2026);
+    return caption;
+}
 
 void useProgramFont() {
     QFont font(QStringLiteral("Liberation Sans"));

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -43,6 +42,8 @@ protected:
         tresko.window->findChild<QAction*>("mnuSubAlbums(1)")->trigger();
         viewer = loadedViewer(tresko.context->windows);
     }
+
+    void SetUp() override { TRESKO_SKIP_WITHOUT_SOUND_SERVER(); }
 
     test::MainWindowFixture tresko;
     Viewer* viewer = nullptr;
@@ -126,13 +127,11 @@ int loudestWhilePlaying(Viewer* viewer, const QString& path) {
 }
 
 TEST_F(ViewerSoundTest, WaveAndMidiSoundsReachTheSpeaker) {
-    if (QProcess::execute(QStringLiteral("pactl"), {QStringLiteral("info")}) != 0)
-        GTEST_SKIP() << "no sound server: scripts/test starts one";
     ASSERT_TRUE(viewer);
     EXPECT_GT(loudestWhilePlaying(viewer, tresko.folder.path("Audio/00001.WAV")), 1000);
-    // FluidSynth's default gain makes MIDI quiet, but it is there.
+    // A MIDI song plays about as loud as the recording.
     ASSERT_TRUE(test::writeMidi(tresko.folder.path("Audio/00002.mid")));
-    EXPECT_GT(loudestWhilePlaying(viewer, tresko.folder.path("Audio/00002.mid")), 300);
+    EXPECT_GT(loudestWhilePlaying(viewer, tresko.folder.path("Audio/00002.mid")), 6000);
 }
 
 }  // namespace

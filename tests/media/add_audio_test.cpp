@@ -8,7 +8,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -118,7 +117,10 @@ protected:
         while (dialog.recorder().position() < milliseconds && !deadline.hasExpired()) QTest::qWait(10);
         ASSERT_GE(dialog.recorder().position(), milliseconds);
     }
-    static bool haveSoundServer() { return QProcess::execute(QStringLiteral("pactl"), {QStringLiteral("info")}) == 0; }
+    // Waits until the recorder has opened its sound and the dialog shows what it learnt.
+    static bool soundOpened(AddAudio& dialog) {
+        return QTest::qWaitFor([&dialog] { return !dialog.recorder().isOpening(); }, 15000);
+    }
     static void chooseTab(AddAudio& dialog, const QString& caption) {
         for (int i = 0; i < dialog.TabStrip1->count(); ++i)
             if (dialog.TabStrip1->tabText(i) == caption)
@@ -219,6 +221,7 @@ TEST_F(AddAudioTest, TheSoundsBytesPerMillisecondChooseTheQuality) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(writeWave(audio("00001.wav"), silence(c.format, 5)));
         inDialog(editor->Image2, [&](AddAudio& dialog) {
+            ASSERT_TRUE(soundOpened(dialog));
             EXPECT_EQ(dialog.Option2->isChecked(), c.high);
             EXPECT_EQ(dialog.lblLength->text(), "5 Sec.");
             EXPECT_EQ(dialog.lblSize->text(), c.size);
@@ -226,6 +229,44 @@ TEST_F(AddAudioTest, TheSoundsBytesPerMillisecondChooseTheQuality) {
             EXPECT_TRUE(dialog.Command3->isEnabled());
         });
     }
+}
+
+// The length of a MIDI sound is known once the song is read, however long that takes; until
+// then the labels show nothing made up.
+TEST_F(AddAudioTest, AMidiSoundsLengthShowsOnceItIsKnown) {
+    ASSERT_TRUE(test::writeMidi(audio("00001.mid"), {{0, 1000}, {1500, 1000, 64}}));
+    test::MessageRecorder messages;
+    inDialog(editor->Label5, [&](AddAudio& dialog) {
+        EXPECT_EQ(dialog.lblLength->text(), "0 Sec.");
+        ASSERT_TRUE(soundOpened(dialog));
+        EXPECT_EQ(dialog.lblLength->text(), "2 Sec.");
+        EXPECT_EQ(dialog.lblSize->text(), "22k");
+        EXPECT_TRUE(dialog.Option1->isChecked());
+    });
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+// A damaged MIDI file is read by the program itself, which finds the fault at once: the
+// window never waits on it.
+TEST_F(AddAudioTest, ADamagedMidiFileIsRefusedAndTheWindowGoesOn) {
+    QTemporaryDir folder;
+    QByteArray endless = QByteArray::fromHex("4D546864000000060000000101E0" "4D54726B" "FFFFFFFF");
+    while (endless.size() < 122) endless.append(QByteArray::fromHex("00903C64"));
+    QFile file(folder.filePath("endless.mid"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(endless) == endless.size());
+    file.close();
+    ASSERT_TRUE(test::writeMidi(folder.filePath("good.mid")));
+    test::MessageRecorder messages;
+    inDialog(editor->Label5, [&](AddAudio& dialog) {
+        chooseFile(dialog, folder.path(), "endless.mid");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.messages.empty(); }, 10000));
+        EXPECT_EQ(messages.messages[0].text, "endless.mid is not a usable MIDI file: its MTrk chunk runs past the end of the file.");
+        EXPECT_FALSE(dialog.recorder().isOpen());
+        chooseFile(dialog, folder.path(), "good.mid");
+        ASSERT_TRUE(soundOpened(dialog));
+        EXPECT_EQ(dialog.recorder().length(), 500);
+    });
+    EXPECT_EQ(messages.messages.size(), 1u);
 }
 
 TEST_F(AddAudioTest, AttachRecordingRefusesTheSoundTheDialogOpenedOn) {
@@ -238,7 +279,7 @@ TEST_F(AddAudioTest, AttachRecordingRefusesTheSoundTheDialogOpenedOn) {
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].text, "Please Record Wave File");
     EXPECT_EQ(sounds(), QStringList({"00001.wav"}));
-    EXPECT_EQ(readWave(audio("00001.wav"))->samples.size(), silence(kLow, 2).samples.size());
+    EXPECT_EQ(readWaveLayout(audio("00001.wav"))->dataBytes, silence(kLow, 2).samples.size());
 }
 
 TEST_F(AddAudioTest, AFileAttachedToASubAlbumKeepsItsExtensionsCase) {
@@ -284,7 +325,7 @@ TEST_F(AddAudioTest, AttachingTheTargetsOwnFileDoesNothing) {
     });
     EXPECT_TRUE(messages.messages.empty());
     EXPECT_EQ(sounds(), QStringList({"00001.wav"}));
-    EXPECT_EQ(readWave(audio("00001.wav"))->samples.size(), silence(kLow, 1).samples.size());
+    EXPECT_EQ(readWaveLayout(audio("00001.wav"))->dataBytes, silence(kLow, 1).samples.size());
 }
 
 TEST_F(AddAudioTest, RemoveAudioAsksThenDeletesEveryFileOfTheTargetAndStaysOpen) {
@@ -304,10 +345,13 @@ TEST_F(AddAudioTest, RemoveAudioAsksThenDeletesEveryFileOfTheTargetAndStaysOpen)
     }
     test::MessageRecorder messages;
     inDialog(sub->Command3, [&](AddAudio& dialog) {
+        ASSERT_TRUE(soundOpened(dialog));
+        EXPECT_EQ(dialog.lblLength->text(), "1 Sec.");
         click(dialog.Command3);
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_FALSE(dialog.Command3->isEnabled());
         EXPECT_FALSE(dialog.Command5->isEnabled());
+        ASSERT_TRUE(soundOpened(dialog));
         EXPECT_EQ(dialog.lblLength->text(), "0 Sec.");
         EXPECT_EQ(sub->Command3->text(), "Add Background Audio");
     });
@@ -388,7 +432,7 @@ TEST_F(AddAudioTest, TheMixerButtonsStartTheVolumeControlOrSayTheyCouldNot) {
 }
 
 TEST_F(AddAudioTest, TheStatusFollowsARecordingAndItsPlayback) {
-    if (!haveSoundServer()) GTEST_SKIP() << "no sound server: scripts/test starts one";
+    TRESKO_SKIP_WITHOUT_SOUND_SERVER();
     ASSERT_TRUE(test::writeMidi(audio("00001.mid")));
     test::MessageRecorder messages;
     inDialog(editor->Label5, [&](AddAudio& dialog) {
@@ -407,7 +451,7 @@ TEST_F(AddAudioTest, TheStatusFollowsARecordingAndItsPlayback) {
         for (Button off : {Button::Play, Button::Record, Button::Pause}) EXPECT_FALSE(transport(dialog, off)->isEnabled());
         EXPECT_TRUE(transport(dialog, Button::Stop)->isEnabled());
 
-        while (dialog.recorder().position() < 3200) QTest::qWait(10);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.recorder().position() >= 3200; }, 10000));
         click(transport(dialog, Button::Stop));
         EXPECT_FALSE(dialog.lblRec->isVisible());
         EXPECT_EQ(dialog.Frame1->title(), "Recording Length");
@@ -426,8 +470,7 @@ TEST_F(AddAudioTest, TheStatusFollowsARecordingAndItsPlayback) {
         EXPECT_EQ(dialog.lblRec->text(), "Playing");
         EXPECT_TRUE(dialog.lblRec->styleSheet().contains("rgb(0, 128, 0)"));
         EXPECT_TRUE(transport(dialog, Button::Pause)->isEnabled());
-        QDeadlineTimer deadline(10000);
-        while (dialog.recorder().mode() == MediaDevice::Mode::Playing && !deadline.hasExpired()) QTest::qWait(20);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.recorder().mode() != MediaDevice::Mode::Playing; }, 10000));
         EXPECT_GT(test::loudest(speaker.stop()), 1000);
         click(dialog.Command4);
         EXPECT_FALSE(dialog.isVisible());
@@ -435,15 +478,15 @@ TEST_F(AddAudioTest, TheStatusFollowsARecordingAndItsPlayback) {
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].text, "Recorded Wave File Attached Successfully");
     EXPECT_EQ(sounds(), QStringList({"00001.wav"}));
-    const auto saved = readWave(audio("00001.wav"));
+    const auto saved = readWaveLayout(audio("00001.wav"));
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->format, kHigh);
-    EXPECT_GE(saved->format.milliseconds(saved->samples.size()), 3200);
+    EXPECT_GE(saved->milliseconds(), 3200);
     EXPECT_EQ(editor->Label5->text(), "Update Audio");
 }
 
 TEST_F(AddAudioTest, ARecordingIsAttachedAndRemovedForAPhotoAndForASubAlbum) {
-    if (!haveSoundServer()) GTEST_SKIP() << "no sound server: scripts/test starts one";
+    TRESKO_SKIP_WITHOUT_SOUND_SERVER();
     auto sub = subAlbumEditor("Trip");
     const QString album = QStringLiteral("A%1").arg(currentAlbumId());
     struct Target {
@@ -462,6 +505,7 @@ TEST_F(AddAudioTest, ARecordingIsAttachedAndRemovedForAPhotoAndForASubAlbum) {
         ASSERT_TRUE(writeWave(audio(t.base + ".WAV"), silence(kHigh, 1)));  // an older sound, replaced
         test::MessageRecorder messages;
         inDialog(opener, [&](AddAudio& dialog) {
+            ASSERT_TRUE(soundOpened(dialog));
             EXPECT_TRUE(dialog.Option2->isChecked());
             click(dialog.Option1);
             recordFor(dialog, 1000);
@@ -469,9 +513,10 @@ TEST_F(AddAudioTest, ARecordingIsAttachedAndRemovedForAPhotoAndForASubAlbum) {
             EXPECT_FALSE(dialog.isVisible());
         });
         EXPECT_EQ(sounds(), QStringList({t.base + ".wav"}));
-        EXPECT_EQ(readWave(audio(t.base + ".wav"))->format, kLow);
+        EXPECT_EQ(readWaveLayout(audio(t.base + ".wav"))->format, kLow);
         EXPECT_EQ(caption(), t.attached);
         inDialog(opener, [&](AddAudio& dialog) {
+            ASSERT_TRUE(soundOpened(dialog));
             EXPECT_EQ(dialog.lblLength->text(), "1 Sec.");
             click(dialog.Command5);
             EXPECT_TRUE(dialog.isVisible());
@@ -484,7 +529,7 @@ TEST_F(AddAudioTest, ARecordingIsAttachedAndRemovedForAPhotoAndForASubAlbum) {
 }
 
 TEST_F(AddAudioTest, ASaveThatFailsKeepsTheOldSoundAndClaimsNoSuccess) {
-    if (!haveSoundServer()) GTEST_SKIP() << "no sound server: scripts/test starts one";
+    TRESKO_SKIP_WITHOUT_SOUND_SERVER();
     ASSERT_TRUE(writeWave(audio("00001.wav"), silence(kLow, 2)));
     const QString caption = editor->Label5->text();
     test::MessageRecorder messages;
@@ -501,11 +546,12 @@ TEST_F(AddAudioTest, ASaveThatFailsKeepsTheOldSoundAndClaimsNoSuccess) {
     EXPECT_NE(messages.messages[0].text, "Recorded Wave File Attached Successfully");
     EXPECT_EQ(messages.messages[0].icon, MessageIcon::Warning);
     EXPECT_EQ(sounds(), QStringList({"00001.wav"}));  // and no half-written file beside it
-    EXPECT_EQ(readWave(audio("00001.wav"))->samples.size(), silence(kLow, 2).samples.size());
+    EXPECT_EQ(readWaveLayout(audio("00001.wav"))->dataBytes, silence(kLow, 2).samples.size());
     EXPECT_EQ(editor->Label5->text(), caption);
 }
 
 TEST_F(AddAudioTest, TheCdTabPlaysTheDiscAndSaysWhenThereIsNone) {
+    TRESKO_SKIP_WITHOUT_SOUND_SERVER();
     QTemporaryDir cd;
     const QString image = test::writeCdImage(cd.path());
     ASSERT_FALSE(image.isEmpty());
@@ -537,18 +583,15 @@ TEST_F(AddAudioTest, TheCdTabPlaysTheDiscAndSaysWhenThereIsNone) {
             EXPECT_FALSE(dialog.MMControl2->button(Button::Stop)->isEnabled());
             click(dialog.MMControl2->button(Button::Next));
             EXPECT_EQ(dialog.MMControl2->shownText(), "Track 2 of 2");
-            if (haveSoundServer()) {
-                test::SpeakerRecording speaker;
-                ASSERT_TRUE(speaker.started());
-                click(play);
-                EXPECT_EQ(dialog.cdPlayer().mode(), DeviceMode::Playing);
-                EXPECT_TRUE(dialog.MMControl2->button(Button::Stop)->isEnabled());
-                QTest::qWait(1200);
-                // Heard; which track's tone it is the CD player's own test tells, on a sound
-                // server of its own where other tests' sounds cannot mix in.
-                EXPECT_GT(test::loudest(speaker.stop()), 1000);
-                EXPECT_EQ(dialog.MMControl2->shownText(), "Track 2 of 2");
-            }
+            test::SpeakerRecording speaker;
+            ASSERT_TRUE(speaker.started());
+            click(play);
+            EXPECT_EQ(dialog.cdPlayer().mode(), DeviceMode::Playing);
+            EXPECT_TRUE(dialog.MMControl2->button(Button::Stop)->isEnabled());
+            QTest::qWait(1200);
+            // Heard; which track's tone it is the CD player's own test tells.
+            EXPECT_GT(test::loudest(speaker.stop()), 1000);
+            EXPECT_EQ(dialog.MMControl2->shownText(), "Track 2 of 2");
             // Another tab stops the disc and lets it go.
             chooseTab(dialog, "Add From Mic. or Line-In");
             EXPECT_FALSE(dialog.FromCD->isVisible());

@@ -3,6 +3,7 @@
 // writing a page that a browser shows whole.
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <map>
 
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include "output/designer/page_template.h"
 #include "output/designer/page_writer.h"
 #include "output/export/folder_copy.h"
 #include "output/export_designer.h"
@@ -29,6 +31,8 @@
 #include "support/album_fixture.h"
 #include "support/file_size_limit.h"
 #include "support/headless_browser.h"
+#include "support/killed_child.h"
+#include "support/main_window_fixture.h"
 #include "support/message_recorder.h"
 #include "support/pictures.h"
 
@@ -44,6 +48,7 @@ const QColor kBottomRight(40, 60, 200);
 class ExportDesignerTest : public ::testing::Test {
 protected:
     ExportDesignerTest() {
+        if (test::inWriterChild()) return;  // the child works on its parent's program folder
         QString error;
         if (!copyFolderInto(QStringLiteral(TRESKO_SOURCE_DIR "/resources/export/templates"), album.folder.path("export/templates"), &error))
             throw std::runtime_error(error.toStdString());
@@ -62,11 +67,63 @@ protected:
             photo.save(album.folder.path("Photos/" + number + ".jpg"), "JPEG", 95);
             photo.scaled(73, 61).save(album.folder.path("Thumbnails/" + number + ".jpg"), "JPEG", 90);
         }
-        context = std::make_unique<AppContext>(album.folder.root());
+        openDesigner(album.folder.root());
+    }
+
+    void openDesigner(const QString& programFolder) {
+        context = std::make_unique<AppContext>(programFolder);
         if (!context->store.start(askWith(nullptr))) throw std::runtime_error("the album did not start");
         context->data.openSharedRecordsets();
         designer = std::make_unique<ExportDesigner>(*context);
         designer->show();
+    }
+
+    // In the child: the baby's page written over its parent's wedding page, to be killed on the way.
+    void doneInChild() {
+        openDesigner(test::childValue("TRESKO_TEST_PROGRAM"));
+        click(designer->imgTmp[4]);
+        for (int box = 6; box < 9; ++box) fillBox(box);
+        designer->txtParents[6]->selectAll();
+        QTest::keyClicks(designer->txtParents[6], "Baby Clara");
+        test::sayAboutToWrite();
+        click(designer->Command1);
+        if (messages.messages.empty()) test::sayWritten();
+    }
+
+    // Writes the wedding page with Done: all its boxes filled the first time.
+    void writeWeddingPage() {
+        designer->show();
+        click(designer->imgTmp[3]);
+        for (int box = 0; box < 6; ++box)
+            if (designer->boxPicture(box).isNull()) fillBox(box);
+        click(designer->Command1);
+        ASSERT_TRUE(messages.messages.empty()) << messages.messages.front().text.toStdString();
+    }
+
+    // What the designer's page folder holds: "Wedding" or "Baby" when the whole page of that
+    // template, "none", or "partial"; and any folder left beside it.
+    QString pageFound() const {
+        const QString folder = designedPageFolder(context->folder);
+        QStringList beside = QDir(QFileInfo(folder).path()).entryList({"testing1*"}, QDir::AllEntries | QDir::Hidden);
+        beside.removeAll("testing1");
+        const QString extra = beside.isEmpty() ? QString() : " beside: " + beside.join(' ');
+        if (!QFileInfo::exists(folder)) return "none" + extra;
+        for (const PageTemplate& shown : pageTemplates()) {
+            QStringList expected = QDir(templateFolder(context->folder, shown.name)).entryList(QDir::Files);
+            for (const TemplateBox& box : shown.boxes) expected << box.photoTag + ".jpg";
+            expected << ".tresko-export";
+            expected.sort();
+            QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+            files.sort();
+            QFile page(QDir(folder).filePath("index.htm"));
+            if (files != expected || !page.open(QIODevice::ReadOnly)) continue;
+            const QString text = QString::fromUtf8(page.readAll());
+            bool pictures = true;
+            for (const TemplateBox& box : shown.boxes)
+                pictures = pictures && pictureSize(QDir(folder).filePath(box.photoTag + ".jpg")) == photoBoxPixels(box);
+            if (pictures && !text.contains("^^")) return shown.name + extra;
+        }
+        return "partial" + extra;
     }
 
     template <typename Widget>
@@ -191,6 +248,102 @@ TEST_F(ExportDesignerTest, TheRegionKeepsTheBoxProportionsScrollsWithThePhotoAnd
     EXPECT_FALSE(designer->img[4]->pixmap().isNull());
 }
 
+TEST_F(ExportDesignerTest, TheTemplateStaysWhileTheChooserCoversItAndTheRegionHasTheClickedBoxSize) {
+    designer->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(designer.get()));
+    click(designer->optTemplate[3]);  // with the mouse: the option has the keyboard focus
+    ASSERT_EQ(designer->varTemplate, "Wedding");
+    click(designer->img[4]);  // the bride: 2895 x 3660 twips
+    EXPECT_EQ(designer->varBoxWidth, 2895);
+    EXPECT_EQ(designer->varBoxHeight, 3660);
+    // Keys pressed while the chooser covers the options do not reach them.
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Right}) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        QTest::keyClick(focused, key);
+    }
+    EXPECT_EQ(designer->varTemplate, "Wedding");
+    EXPECT_TRUE(designer->optTemplate[3]->isChecked());
+    EXPECT_TRUE(designer->boxTemplate[3]->isVisible());
+    EXPECT_FALSE(designer->boxTemplate[4]->isVisible());
+
+    choose(designer->Combo1, "Anne");
+    click(designer->Image1[0]);
+    EXPECT_EQ(designer->Shape1->geometry(), twipsToPixels(QRectF(10, 10, 2895, 3660)));
+    EXPECT_EQ(designer->region().rect(), QRectF(10, 10, 2895, 3660));
+    click(designer->Command4);
+    EXPECT_FALSE(designer->boxPicture(4).isNull());
+    EXPECT_FALSE(designer->img[4]->pixmap().isNull());
+    for (int box = 6; box < 9; ++box) EXPECT_TRUE(designer->boxPicture(box).isNull()) << box;
+
+    // Closed, the chooser gives the choice back: the other template can be chosen, and its
+    // boxes give their own sizes.
+    EXPECT_TRUE(designer->optTemplate[4]->isEnabled());
+    click(designer->imgTmp[4]);
+    ASSERT_EQ(designer->varTemplate, "Baby");
+    click(designer->img[8]);  // Mom: 1590 x 1590
+    choose(designer->Combo1, "Anne");
+    click(designer->Image1[0]);
+    EXPECT_EQ(designer->region().rect(), QRectF(10, 10, 1590, 1590));
+}
+
+TEST_F(ExportDesignerTest, NamesLyingInsideTheirPhotoBoxesStayInFrontOfTheirPhotos) {
+    const std::pair<int, int> named[] = {{3, 4}, {3, 5}, {4, 7}};  // Bride, Groom, Baby
+    for (const auto& [choice, box] : named) {
+        SCOPED_TRACE(box);
+        click(designer->imgTmp[choice]);
+        fillBox(box);
+        ASSERT_FALSE(designer->boxPicture(box).isNull());
+        QLineEdit* name = designer->txtParents[box];
+        ASSERT_TRUE(designer->img[box]->geometry().contains(name->geometry()));
+        const QPoint inside(name->geometry().left() + 4, name->geometry().center().y());
+        EXPECT_EQ(designer->boxTemplate[choice]->childAt(inside), name);
+        const QColor shown = designer->boxTemplate[choice]->grab().toImage().pixelColor(inside);
+        EXPECT_TRUE(test::nearColour(shown, Qt::white)) << shown.name().toStdString();
+    }
+}
+
+TEST_F(ExportDesignerTest, ALongNameShrinksOnlyTheChoosersCaption) {
+    const double programPoints = QApplication::font().pointSizeF();
+    const QList<QWidget*> inside = {designer->boxSearch, designer->Frame3,   designer->Combo1,   designer->Combo2,
+                                    designer->Combo3,    designer->radPerson, designer->frmThumbs, designer->Command3};
+    struct Case {
+        QString name;
+        QString caption;  // as the frame shows it
+    };
+    const QString endless = "Great-grandmother Wilhelmina Augusta Charlotte Friederike von Hohenzollern-Sigmaringen";
+    const std::vector<Case> cases = {
+        {"Great-grandmother Wilhelmina Augusta", "Select photo for Great-grandmother Wilhelmina Augusta"},
+        // Too long for the smallest size: the name is cut short rather than the caption clipped.
+        {endless, ""},
+    };
+    click(designer->imgTmp[3]);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        designer->txtParents[0]->selectAll();
+        QTest::keyClicks(designer->txtParents[0], c.name);
+        click(designer->img[0]);
+        designer->frameLeft->repaint();  // a caption is fitted as it is painted
+        QTRY_VERIFY(designer->frameLeft->font().pointSizeF() < programPoints);
+        const QString caption = designer->frameLeft->title();
+        if (!c.caption.isEmpty()) {
+            EXPECT_EQ(caption, c.caption);
+        } else {
+            EXPECT_TRUE(caption.startsWith("Select photo for Great-grandmother") && caption.endsWith(QChar(0x2026)))
+                << caption.toStdString();
+            EXPECT_LT(designer->frameLeft->fontMetrics().horizontalAdvance(caption), designer->frameLeft->width());
+        }
+        for (QWidget* control : inside)
+            EXPECT_EQ(control->font().pointSizeF(), programPoints) << control->objectName().toStdString();
+
+        click(designer->Command3);
+        designer->frameLeft->repaint();
+        QTRY_COMPARE(designer->frameLeft->font().pointSizeF(), programPoints);
+        for (QWidget* control : inside)
+            EXPECT_EQ(control->font().pointSizeF(), programPoints) << control->objectName().toStdString();
+    }
+}
+
 TEST_F(ExportDesignerTest, DoneWritesThePageWithEscapedNamesAndEachPictureAtItsBoxSize) {
     click(designer->imgTmp[3]);
     for (int box = 0; box < 6; ++box) fillBox(box);
@@ -266,6 +419,60 @@ TEST_F(ExportDesignerTest, TheTitleStripKeepsItsDoubleRuleOverEveryBackground) {
     EXPECT_EQ(ruleAt(300), QColor(Qt::red));
 }
 
+TEST_F(ExportDesignerTest, KilledAtEachStepOfDoneTheStartOrTheNextDoneFindsAWholePage) {
+    if (test::inWriterChild()) return doneInChild();
+    struct Case {
+        QString moment;
+        QString afterStart;  // the page that the start finds
+    };
+    const std::vector<Case> cases = {
+        {"whole-folder:begun", "Wedding"},
+        {"designer-page:pictures-written", "Wedding"},
+        {"whole-folder:earlier-aside", "Wedding"},  // no page in its place: the start puts it back
+        {"whole-folder:in-place", "Baby"},
+        {"whole-folder:emptied", "Baby"},
+    };
+    for (const bool start : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.moment.toStdString() + (start ? ", then the start" : ", then the next Done"));
+            writeWeddingPage();
+            ASSERT_EQ(pageFound(), "Wedding");
+            test::WriterChild child({{"TRESKO_TEST_PROGRAM", context->folder.root()}}, c.moment);
+            const test::ChildEnd end = child.run();
+            ASSERT_TRUE(end.started && end.killed && !end.written) << end.output.toStdString();
+            if (start) {
+                restoreDesignedPage(context->folder);
+                EXPECT_EQ(pageFound(), c.afterStart);
+            } else {
+                writeWeddingPage();
+                EXPECT_EQ(pageFound(), "Wedding");
+            }
+        }
+    }
+}
+
+TEST_F(ExportDesignerTest, KilledAtSpreadMomentsOfDoneTheStartFindsAWholePage) {
+    if (test::inWriterChild()) return doneInChild();
+    writeWeddingPage();
+    // How long Done takes here, from the click to the page in its place.
+    const test::ChildEnd whole = test::WriterChild({{"TRESKO_TEST_PROGRAM", context->folder.root()}}).run();
+    ASSERT_TRUE(whole.written && whole.writeMs >= 0) << whole.output.toStdString();
+    constexpr int kKills = 12;
+    for (int k = 0; k < kKills; ++k) {
+        writeWeddingPage();
+        const double delay = double(whole.writeMs) * (k + 0.5) / kKills;
+        const test::ChildEnd end = test::WriterChild({{"TRESKO_TEST_PROGRAM", context->folder.root()}}).killAfter(delay);
+        ASSERT_TRUE(end.started) << end.output.toStdString();
+        const QString afterKill = pageFound();
+        restoreDesignedPage(context->folder);
+        const QString afterStart = pageFound();
+        EXPECT_TRUE(afterStart == "Wedding" || afterStart == "Baby") << afterStart.toStdString();
+        std::cout << "kill -9 " << k + 1 << " of " << kKills << " at " << qRound(delay) << " of " << whole.writeMs << " ms"
+                  << (end.written ? " (after its end)" : "") << ": left " << afterKill.toStdString() << "; the start found "
+                  << afterStart.toStdString() << std::endl;
+    }
+}
+
 TEST_F(ExportDesignerTest, AFailedWriteLeavesTheEarlierPageAsItWas) {
     const QString folder = designedPageFolder(context->folder);
     const auto contents = [&] {
@@ -307,3 +514,24 @@ TEST_F(ExportDesignerTest, AFailedWriteLeavesTheEarlierPageAsItWas) {
 }
 
 }  // namespace
+
+TEST(ExportDesignerStart, TheStartPutsTheWholeEarlierPageBackAndClearsWhatAKilledDoneLeft) {
+    test::MainWindowFixture tresko;
+    const QString page = designedPageFolder(tresko.context->folder);
+    // What a Done killed between its two renames leaves: the earlier page aside, the new one beside it.
+    for (const QString& folder : {page + ".old", page + ".new"}) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        for (const QString& name : {QStringLiteral(".tresko-export"), QStringLiteral("index.htm")}) {
+            QFile file(QDir(folder).filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QFileInfo(folder).suffix().toUtf8());
+        }
+    }
+    ASSERT_FALSE(QFileInfo::exists(page));
+    wireExportDesigner(*tresko.context, *tresko.window);
+    QFile index(QDir(page).filePath("index.htm"));
+    ASSERT_TRUE(index.open(QIODevice::ReadOnly));
+    EXPECT_EQ(index.readAll(), "old");
+    EXPECT_FALSE(QFileInfo::exists(page + ".old"));
+    EXPECT_FALSE(QFileInfo::exists(page + ".new"));
+}

@@ -158,6 +158,48 @@ TEST_F(ExportDialogTest, ADriveThatCannotBeWrittenIsRefusedAndTheFolderGoesBackT
     }
 }
 
+TEST_F(ExportDialogTest, ChoosingTheDriveAlreadyShownKeepsTheFolderAndTheExportGoesThere) {
+    struct Case {
+        const char* what;
+        QString drive;   // chosen first, when not empty
+        QString opened;  // then opened in the folder list, when not empty
+        QString folder;  // where the list stands, and the album goes, after the shown drive is chosen again
+    };
+    const QString opened = fixture.destination.filePath("albums");
+    ASSERT_TRUE(QDir().mkpath(opened));
+    const std::vector<Case> cases = {
+        {"the Export folder, on the drive shown at opening", "", "", fixture.album.folder.path("Export")},
+        {"a folder the user opened on the chosen drive", fixture.destination.path(), opened, opened},
+    };
+    for (const Case& c : cases) {
+        test::MessageRecorder messages(MessageAnswer::No);
+        const auto dialog = open();
+        if (!c.drive.isEmpty()) chooseDrive(dialog->Drive1, c.drive);
+        if (!c.opened.isEmpty()) {
+            ASSERT_TRUE(dialog->Dir1->setPath(c.opened)) << c.what;
+        }
+        const QString shownDrive = dialog->Drive1->drive();
+        chooseDrive(dialog->Drive1, shownDrive);
+        chooseDrive(dialog->Drive1, shownDrive);
+        EXPECT_EQ(dialog->Drive1->drive(), shownDrive) << c.what;
+        ASSERT_EQ(dialog->Dir1->path(), c.folder) << c.what;
+        clickRow(dialog->SubAlbumList, test::WebAlbumFixture::kAlbumName);
+        QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+        ASSERT_TRUE(anySuccess(messages)) << c.what;
+        EXPECT_TRUE(QFileInfo(QDir(c.folder).filePath("trip-_rome/trip-_rome.htm")).isFile()) << c.what;
+        EXPECT_FALSE(QFileInfo::exists(QDir(shownDrive).filePath("trip-_rome"))) << c.what << ": not at the drive's top";
+    }
+
+    // A drive that was refused is left for the Export folder's, so choosing it again is a
+    // change, and is checked again.
+    test::MessageRecorder messages;
+    const auto dialog = open();
+    chooseDrive(dialog->Drive1, notReady.path());
+    chooseDrive(dialog->Drive1, notReady.path());
+    EXPECT_EQ(messages.messages.size(), 2u);
+    EXPECT_EQ(dialog->Dir1->path(), fixture.album.folder.path("Export"));
+}
+
 TEST_F(ExportDialogTest, ExportsTheChosenAlbumShowingEachPhotoAndOffersToOpenIt) {
     for (const MessageAnswer answer : {MessageAnswer::Yes, MessageAnswer::No}) {
         test::MessageRecorder messages(answer);

@@ -4,11 +4,13 @@
 // write them to.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -37,6 +39,10 @@
 #include "output/export/folder_copy.h"
 #include "output/export_openers.h"
 #include "output/export_designer.h"
+#include "output/export_dialog.h"
+#include "platform/bound/data_list.h"
+#include "platform/drive_list.h"
+#include "platform/folder_list.h"
 #include "output/printing/page_printing.h"
 #include "platform/scan_view.h"
 #include "support/main_window_fixture.h"
@@ -190,46 +196,115 @@ TEST(Screenshots, TheEditorTheSearchTheViewerTheZoomAndTheScanWindow) {
     EXPECT_TRUE(scanned);
 }
 
-// The page designer with the wedding template, two boxes filled and a region marked for the bride.
+// The page designer over an album of landscapes of Anna, in the main window that fills the screen.
+ExportDesigner* openDesigner(test::MainWindowFixture& tresko) {
+    db::Connection& album = tresko.context->data.AlbumDB;
+    album.execute("INSERT INTO Appearances (AppearancesNames, AFirstName, relationID) VALUES ('Anna', 'Anna', 0)");
+    album.execute("UPDATE PhotoAlbum SET Year = 1990 + CAST(substr(PictureID, 3) AS INTEGER) % 20, NamesInPhoto = '001,'");
+    QString error;
+    if (!writeLandscapes(tresko.folder, kPhotos) ||
+        !copyFolderInto(QStringLiteral(TRESKO_SOURCE_DIR "/resources/export/templates"), tresko.folder.path("export/templates"), &error))
+        return nullptr;
+    QFile::copy(QStringLiteral(TRESKO_SOURCE_DIR "/resources/Media/WaterMark2.gif"), tresko.folder.path("Media/WaterMark2.gif"));
+    tresko.requeryShared();
+    wireExportDesigner(*tresko.context, *tresko.window);
+    tresko.window->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    tresko.window->mnuDesignExport->trigger();
+    return qobject_cast<ExportDesigner*>(tresko.context->windows.find(QStringLiteral("ExportDesigner")));
+}
+
+// Clicks a photo box and finds Anna's photos for it; then clicks the thumbnail of a cell.
+void findAnna(ExportDesigner& designer, int box, int cell) {
+    QTest::mouseClick(designer.img[box], Qt::LeftButton);
+    designer.Combo1->setFocus();
+    QTest::keyClick(designer.Combo1, Qt::Key_Down);
+    if (cell >= 0) QTest::mouseClick(designer.Image1[cell], Qt::LeftButton);
+}
+
+// The page designer with the wedding template, two boxes filled and a region marked for the
+// bride. Then each template with a long name typed for a photo box and the chooser open for
+// it: the caption shrinks to fit, the lists and buttons under it keep their size, and the
+// names inside the filled photo boxes stay in front of their photos; the two side by side.
 TEST(Screenshots, ThePageDesigner) {
     const QString out = qEnvironmentVariable("TRESKO_SCREENSHOTS");
     if (out.isEmpty()) GTEST_SKIP() << "TRESKO_SCREENSHOTS names no folder to write to";
     ASSERT_TRUE(QDir().mkpath(out));
 
     test::MainWindowFixture tresko({}, test::photoIds(kPhotos));
-    db::Connection& album = tresko.context->data.AlbumDB;
-    album.execute("INSERT INTO Appearances (AppearancesNames, AFirstName, relationID) VALUES ('Anna', 'Anna', 0)");
-    album.execute("UPDATE PhotoAlbum SET Year = 1990 + CAST(substr(PictureID, 3) AS INTEGER) % 20, NamesInPhoto = '001,'");
-    ASSERT_TRUE(writeLandscapes(tresko.folder, kPhotos));
-    QString error;
-    ASSERT_TRUE(copyFolderInto(QStringLiteral(TRESKO_SOURCE_DIR "/resources/export/templates"),
-                               tresko.folder.path("export/templates"), &error));
-    QFile::copy(QStringLiteral(TRESKO_SOURCE_DIR "/resources/Media/WaterMark2.gif"), tresko.folder.path("Media/WaterMark2.gif"));
-    tresko.requeryShared();
-    wireExportDesigner(*tresko.context, *tresko.window);
-    tresko.window->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     test::MessageRecorder messages;
-
-    tresko.window->mnuDesignExport->trigger();
-    auto* designer = qobject_cast<ExportDesigner*>(tresko.context->windows.find(QStringLiteral("ExportDesigner")));
+    ExportDesigner* designer = openDesigner(tresko);
     ASSERT_TRUE(designer);
     QTest::mouseClick(designer->imgTmp[3], Qt::LeftButton);
-    const auto findAnna = [&](int box, int cell) {
-        QTest::mouseClick(designer->img[box], Qt::LeftButton);
-        designer->Combo1->setFocus();
-        QTest::keyClick(designer->Combo1, Qt::Key_Down);
-        QTest::mouseClick(designer->Image1[cell], Qt::LeftButton);
-    };
     for (int box : {0, 1, 2, 3, 5}) {
-        findAnna(box, box % 4);
+        findAnna(*designer, box, box % 4);
         QTest::mouseClick(designer->Command4, Qt::LeftButton);
     }
-    findAnna(4, 2);
+    findAnna(*designer, 4, 2);
     const QPoint grip = designer->Shape1->geometry().center();
     QTest::mousePress(designer->ImgX1, Qt::LeftButton, {}, grip);
     QTest::mouseMove(designer->ImgX1, grip + QPoint(designer->Shape1->width() / 2, designer->Shape1->height() / 6));
     QTest::mouseRelease(designer->ImgX1, Qt::LeftButton, {}, grip + QPoint(designer->Shape1->width() / 2, designer->Shape1->height() / 6));
     save(out, QStringLiteral("designer.png"));
+    QTest::mouseClick(designer->Command4, Qt::LeftButton);
+
+    struct Side {
+        int choice;
+        int filled;  // -1: none more
+        int named;
+        QString name;
+    };
+    const Side sides[] = {{3, -1, 0, QStringLiteral("Great-grandmother Wilhelmina Augusta")},
+                          {4, 7, 6, QStringLiteral("Grandfather Maximilian Alexander")}};
+    std::vector<QImage> shots;
+    for (const Side& side : sides) {
+        QTest::mouseClick(designer->imgTmp[side.choice], Qt::LeftButton);
+        if (side.filled >= 0) {
+            findAnna(*designer, side.filled, 1);
+            QTest::mouseClick(designer->Command4, Qt::LeftButton);
+        }
+        designer->txtParents[side.named]->selectAll();
+        QTest::keyClicks(designer->txtParents[side.named], side.name);
+        findAnna(*designer, side.named, -1);
+        QTest::qWait(800);  // let every window paint
+        shots.push_back(designer->parentWidget()->grab().toImage());
+        QTest::mouseClick(designer->Command3, Qt::LeftButton);
+    }
+    constexpr int kGap = 24;
+    QImage both(shots[0].width() + kGap + shots[1].width(), std::max(shots[0].height(), shots[1].height()), QImage::Format_RGB32);
+    both.fill(Qt::white);
+    QPainter painter(&both);
+    painter.drawImage(0, 0, shots[0]);
+    painter.drawImage(shots[0].width() + kGap, 0, shots[1]);
+    painter.end();
+    ASSERT_TRUE(both.save(QDir(out).filePath(QStringLiteral("designer-long-name.png"))));
+}
+
+// The export dialog after the user opened a folder and chose the drive already shown, twice:
+// the folder stays the destination.
+TEST(Screenshots, TheExportDialogChoosingTheSameDriveTwice) {
+    const QString out = qEnvironmentVariable("TRESKO_SCREENSHOTS");
+    if (out.isEmpty()) GTEST_SKIP() << "TRESKO_SCREENSHOTS names no folder to write to";
+    ASSERT_TRUE(QDir().mkpath(out));
+
+    test::MainWindowFixture tresko({{"Summer at the lake", QVariant()}, {"Trip: Rome.", QVariant()}});
+    tresko.window->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    const QString opened = tresko.folder.path("Export/For the CD");
+    ASSERT_TRUE(QDir().mkpath(opened));
+    Export dialog(*tresko.context, tresko.window.get());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const QList<QListWidgetItem*> album = dialog.SubAlbumList->findItems(QStringLiteral("Trip: Rome."), Qt::MatchExactly);
+    ASSERT_EQ(album.size(), 1);
+    QTest::mouseClick(dialog.SubAlbumList->viewport(), Qt::LeftButton, {}, dialog.SubAlbumList->visualItemRect(album.front()).center());
+    ASSERT_TRUE(dialog.Dir1->setPath(opened));
+    const int shownDrive = dialog.Drive1->currentIndex();
+    for (int time = 0; time < 2; ++time) {
+        dialog.Drive1->showPopup();
+        QAbstractItemView* view = dialog.Drive1->view();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(shownDrive, 0)).center());
+    }
+    ASSERT_EQ(dialog.Dir1->path(), opened);
+    save(out, QStringLiteral("export-same-drive.png"));
 }
 
 // The index page of an exported album as a browser shows it.

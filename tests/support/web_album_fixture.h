@@ -81,21 +81,29 @@ public:
         return sizes[n - 1];
     }
 
-    VolumeLister volumes() const {
-        const QString root = cd.path();
-        return [root] { return std::vector<Volume>{{root, "PHOTOS", true, true}}; };
-    }
+    VolumeLister volumes() const { return volumesWith(cd.path()); }
 
     WebAlbumJob job(int optimisation = 0, int albumId = kAlbumId) {
+        return jobFor(album.connection, destination.path(), cd.path(), optimisation, albumId);
+    }
+
+    // The job over a fixture's album, from its connection and folders: also for a child
+    // process that works on a fixture its parent made.
+    static WebAlbumJob jobFor(db::Connection& connection, const QString& destination, const QString& cd, int optimisation,
+                              int albumId = kAlbumId) {
         WebAlbumJob job;
         job.albumId = albumId;
         job.albumName = albumId == kAlbumId ? kAlbumName : QStringLiteral("Empty");
-        job.destination = destination.path();
+        job.destination = destination;
         job.optimisation = optimisation;
-        job.photos = readWebAlbumPhotos(album.connection, albumId);
-        job.people = queries::peopleNames(album.connection);
-        job.volumes = volumes();
+        job.photos = readWebAlbumPhotos(connection, albumId);
+        job.people = queries::peopleNames(connection);
+        job.volumes = volumesWith(cd);
         return job;
+    }
+
+    static VolumeLister volumesWith(const QString& cd) {
+        return [cd] { return std::vector<Volume>{{cd, "PHOTOS", true, true}}; };
     }
 
     // Where the album of kAlbumName is written.

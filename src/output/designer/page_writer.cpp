@@ -6,8 +6,11 @@
 
 #include "output/designer/page_template.h"
 #include "output/export/folder_copy.h"
+#include "output/export/stop_point.h"
 #include "output/export/web_album_pages.h"
+#include "output/export/whole_folder.h"
 #include "platform/imaging/picture.h"
+#include "platform/logging.h"
 #include "platform/program_folder.h"
 #include "platform/saved_file.h"
 
@@ -34,6 +37,7 @@ bool writePage(const QString& source, const QString& target, const PageTemplate&
             return false;
         }
     }
+    stopPoint(QStringLiteral("designer-page:pictures-written"));
     for (const TemplateBox& box : chosen.boxes)
         text.replace(QStringLiteral("^^") + box.textTag + QStringLiteral("^^"), htmlText(page.texts.value(box.textTag, box.text)));
 
@@ -42,28 +46,6 @@ bool writePage(const QString& source, const QString& target, const PageTemplate&
     if (saveWholeFile(index, text.toUtf8(), &reason)) return true;
     *error = QStringLiteral("The page %1 could not be written (%2); the earlier page is kept.").arg(native(index), reason);
     return false;
-}
-
-// Replaces the folder `target` with the finished `staging`; the earlier folder is removed
-// only once the new one has its name.
-bool putInPlace(const QString& staging, const QString& target, QString* error) {
-    const QString earlier = target + QStringLiteral(".old");
-    QDir(earlier).removeRecursively();
-    const bool hadEarlier = QFileInfo::exists(target);
-    if (hadEarlier && !QDir().rename(target, earlier)) {
-        QDir(staging).removeRecursively();
-        *error = QStringLiteral("The earlier page %1 could not be moved aside; it is kept.").arg(native(target));
-        return false;
-    }
-    if (!QDir().rename(staging, target)) {
-        if (hadEarlier) QDir().rename(earlier, target);
-        QDir(staging).removeRecursively();
-        *error = QStringLiteral("The new page could not be put in %1; the earlier page is kept.").arg(native(target));
-        return false;
-    }
-    // What is left of the earlier page is only ours to tidy; a failure here loses nothing.
-    if (hadEarlier) QDir(earlier).removeRecursively();
-    return true;
 }
 
 }  // namespace
@@ -104,15 +86,20 @@ bool createPage(const ProgramFolder& folder, const DesignedPage& page, QString* 
     }
 
     // The page is made whole beside the earlier one and only then put in its place, so a
-    // failure on the way leaves the earlier page as it was.
-    const QString target = designedPageFolder(folder);
-    const QString staging = target + QStringLiteral(".new");
-    QDir(staging).removeRecursively();  // what an interrupted write left
-    if (!writePage(source, staging, chosen, page, text, error)) {
-        QDir(staging).removeRecursively();
+    // failure or a kill on the way leaves the earlier page as it was.
+    const WholeFolder pageFolder(designedPageFolder(folder));
+    if (!pageFolder.recover(error)) return false;
+    if (!pageFolder.begin(error) || !writePage(source, pageFolder.staging(), chosen, page, text, error) ||
+        !pageFolder.finish(error)) {
+        pageFolder.abandon();
         return false;
     }
-    return putInPlace(staging, target, error);
+    return true;
+}
+
+void restoreDesignedPage(const ProgramFolder& folder) {
+    QString error;
+    if (!WholeFolder(designedPageFolder(folder)).recover(&error)) qCWarning(logOutput) << error;
 }
 
 }  // namespace tresko

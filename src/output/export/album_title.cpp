@@ -6,7 +6,10 @@ namespace {
 
 QString cleaned(const QString& name) {
     QString title = name;
-    title.replace(u'/', u' ');
+    // A control character (a line break from an album edited elsewhere) separates words as
+    // "/" does; kept, it would break the folder's name and Autorun.inf's line.
+    for (QChar& c : title)
+        if (c == u'/' || c.category() == QChar::Other_Control) c = u' ';
     for (const QChar removed : {u'\\', u'*', u'?', u'"', u'<', u'>', u'|'}) title.remove(removed);
     return title;
 }

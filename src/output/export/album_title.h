@@ -6,9 +6,9 @@
 
 namespace tresko {
 
-// The title made from a sub-album's name: every "/" becomes a blank, and every backslash,
-// "*", "?", double quote, "<", ">" and "|" goes; nothing else changes (blanks, ":" and "."
-// stay, letters keep their case). A name left empty gives "Album #" and the AlbumID.
+// The title made from a sub-album's name: every "/" and every control character (line
+// break, tab) becomes a blank, and every backslash, "*", "?", double quote, "<", ">" and
+// "|" goes; nothing else changes (blanks, ":" and "." stay, letters keep their case). A name left empty gives "Album #" and the AlbumID.
 QString cleanAlbumTitle(const QString& name, int albumId);
 
 // The album folder name made from the same name: its title with ":" become "-", "." gone

@@ -18,8 +18,10 @@
 #include "album/sound_store.h"
 #include "output/export/album_title.h"
 #include "output/export/folder_copy.h"
+#include "output/export/stop_point.h"
 #include "output/export/web_album_pages.h"
 #include "output/export/web_album_photo.h"
+#include "output/export/whole_folder.h"
 #include "platform/program_folder.h"
 #include "platform/saved_file.h"
 
@@ -65,26 +67,6 @@ bool readText(const QString& path, QString* text, QString* error) {
 // The files directly in a folder, hidden ones too.
 QStringList filesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
-}
-
-// Takes an earlier export out of its folder: the album's folders and the files beside
-// them. Any other folder stays.
-bool clearEarlierExport(const QString& folder, QString* error) {
-    QDir dir(folder);
-    for (const QString& sub : dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
-        if (!kAlbumFolders.contains(sub, Qt::CaseInsensitive)) continue;
-        if (!QDir(dir.filePath(sub)).removeRecursively()) {
-            *error = QStringLiteral("Could not clear the earlier export from %1.").arg(shown(dir.filePath(sub)));
-            return false;
-        }
-    }
-    for (const QString& file : filesIn(folder)) {
-        if (!dir.remove(file)) {
-            *error = QStringLiteral("Could not clear the earlier export: %1 stays.").arg(shown(dir.filePath(file)));
-            return false;
-        }
-    }
-    return true;
 }
 
 // What the template lacks of what the export needs; empty when it is complete.
@@ -137,9 +119,23 @@ public:
         result_.folder = QDir(job_.destination).filePath(diskName_);
         result_.indexPage = QDir(result_.folder).filePath(diskName_ + QStringLiteral(".htm"));
         if (!check()) return result_;
-        if (!prepareFolder()) return result_;
-        if (!write()) {
-            if (madeFolder_) QDir(result_.folder).removeRecursively();
+        // The album is written whole beside its place and takes it only at the end: until
+        // then an album exported there before stays as it was.
+        const WholeFolder album(result_.folder);
+        QString error;
+        if (!album.recover(&error)) {
+            fail(error);
+            return result_;
+        }
+        if (!checkPlace()) return result_;
+        staging_ = album.staging();
+        if (!album.begin(&error) || !write() || !album.finish(&error)) {
+            if (!error.isEmpty()) fail(error);
+            album.abandon();
+            if (result_.outcome == Outcome::Failed)
+                result_.message += hadEarlier_ ? QStringLiteral("\n\nNothing of this export was kept; the album exported there "
+                                                                "before is as it was.")
+                                               : QStringLiteral("\n\nNothing of this export was kept.");
             return result_;
         }
         result_.outcome = Outcome::Exported;
@@ -156,11 +152,7 @@ private:
     // True, with the result saying so, once the user asked to stop.
     bool cancelled() {
         if (!callbacks_.cancelled || !callbacks_.cancelled()) return false;
-        fail(madeFolder_ ? QStringLiteral("The export was cancelled; nothing of it was kept.")
-                         : QStringLiteral("The export was cancelled. The folder %1 holds only part of the album: "
-                                          "export it again to complete it.")
-                               .arg(shown(result_.folder)),
-             Outcome::Cancelled);
+        fail(QStringLiteral("The export was cancelled; nothing of it was kept."), Outcome::Cancelled);
         return true;
     }
 
@@ -186,58 +178,55 @@ private:
                                            "template's page %2. Please rename the sub-album.")
                                 .arg(name, own));
         }
+        return true;
+    }
+
+    // What stands in the album's place already: nothing, an album exported there before
+    // (whose folders other than its own three the new album keeps), or a folder that holds
+    // folders only (all of which it keeps). A folder holding files of its own is refused.
+    bool checkPlace() {
         const QFileInfo folder(result_.folder);
         if (folder.exists() && !folder.isDir())
             return fail(QStringLiteral("%1 is a file: the album's folder cannot be made there. Please choose another "
                                        "destination.")
                             .arg(shown(result_.folder)));
-        if (folder.isDir() && !filesIn(result_.folder).isEmpty() && !isEarlierExport())
+        if (!folder.isDir()) return true;
+        hadEarlier_ = true;
+        const bool earlierExport = WholeFolder::isMarked(result_.folder);
+        if (!earlierExport && !filesIn(result_.folder).isEmpty())
             return fail(QStringLiteral("The folder %1 already holds other files. Please choose another destination, or "
                                        "move those files away.")
                             .arg(shown(result_.folder)));
+        for (const QString& sub : QDir(result_.folder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+            if (!earlierExport || !kAlbumFolders.contains(sub, Qt::CaseInsensitive)) kept_ << sub;
         return true;
     }
 
-    // A folder this export made before holds the album's index page and Autorun.inf.
-    bool isEarlierExport() const {
-        return QFileInfo(result_.indexPage).isFile() && QFileInfo(QDir(result_.folder).filePath(kAutorun)).isFile();
+    QString inAlbum(const QString& relative) const {
+        return findIgnoringCase(staging_, relative);
     }
 
-    bool prepareFolder() {
-        QString error;
-        if (QFileInfo(result_.folder).isDir()) {
-            if (!filesIn(result_.folder).isEmpty() && !clearEarlierExport(result_.folder, &error)) return fail(error);
-            return true;
-        }
-        if (!QDir().mkdir(result_.folder))
-            return fail(QStringLiteral("Could not make the folder %1. Please choose another destination.").arg(shown(result_.folder)));
-        madeFolder_ = true;
-        return true;
-    }
-
-    QString inFolder(const QString& relative) const {
-        return QDir(result_.folder).filePath(relative);
-    }
-
+    // Writes the whole album into the staging folder.
     bool write() {
         QString error;
-        if (!copyFolderInto(template_, result_.folder, &error)) return fail(error);
-        const QString master = findIgnoringCase(result_.folder, kMasterPage);
-        if (master != result_.indexPage) {
-            QFile::remove(result_.indexPage);  // a file of that name is a copy the template no longer has
-            if (!QFile::rename(master, result_.indexPage))
-                return fail(QStringLiteral("Could not name the index page %1.").arg(shown(result_.indexPage)));
+        for (const QString& sub : kept_) {
+            if (!copyFolderInto(QDir(result_.folder).filePath(sub), QDir(staging_).filePath(sub), &error)) return fail(error);
         }
-        // Written at once, so that a folder left by an export cut short is known as one.
-        if (!writeFile(inFolder(kAutorun), autorunInf(QFileInfo(result_.indexPage).fileName()), &error)) return fail(error);
-        if (!fillPage(findIgnoringCase(result_.folder, kControlPage), {{kPageCountPlaceholder, QString::number(job_.photos.size())}}))
-            return false;
+        if (!copyFolderInto(template_, staging_, &error)) return fail(error);
+        const QString indexPage = QDir(staging_).filePath(diskName_ + QStringLiteral(".htm"));
+        if (inAlbum(kMasterPage) != indexPage && !QFile::rename(inAlbum(kMasterPage), indexPage))
+            return fail(QStringLiteral("Could not name the index page %1.").arg(shown(indexPage)));
+        stopPoint(QStringLiteral("web-export:template-copied"));
+        if (!fillPage(inAlbum(kControlPage), {{kPageCountPlaceholder, QString::number(job_.photos.size())}})) return false;
         QString albumSound;
         if (!copyAlbumSound(&albumSound) || cancelled() || !writePhotos()) return false;
         std::vector<std::pair<QString, QString>> index = {{kThumbsPlaceholder, indexCells(int(job_.photos.size()))},
                                                           {kTitlePlaceholder, htmlText(cleanAlbumTitle(job_.albumName, job_.albumId))}};
         if (!albumSound.isEmpty()) index.push_back({kAudioPlaceholder, linkName(albumSound)});
-        return fillPage(result_.indexPage, index);
+        if (!fillPage(indexPage, index)) return false;
+        if (!writeFile(QDir(staging_).filePath(kAutorun), autorunInf(QFileInfo(indexPage).fileName()), &error)) return fail(error);
+        stopPoint(QStringLiteral("web-export:written"));
+        return true;
     }
 
     // Replaces every occurrence of each placeholder, in order, and writes the page back.
@@ -259,14 +248,13 @@ private:
         if (sound.isEmpty()) return true;
         *name = diskName_ + extensionOf(sound);
         QString error;
-        return copyReplacing(sound, QDir(findIgnoringCase(result_.folder, QStringLiteral("audio"))).filePath(*name), &error) ||
-               fail(error);
+        return copyReplacing(sound, QDir(inAlbum(QStringLiteral("audio"))).filePath(*name), &error) || fail(error);
     }
 
     // The photos on all cores, a few more in hand than there are cores, reported in order.
     bool writePhotos() {
-        const QString data = findIgnoringCase(result_.folder, QStringLiteral("data"));
-        const QString audio = findIgnoringCase(result_.folder, QStringLiteral("audio"));
+        const QString data = inAlbum(QStringLiteral("data"));
+        const QString audio = inAlbum(QStringLiteral("audio"));
         QThreadPool pool;
         pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
         std::atomic<bool> stop{false};
@@ -305,6 +293,7 @@ private:
                                                           QStringLiteral(".jpg"),
                                      std::move(done.preview)});
             }
+            stopPoint(QStringLiteral("web-export:photo-%1").arg(position));
             ok = !cancelled();
         }
         stop = true;
@@ -349,7 +338,9 @@ private:
     WebAlbumResult result_;
     QString diskName_;
     QString template_;
-    bool madeFolder_ = false;
+    QString staging_;   // where the album is written until it is whole
+    QStringList kept_;  // folders of what stood in its place that the album keeps
+    bool hadEarlier_ = false;
 };
 
 }  // namespace

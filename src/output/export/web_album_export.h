@@ -2,9 +2,11 @@
 // copy of the installation's page template and receives each photo's picture, thumbnail,
 // sound and page, the album's sound, the filled index and control pages and Autorun.inf.
 // The photos are worked on all cores; progress comes back in album order on the calling
-// thread. Nothing on the disk is touched before the album, the template and the folder
-// are known to be fit, a folder the export did not make is never cleared, and an export
-// that fails or is cancelled takes away the folder it made.
+// thread. Nothing on the disk is touched before the album and the template are known to be
+// fit, and a folder of the user's holding files is never cleared. The album is written
+// beside its place and takes it only once whole (a WholeFolder): an export that fails, is
+// cancelled or is killed leaves an album exported there before as it was, and the next
+// export to that place clears what a killed one left.
 #pragma once
 
 #include <QHash>

@@ -1,35 +1,23 @@
 #include "platform/multimedia/media_device.h"
 
-#include <QAudioOutput>
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QFileInfo>
-#include <QMediaPlayer>
 #include <QTimer>
-#include <QUrl>
 
+#include "platform/multimedia/sound_opening.h"
 #include "platform/multimedia/sound_recorder.h"
-#include "platform/multimedia/wave_player.h"
+#include "platform/multimedia/stream_player.h"
 
 namespace tresko {
 
 MediaDevice::MediaDevice(QObject* parent) : QObject(parent) {
-    player_ = new QMediaPlayer(this);
-    output_ = new QAudioOutput(this);
-    player_->setAudioOutput(output_);
-    wave_ = new WavePlayer(this);
+    player_ = new StreamPlayer(this);
     recorder_ = new SoundRecorder(this);
     ticker_ = new QTimer(this);
     ticker_->setInterval(1000);
     connect(ticker_, &QTimer::timeout, this, &MediaDevice::statusUpdate);
     ticker_->start();
-    connect(player_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
-        if (status == QMediaPlayer::EndOfMedia && player_->loops() == 1) emit done();
-    });
-    connect(player_, &QMediaPlayer::playbackStateChanged, this, &MediaDevice::modeChanged);
-    connect(wave_, &WavePlayer::modeChanged, this, &MediaDevice::modeChanged);
-    connect(wave_, &WavePlayer::done, this, &MediaDevice::done);
-    connect(wave_, &WavePlayer::failed, this, &MediaDevice::failed);
+    connect(player_, &StreamPlayer::modeChanged, this, &MediaDevice::modeChanged);
+    connect(player_, &StreamPlayer::done, this, &MediaDevice::done);
+    connect(player_, &StreamPlayer::failed, this, &MediaDevice::failed);
     connect(recorder_, &SoundRecorder::failed, this, [this](const QString& reason) {
         openRecording();
         emit failed(reason);
@@ -42,53 +30,49 @@ MediaDevice::~MediaDevice() {
 
 bool MediaDevice::open(const QString& path) {
     close();
-    const bool opened = openPlayer(path);
-    emit modeChanged();
-    return opened;
-}
-
-bool MediaDevice::openPlayer(const QString& path) {
-    if (path.isEmpty() || !QFileInfo(path).isFile()) return false;
-    if (auto sound = readWave(path)) {
-        wave_->setSound(std::move(*sound));
-        open_ = true;
-        path_ = path;
-        return true;
-    }
-    // MIDI, and wave files in other codings than PCM.
-    player_->setSource(QUrl::fromLocalFile(path));
-    // Wait for the backend to say whether it can play the file.
-    QDeadlineTimer deadline(3000);
-    while (!deadline.hasExpired() && player_->mediaStatus() == QMediaPlayer::LoadingMedia)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    const QMediaPlayer::MediaStatus status = player_->mediaStatus();
-    open_ = status != QMediaPlayer::InvalidMedia && status != QMediaPlayer::NoMedia && player_->error() == QMediaPlayer::NoError;
-    if (!open_) {
-        player_->setSource(QUrl());
-        return false;
-    }
+    if (path.isEmpty()) return false;
     path_ = path;
+    openingMode_ = Mode::Stopped;
+    openingPosition_ = 0;
+    opening_ = new SoundOpening(path, openingTimeLimit_, [this](OpenedSound sound) { finishOpening(std::move(sound)); }, this);
+    emit modeChanged();
     return true;
 }
 
-bool MediaDevice::isOpen() const {
-    return open_ || holdsRecording();
+void MediaDevice::finishOpening(OpenedSound sound) {
+    opening_->deleteLater();
+    opening_ = nullptr;
+    if (!sound.stream) {
+        path_.clear();
+        emit modeChanged();
+        emit refused(sound.error);
+        return;
+    }
+    // The player's own signals say the mode from here on.
+    player_->setSound(std::move(sound.stream));
+    player_->setPosition(openingPosition_);
+    if (openingMode_ == Mode::Playing) player_->play();
+    emit opened();
 }
 
-bool MediaDevice::playsWave() const {
-    return wave_->mode() != DeviceMode::NotOpen;
+bool MediaDevice::isOpen() const {
+    return isOpening() || player_->mode() != Mode::NotOpen || holdsRecording();
 }
 
 void MediaDevice::play() {
-    if (!open_) return;
-    if (playsWave()) wave_->play();
-    else player_->play();
+    if (isOpening()) {
+        openingMode_ = Mode::Playing;
+        emit modeChanged();
+    } else {
+        player_->play();
+    }
 }
 
 void MediaDevice::pause() {
-    if (!open_) return;
-    if (playsWave()) wave_->pause();
-    else player_->pause();
+    if (!isOpening()) return player_->pause();
+    if (openingMode_ != Mode::Playing) return;
+    openingMode_ = Mode::Stopped;
+    emit modeChanged();
 }
 
 void MediaDevice::stop() {
@@ -97,18 +81,15 @@ void MediaDevice::stop() {
         openRecording();
         return;
     }
-    if (!open_) return;
-    if (playsWave()) wave_->stop();
-    else player_->stop();
+    if (!isOpening()) return player_->stop();
+    openingPosition_ = 0;
+    if (std::exchange(openingMode_, Mode::Stopped) != Mode::Stopped) emit modeChanged();
 }
 
 void MediaDevice::openRecording() {
     // The recording plays from what is held, never from the file it will replace.
     closePlayer();
-    if (recorder_->length() > 0) {
-        wave_->setSound(recorder_->sound());
-        open_ = true;
-    }
+    if (recorder_->length() > 0) player_->setSound(std::make_unique<HeldSoundStream>(recorder_->sound()));
     emit modeChanged();
 }
 
@@ -120,21 +101,15 @@ void MediaDevice::close() {
 }
 
 void MediaDevice::closePlayer() {
-    if (!open_) return;
-    if (playsWave()) {
-        wave_->clear();
-    } else {
-        player_->stop();
-        player_->setSource(QUrl());
-    }
+    delete opening_;
+    opening_ = nullptr;
+    player_->clear();
     setLooping(false);
-    open_ = false;
     path_.clear();
 }
 
 void MediaDevice::setLooping(bool looping) {
-    player_->setLoops(looping ? QMediaPlayer::Infinite : 1);
-    wave_->setLooping(looping);
+    player_->setLooping(looping);
 }
 
 bool MediaDevice::record(const WaveFormat& format, QString* error) {
@@ -156,33 +131,27 @@ bool MediaDevice::saveRecording(const QString& path, QString* error) const {
     return recorder_->save(path, error);
 }
 
-qint64 MediaDevice::length() const {
-    if (holdsRecording()) return recorder_->length();
-    if (!open_) return 0;
-    return playsWave() ? wave_->length() : player_->duration();
+std::optional<qint64> MediaDevice::length() const {
+    if (recorder_->isRecording()) return recorder_->length();
+    if (isOpening()) return std::nullopt;
+    return player_->length();
 }
 
 qint64 MediaDevice::position() const {
     if (recorder_->isRecording()) return recorder_->length();
-    if (!open_) return 0;
-    return playsWave() ? wave_->position() : player_->position();
+    return isOpening() ? openingPosition_ : player_->position();
 }
 
 void MediaDevice::setPosition(qint64 milliseconds) {
-    if (!open_) return;
-    if (playsWave()) wave_->setPosition(milliseconds);
+    if (isOpening()) openingPosition_ = std::max(milliseconds, qint64(0));
     else player_->setPosition(milliseconds);
 }
 
 MediaDevice::Mode MediaDevice::mode() const {
     if (recorder_->isRecording()) return Mode::Recording;
-    if (!open_) return holdsRecording() ? Mode::Stopped : Mode::NotOpen;
-    if (playsWave()) return wave_->mode();
-    switch (player_->playbackState()) {
-    case QMediaPlayer::PlayingState: return Mode::Playing;
-    case QMediaPlayer::PausedState: return Mode::Paused;
-    default: return Mode::Stopped;
-    }
+    if (isOpening()) return openingMode_;
+    if (player_->mode() == Mode::NotOpen && holdsRecording()) return Mode::Stopped;
+    return player_->mode();
 }
 
 }  // namespace tresko

@@ -22,12 +22,28 @@ PcmOutput::~PcmOutput() {
     stop();
 }
 
-bool PcmOutput::start(QString* error) {
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull()) {
-        *error = QStringLiteral("No sound output device was found.");
-        return false;
+namespace {
+
+// The sound server's default output, or the one PULSE_SINK names: PulseAudio's clients play
+// where that variable says, and Qt, which always names an output, would not.
+QAudioDevice chosenOutput(QString* error) {
+    const QByteArray named = qgetenv("PULSE_SINK");
+    if (named.isEmpty()) {
+        const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+        if (device.isNull()) *error = QStringLiteral("No sound output device was found.");
+        return device;
     }
+    for (const QAudioDevice& device : QMediaDevices::audioOutputs())
+        if (device.id() == named) return device;
+    *error = QStringLiteral("The sound output %1 that PULSE_SINK names was not found.").arg(QString::fromLocal8Bit(named));
+    return {};
+}
+
+}  // namespace
+
+bool PcmOutput::start(QString* error) {
+    const QAudioDevice device = chosenOutput(error);
+    if (device.isNull()) return false;
     const QAudioFormat audio = audioFormatOf(format_);
     if (!device.isFormatSupported(audio)) {
         *error = QStringLiteral("%1 cannot play the %2 sound of %3.").arg(device.description(), describe(format_), what_);

@@ -12,6 +12,8 @@ namespace {
 
 constexpr quint16 kPcm = 1;
 constexpr qsizetype kFmtSize = 16;
+// Chunks looked through for the format and the samples: a file of empty chunks ends soon.
+constexpr int kMostChunks = 1000;
 
 quint16 read16(const char* p) { return qFromLittleEndian<quint16>(p); }
 quint32 read32(const char* p) { return qFromLittleEndian<quint32>(p); }
@@ -40,33 +42,41 @@ qint64 WaveFormat::milliseconds(qint64 bytes) const {
     return perSecond > 0 ? bytes * 1000 / perSecond : 0;
 }
 
-std::optional<WaveSound> readWave(const QString& path, QString* error) {
+std::optional<WaveLayout> readWaveLayout(const QString& path, QString* error) {
     const QString name = QFileInfo(path).fileName();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         fail(error, QStringLiteral("%1 could not be opened: %2").arg(name, file.errorString()));
         return std::nullopt;
     }
-    const QByteArray data = file.readAll();
     auto damaged = [&](const QString& what) {
         fail(error, QStringLiteral("%1 is not a usable wave file: %2.").arg(name, what));
         return std::nullopt;
     };
-    if (data.size() < 12 || !data.startsWith("RIFF") || data.mid(8, 4) != "WAVE")
+    const qint64 fileSize = file.size();
+    const QByteArray header = file.read(12);
+    if (header.size() < 12 || !header.startsWith("RIFF") || header.mid(8, 4) != "WAVE")
         return damaged(QStringLiteral("it has no RIFF/WAVE header"));
 
     std::optional<WaveFormat> format;
-    std::optional<QByteArray> samples;
-    qsizetype at = 12;
-    while (at + 8 <= data.size() && !(format && samples)) {
-        const QByteArray id = data.mid(at, 4);
-        const quint32 size = read32(data.constData() + at + 4);
-        const qsizetype body = at + 8;
-        if (size > static_cast<quint64>(data.size() - body))
+    std::optional<WaveLayout> layout;
+    qint64 at = 12;
+    // Only the chunk headers are read: the samples stay on disk.
+    for (int chunks = 0; at + 8 <= fileSize && !(format && layout); ++chunks) {
+        if (chunks == kMostChunks) return damaged(QStringLiteral("it has more than %1 chunks before its sound").arg(kMostChunks));
+        if (!file.seek(at)) break;
+        const QByteArray chunk = file.read(8);
+        if (chunk.size() < 8) break;
+        const QByteArray id = chunk.left(4);
+        const quint32 size = read32(chunk.constData() + 4);
+        const qint64 body = at + 8;
+        if (size > fileSize - body)
             return damaged(QStringLiteral("its %1 chunk runs past the end of the file").arg(QString::fromLatin1(id).trimmed()));
         if (id == "fmt ") {
             if (size < kFmtSize) return damaged(QStringLiteral("its format chunk is too short"));
-            const char* f = data.constData() + body;
+            const QByteArray fmt = file.read(kFmtSize);
+            if (fmt.size() < kFmtSize) return damaged(QStringLiteral("its format chunk could not be read"));
+            const char* f = fmt.constData();
             const quint16 tag = read16(f);
             if (tag != kPcm) return damaged(QStringLiteral("it holds sound in format %1, not PCM").arg(tag));
             format = WaveFormat{read16(f + 2), static_cast<int>(read32(f + 4)), read16(f + 14)};
@@ -76,15 +86,16 @@ std::optional<WaveSound> readWave(const QString& path, QString* error) {
                 return damaged(QStringLiteral("it has %1-bit samples, not 8 or 16").arg(format->bitsPerSample));
             if (format->sampleRate <= 0) return damaged(QStringLiteral("its sample rate is %1").arg(format->sampleRate));
         } else if (id == "data") {
-            samples = data.mid(body, size);
+            layout = WaveLayout{{}, body, size};
         }
         at = body + size + (size & 1);  // chunks are padded to an even size
     }
     if (!format) return damaged(QStringLiteral("it has no format chunk"));
-    if (!samples) return damaged(QStringLiteral("it has no data chunk"));
+    if (!layout) return damaged(QStringLiteral("it has no data chunk"));
+    layout->format = *format;
     // A trailing part of a frame is not sound.
-    samples->truncate(samples->size() - samples->size() % format->bytesPerFrame());
-    return WaveSound{*format, *samples};
+    layout->dataBytes -= layout->dataBytes % format->bytesPerFrame();
+    return layout;
 }
 
 bool writeWave(const QString& path, const WaveSound& sound, QString* error) {

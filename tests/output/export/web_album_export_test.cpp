@@ -7,6 +7,7 @@
 #include <QImageReader>
 #include <QRegularExpression>
 
+#include <map>
 #include <optional>
 
 #include "output/export/web_album_export.h"
@@ -65,7 +66,7 @@ TEST(WebAlbumExport, WritesTheTemplateThePhotosTheirPagesAndSoundsAndFillsThePla
 
     QStringList expected = filesUnder(QStringLiteral(TRESKO_BUILD_DIR "/export/template"));
     expected.removeAll("master.htm");
-    expected << "trip-_rome.htm" << "Autorun.inf" << "audio/trip-_rome.wav" << "audio/3.wav" << "audio/5.wav";
+    expected << "trip-_rome.htm" << "Autorun.inf" << "audio/trip-_rome.wav" << "audio/3.wav" << "audio/5.wav" << ".tresko-export";
     for (int p = 1; p <= WebAlbumFixture::kPhotos; ++p) {
         expected << QStringLiteral("data/%1.jpg").arg(p) << QStringLiteral("data/%1.htm").arg(p);
         if (p != 6) expected << QStringLiteral("data/t%1.jpg").arg(p);  // its thumbnail is missing
@@ -262,35 +263,81 @@ TEST(WebAlbumExport, CancelStopsBetweenPhotos) {
     EXPECT_EQ(run.result.outcome, Outcome::Cancelled);
     EXPECT_EQ(run.result.message, "The export was cancelled; nothing of it was kept.");
     EXPECT_EQ(run.progress.size(), 2u);
-    EXPECT_FALSE(QFileInfo::exists(fixture.exportFolder()));
+    EXPECT_TRUE(QDir(fixture.destination.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
 
-    // Cancelled over an earlier export: the folder stays, known as one, and the next export
-    // clears and completes it.
-    ASSERT_EQ(exportAlbum(fixture, fixture.job()).result.outcome, Outcome::Exported);
-    const Attempt over = exportAlbum(fixture, fixture.job(), [](int done) { return done >= 1; });
-    EXPECT_EQ(over.result.outcome, Outcome::Cancelled);
-    EXPECT_TRUE(over.result.message.contains("holds only part of the album"));
-    EXPECT_TRUE(textOf(fixture.exported("trip-_rome.htm")).contains(kThumbsPlaceholder)) << "the index was not filled";
-    EXPECT_EQ(exportAlbum(fixture, fixture.job()).result.outcome, Outcome::Exported);
-    EXPECT_TRUE(textOf(fixture.exported("trip-_rome.htm")).contains(indexCells(WebAlbumFixture::kPhotos)));
+TEST(WebAlbumExport, AnExportThatFailsOrIsCancelledLeavesTheEarlierAlbumAsItWas) {
+    struct Case {
+        const char* what;
+        bool fullDisk;  // else cancelled after the third photo
+        Outcome outcome;
+    };
+    for (const Case& c : {Case{"a full disk", true, Outcome::Failed}, Case{"Cancel", false, Outcome::Cancelled}}) {
+        WebAlbumFixture fixture;
+        ASSERT_TRUE(test::noisyImage(800, 600).save(fixture.album.folder.path("Photos/00004.jpg"), "JPEG", 90));
+        ASSERT_EQ(exportAlbum(fixture, fixture.job(0)).result.outcome, Outcome::Exported) << c.what;
+        const QStringList files = filesUnder(fixture.destination.path());
+        std::map<QString, QByteArray> earlier;
+        for (const QString& file : files) earlier[file] = bytesOf(fixture.destination.filePath(file));
+
+        Attempt again;
+        {
+            // Only the noisy photo, copied whole, is larger than the disk's room.
+            std::optional<test::FileSizeLimit> full;
+            if (c.fullDisk) full.emplace(100000);
+            again = exportAlbum(fixture, fixture.job(3), [&](int done) { return !c.fullDisk && done >= 3; });
+        }
+        EXPECT_EQ(again.result.outcome, c.outcome) << c.what;
+        if (c.fullDisk) {
+            EXPECT_TRUE(again.result.message.endsWith("Nothing of this export was kept; the album exported there before is as it was."))
+                << again.result.message.toStdString();
+        }
+        EXPECT_EQ(filesUnder(fixture.destination.path()), files) << c.what;
+        for (const auto& [file, bytes] : earlier)
+            EXPECT_TRUE(bytesOf(fixture.destination.filePath(file)) == bytes) << c.what << ": " << file.toStdString();
+    }
 }
 
 TEST(WebAlbumExport, FolderAndIndexPageAreNamedInLowerCaseAndEveryLinkAgrees) {
-    WebAlbumFixture fixture;
-    fixture.album.connection.execute("UPDATE SubAlbums SET AlbumName = 'Ljeto Čiovo' WHERE AlbumID = 1");
-    fixture.album.connection.execute("DELETE FROM PhotoAlbum WHERE PictureID <> 'HD00001'");
-    WebAlbumJob job = fixture.job();
-    job.albumName = "Ljeto Čiovo";
-    const Attempt run = exportAlbum(fixture, job);
-    ASSERT_EQ(run.result.outcome, Outcome::Exported) << run.result.message.toStdString();
-    EXPECT_EQ(run.result.folderName, "Ljeto_Čiovo");
-    const QString folder = fixture.destination.filePath("ljeto_čiovo");
-    EXPECT_EQ(run.result.indexPage, QDir(folder).filePath("ljeto_čiovo.htm"));
-    EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath("audio/ljeto_čiovo.wav")));
-    EXPECT_TRUE(textOf(run.result.indexPage).contains("var albumSound = \"ljeto_%C4%8Diovo.wav\";"));
-    // Beyond ASCII Windows reads the file only as UTF-16 with its mark.
-    const QByteArray autorun = bytesOf(QDir(folder).filePath("Autorun.inf"));
-    EXPECT_TRUE(autorun.startsWith("\xff\xfe"));
-    EXPECT_EQ(QString::fromUtf16(reinterpret_cast<const char16_t*>(autorun.constData() + 2), (autorun.size() - 2) / 2),
-              "[autorun]\r\nshellexecute=ljeto_čiovo.htm\r\n");
+    struct Case {
+        QString name;
+        QString folderName;
+        QString title;
+        QString soundLink;
+        bool utf16;  // beyond ASCII Windows reads Autorun.inf only as UTF-16 with its mark
+    };
+    const std::vector<Case> cases = {
+        {"Ljeto Čiovo", "Ljeto_Čiovo", "Ljeto Čiovo", "ljeto_%C4%8Diovo.wav", true},
+        // Control characters from an album edited by other tools reach no file name and no line.
+        {"line1\nline2\tx\r\ny", "line1_line2_x__y", "line1 line2 x  y", "line1_line2_x__y.wav", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folderName.toStdString());
+        WebAlbumFixture fixture;
+        fixture.album.connection.execute("UPDATE SubAlbums SET AlbumName = ? WHERE AlbumID = 1", {c.name});
+        fixture.album.connection.execute("DELETE FROM PhotoAlbum WHERE PictureID <> 'HD00001'");
+        WebAlbumJob job = fixture.job();
+        job.albumName = c.name;
+        const Attempt run = exportAlbum(fixture, job);
+        ASSERT_EQ(run.result.outcome, Outcome::Exported) << run.result.message.toStdString();
+        EXPECT_EQ(run.result.folderName, c.folderName);
+        const QString disk = c.folderName.toLower();
+        const QString folder = fixture.destination.filePath(disk);
+        EXPECT_EQ(run.result.indexPage, QDir(folder).filePath(disk + ".htm"));
+        EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath("audio/" + disk + ".wav")));
+        const QString index = textOf(run.result.indexPage);
+        EXPECT_TRUE(index.contains("var albumSound = \"" + c.soundLink + "\";"));
+        EXPECT_TRUE(index.contains("<title>" + c.title + "</title>"));
+        const QByteArray autorun = bytesOf(QDir(folder).filePath("Autorun.inf"));
+        EXPECT_EQ(autorun.startsWith("\xff\xfe"), c.utf16);
+        const QString autorunText = c.utf16 ? QString::fromUtf16(reinterpret_cast<const char16_t*>(autorun.constData() + 2),
+                                                                 (autorun.size() - 2) / 2)
+                                            : QString::fromLatin1(autorun);
+        EXPECT_EQ(autorunText, "[autorun]\r\nshellexecute=" + disk + ".htm\r\n");
+        QDirIterator every(fixture.destination.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (every.hasNext()) {
+            const QString name = QFileInfo(every.next()).fileName();
+            for (const QChar character : name) EXPECT_NE(character.category(), QChar::Other_Control) << name.toStdString();
+        }
+    }
 }

@@ -137,6 +137,12 @@ TEST(AlbumTitle, TitleAndFolderName) {
         {"...", "...", "Album_7"},
         {"C:\\*|\"", "C:", "C-"},
         {"Ljeto Čiovo", "Ljeto Čiovo", "Ljeto_Čiovo"},
+        // Control characters from an album edited by other tools separate words as "/" does.
+        {"line1\nline2", "line1 line2", "line1_line2"},
+        {"Tab\there", "Tab here", "Tab_here"},
+        {"Dos\r\nline", "Dos  line", "Dos__line"},
+        {QStringLiteral("Bell\u0007 and del\u007f"), "Bell  and del ", "Bell__and_del_"},
+        {"\n", " ", "_"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(cleanAlbumTitle(c.name, 7), c.title) << c.name.toStdString();

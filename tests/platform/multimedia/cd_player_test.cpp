@@ -20,10 +20,6 @@ using namespace tresko;
 
 namespace {
 
-bool soundServerAnswers() {
-    return QProcess::execute(QStringLiteral("pactl"), {QStringLiteral("info")}) == 0;
-}
-
 bool writeFile(const QString& path, const QByteArray& data) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
@@ -141,7 +137,7 @@ TEST_F(CdPlayerTest, TheTrackButtonsStepWhileStopped) {
 }
 
 TEST_F(CdPlayerTest, TrackTwoPlaysPausesAndResumesToTheEndOfTheDisc) {
-    if (!soundServerAnswers()) GTEST_SKIP() << "no sound server: scripts/test starts one";
+    TRESKO_SKIP_WITHOUT_SOUND_SERVER();
     openImage();
     QSignalSpy done(&player, &CdPlayer::done);
     QSignalSpy failed(&player, &CdPlayer::failed);
@@ -182,7 +178,7 @@ TEST_F(CdPlayerTest, TrackTwoPlaysPausesAndResumesToTheEndOfTheDisc) {
 }
 
 TEST_F(CdPlayerTest, StopAndTheTrackButtonsWhilePlaying) {
-    if (!soundServerAnswers()) GTEST_SKIP() << "no sound server: scripts/test starts one";
+    TRESKO_SKIP_WITHOUT_SOUND_SERVER();
     // Tracks long enough to be more than two seconds into one.
     image = test::writeCdImage(dir.path(), {{440, 3}, {1320, 3}});
     openImage();
@@ -215,19 +211,9 @@ TEST_F(CdPlayerTest, StopAndTheTrackButtonsWhilePlaying) {
     EXPECT_EQ(player.position(), 3000);
 }
 
-// Runs again in a child process on a sound server of its own, so that no other test's
-// sound mixes into what the speaker hears.
+// Heard on a speaker of the test's own, where no other test's sound mixes in.
 TEST(CdPlayerSound, TheSpeakerHearsTrackTwosToneNotTrackOnes) {
-    if (!qEnvironmentVariableIsSet("TRESKO_OWN_SOUND_SERVER")) {
-        if (!soundServerAnswers()) GTEST_SKIP() << "no sound server: scripts/test starts one";
-        test::OwnSoundServer server;
-        ASSERT_TRUE(server.start());
-        ASSERT_GT(server.pid(), 0) << server.runtime().toStdString();
-        QProcessEnvironment env = server.environment();
-        env.insert(QStringLiteral("TRESKO_OWN_SOUND_SERVER"), QStringLiteral("1"));
-        EXPECT_EQ(test::failureOfChild(env).toStdString(), "");
-        return;
-    }
+    TRESKO_SKIP_WITHOUT_SOUND_SERVER();
     QTemporaryDir dir;
     CdPlayer player;
     QString error;

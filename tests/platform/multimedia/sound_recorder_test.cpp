@@ -16,6 +16,8 @@
 
 #include "platform/multimedia/sound_recorder.h"
 #include "support/child_test.h"
+#include "support/sounds.h"
+#include "support/speaker.h"
 
 using namespace tresko;
 
@@ -39,8 +41,7 @@ int loudestPercent(const WaveSound& sound) {
 }  // namespace
 
 TEST(SoundRecorder, RecordsASecondInTheFormatOfEachTemplate) {
-    if (QProcess::execute(QStringLiteral("pactl"), {QStringLiteral("info")}) != 0)
-        GTEST_SKIP() << "no sound server: scripts/test starts one";
+    TRESKO_SKIP_WITHOUT_SOUND_SERVER();
     QTemporaryDir dir;
     struct Quality {
         const char* name;
@@ -50,7 +51,7 @@ TEST(SoundRecorder, RecordsASecondInTheFormatOfEachTemplate) {
         const char* name = quality.name;
         SCOPED_TRACE(name);
         QString error;
-        const auto templ = readWave(QStringLiteral(TRESKO_SOURCE_DIR "/resources/Audio/") + QLatin1String(name), &error);
+        const auto templ = readWaveLayout(QStringLiteral(TRESKO_SOURCE_DIR "/resources/Audio/") + QLatin1String(name), &error);
         ASSERT_TRUE(templ) << error.toStdString();
         ASSERT_EQ(templ->format, quality.format);
         SoundRecorder recorder;
@@ -72,7 +73,7 @@ TEST(SoundRecorder, RecordsASecondInTheFormatOfEachTemplate) {
         EXPECT_LE(recorder.length(), clock.elapsed());
         const QString path = dir.filePath(QLatin1String(name));
         ASSERT_TRUE(recorder.save(path, &error)) << error.toStdString();
-        const auto saved = readWave(path, &error);
+        const auto saved = test::readWaveSound(path, &error);
         ASSERT_TRUE(saved) << error.toStdString();
         EXPECT_EQ(saved->format, templ->format);
         EXPECT_EQ(saved->format.milliseconds(saved->samples.size()), recorder.length());
@@ -115,8 +116,7 @@ TEST(SoundRecorder, ASoundServerThatGoesAwayEndsTheRecordingAndKeepsWhatItHeard)
         EXPECT_GE(recorder.length(), 300);
         return;
     }
-    if (QProcess::execute(QStringLiteral("pactl"), {QStringLiteral("info")}) != 0)
-        GTEST_SKIP() << "no sound server: scripts/test starts one";
+    TRESKO_SKIP_WITHOUT_SOUND_SERVER();
     test::OwnSoundServer server;
     ASSERT_TRUE(server.start());
     const int pid = server.pid();

@@ -6,6 +6,7 @@
 #include <QtEndian>
 
 #include "platform/multimedia/wave_file.h"
+#include "platform/multimedia/wave_stream.h"
 #include "support/sounds.h"
 
 using namespace tresko;
@@ -55,7 +56,7 @@ TEST(WaveFile, WrittenSoundsReadBackWithTheirFormatAndSizes) {
         EXPECT_EQ(qFromLittleEndian<quint32>(written.constData() + 4), written.size() - 8);
         EXPECT_EQ(qFromLittleEndian<quint32>(written.constData() + 28),
                   static_cast<quint32>(c.format.sampleRate * c.format.bytesPerFrame()));
-        const auto read = readWave(path, &error);
+        const auto read = test::readWaveSound(path, &error);
         ASSERT_TRUE(read) << error.toStdString();
         EXPECT_EQ(read->format, c.format);
         EXPECT_EQ(read->samples, ramp(c.bytes));
@@ -71,7 +72,7 @@ TEST(WaveFile, ReadsSoundsWrittenByOthers) {
     bytes.insert(36, QByteArray::fromHex("4c495354" "03000000" "61626300"));
     qToLittleEndian<quint32>(bytes.size() - 8, bytes.data() + 4);
     ASSERT_TRUE(writeBytes(path, bytes));
-    const auto read = readWave(path);
+    const auto read = test::readWaveSound(path);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->format, (WaveFormat{1, 22050, 16}));
     EXPECT_EQ(read->samples.size(), 11025 * 2);
@@ -110,13 +111,59 @@ TEST(WaveFile, DamagedOrCompressedSoundsAreRefusedWithTheReason) {
         const QString path = dir.filePath(QStringLiteral("bad.wav"));
         ASSERT_TRUE(writeBytes(path, c.bytes));
         QString error;
-        EXPECT_FALSE(readWave(path, &error));
+        EXPECT_FALSE(readWaveLayout(path, &error));
         EXPECT_TRUE(error.startsWith(QStringLiteral("bad.wav "))) << error.toStdString();
         EXPECT_TRUE(error.contains(QLatin1String(c.reason))) << error.toStdString();
     }
     QString error;
-    EXPECT_FALSE(readWave(dir.filePath(QStringLiteral("missing.wav")), &error));
+    EXPECT_FALSE(readWaveLayout(dir.filePath(QStringLiteral("missing.wav")), &error));
     EXPECT_TRUE(error.contains(QLatin1String("missing.wav could not be opened"))) << error.toStdString();
+}
+
+// The samples of a file larger than memory allows are found without reading them, and read
+// a piece at a time from anywhere.
+TEST(WaveFile, ASoundIsFoundWithoutReadingItAndReadInPieces) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("long.wav"));
+    constexpr qint64 kBytes = (qint64(3) << 30) + 1;  // an odd size: the last byte is part of no frame
+    ASSERT_TRUE(writeWave(path, {{2, 22050, 16}, QByteArray()}));
+    QByteArray header = fileBytes(path);
+    qToLittleEndian<quint32>(quint32(36 + kBytes), header.data() + 4);
+    qToLittleEndian<quint32>(quint32(kBytes), header.data() + 40);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_EQ(file.write(header), header.size());
+    ASSERT_TRUE(file.resize(header.size() + kBytes));
+    ASSERT_TRUE(file.seek(header.size() + kBytes - 5));
+    ASSERT_EQ(file.write("abcd"), 4);  // the last frame
+    file.close();
+
+    QString error;
+    const auto layout = readWaveLayout(path, &error);
+    ASSERT_TRUE(layout) << error.toStdString();
+    EXPECT_EQ(layout->dataStart, 44);
+    EXPECT_EQ(layout->dataBytes, kBytes - 1);
+    const auto stream = WaveStream::open(path, &error);
+    ASSERT_TRUE(stream) << error.toStdString();
+    stream->seek(kBytes - 9);
+    EXPECT_EQ(stream->read(1000), QByteArray(4, '\0') + "abcd");
+    EXPECT_EQ(stream->read(1000), QByteArray());
+    EXPECT_EQ(stream->error(), QString());
+    stream->seek(0);
+    EXPECT_EQ(stream->read(7), QByteArray(4, '\0'));  // whole frames only
+}
+
+// A file cut short after it was opened plays what it has and says why it stopped.
+TEST(WaveFile, AFileCutShortWhileItPlaysSaysSo) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cut.wav"));
+    ASSERT_TRUE(writeWave(path, {{1, 11025, 8}, ramp(1000)}));
+    QString error;
+    const auto stream = WaveStream::open(path, &error);
+    ASSERT_TRUE(stream) << error.toStdString();
+    ASSERT_TRUE(QFile(path).resize(44 + 600));
+    EXPECT_EQ(stream->read(1000), ramp(1000).left(600));
+    EXPECT_EQ(stream->error(), QStringLiteral("cut.wav ended before its sound did."));
 }
 
 TEST(WaveFile, AFailedWriteLeavesWhatWasThere) {
