@@ -99,7 +99,7 @@
 #include "output/export/web_album_export.h"
 #include "output/export/web_album_photo.h"
 #include "shell/app_context.h"
-#include "shell/program_start.h"
+#include "app/program_start.h"
 
 extern char** environ;
 
@@ -478,7 +478,7 @@ public:
             QStringList order;
             order.reserve(qsizetype(photos.size()));
             for (auto photo = photos.rbegin(); photo != photos.rend(); ++photo) order << photo->tag;
-            tresko::writeSubAlbumOrder(data.AlbumDB, albumId, order);
+            tresko::writeSubAlbumOrder(data, albumId, order);
             const double seconds = secondsSince(start);
             read = QStringList(order.rbegin(), order.rend());
             shown = pictureFiles;

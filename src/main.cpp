@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "platform/message_box.h"
-#include "shell/program_start.h"
+#include "app/program_start.h"
 #include "shell/single_instance.h"
 
 namespace {

@@ -1,5 +1,7 @@
 #include "album/album_data.h"
 
+#include "platform/db/db_error.h"
+
 #include "album/album_queries.h"
 
 namespace tresko {
@@ -32,6 +34,16 @@ void AlbumData::showAllPeople() {
     rsAppearances.close();
     rsAppearances.open(queries::allPeople());
     emit notifier.allPeopleShown();
+}
+
+void AlbumData::endPhotoEdits(const QStringList& pictureIds) {
+    try {
+        showAllPeople();
+    } catch (const db::DbError&) {
+        notifier.announcePhotos(pictureIds);
+        throw;
+    }
+    notifier.announcePhotos(pictureIds);
 }
 
 }  // namespace tresko

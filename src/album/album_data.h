@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -41,6 +42,10 @@ public:
     void openWholeAlbum();
     // Gives rsAppearances back every person (windows narrow it to a family). Throws DbError.
     void showAllPeople();
+    // Ends an editor's work on photos it wrote through its recordset (pictureIds, empty when
+    // it cannot name them): every person is shown again, then the photos are announced.
+    // Throws DbError when the people cannot be read again; the photos are announced all the same.
+    void endPhotoEdits(const QStringList& pictureIds);
 };
 
 }  // namespace tresko

@@ -118,6 +118,7 @@ DeletionResult deletePhotos(AlbumData& data, ProgramState& state, const PhotoPat
         // The files are gone: at the next start the record finds nothing left to remove.
         qCWarning(logAlbum).noquote() << "The record of the deleted photos' files stays until the next start:" << error.message();
     }
+    data.notifier.announcePhotos(pictureIds);
     return result;
 }
 

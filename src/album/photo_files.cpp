@@ -137,6 +137,7 @@ QString placeNewPhoto(AlbumData& data, const PhotoPaths& paths, const FoldersBei
         if (failure.isEmpty()) {
             reachWriteStep(WriteStep::RowAdded);
             forgetPlacing(data, folder, {thumbnail, photo});
+            data.notifier.announcePhotos({pictureId});
             return {};
         }
     } else {

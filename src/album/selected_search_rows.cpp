@@ -1,6 +1,9 @@
 #include "album/selected_search_rows.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include <algorithm>
 
 #include "platform/db/recordset.h"
 #include "album/program_state.h"
@@ -29,6 +32,12 @@ QStringList selectedSearchKeys(ProgramState& state, const db::Recordset& results
     for (int position : SelectedSearchRows(state))
         if (position <= results.recordCount()) keys << results.valueAt(position - 1, column).toString();
     return keys;
+}
+
+int shownSearchPageStart(const db::Recordset& results) {
+    constexpr int kPage = 24;
+    const int p = results.eof() ? results.recordCount() : results.absolutePosition() - 1;
+    return std::max(0, (static_cast<int>(std::ceil(p / double(kPage))) - 1) * kPage);
 }
 
 }  // namespace tresko

@@ -21,4 +21,8 @@ std::vector<int> SelectedSearchRows(ProgramState& state);
 // recordset that holds the search's rows in the search's order. Throws DbError.
 QStringList selectedSearchKeys(ProgramState& state, const db::Recordset& results);
 
+// The rows before the search page shown, from where the drawing of the page left rsSearch
+// (on the row after the page, or past the last row).
+int shownSearchPageStart(const db::Recordset& results);
+
 }  // namespace tresko

@@ -1,9 +1,14 @@
 #include "album/sub_album_rows.h"
 
+#include "album/album_data.h"
+
 #include <QSet>
 #include <QStringBuilder>
 
 #include "platform/db/connection.h"
+#include "platform/db/criteria.h"
+#include "platform/db/db_error.h"
+#include "platform/db/recordset.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 
@@ -42,22 +47,26 @@ std::vector<SubAlbumPhoto> readSubAlbumPhotos(const db::Connection& album, int a
     return photos;
 }
 
-void writeSubAlbumOrder(db::Connection& album, int albumId, const QStringList& photoIds) {
+void writeSubAlbumOrder(AlbumData& data, int albumId, const QStringList& photoIds) {
+    db::Connection& album = data.AlbumDB;
     db::Transaction transaction(album);
+    int moved = 0;
     {
-        db::Statement update(album, QStringLiteral("UPDATE SubAlbumPhotos SET \"Index\" = ? WHERE AlbumID = ? AND PhotoID = ?"));
+        db::Statement update(album, QStringLiteral("UPDATE SubAlbumPhotos SET \"Index\" = ? WHERE AlbumID = ? AND PhotoID = ? "
+                                                   "AND \"Index\" IS NOT ?"));
         for (int i = 0; i < photoIds.size(); ++i) {
-            update.bind(1, i);
-            update.bind(2, albumId);
-            update.bind(3, photoIds[i]);
+            update.bindAll({i, albumId, photoIds[i], i});
             update.step();
             update.reset();
+            moved += album.changes();
         }
     }
     transaction.commit();
+    if (moved > 0) data.notifier.announceSubAlbumPhotos(albumId);
 }
 
-int addPhotosToSubAlbum(db::Connection& album, int albumId, const QStringList& photoIds) {
+int addPhotosToSubAlbum(AlbumData& data, int albumId, const QStringList& photoIds) {
+    db::Connection& album = data.AlbumDB;
     db::Transaction transaction(album);
     int added = 0;
     {
@@ -80,18 +89,60 @@ int addPhotosToSubAlbum(db::Connection& album, int albumId, const QStringList& p
         }
     }
     transaction.commit();
+    if (added > 0) data.notifier.announceSubAlbumPhotos(albumId);
     return added;
 }
 
-void removePhotoFromSubAlbum(db::Connection& album, int albumId, const QString& photoId) {
-    album.execute(QStringLiteral("DELETE FROM SubAlbumPhotos WHERE AlbumID = ? AND PhotoID = ?"), {albumId, photoId});
+void removePhotoFromSubAlbum(AlbumData& data, int albumId, const QString& photoId) {
+    data.AlbumDB.execute(QStringLiteral("DELETE FROM SubAlbumPhotos WHERE AlbumID = ? AND PhotoID = ?"), {albumId, photoId});
+    if (data.AlbumDB.changes() > 0) data.notifier.announceSubAlbumPhotos(albumId);
 }
 
-void deleteSubAlbumRows(db::Connection& album, int albumId) {
-    db::Transaction transaction(album);
-    album.execute(QStringLiteral("DELETE FROM SubAlbumPhotos WHERE AlbumID = ?"), {albumId});
-    album.execute(QStringLiteral("DELETE FROM SubAlbums WHERE AlbumID = ?"), {albumId});
-    transaction.commit();
+int createSubAlbum(AlbumData& data, const QString& name) {
+    db::Recordset& albums = data.rsSubAlbums;
+    int albumId = 0;
+    try {
+        albums.addNew();
+        albums.setValue(QStringLiteral("albumName"), name);
+        albums.setValue(QStringLiteral("Description"), QVariant());
+        albums.update();
+        albumId = albums.value(QStringLiteral("AlbumID")).toInt();
+    } catch (const db::DbError&) {
+        albums.cancelUpdate();
+        throw;
+    }
+    albums.requery();
+    emit data.notifier.subAlbumsChanged();
+    return albumId;
+}
+
+void saveSubAlbum(AlbumData& data) {
+    db::Recordset& albums = data.rsSubAlbums;
+    const int albumId = albums.value(QStringLiteral("AlbumID")).toInt();
+    albums.update();
+    albums.requery();
+    albums.find(db::Criteria::equals(QStringLiteral("AlbumID"), albumId));
+    emit data.notifier.subAlbumsChanged();
+}
+
+QString deleteSubAlbum(AlbumData& data, int albumId) {
+    db::Connection& album = data.AlbumDB;
+    {
+        db::Transaction transaction(album);
+        album.execute(QStringLiteral("DELETE FROM SubAlbumPhotos WHERE AlbumID = ?"), {albumId});
+        album.execute(QStringLiteral("DELETE FROM SubAlbums WHERE AlbumID = ?"), {albumId});
+        transaction.commit();
+    }
+    QString refreshError;
+    try {
+        data.rsSubAlbums.requery();
+        if (data.rsSubAlbumPhotos.isOpen()) data.rsSubAlbumPhotos.requery();
+    } catch (const db::DbError& error) {
+        refreshError = error.message();
+    }
+    data.notifier.announceSubAlbumPhotos(albumId);
+    emit data.notifier.subAlbumsChanged();
+    return refreshError;
 }
 
 }  // namespace tresko

@@ -1,6 +1,8 @@
-// The rows of a sub-album: the statement that reads its photos in one of the editor's
-// orders, and the writes the editor makes (order, additions, removal, deletion), each
-// in one transaction.
+// The sub-albums and their rows: the statement that reads an album's photos in one of the
+// editor's orders, and the writes the editor makes (albums created, renamed and deleted,
+// photos ordered, added and removed), each
+// in one transaction; each write announces the sub-albums or the album's photos it changed,
+// once rsSubAlbums holds the change.
 #pragma once
 
 #include <QString>
@@ -10,8 +12,11 @@
 
 namespace tresko {
 
+class AlbumData;
+
 namespace db {
 class Connection;
+class Recordset;
 }  // namespace db
 
 // The orders of the editor's Auto Arrange list, by entry.
@@ -35,15 +40,25 @@ std::vector<SubAlbumPhoto> readSubAlbumPhotos(const db::Connection& album, int a
 
 // Writes the positions 0 to n-1 of the photos in this order. A photo the album no
 // longer holds changes nothing; the photos' positions in other albums stay.
-void writeSubAlbumOrder(db::Connection& album, int albumId, const QStringList& photoIds);
+void writeSubAlbumOrder(AlbumData& data, int albumId, const QStringList& photoIds);
 
 // Adds the photos the album does not hold yet, after its last photo and in the order
 // given; returns how many were added.
-int addPhotosToSubAlbum(db::Connection& album, int albumId, const QStringList& photoIds);
+int addPhotosToSubAlbum(AlbumData& data, int albumId, const QStringList& photoIds);
 
-void removePhotoFromSubAlbum(db::Connection& album, int albumId, const QString& photoId);
+void removePhotoFromSubAlbum(AlbumData& data, int albumId, const QString& photoId);
 
-// Deletes the album's row and its membership rows; the photos themselves stay.
-void deleteSubAlbumRows(db::Connection& album, int albumId);
+// Adds a sub-album of this name without a description and reads rsSubAlbums again; returns
+// its AlbumID. Throws DbError; the album is then not added.
+int createSubAlbum(AlbumData& data, const QString& name);
+
+// Writes rsSubAlbums' current row (the name and description its bound controls wrote into
+// it) and reads the rows again in name order, on that album. Throws DbError.
+void saveSubAlbum(AlbumData& data);
+
+// Deletes the album's row and its membership rows; the photos themselves stay. Throws
+// DbError when the database refused; then nothing is deleted. rsSubAlbums and
+// rsSubAlbumPhotos are read again: why that failed is returned, the album is gone all the same.
+QString deleteSubAlbum(AlbumData& data, int albumId);
 
 }  // namespace tresko

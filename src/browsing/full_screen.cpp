@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "browsing/zoom_window.h"
 #include "platform/db/db_error.h"
 #include "platform/imaging/picture.h"
 #include "platform/message_box.h"
@@ -22,8 +21,8 @@ const QString kTitle = QStringLiteral("Full Screen");
 
 }  // namespace
 
-FullScreen::FullScreen(AppContext& context, Zoom& zoom, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), context_(context), zoom_(zoom) {
+FullScreen::FullScreen(AppContext& context, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), context_(context) {
     setObjectName(QStringLiteral("FullScreen"));
     setWindowTitle(QStringLiteral("Form1"));
     setAutoFillBackground(true);
@@ -45,7 +44,7 @@ void FullScreen::showPhoto(const QString& pictureId, QSize size) {
     state.gPicPath = context_.paths.picture(pictureId);
     const QString shownPath = context_.paths.shownPicture(pictureId);
     if (!size.isValid()) {
-        const QSize screenSize = zoom_.screen()->size();
+        const QSize screenSize = parentWidget()->screen()->size();
         size = pictureSize(shownPath);
         if (size.width() > screenSize.width() || size.height() > screenSize.height())
             size.scale(screenSize, Qt::KeepAspectRatio);
@@ -85,12 +84,11 @@ void FullScreen::stepForward() {
     context_.state.rsZoom.moveNext();
 }
 
-void FullScreen::backToZoom() {
+void FullScreen::leave() {
     db::Recordset& photos = context_.state.rsZoom;
-    zoom_.Command8->setChecked(false);
     if (photos.absolutePosition() > 1) photos.movePrevious();
     else photos.moveLast();
-    zoom_.ShowZoomRecord();
+    emit backToZoom();
     accept();
 }
 
@@ -118,10 +116,10 @@ void FullScreen::keyPressEvent(QKeyEvent* event) {
         }
         break;
     case Qt::Key_Space:
-        zoom_.Check1->setChecked(!zoom_.Check1->isChecked());
+        emit slideShowToggled();
         break;
     default:
-        backToZoom();
+        leave();
         return;
     }
     Image1->show();

@@ -1,6 +1,7 @@
 // The full-screen view: the zoom window's photo at its own size on a black screen; the
 // arrow keys step through the photos, Space starts and stops the slide show, and any
-// other key goes back to the zoom window on the photo shown last.
+// other key goes back to the zoom window on the photo shown last. It is the zoom window's
+// own view: it knows rsZoom, and tells the zoom window what the keys ask by its signals.
 #pragma once
 
 #include <QDialog>
@@ -10,13 +11,13 @@ class QLabel;
 namespace tresko {
 
 struct AppContext;
-class Zoom;
 
 class FullScreen : public QDialog {
     Q_OBJECT
 
 public:
-    FullScreen(AppContext& context, Zoom& zoom, QWidget* parent = nullptr);
+    // parent: the zoom window, whose screen the view fills.
+    FullScreen(AppContext& context, QWidget* parent);
 
     QLabel* Image1;
 
@@ -30,6 +31,12 @@ public:
     // Shows the current row's photo and moves on to the next row.
     void stepForward();
 
+signals:
+    // Space: the slide show starts or stops.
+    void slideShowToggled();
+    // Another key: rsZoom is back on the photo shown last, for the zoom window to show it.
+    void backToZoom();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -37,10 +44,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void backToZoom();
+    void leave();
 
     AppContext& context_;
-    Zoom& zoom_;
     QPoint grab_;
     bool panX_ = false;
     bool panY_ = false;

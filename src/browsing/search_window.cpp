@@ -18,10 +18,6 @@
 #include <cmath>
 
 #include "album/selected_search_rows.h"
-#include "browsing/zoom_window.h"
-#include "editing/batch_editor.h"
-#include "editing/data_editor.h"
-#include "editing/data_editor_openers.h"
 #include "platform/button_face.h"
 #include "platform/db/criteria.h"
 #include "platform/db/db_error.h"
@@ -34,8 +30,6 @@
 #include "platform/twips.h"
 #include "shell/app_context.h"
 #include "shell/image_fitting.h"
-#include "shell/main_window.h"
-#include "shell/start_page.h"
 
 namespace tresko {
 
@@ -73,8 +67,7 @@ void fillList(QListWidget* list, db::Recordset& rows, const QString& nameField, 
 
 }  // namespace
 
-Search::Search(AppContext& context, MDIForm1* mainWindow, QWidget* parent)
-    : QWidget(parent), context_(context), mainWindow_(mainWindow) {
+Search::Search(AppContext& context, QWidget* parent) : QWidget(parent), context_(context) {
     setObjectName(QStringLiteral("Search"));
     setWindowTitle(QStringLiteral(" Search Photos"));
     setProperty("helpTitle", QStringLiteral("Search Album"));
@@ -94,6 +87,11 @@ Search::Search(AppContext& context, MDIForm1* mainWindow, QWidget* parent)
     // people may be narrowed to one family.
     connect(&album, &AlbumNotifier::namesChanged, this, [this] { criteriaListsStale_ = true; });
     connect(&album, &AlbumNotifier::allPeopleShown, this, &Search::refillStaleCriteriaLists);
+}
+
+Search::~Search() {
+    // The criteria name the results of an open search window only.
+    context_.state.gSearchTag.clear();
 }
 
 void Search::buildControls() {
@@ -179,7 +177,7 @@ void Search::buildControls() {
     connect(Command14, &QPushButton::clicked, this, &Search::clearSelection);
     connect(Command5, &QPushButton::clicked, this, &Search::editResults);
     connect(Command10, &QPushButton::clicked, this, [this] {
-        if (context_.openers.editSubAlbums) context_.openers.editSubAlbums(QStringLiteral("Search"), this);
+        if (context_.openers.editSubAlbums) context_.openers.editSubAlbums(QStringLiteral("Search"), 0, this);
     });
     connect(Command11, &QPushButton::clicked, this, &Search::batchEdit);
     connect(Command4, &QPushButton::clicked, this, [this] {
@@ -256,6 +254,7 @@ void Search::runSearch() {
     }
     statement_ = statement;
     tag_ = statement.tag;
+    state.gSearchTag = tag_;
     if (state.rsSearch.recordCount() < 1) {
         for (int slot = 0; slot < kPage; ++slot) {
             Shape1[slot]->hide();
@@ -467,7 +466,7 @@ void Search::clearSelection() {
 }
 
 void Search::editResults() {
-    if (!mainWindow_) return;
+    if (!context_.openers.editPhotos) return;
     ProgramState& state = context_.state;
     db::Recordset& photos = context_.data.rsPhotoAlbum;
     try {
@@ -483,28 +482,27 @@ void Search::editResults() {
         showMessage(this, error.message(), windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
         return;
     }
-    DBeditor* editor = showDataEditor(context_, *mainWindow_, QStringLiteral("Editing Search Results For: ") + tag_);
-    editor->Command1->setEnabled(false);
-    editor->Command13->setEnabled(false);
+    context_.openers.editPhotos(QStringLiteral("Editing Search Results For: ") + tag_);
 }
 
 void Search::batchEdit() {
-    BatchEdit dialog(context_, mainWindow_, tag_, this);
-    dialog.Command5->setEnabled(true);
-    dialog.exec();
+    if (!context_.openers.batchEdit) return;
+    // Deleting moves rsSearch: the search comes back to the page shown now.
+    pinnedPageStart_ = shownSearchPageStart(context_.state.rsSearch);
+    context_.openers.batchEdit(tag_, this);
+    pinnedPageStart_.reset();
 }
 
-void Search::refreshAfterEdits(const PhotoEdits& edits) {
+void Search::refreshAfterEdits() {
     // A window closed but not yet deleted no longer shows the album.
     if (!context_.windows.windows().contains(this)) return;
     ProgramState& state = context_.state;
     db::Recordset& results = state.rsSearch;
     if (!results.isOpen()) return;
-    if (edits.refillCriteriaLists) criteriaListsStale_ = true;
     refillStaleCriteriaLists();
     int pageStart = 0;
-    if (edits.searchPageStart) {
-        pageStart = *edits.searchPageStart;
+    if (pinnedPageStart_) {
+        pageStart = *pinnedPageStart_;
     } else if (results.eof()) {
         pageStart = results.recordCount() - (state.gThumbCount < 1 ? kPage + 1 : state.gThumbCount);
     } else {
@@ -539,14 +537,14 @@ void Search::refreshAfterEdits(const PhotoEdits& edits) {
 }
 
 bool Search::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonDblClick && mainWindow_) {
+    if (event->type() == QEvent::MouseButtonDblClick && context_.openers.zoomPhotos) {
         for (int slot = 0; slot < kPage; ++slot) {
             if (watched != Image1[slot] || Image1[slot]->pixmap().isNull()) continue;
             ProgramState& state = context_.state;
             state.rsZoom.cloneFrom(state.rsSearch);
             state.rsZoom.move(state.gThumbPos[slot].toInt() - 1, db::MoveStart::First);
             if (state.rsZoom.bof() || state.rsZoom.eof()) return true;
-            openZoom(context_, *mainWindow_, QStringLiteral("Full Size Results For: ") + tag_);
+            context_.openers.zoomPhotos(QStringLiteral("Full Size Results For: ") + tag_);
             return true;
         }
     }
@@ -568,39 +566,6 @@ bool Search::eventFilter(QObject* watched, QEvent* event) {
         context_.help.ShowHelpTopic(QStringLiteral("Search Album*Sort By"));
     }
     return QWidget::eventFilter(watched, event);
-}
-
-Search* loadedSearch(const WindowRegistry& windows) {
-    return qobject_cast<Search*>(windows.find(QStringLiteral("Search")));
-}
-
-Search* openSearch(AppContext& context, MDIForm1& mainWindow) {
-    Search* search = loadedSearch(context.windows);
-    if (!search) search = new Search(context, &mainWindow);
-    // The photos the opener shows; the whole album when no window has read the photos yet.
-    if (!context.data.rsPhotoAlbum.isOpen()) context.data.openWholeAlbum();
-    context.state.rsSearch.cloneFrom(context.data.rsPhotoAlbum);
-    mainWindow.showToolWindow(search);
-    return search;
-}
-
-void wireSearch(AppContext& context, MDIForm1& mainWindow) {
-    mainWindow.mnuSearch->setEnabled(true);
-    QObject::connect(mainWindow.mnuSearch, &QAction::triggered, &mainWindow, [&context, &mainWindow] {
-        CloseOtherWindows(context.windows);
-        context.state.gViewFrom = QStringLiteral("Search");
-        openSearch(context, mainWindow);
-    });
-    if (Startup* page = mainWindow.startPage()) {
-        QObject::connect(page, &Startup::searchClicked, &mainWindow, [&context, &mainWindow] {
-            context.state.gViewFrom = QStringLiteral("Search");
-            openSearch(context, mainWindow);
-        });
-    }
-    context.openers.findPhoto = [&context, &mainWindow] {
-        openSearch(context, mainWindow);
-        context.state.rsSearch.moveFirst();
-    };
 }
 
 }  // namespace tresko

@@ -1,12 +1,13 @@
 // The search window Search: events, places and people chosen from three lists, a year
 // range, a word of the description and a sort order become one search; its results are
 // shown as pages of 24 thumbnails with a selection that survives paging, and handed on
-// to the data editor and the batch editor.
+// to the data editor and the batch editor through their openers.
 #pragma once
 
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 #include "album/search_query.h"
 #include "album/album_notifier.h"
@@ -23,14 +24,13 @@ class QPushButton;
 namespace tresko {
 
 struct AppContext;
-class WindowRegistry;
-class MDIForm1;
 
 class Search : public QWidget, public PrintablePage {
     Q_OBJECT
 
 public:
-    Search(AppContext& context, MDIForm1* mainWindow, QWidget* parent = nullptr);
+    explicit Search(AppContext& context, QWidget* parent = nullptr);
+    ~Search() override;
 
     QGroupBox* Frame2;
     QListWidget* List2;  // events
@@ -84,7 +84,7 @@ public:
 
     // Reads the photos again after the editors changed them and redraws the page shown
     // (or unloads itself).
-    void refreshAfterEdits(const PhotoEdits& edits);
+    void refreshAfterEdits();
 
     // The thumbnails of the page shown, each from its photo's full picture, for the search's print.
     PrintContent printContent() override;
@@ -94,6 +94,8 @@ protected:
 
 private:
     bool criteriaListsStale_ = false;
+    // The page the batch editor's changes bring the search back to, while it is open.
+    std::optional<int> pinnedPageStart_;
 
     void refillStaleCriteriaLists();
     void buildControls();
@@ -108,15 +110,9 @@ private:
     void setResultButtons(bool enabled);
 
     AppContext& context_;
-    MDIForm1* mainWindow_;
     QString tag_;
     SearchStatement statement_;
     int lastClicked_ = 0;  // position of the thumbnail clicked last, for Shift
 };
-
-// Tools > Search Photos, the start page's Search and the data editor's Find Photo.
-void wireSearch(AppContext& context, MDIForm1& mainWindow);
-Search* loadedSearch(const WindowRegistry& windows);
-Search* openSearch(AppContext& context, MDIForm1& mainWindow);
 
 }  // namespace tresko

@@ -16,10 +16,9 @@
 
 #include <utility>
 
-#include "browsing/search_window.h"
 #include "album/selected_search_rows.h"
 #include "browsing/sub_album_grid.h"
-#include "browsing/viewer_window.h"
+#include "album/sub_album_rows.h"
 #include "platform/bound/bound_text.h"
 #include "platform/db/criteria.h"
 #include "platform/bound/data_list.h"
@@ -27,9 +26,7 @@
 #include "platform/message_box.h"
 #include "platform/twips.h"
 #include "platform/wait_cursor.h"
-#include "shell/album_list.h"
 #include "shell/app_context.h"
-#include "shell/main_window.h"
 #include "shell/modal_help_frame.h"
 #include "album/picture_id.h"
 
@@ -55,14 +52,19 @@ QString photosInAlbum(int count) {
 
 const QString AddSubAlbum::kStatusFromEditor = QStringLiteral("Add photo from       Build Album");
 
-AddSubAlbum::AddSubAlbum(AppContext& context, MDIForm1* mainWindow, QWidget* parent)
+AddSubAlbum::AddSubAlbum(AppContext& context, QMenu* photoMenu, QAction* removePhoto, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      context_(context), mainWindow_(mainWindow) {
+      context_(context), hold_(std::in_place, context.data.notifier) {
     setObjectName(QStringLiteral("AddSubAlbum"));
     setWindowTitle(kTitle);
     setModal(true);
     setFixedSize(twipsToPixels(8640), twipsToPixels(7515 + 75));
     buildControls();
+    connect(Picture1, &SubAlbumGrid::photoRightClicked, this, [this, photoMenu](int cell, QPoint at) {
+        context_.state.gRemovePhotoID = Picture1->photo(cell).tag;
+        if (photoMenu) photoMenu->popup(at);
+    });
+    if (removePhoto) connect(removePhoto, &QAction::triggered, this, &AddSubAlbum::removeRightClickedPhoto);
     attachHelp();
     // Load: no album chosen yet.
     frmProperties->hide();
@@ -151,13 +153,7 @@ void AddSubAlbum::buildControls() {
     connect(Picture1, &SubAlbumGrid::photoMoved, this, [this] {
         Combo1->setCurrentIndex(kManually);
         varChange = true;
-        albumChanged_ = true;
     });
-    connect(Picture1, &SubAlbumGrid::photoRightClicked, this, [this](int cell, QPoint at) {
-        context_.state.gRemovePhotoID = Picture1->photo(cell).tag;
-        if (mainWindow_) mainWindow_->mnuEdit->popup(at);
-    });
-    if (mainWindow_) connect(mainWindow_->mnuRemove, &QAction::triggered, this, &AddSubAlbum::removeRightClickedPhoto);
     for (QWidget* box : {static_cast<QWidget*>(txtAlbumName), static_cast<QWidget*>(txtDescription)}) box->installEventFilter(this);
     Combo1->view()->installEventFilter(this);
 }
@@ -202,8 +198,7 @@ void AddSubAlbum::changeEvent(QEvent* event) {
 void AddSubAlbum::activate() {
     if (unloaded_) return;
     if (tag_ == QLatin1String("Viewer")) {
-        const Viewer* viewer = loadedViewer(context_.windows);
-        const int albumId = viewer ? viewer->tag().toInt() : 0;
+        const int albumId = albumShown_;
         // Choosing the album shown already would only rebuild the grid.
         if (albumId > 0 && SubAlbumList->boundValue().toInt() != albumId) SubAlbumList->selectBoundValue(albumId);
         const QListWidgetItem* chosen = SubAlbumList->currentItem();
@@ -286,7 +281,7 @@ void AddSubAlbum::UpdateAlbum() {
     WaitCursor wait;
     try {
         // Every rebuild after this reads the rows again in their stored order.
-        writeSubAlbumOrder(context_.data.AlbumDB, shownAlbum_, Picture1->tags());
+        writeSubAlbumOrder(context_.data, shownAlbum_, Picture1->tags());
     } catch (const db::DbError& error) {
         warn(error.message(), kTitle);
     }
@@ -296,16 +291,6 @@ void AddSubAlbum::emptyGrid() {
     Picture1->clear();
     lblCount->setText(photosInAlbum(0));
     Combo1->setCurrentIndex(kPrompt);
-}
-
-void AddSubAlbum::refillAndChoose(int albumId) {
-    {
-        // The list refills from the rows read again; the choice follows once.
-        const QSignalBlocker quiet(SubAlbumList);
-        context_.data.rsSubAlbums.requery();
-        SubAlbumList->selectBoundValue(albumId);
-    }
-    chooseAlbum();
 }
 
 void AddSubAlbum::createAlbum() {
@@ -318,22 +303,16 @@ void AddSubAlbum::createAlbum() {
         name = askText(this, kAskName, QStringLiteral("Add New Sub-Album"), name).value_or(QString());
     }
     UpdateAlbum();
-    int albumId = 0;
-    db::Recordset& albums = context_.data.rsSubAlbums;
     try {
-        albums.addNew();
-        albums.setValue(QStringLiteral("albumName"), name);
-        albums.setValue(QStringLiteral("Description"), QVariant());
-        albums.update();
-        albumId = albums.value(QStringLiteral("AlbumID")).toInt();
+        // The list refills from the rows read again; the choice follows once.
+        const QSignalBlocker quiet(SubAlbumList);
+        SubAlbumList->selectBoundValue(createSubAlbum(context_.data, name));
     } catch (const db::DbError& error) {
-        albums.cancelUpdate();
         warn(error.message(), QStringLiteral("Add Sub-Album"));
         return;
     }
     varChange = false;
-    refillAndChoose(albumId);
-    emit context_.data.notifier.subAlbumsChanged();
+    chooseAlbum();
     emptyGrid();
     txtAlbumName->setFocus();
 }
@@ -345,16 +324,10 @@ bool AddSubAlbum::postProperties() {
         const int albumId = albums.value(QStringLiteral("AlbumID")).toInt();
         txtAlbumName->writeChange();
         txtDescription->writeChange();
-        albums.update();
-        {
-            // Read again in name order, the list staying on the album.
-            const QSignalBlocker quiet(SubAlbumList);
-            albums.requery();
-            albums.find(db::Criteria::equals(QStringLiteral("AlbumID"), albumId));
-            SubAlbumList->selectBoundValue(albumId);
-        }
-        // The name shows in the View Albums menu and on the start page as well.
-        emit context_.data.notifier.subAlbumsChanged();
+        // Read again in name order, the list staying on the album.
+        const QSignalBlocker quiet(SubAlbumList);
+        saveSubAlbum(context_.data);
+        SubAlbumList->selectBoundValue(albumId);
         return true;
     } catch (const db::DbError& error) {
         albums.cancelUpdate();
@@ -396,37 +369,32 @@ void AddSubAlbum::deleteAlbum() {
     const int albumId = SubAlbumList->boundValue().toInt();
     {
         WaitCursor wait;
+        QString refreshError;
         try {
             context_.data.rsSubAlbums.cancelUpdate();
-            deleteSubAlbumRows(context_.data.AlbumDB, albumId);
+            const QSignalBlocker quiet(SubAlbumList);
+            refreshError = deleteSubAlbum(context_.data, albumId);
+            SubAlbumList->setCurrentRow(-1);
         } catch (const db::DbError& error) {
             warn(error.message(), kDeleteTitle);
             return;
         }
+        varChange = false;
+        shownAlbum_ = 0;
         // The rows are gone; the sound follows.
         QStringList soundsLeft;
         for (const QString& sound : context_.paths.soundFiles(QStringLiteral("A%1").arg(albumId)))
             if (!QFile::remove(sound)) soundsLeft << sound;
         if (!soundsLeft.isEmpty())
             warn(QStringLiteral("The album's sound could not be removed:\n%1").arg(soundsLeft.join(u'\n')), kDeleteTitle);
-        varChange = false;
-        shownAlbum_ = 0;
-        try {
-            const QSignalBlocker quiet(SubAlbumList);
-            context_.data.rsSubAlbums.requery();
-            SubAlbumList->setCurrentRow(-1);
-            if (context_.data.rsSubAlbumPhotos.isOpen()) context_.data.rsSubAlbumPhotos.requery();
-        } catch (const db::DbError& error) {
-            warn(QStringLiteral("The sub-album was deleted, but the list could not be read again:\n%1").arg(error.message()),
-                 kDeleteTitle);
-        }
+        if (!refreshError.isEmpty())
+            warn(QStringLiteral("The sub-album was deleted, but the list could not be read again:\n%1").arg(refreshError), kDeleteTitle);
         emptyGrid();
         frmProperties->hide();
         Shape2->show();
     }
     showMessage(this, QStringLiteral("Sub-Album Was Successfully Deleted"), kDeleteTitle);
     if (context_.data.rsSubAlbums.recordCount() > 0) context_.data.rsSubAlbums.moveFirst();
-    emit context_.data.notifier.subAlbumsChanged();
 }
 
 void AddSubAlbum::arrange(int entry) {
@@ -451,7 +419,6 @@ void AddSubAlbum::arrange(int entry) {
         return;
     }
     setThumbs();
-    albumChanged_ = true;
 }
 
 void AddSubAlbum::addPhotos() {
@@ -479,7 +446,7 @@ void AddSubAlbum::addPhotos() {
                 }
             }
             UpdateAlbum();
-            added = addPhotosToSubAlbum(context_.data.AlbumDB, albumId, photoIds);
+            added = addPhotosToSubAlbum(context_.data, albumId, photoIds);
         } catch (const db::DbError& error) {
             warn(error.message(), kAddTitle);
             return;
@@ -489,7 +456,6 @@ void AddSubAlbum::addPhotos() {
         showMessage(this, QStringLiteral("This Photo Is Already In This Sub-Album."), kAddTitle);
         return;
     }
-    if (added > 0) albumChanged_ = true;
     frmProperties->show();
     Shape2->hide();
     try {
@@ -509,12 +475,11 @@ void AddSubAlbum::addPhotos() {
 void AddSubAlbum::removeRightClickedPhoto() {
     if (unloaded_ || shownAlbum_ <= 0 || context_.state.gRemovePhotoID.isEmpty()) return;
     try {
-        removePhotoFromSubAlbum(context_.data.AlbumDB, shownAlbum_, context_.state.gRemovePhotoID);
+        removePhotoFromSubAlbum(context_.data, shownAlbum_, context_.state.gRemovePhotoID);
     } catch (const db::DbError& error) {
         warn(error.message(), kTitle);
         return;
     }
-    albumChanged_ = true;
     UpdateAlbum();
     try {
         openAlbumRows(shownAlbum_, kPrompt);
@@ -530,9 +495,8 @@ void AddSubAlbum::done(int result) {
         if (shownAlbum_ > 0 && !txtAlbumName->text().trimmed().isEmpty()) postProperties();
         UpdateAlbum();
         unloaded_ = true;
-        if (tag_ == QLatin1String("Viewer") && albumChanged_) {
-            if (Viewer* viewer = loadedViewer(context_.windows)) viewer->showFromFirstPage();
-        }
+        // The views learn of the photos added, removed and moved as the editor closes.
+        hold_.reset();
     }
     QDialog::done(result);
 }
@@ -549,22 +513,6 @@ bool AddSubAlbum::eventFilter(QObject* watched, QEvent* event) {
         modalHelp(QStringLiteral("Sub-Album Editor*Sort options"));
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void openSubAlbumEditor(AppContext& context, MDIForm1& mainWindow, const QString& opener, QWidget* parent) {
-    AddSubAlbum editor(context, &mainWindow, parent);
-    if (opener == QLatin1String("Viewer")) {
-        for (QPushButton* hidden : {editor.Command1, editor.Command2, editor.OKButton}) hidden->hide();
-    }
-    editor.setTag(opener);
-    editor.exec();
-}
-
-void wireSubAlbumEditor(AppContext& context, MDIForm1& mainWindow) {
-    context.openers.editSubAlbums = [&context, &mainWindow](const QString& opener, QWidget* parent) {
-        openSubAlbumEditor(context, mainWindow, opener, parent);
-    };
-    mainWindow.mnuRemove->setEnabled(true);
 }
 
 }  // namespace tresko

@@ -7,14 +7,19 @@
 #include <QDialog>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "album/sub_album_rows.h"
 
+#include "album/album_notifier.h"
+
+class QAction;
 class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
+class QMenu;
 class QPushButton;
 
 namespace tresko {
@@ -25,7 +30,6 @@ class BoundTextEdit;
 class DataList;
 }  // namespace db
 struct AppContext;
-class MDIForm1;
 class ModalHelpFrame;
 class SubAlbumGrid;
 
@@ -33,7 +37,9 @@ class AddSubAlbum : public QDialog {
     Q_OBJECT
 
 public:
-    AddSubAlbum(AppContext& context, MDIForm1* mainWindow, QWidget* parent = nullptr);
+    // photoMenu: the thumbnails' context menu, whose removePhoto item removes the photo
+    // right-clicked last.
+    AddSubAlbum(AppContext& context, QMenu* photoMenu, QAction* removePhoto, QWidget* parent = nullptr);
 
     QLabel* Label1;
     db::DataList* SubAlbumList;
@@ -59,7 +65,11 @@ public:
     bool varChange = false;
 
     // The opener: "DBeditor", "Search" or "Viewer".
-    void setTag(const QString& tag) { tag_ = tag; }
+    // The opener, and the album the viewer shows when it is the viewer.
+    void setTag(const QString& tag, int albumShown = 0) {
+        tag_ = tag;
+        albumShown_ = albumShown;
+    }
     QString tag() const { return tag_; }
 
     void modalHelp(const QString& helpID);
@@ -96,7 +106,6 @@ private:
     void activate();
     bool albumChosen() const;
     void openAlbumRows(int albumId, int order);
-    void refillAndChoose(int albumId);
     void showStatusLine();
     void showSoundCaption();
     void emptyGrid();
@@ -105,20 +114,14 @@ private:
     void warn(const QString& text, const QString& title);
 
     AppContext& context_;
-    MDIForm1* mainWindow_;
+    // The sub-album notices wait until the editor closes: the viewer below shows its album
+    // again once, not at every change.
+    std::optional<AlbumNotifier::Hold> hold_;
     QString tag_;
+    int albumShown_ = 0;  // the viewer's album, when the viewer opened the editor
     int shownAlbum_ = 0;  // the AlbumID shown in the grid, 0 when none
     std::vector<SubAlbumPhoto> albumPhotos_;  // read by openAlbumRows, handed to the grid by setThumbs
-    bool albumChanged_ = false;  // photos added, removed or reordered during this visit
     bool unloaded_ = false;
 };
-
-// Shows the editor modally for one of its openers: the data editor ("DBeditor"), the
-// search window ("Search") or the viewer ("Viewer", which shows one album only).
-void openSubAlbumEditor(AppContext& context, MDIForm1& mainWindow, const QString& opener, QWidget* parent);
-
-// Connects the data editor's button, the search window's and the viewer's to the
-// editor, and the main window's Remove From Sub-Album.
-void wireSubAlbumEditor(AppContext& context, MDIForm1& mainWindow);
 
 }  // namespace tresko

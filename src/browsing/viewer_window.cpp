@@ -18,11 +18,7 @@
 #include <cmath>
 
 #include "browsing/photo_info.h"
-#include "browsing/search_window.h"
 #include "album/selected_search_rows.h"
-#include "browsing/zoom_window.h"
-#include "editing/data_editor.h"
-#include "editing/data_editor_openers.h"
 #include "platform/button_face.h"
 #include "platform/db/criteria.h"
 #include "platform/db/db_error.h"
@@ -36,11 +32,8 @@
 #include "platform/twips.h"
 #include "shell/app_context.h"
 #include "shell/image_fitting.h"
-#include "shell/main_window.h"
 #include "album/names_encoding.h"
 #include "shell/position_marker.h"
-#include "shell/album_list.h"
-#include "shell/start_page.h"
 
 namespace tresko {
 
@@ -58,8 +51,7 @@ QRectF photoBox(int slot) {
 
 }  // namespace
 
-Viewer::Viewer(AppContext& context, MDIForm1* mainWindow, QWidget* parent)
-    : QWidget(parent), context_(context), mainWindow_(mainWindow) {
+Viewer::Viewer(AppContext& context, QWidget* parent) : QWidget(parent), context_(context) {
     setObjectName(QStringLiteral("Viewer"));
     setWindowTitle(QStringLiteral("Viewer"));
     setProperty("helpTitle", QStringLiteral("View Album"));
@@ -72,6 +64,10 @@ Viewer::Viewer(AppContext& context, MDIForm1* mainWindow, QWidget* parent)
     buildControls();
     load();
     connect(&context_.data.notifier, &AlbumNotifier::photosChanged, this, &Viewer::refreshAfterEdits);
+    // The sub-album shown lost, gained or reordered photos: it shows again from its first page.
+    connect(&context_.data.notifier, &AlbumNotifier::subAlbumPhotosChanged, this, [this](int albumId) {
+        if (albumId > 0 && albumId == tag_.toInt() && context_.windows.windows().contains(this)) showFromFirstPage();
+    });
 }
 
 void Viewer::buildControls() {
@@ -179,7 +175,7 @@ void Viewer::buildControls() {
     connect(Command5, &QPushButton::clicked, this, [this] {
         MMControl1->close();
         MMControl2->close();
-        if (context_.openers.editSubAlbums) context_.openers.editSubAlbums(QStringLiteral("Viewer"), this);
+        if (context_.openers.editSubAlbums) context_.openers.editSubAlbums(QStringLiteral("Viewer"), tag_.toInt(), this);
     });
     ContextHelp& help = context_.help;
     help.attach(Command3, QStringLiteral("View Album*Edit All/Selected"));
@@ -222,6 +218,10 @@ void Viewer::stopPhotoSound() {
         MMControl2->setPosition(musicPosition_);
         MMControl2->play();
     }
+}
+
+void Viewer::endPhotoSound(const QString& path) {
+    if (MMControl1->isOpen() && MMControl1->fileName() == path) stopPhotoSound();
 }
 
 void Viewer::closeEvent(QCloseEvent* event) {
@@ -299,8 +299,7 @@ ViewerPage Viewer::shownPage() const {
         if (Shape1[k]->isHidden()) continue;
         page.photos.push_back({slotIds_[k], txtYear[k]->text(), txtPlace[k]->text(), Shape1[k]->property("selected").toBool()});
     }
-    const Startup* start = mainWindow_ ? mainWindow_->startPage() : nullptr;
-    if (start) page.albumName = start->MSFlexGrid1->text();
+    page.albumName = context_.state.gChosenAlbumName;
     return page;
 }
 
@@ -453,16 +452,13 @@ void Viewer::showMarkerFor(int slot, int row) {
 }
 
 void Viewer::zoomInto(int slot) {
-    if (!mainWindow_ || slotIds_[slot].isEmpty() || Image1[slot]->pixmap().isNull()) return;
+    if (!context_.openers.zoomPhotos || slotIds_[slot].isEmpty() || Image1[slot]->pixmap().isNull()) return;
     ProgramState& state = context_.state;
     state.rsZoom.cloneFrom(state.rsViewer);
     keepSelection(state.rsZoom);
     if (!state.rsZoom.find(db::Criteria::equals(QStringLiteral("PictureID"), slotIds_[slot]))) return;
-    const Search* search = loadedSearch(context_.windows);
-    const QString caption = state.gViewFrom == QLatin1String("Viewer")
-                                ? QStringLiteral("Full Size View: ") + albumName_
-                                : QStringLiteral("Full Size Results For: ") + (search ? search->tag() : QString());
-    openZoom(context_, *mainWindow_, caption);
+    context_.openers.zoomPhotos(state.gViewFrom == QLatin1String("Viewer") ? QStringLiteral("Full Size View: ") + albumName_
+                                                                           : QStringLiteral("Full Size Results For: ") + state.gSearchTag);
 }
 
 void Viewer::showComments(int slot) {
@@ -471,13 +467,13 @@ void Viewer::showComments(int slot) {
 }
 
 void Viewer::editPhotos() {
-    if (!mainWindow_) return;
+    if (!context_.openers.editPhotos) return;
     MMControl1->close();
     MMControl2->close();
     const int selected = selectedSlot();
     const QString pictureId = selected >= 0 ? slotIds_[selected] : QString();
     ProgramState& state = context_.state;
-    if (DBeditor* open = loadedDataEditor(context_.windows)) context_.windows.unload(open);
+    if (QWidget* open = context_.windows.find(QStringLiteral("DBeditor"))) context_.windows.unload(open);
     db::Recordset& photos = context_.data.rsPhotoAlbum;
     try {
         photos.close();
@@ -489,20 +485,15 @@ void Viewer::editPhotos() {
         showMessage(this, error.message(), windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
         return;
     }
-    const Search* search = loadedSearch(context_.windows);
-    const QString caption = state.gViewFrom == QLatin1String("Viewer")
-                                ? QStringLiteral("Editing Album: ") + albumName_
-                                : QStringLiteral("Editing Search Results For: ") + (search ? search->tag() : QString());
-    DBeditor* editor = showDataEditor(context_, *mainWindow_, caption);
-    editor->Command1->setEnabled(false);
-    editor->Command13->setEnabled(false);
+    context_.openers.editPhotos(state.gViewFrom == QLatin1String("Viewer") ? QStringLiteral("Editing Album: ") + albumName_
+                                                                           : QStringLiteral("Editing Search Results For: ") + state.gSearchTag);
 }
 
 void Viewer::showFromFirstPage() {
     if (context_.state.rsViewer.isOpen()) showAgainFrom(0);
 }
 
-void Viewer::refreshAfterEdits(const PhotoEdits&) {
+void Viewer::refreshAfterEdits() {
     // A window closed but not yet deleted no longer shows the album.
     if (!context_.windows.windows().contains(this)) return;
     ProgramState& state = context_.state;
@@ -554,37 +545,6 @@ bool Viewer::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
-}
-
-Viewer* loadedViewer(const WindowRegistry& windows) {
-    return qobject_cast<Viewer*>(windows.find(QStringLiteral("Viewer")));
-}
-
-Viewer* openViewer(AppContext& context, MDIForm1& mainWindow, const QString& caption, const QString& albumTag) {
-    Viewer* viewer = loadedViewer(context.windows);
-    // An open viewer shows the photos its opener has just prepared, from their first page.
-    if (viewer) viewer->load();
-    else viewer = new Viewer(context, &mainWindow);
-    const QString prefix = QStringLiteral("Viewing Album: ");
-    viewer->setAlbum(albumTag, caption.startsWith(prefix) ? caption.mid(prefix.size()) : QStringLiteral("Master Album"));
-    viewer->setWindowTitle(caption);
-    const bool subAlbum = albumTag.toInt() > 0;
-    viewer->Command5->setEnabled(subAlbum && static_cast<bool>(context.openers.editSubAlbums));
-    mainWindow.showToolWindow(viewer);
-    return viewer;
-}
-
-void wireViewer(AppContext& context, MDIForm1& mainWindow) {
-    mainWindow.setViewerOpener([&context, &mainWindow](int albumId, const QString& caption) {
-        openViewer(context, mainWindow, caption, QString::number(albumId));
-    });
-    context.openers.viewSearchResults = [&context, &mainWindow](const QString& criteria) {
-        if (Viewer* open = loadedViewer(context.windows)) context.windows.unload(open);
-        context.state.rsViewer.cloneFrom(context.state.rsSearch);
-        context.state.gViewFrom = QStringLiteral("Search");
-        Viewer* viewer = openViewer(context, mainWindow, QStringLiteral("Viewing Search Results For: ") + criteria, QString());
-        viewer->Command5->hide();
-    };
 }
 
 }  // namespace tresko

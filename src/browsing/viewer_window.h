@@ -24,15 +24,13 @@ namespace db {
 class Recordset;
 }
 struct AppContext;
-class WindowRegistry;
-class MDIForm1;
 class MediaDevice;
 
 class Viewer : public QWidget, public PrintablePage {
     Q_OBJECT
 
 public:
-    Viewer(AppContext& context, MDIForm1* mainWindow, QWidget* parent = nullptr);
+    explicit Viewer(AppContext& context, QWidget* parent = nullptr);
 
     std::array<QLabel*, 4> Image1{};
     std::array<QFrame*, 4> Shape1{};
@@ -83,7 +81,7 @@ public:
 
     // Reads the photos again after the editors changed them and redraws the page shown
     // (or unloads itself).
-    void refreshAfterEdits(const PhotoEdits& edits);
+    void refreshAfterEdits();
     // Reads the photos again and shows them from the first page (none left: unloads).
     void showFromFirstPage();
 
@@ -92,6 +90,8 @@ public:
     void playPhotoSound(const QString& path);
     // Ends the photo's sound; the album's music goes on from where it stopped.
     void stopPhotoSound();
+    // Ends the photo's sound when it is this one.
+    void endPhotoSound(const QString& path);
 
     // The page's tiles as shown, names grids as pictures, for the viewer's print.
     PrintContent printContent() override;
@@ -111,7 +111,6 @@ private:
     void showAgainFrom(int offset);
 
     AppContext& context_;
-    MDIForm1* mainWindow_;
     QString tag_;
     QString albumName_;
     std::array<QStringList, 4> slotCords_;  // the viewer's own marked positions
@@ -121,11 +120,5 @@ private:
     qint64 musicPosition_ = 0;
     QString musicPath_;  // the photos shown when the search handed over a selection
 };
-
-// View from the search window, the View Albums items and the start page's album list.
-void wireViewer(AppContext& context, MDIForm1& mainWindow);
-Viewer* loadedViewer(const WindowRegistry& windows);
-// Opens the viewer on rsViewer as the openers prepared it.
-Viewer* openViewer(AppContext& context, MDIForm1& mainWindow, const QString& caption, const QString& albumTag);
 
 }  // namespace tresko

@@ -21,7 +21,6 @@
 #include <cstdlib>
 
 #include "browsing/full_screen.h"
-#include "browsing/viewer_window.h"
 #include "platform/multimedia/media_device.h"
 #include "browsing/photo_info.h"
 #include "platform/button_face.h"
@@ -35,7 +34,6 @@
 #include "platform/twips.h"
 #include "shell/app_context.h"
 #include "shell/image_fitting.h"
-#include "shell/main_window.h"
 #include "album/names_encoding.h"
 #include "shell/position_marker.h"
 
@@ -410,8 +408,13 @@ void Zoom::slideTick() {
 }
 
 void Zoom::showFullScreen() {
-    FullScreen view(context_, *this, this);
+    FullScreen view(context_, this);
     fullScreen_ = &view;
+    connect(&view, &FullScreen::slideShowToggled, this, [this] { Check1->setChecked(!Check1->isChecked()); });
+    connect(&view, &FullScreen::backToZoom, this, [this] {
+        Command8->setChecked(false);
+        ShowZoomRecord();
+    });
     // A photo zoomed in goes full screen at that size, to be panned there.
     const bool zoomedIn = photoTwips_.width() > fittedTwips_.width() + 1;
     view.showPhoto(pictureId_, zoomedIn ? Image1->size() : QSize());
@@ -451,10 +454,8 @@ bool Zoom::eventFilter(QObject* watched, QEvent* event) {
         // With the viewer open its music pauses for the photo's sound.
         const QString sound = context_.paths.sound(pictureId_);
         handedSound_.clear();
-        if (Viewer* viewer = loadedViewer(context_.windows)) {
-            viewer->playPhotoSound(sound);
-            handedSound_ = sound;
-        } else if (MMControl1->open(sound)) MMControl1->play();
+        if (context_.openers.playOverAlbumMusic && context_.openers.playOverAlbumMusic(sound)) handedSound_ = sound;
+        else if (MMControl1->open(sound)) MMControl1->play();
         return true;
     }
     if (watched == Image2 && event->type() == QEvent::MouseButtonRelease) {
@@ -486,24 +487,9 @@ void Zoom::closeEvent(QCloseEvent* event) {
     Timer1->stop();
     MMControl1->close();
     // The photo's sound this window handed to the viewer ends with the window.
-    Viewer* viewer = loadedViewer(context_.windows);
-    if (viewer && !handedSound_.isEmpty() && viewer->MMControl1->isOpen() && viewer->MMControl1->fileName() == handedSound_)
-        viewer->stopPhotoSound();
+    if (!handedSound_.isEmpty() && context_.openers.endPhotoSound) context_.openers.endPhotoSound(handedSound_);
     handedSound_.clear();
     QWidget::closeEvent(event);
-}
-
-Zoom* loadedZoom(const WindowRegistry& windows) {
-    return qobject_cast<Zoom*>(windows.find(QStringLiteral("Zoom")));
-}
-
-Zoom* openZoom(AppContext& context, MDIForm1& mainWindow, const QString& caption) {
-    Zoom* zoom = loadedZoom(context.windows);
-    if (!zoom) zoom = new Zoom(context);
-    zoom->ShowZoomRecord();
-    zoom->setWindowTitle(caption);
-    mainWindow.showToolWindow(zoom);
-    return zoom;
 }
 
 }  // namespace tresko

@@ -20,7 +20,6 @@ class QTimer;
 namespace tresko {
 
 struct AppContext;
-class WindowRegistry;
 
 class Zoom : public QWidget, public PrintablePage {
     Q_OBJECT
@@ -101,9 +100,5 @@ private:
     // Last of the members: destroyed first, it waits for its decoding before the window goes.
     PreparedPicture nextPicture_;
 };
-
-Zoom* loadedZoom(const WindowRegistry& windows);
-// Shows the zoom window on rsZoom's current row with the caption.
-Zoom* openZoom(AppContext& context, class MDIForm1& mainWindow, const QString& caption);
 
 }  // namespace tresko

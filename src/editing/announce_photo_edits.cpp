@@ -6,13 +6,12 @@
 
 namespace tresko {
 
-void announcePhotoEdits(AlbumData& data, const PhotoEdits& edits) {
+void announcePhotoEdits(AlbumData& data, const QStringList& pictureIds) {
     try {
-        data.showAllPeople();
+        data.endPhotoEdits(pictureIds);
     } catch (const db::DbError& error) {
         showMessage(nullptr, error.message(), QStringLiteral("Tresko"), MessageButtons::Ok, MessageIcon::Warning);
     }
-    emit data.notifier.photosChanged(edits);
 }
 
 }  // namespace tresko

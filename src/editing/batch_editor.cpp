@@ -14,14 +14,11 @@
 #include <cmath>
 
 #include "album/selected_search_rows.h"
-#include "editing/data_editor.h"
-#include "editing/data_editor_openers.h"
 #include "editing/event_place_people_block.h"
 #include "editing/names_in_photo.h"
 #include "album/photo_deletion.h"
-#include "editing/people_editor.h"
 #include "editing/announce_photo_edits.h"
-#include "editing/year_wizard.h"
+#include "editing/year_wizard_openers.h"
 #include "platform/button_face.h"
 #include "platform/bound/bound_combo.h"
 #include "platform/db/criteria.h"
@@ -31,7 +28,6 @@
 #include "platform/message_box.h"
 #include "platform/twips.h"
 #include "shell/app_context.h"
-#include "shell/main_window.h"
 #include "album/names_encoding.h"
 
 namespace tresko {
@@ -42,9 +38,9 @@ QVariant namesWithAdditions(const QVariant& namesInPhoto, const QList<int>& peop
     return names;
 }
 
-BatchEdit::BatchEdit(AppContext& context, MDIForm1* mainWindow, const QString& searchCriteria, QWidget* parent)
+BatchEdit::BatchEdit(AppContext& context, const QString& searchCriteria, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      context_(context), mainWindow_(mainWindow), searchCriteria_(searchCriteria) {
+      context_(context), searchCriteria_(searchCriteria) {
     setObjectName(QStringLiteral("BatchEdit"));
     setWindowTitle(QStringLiteral("Batch Editing"));
     setFixedSize(twipsToPixels(5400), twipsToPixels(7455 - 300));
@@ -86,10 +82,7 @@ BatchEdit::BatchEdit(AppContext& context, MDIForm1* mainWindow, const QString& s
 
     connect(Command12, &QPushButton::clicked, this, [this] {
         YearWizardCaller caller{List2, PlacesDrp, EventsDrp, Year, this, {}};
-        caller.editPersonWithoutBirthYear = [this] {
-            NamesManager editor(context_, peopleListsCaller(), NamesManager::Mode::UpdateNames, this);
-            editor.exec();
-        };
+        caller.editPersonWithoutBirthYear = [this] { updateNamesWithEditor(context_, peopleListsCaller()); };
         findYear(context_, caller);
     });
     connect(Command4, &QPushButton::clicked, this, &BatchEdit::update);
@@ -122,12 +115,6 @@ bool BatchEdit::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void BatchEdit::savePageStart() {
-    const db::Recordset& results = context_.state.rsSearch;
-    const int p = results.eof() ? results.recordCount() : results.absolutePosition() - 1;
-    varPageStart_ = std::max(0, (static_cast<int>(std::ceil(p / 24.0)) - 1) * 24);
-}
-
 std::vector<int> BatchEdit::selectedRows(db::Recordset& results) {
     std::vector<int> rows;
     for (int position : SelectedSearchRows(context_.state))
@@ -140,7 +127,8 @@ void BatchEdit::update() {
     if (showMessage(this, QStringLiteral("Are you sure you want to Update %1 selected records?").arg(state.gSelCount),
                     QString(), MessageButtons::YesNo) != MessageAnswer::Yes)
         return;
-    savePageStart();
+    // The changes reach the search as one notice, once the dialog has closed.
+    AlbumNotifier::Hold hold(context_.data.notifier);
     const auto results = state.rsSearch.clone();
     QList<int> people;
     for (int row = 0; row < List2->count(); ++row) people << personOfItem(List2, row);
@@ -186,12 +174,12 @@ void BatchEdit::update() {
                                         MessageIcon::Question) == MessageAnswer::Yes;
     hide();
     if (separately) editSeparately(updated);
-    announcePhotoEdits(context_.data, PhotoEdits{false, varPageStart_});
+    announcePhotoEdits(context_.data, updated);
     done(QDialog::Accepted);
 }
 
 void BatchEdit::editSeparately(const QStringList& pictureIds) {
-    if (!mainWindow_) return;
+    if (!context_.openers.editPhotos) return;
     db::Recordset& photos = context_.data.rsPhotoAlbum;
     try {
         context_.data.openWholeAlbum();
@@ -200,10 +188,7 @@ void BatchEdit::editSeparately(const QStringList& pictureIds) {
         showMessage(this, error.message(), windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
         return;
     }
-    DBeditor* editor = showDataEditor(context_, *mainWindow_, QStringLiteral("Editing Search Results For: ") + searchCriteria_);
-    // Adding photos needs the whole album.
-    editor->Command1->setEnabled(false);
-    editor->Command13->setEnabled(false);
+    context_.openers.editPhotos(QStringLiteral("Editing Search Results For: ") + searchCriteria_);
 }
 
 void BatchEdit::deleteSelected() {
@@ -213,7 +198,8 @@ void BatchEdit::deleteSelected() {
                         .arg(state.gSelCount),
                     QString(), MessageButtons::YesNo, MessageIcon::Warning, MessageAnswer::No) != MessageAnswer::Yes)
         return;
-    savePageStart();
+    // The changes reach the search as one notice, once the dialog has closed.
+    AlbumNotifier::Hold hold(context_.data.notifier);
     const auto results = state.rsSearch.clone();
     std::vector<db::Bookmark> rows;
     for (int index : selectedRows(*results)) rows.push_back(results->bookmarkAt(index));
@@ -235,7 +221,7 @@ void BatchEdit::deleteSelected() {
     }
     showMessage(this, QStringLiteral("All Records Deleted!"));
     hide();
-    announcePhotoEdits(context_.data, PhotoEdits{false, varPageStart_});
+    announcePhotoEdits(context_.data, {});
     done(QDialog::Accepted);
 }
 

@@ -19,7 +19,6 @@ class QPushButton;
 namespace tresko {
 
 struct AppContext;
-class MDIForm1;
 
 namespace db {
 class BoundCombo;
@@ -31,7 +30,7 @@ class BatchEdit : public QDialog {
 
 public:
     // searchCriteria: the readable criteria of the search the results came from.
-    BatchEdit(AppContext& context, MDIForm1* mainWindow, const QString& searchCriteria, QWidget* parent = nullptr);
+    BatchEdit(AppContext& context, const QString& searchCriteria, QWidget* parent = nullptr);
 
     db::BoundCombo* EventsDrp;
     QPushButton* Command10;  // Add event
@@ -61,9 +60,6 @@ public:
     void update();
     void deleteSelected();
 
-    // The search page (rows before it) the batch change started from.
-    int pageStart() const { return varPageStart_; }
-
 protected:
     void done(int result) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -73,13 +69,10 @@ private:
     void removePerson();
     // The selected search results as rows of a clone of rsSearch.
     std::vector<int> selectedRows(db::Recordset& results);
-    void savePageStart();
     void editSeparately(const QStringList& pictureIds);
 
     AppContext& context_;
-    MDIForm1* mainWindow_;
     QString searchCriteria_;
-    int varPageStart_ = 0;
     PeopleListsCaller peopleLists_;
     bool unloaded_ = false;
 };

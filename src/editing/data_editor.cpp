@@ -16,14 +16,14 @@
 
 #include <cmath>
 
-#include "editing/add_from_file.h"
+#include "editing/add_from_file_openers.h"
 #include "editing/event_place_people_block.h"
 #include "editing/names_in_photo.h"
 #include "editing/people_lists.h"
 #include "album/album_queries.h"
 #include "album/photo_deletion.h"
 #include "editing/announce_photo_edits.h"
-#include "editing/year_wizard.h"
+#include "editing/year_wizard_openers.h"
 #include "platform/button_face.h"
 #include "platform/bound/bound_combo.h"
 #include "platform/bound/bound_text.h"
@@ -54,7 +54,8 @@ bool isNull(const QVariant& value) {
 
 }  // namespace
 
-DBeditor::DBeditor(AppContext& context, QWidget* parent) : QWidget(parent), context_(context) {
+DBeditor::DBeditor(AppContext& context, QWidget* parent)
+    : QWidget(parent), context_(context), hold_(std::in_place, context.data.notifier) {
     setObjectName(QStringLiteral("DBeditor"));
     setWindowTitle(QStringLiteral("Data Editor"));
     setProperty("helpTitle", QStringLiteral("Build Album"));
@@ -170,17 +171,13 @@ void DBeditor::buildControls() {
     // Their dialogs are not part of the program yet.
     // Adding photos needs the whole album in PictureID order: the openers that show it enable it.
     Command1->setEnabled(false);
-    connect(Command1, &QPushButton::clicked, this, [this] {
-        PickaPic dialog(context_, this);
-        dialog.setOnClose([this] { ShowEditorRecord(); });
-        dialog.exec();
-    });
+    connect(Command1, &QPushButton::clicked, this, [this] { addFromFile(context_, this, [this] { ShowEditorRecord(); }); });
     FindPhoto->setEnabled(static_cast<bool>(context_.openers.findPhoto));
     connect(FindPhoto, &QPushButton::clicked, this, [this] {
         if (context_.openers.findPhoto) context_.openers.findPhoto();
     });
     connect(Command15, &QPushButton::clicked, this, [this] {
-        if (context_.openers.editSubAlbums) context_.openers.editSubAlbums(QStringLiteral("DBeditor"), this);
+        if (context_.openers.editSubAlbums) context_.openers.editSubAlbums(QStringLiteral("DBeditor"), 0, this);
     });
     connect(Command12, &QPushButton::clicked, this,
             [this] { findYear(context_, {List2, PlacesDrp, EventsDrp, Year, this, {}}); });
@@ -590,7 +587,8 @@ void DBeditor::closeEvent(QCloseEvent* event) {
             // Told once: the window that could correct them is going.
             context_.data.rsPhotoAlbum.cancelUpdate();
         }
-        announcePhotoEdits(context_.data, PhotoEdits{});
+        announcePhotoEdits(context_.data, {});
+        hold_.reset();
     }
     event->accept();
 }

@@ -4,6 +4,10 @@
 
 #include <QWidget>
 
+#include <optional>
+
+#include "album/album_notifier.h"
+
 #include "editing/people_lists.h"
 #include "output/printing/printable_page.h"
 
@@ -124,6 +128,9 @@ private:
     void refreshNamesInPhoto();
 
     AppContext& context_;
+    // The photos deleted and added while the editor is open reach the search and the viewer
+    // with its own edits, as it closes.
+    std::optional<AlbumNotifier::Hold> hold_;
     PeopleListsCaller peopleLists_;
     QString shownPicture_;  // the file Image1 shows
     bool unloaded_ = false;

@@ -27,12 +27,15 @@ DBeditor* loadedDataEditor(const WindowRegistry& windows) {
     return qobject_cast<DBeditor*>(windows.find(QStringLiteral("DBeditor")));
 }
 
-DBeditor* showDataEditor(AppContext& context, MDIForm1& mainWindow, const QString& caption) {
+DBeditor* showDataEditor(AppContext& context, MDIForm1& mainWindow, const QString& caption, EditorScope scope) {
     DBeditor* editor = loadedDataEditor(context.windows);
     if (editor) editor->ShowEditorRecord();
     else editor = new DBeditor(context);
     editor->setWindowTitle(caption);
     mainWindow.showToolWindow(editor);
+    const bool adding = scope == EditorScope::WholeAlbum;
+    editor->Command1->setEnabled(adding);
+    editor->Command13->setEnabled(adding && static_cast<bool>(context.openers.scanPhotos));
     return editor;
 }
 
@@ -51,10 +54,7 @@ void openOnWholeAlbum(AppContext& context, MDIForm1& mainWindow, const std::func
         return;
     }
     context.state.gViewFrom = QStringLiteral("DBeditor");
-    DBeditor* editor = showDataEditor(context, mainWindow, kBuildingCaption);
-    // The whole album, in PictureID order: new photos can be numbered after its last row.
-    editor->Command1->setEnabled(true);
-    editor->Command13->setEnabled(static_cast<bool>(context.openers.scanPhotos));
+    showDataEditor(context, mainWindow, kBuildingCaption, EditorScope::WholeAlbum);
 }
 
 }  // namespace
@@ -71,6 +71,9 @@ void openBuildFromStartPage(AppContext& context, MDIForm1& mainWindow) {
 }
 
 void wireDataEditor(AppContext& context, MDIForm1& mainWindow) {
+    context.openers.editPhotos = [&context, &mainWindow](const QString& caption) {
+        showDataEditor(context, mainWindow, caption, EditorScope::ChosenPhotos);
+    };
     mainWindow.mnuBuildAlbum->setEnabled(true);
     QObject::connect(mainWindow.mnuBuildAlbum, &QAction::triggered, &mainWindow,
                      [&context, &mainWindow] { openBuildAlbum(context, mainWindow); });

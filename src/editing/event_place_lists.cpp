@@ -8,6 +8,7 @@
 #include "platform/message_box.h"
 #include "album/album_data.h"
 #include "album/album_queries.h"
+#include "album/name_rows.h"
 
 namespace tresko {
 
@@ -61,17 +62,12 @@ void addNameToList(AlbumData& data, QWidget* parent, const NameList& list, db::R
         }
         if (answer->size() <= kMaxNameLength) {
             try {
-                entries.addNew();
-                entries.setValue(list.nameField, *answer);
-                entries.update();
-                // Read the list again so that the new name takes its place in name order.
-                entries.requery();
+                // Read again: the new name takes its place in name order.
+                addNameRow(data, list.kind, entries, list.nameField, *answer);
             } catch (const db::DbError& error) {
-                entries.cancelUpdate();
                 showMessage(parent, error.message(), messageTitle, MessageButtons::Ok, MessageIcon::Warning);
                 return;
             }
-            emit data.notifier.namesChanged(list.kind);
             combo->refill();
             combo->setCurrentIndex(combo->findText(*answer, Qt::MatchExactly));
             return;
@@ -112,12 +108,7 @@ void deleteNameFromList(AlbumData& data, QWidget* parent, const NameList& list, 
         combo->showCurrentValue();
     }
     try {
-        db::Transaction transaction(data.AlbumDB);
-        queries::clearNameFromPhotos(data.AlbumDB, list.kind, entry);
-        entries.moveFirst();
-        if (entries.find(db::Criteria::equals(list.idField, entry))) entries.deleteCurrent();
-        transaction.commit();
-        emit data.notifier.namesChanged(list.kind);
+        deleteNameRow(data, list.kind, entries, list.idField, entry);
     } catch (const db::DbError& error) {
         showMessage(parent, QStringLiteral("The %1 could not be deleted:\n%2").arg(lower, error.message()), title,
                     MessageButtons::Ok, MessageIcon::Warning);

@@ -9,6 +9,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/recordset.h"
 #include "platform/message_box.h"
+#include "album/name_rows.h"
 #include "album/album_queries.h"
 #include "shell/app_context.h"
 
@@ -134,14 +135,8 @@ void addPersonWithEditor(AppContext& context, const PeopleListsCaller& caller) {
             reopenPeople(context.data, peopleSourceFor(caller.Combo1));
             return;
         }
-        people.addNew();
-        people.setValue(QStringLiteral("AppearancesNames"), *answer);
-        people.setValue(QStringLiteral("relationID"), 0);
-        people.update();
-        context.state.gNameID = people.value(QStringLiteral("AppearancesID")).toInt();
-        emit context.data.notifier.namesChanged(NameKind::People);
+        context.state.gNameID = addPersonRow(context.data, *answer);
     } catch (const db::DbError& error) {
-        people.cancelUpdate();
         showMessage(caller.window,
                     error.code() == 19 && error.message().contains(QLatin1String("CHECK"))
                         ? QStringLiteral("The album holds 999 people, as many as it can.")
@@ -169,6 +164,11 @@ void updatePersonWithEditor(AppContext& context, const PeopleListsCaller& caller
         return;
     }
     NamesManager editor(context, caller, NamesManager::Mode::Update, caller.window);
+    editor.exec();
+}
+
+void updateNamesWithEditor(AppContext& context, const PeopleListsCaller& caller) {
+    NamesManager editor(context, caller, NamesManager::Mode::UpdateNames, caller.window);
     editor.exec();
 }
 

@@ -1,6 +1,7 @@
 // The people lists' Add and Update buttons, shared by the data editor and the batch
 // editor: a new person is stored with a unique screen name and opened in the people
-// editor; Update opens the people editor on the chosen person.
+// editor; Update opens the people editor on the chosen person. These are the other windows'
+// only ways into the people editor.
 #pragma once
 
 #include <QString>
@@ -52,6 +53,9 @@ void applyRelationFilter(AlbumData& data, const PeopleListsCaller& caller);
 
 void addPersonWithEditor(AppContext& context, const PeopleListsCaller& caller);
 void updatePersonWithEditor(AppContext& context, const PeopleListsCaller& caller);
+// The people editor on the names as they stand: the batch editor's way to a birth year the
+// year wizard found missing.
+void updateNamesWithEditor(AppContext& context, const PeopleListsCaller& caller);
 
 // The report of a screen name in use, for the person on the recordset's current row.
 QString screenNameInUseReport(db::Recordset& people);

@@ -27,7 +27,6 @@
 #include "platform/message_box.h"
 #include "platform/twips.h"
 #include "shell/app_context.h"
-#include "shell/main_window.h"
 #include "shell/program_font.h"
 
 namespace tresko {
@@ -562,25 +561,6 @@ bool ExportDesigner::eventFilter(QObject* watched, QEvent* event) {
             if (watched == imgTmp[i]) optTemplate[i]->setChecked(true);
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void wireExportDesigner(AppContext& context, MDIForm1& mainWindow) {
-    restoreDesignedPage(context.folder);
-    context.openers.designExport = [&context, &mainWindow] {
-        auto* designer = qobject_cast<ExportDesigner*>(context.windows.find(QStringLiteral("ExportDesigner")));
-        const bool opened = designer;
-        if (!opened) designer = new ExportDesigner(context);
-        mainWindow.showToolWindow(designer);
-        if (opened) return;
-        // No close box: Done writes the page and Escape leaves without writing.
-        auto* frame = qobject_cast<QMdiSubWindow*>(designer->parentWidget());
-        frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-        frame->resize(frame->minimumSizeHint());
-        const QSize area = mainWindow.mdiArea()->viewport()->size();
-        frame->move(std::max(0, (area.width() - frame->width()) / 2), std::max(0, (area.height() - frame->height()) / 2));
-        frame->show();
-    };
-    mainWindow.mnuDesignExport->setEnabled(true);
 }
 
 }  // namespace tresko

@@ -24,7 +24,6 @@ class QScrollBar;
 namespace tresko {
 
 struct AppContext;
-class MDIForm1;
 struct PageTemplate;
 
 class ExportDesigner : public QWidget {
@@ -127,9 +126,5 @@ private:
     bool titleChanged_ = false;
     QHash<int, QImage> pictures_;  // by photo box
 };
-
-// Offers the designer to File > Design Export..., after putting right what a designer
-// killed while writing its page left.
-void wireExportDesigner(AppContext& context, MDIForm1& mainWindow);
 
 }  // namespace tresko

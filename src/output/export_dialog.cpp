@@ -26,8 +26,6 @@
 #include "platform/message_box.h"
 #include "platform/twips.h"
 #include "shell/app_context.h"
-#include "shell/main_window.h"
-#include "shell/start_page.h"
 
 namespace tresko {
 
@@ -233,14 +231,6 @@ void Export::reportExport(const WebAlbumResult& result) {
         showMessage(this, result.message, kTitle, MessageButtons::Ok, MessageIcon::Warning);
         return;
     }
-}
-
-void wireExport(AppContext& context, MDIForm1& mainWindow) {
-    context.openers.exportAlbum = [&context](QWidget* parent) {
-        Export dialog(context, parent);
-        dialog.exec();
-    };
-    mainWindow.mnuExport->setEnabled(true);
 }
 
 }  // namespace tresko

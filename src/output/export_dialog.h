@@ -23,7 +23,6 @@ class DataList;
 struct AppContext;
 class DriveList;
 class FolderList;
-class MDIForm1;
 struct WebAlbumProgress;
 struct WebAlbumResult;
 
@@ -75,8 +74,5 @@ private:
     bool closeWhenStopped_ = false;  // the user closed the dialog while it exported
     std::atomic<bool> cancel_{false};
 };
-
-// Offers the dialog to File > Export Album... and the start page's Export.
-void wireExport(AppContext& context, MDIForm1& mainWindow);
 
 }  // namespace tresko

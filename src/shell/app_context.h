@@ -19,12 +19,26 @@ namespace tresko {
 
 class PrintablePage;
 
-// Ways into windows of other subsystems, set by those subsystems when they are wired.
+// Ways into windows, and the hand-offs between them, set when src/app wires the windows:
+// a window reaches another only through these, never through its header.
 struct WindowOpeners {
     std::function<void()> findPhoto;  // the data editor's Find Photo: the search window
     std::function<void(const QString& criteria)> viewSearchResults;  // the search window's View
-    // The sub-album editor, for the data editor ("DBeditor"), the search ("Search") or the viewer ("Viewer").
-    std::function<void(const QString& opener, QWidget* parent)> editSubAlbums;
+    // The data editor on rsPhotoAlbum's current row as its opener prepared it: the photos of a
+    // search or of an album, to which no photo can be added.
+    std::function<void(const QString& caption)> editPhotos;
+    // The batch editor, modal, on the selected results of the search with these criteria.
+    std::function<void(const QString& searchCriteria, QWidget* parent)> batchEdit;
+    // The zoom window on rsZoom's current row.
+    std::function<void(const QString& caption)> zoomPhotos;
+    // A photo's sound, played by the open viewer so that its album music pauses meanwhile;
+    // false when no viewer is open to play it.
+    std::function<bool(const QString& soundPath)> playOverAlbumMusic;
+    // Ends that sound when the viewer still plays it.
+    std::function<void(const QString& soundPath)> endPhotoSound;
+    // The sub-album editor, for the data editor ("DBeditor"), the search ("Search") or the
+    // viewer ("Viewer", with the AlbumID of the album it shows; 0 otherwise).
+    std::function<void(const QString& opener, int albumShown, QWidget* parent)> editSubAlbums;
     // The scan window, modal, for the data editor's tag ("Scan" or "edit"); onClose runs as it
     // closes (the editor shows its current row again).
     std::function<void(const QString& editorTag, QWidget* parent, const std::function<void()>& onClose)> scanPhotos;

@@ -13,6 +13,9 @@
 #include <functional>
 #include <utility>
 
+#include "editing/batch_editor_openers.h"
+#include "browsing/zoom_openers.h"
+#include "browsing/search_openers.h"
 #include "browsing/search_window.h"
 #include "editing/batch_editor.h"
 #include "editing/data_editor.h"
@@ -55,6 +58,8 @@ protected:
         tresko->requeryShared();
         wireDataEditor(*tresko->context, *tresko->window);
         wireSearch(*tresko->context, *tresko->window);
+        wireBatchEditor(*tresko->context);
+        wireZoom(*tresko->context, *tresko->window);
         tresko->window->mnuSearch->trigger();
         search = loadedSearch(tresko->context->windows);
         ASSERT_TRUE(search);
@@ -300,7 +305,7 @@ TEST_F(SearchWindowTest, SearchPagingAndTheRefreshAfterEditsShowTheirProgressWin
         {[&] { click(search->Command3); }, "Processing Previouse Page, Please Wait", "1 to 24 of 60"},
         {[&] { click(search->Command13); }, "Search In Progress", "49 to 60 of 60"},
         {[&] { click(search->Command12); }, "Search In Progress", "1 to 24 of 60"},
-        {[&] { emit tresko->context->data.notifier.photosChanged(PhotoEdits{}); }, "Updating Search Results, Please Wait",
+        {[&] { emit tresko->context->data.notifier.photosChanged({}); }, "Updating Search Results, Please Wait",
          "1 to 24 of 60"},
     };
     for (const Case& c : cases) {

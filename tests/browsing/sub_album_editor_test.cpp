@@ -15,6 +15,11 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include "editing/batch_editor_openers.h"
+#include "browsing/zoom_openers.h"
+#include "browsing/viewer_openers.h"
+#include "browsing/sub_album_editor_openers.h"
+#include "browsing/search_openers.h"
 #include "browsing/search_window.h"
 #include "browsing/sub_album_editor.h"
 #include "browsing/sub_album_grid.h"
@@ -55,12 +60,15 @@ protected:
         tresko->requeryShared();
         wireDataEditor(*tresko->context, *tresko->window);
         wireSearch(*tresko->context, *tresko->window);
+        wireBatchEditor(*tresko->context);
+        wireZoom(*tresko->context, *tresko->window);
         wireViewer(*tresko->context, *tresko->window);
+        wireZoom(*tresko->context, *tresko->window);
         wireSubAlbumEditor(*tresko->context, *tresko->window);
     }
 
     std::unique_ptr<AddSubAlbum> open(const QString& tag) {
-        auto editor = std::make_unique<AddSubAlbum>(*tresko->context, tresko->window.get());
+        auto editor = std::make_unique<AddSubAlbum>(*tresko->context, tresko->window->mnuEdit, tresko->window->mnuRemove);
         editor->setTag(tag);
         editor->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(editor.get()));

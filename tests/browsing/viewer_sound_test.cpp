@@ -7,6 +7,10 @@
 #include <QTest>
 
 
+#include "editing/batch_editor_openers.h"
+#include "browsing/zoom_openers.h"
+#include "browsing/viewer_openers.h"
+#include "browsing/search_openers.h"
 #include "browsing/viewer_window.h"
 #include "browsing/zoom_window.h"
 #include "editing/data_editor_openers.h"
@@ -31,7 +35,10 @@ protected:
         tresko.requeryShared();
         wireDataEditor(*tresko.context, *tresko.window);
         wireSearch(*tresko.context, *tresko.window);
+        wireBatchEditor(*tresko.context);
+        wireZoom(*tresko.context, *tresko.window);
         wireViewer(*tresko.context, *tresko.window);
+        wireZoom(*tresko.context, *tresko.window);
         tresko.window->findChild<QAction*>("mnuSubAlbums(1)")->trigger();
         viewer = loadedViewer(tresko.context->windows);
     }

@@ -9,6 +9,10 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "editing/batch_editor_openers.h"
+#include "browsing/zoom_openers.h"
+#include "browsing/viewer_openers.h"
+#include "browsing/search_openers.h"
 #include "browsing/comments_box_check.h"
 #include "browsing/search_window.h"
 #include "browsing/viewer_window.h"
@@ -47,7 +51,10 @@ protected:
         tresko->requeryShared();
         wireDataEditor(*tresko->context, *tresko->window);
         wireSearch(*tresko->context, *tresko->window);
+        wireBatchEditor(*tresko->context);
+        wireZoom(*tresko->context, *tresko->window);
         wireViewer(*tresko->context, *tresko->window);
+        wireZoom(*tresko->context, *tresko->window);
     }
 
     Viewer* viewMasterAlbum() {

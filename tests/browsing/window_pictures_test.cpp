@@ -9,6 +9,10 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "editing/batch_editor_openers.h"
+#include "browsing/zoom_openers.h"
+#include "browsing/viewer_openers.h"
+#include "browsing/search_openers.h"
 #include "browsing/search_window.h"
 #include "browsing/viewer_window.h"
 #include "browsing/zoom_window.h"
@@ -25,7 +29,10 @@ protected:
     WindowPicturesTest() : tresko(std::vector<test::SubAlbum>{}, test::photoIds(2)) {
         wireDataEditor(*tresko.context, *tresko.window);
         wireSearch(*tresko.context, *tresko.window);
+        wireBatchEditor(*tresko.context);
+        wireZoom(*tresko.context, *tresko.window);
         wireViewer(*tresko.context, *tresko.window);
+        wireZoom(*tresko.context, *tresko.window);
     }
 
     // The picture laid into owner under that name, stretched over the place given.

@@ -16,6 +16,10 @@
 
 #include <functional>
 
+#include "editing/batch_editor_openers.h"
+#include "browsing/zoom_openers.h"
+#include "browsing/viewer_openers.h"
+#include "browsing/search_openers.h"
 #include "browsing/comments_box_check.h"
 #include "browsing/full_screen.h"
 #include "browsing/search_window.h"
@@ -49,7 +53,10 @@ protected:
         tresko.requeryShared();
         wireDataEditor(*tresko.context, *tresko.window);
         wireSearch(*tresko.context, *tresko.window);
+        wireBatchEditor(*tresko.context);
+        wireZoom(*tresko.context, *tresko.window);
         wireViewer(*tresko.context, *tresko.window);
+        wireZoom(*tresko.context, *tresko.window);
         tresko.window->findChild<QAction*>("mnuSubAlbums(0)")->trigger();
         viewer = loadedViewer(tresko.context->windows);
     }

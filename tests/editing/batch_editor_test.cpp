@@ -13,6 +13,10 @@
 
 #include <deque>
 
+#include "album/selected_search_rows.h"
+#include "editing/batch_editor_openers.h"
+#include "browsing/zoom_openers.h"
+#include "browsing/search_openers.h"
 #include "browsing/search_window.h"
 #include "editing/batch_editor.h"
 #include "editing/data_editor.h"
@@ -55,7 +59,7 @@ protected:
     }
 
     std::unique_ptr<BatchEdit> open(const QString& criteria = "Wedding, ") {
-        auto dialog = std::make_unique<BatchEdit>(*tresko.context, tresko.window.get(), criteria);
+        auto dialog = std::make_unique<BatchEdit>(*tresko.context, criteria);
         dialog->show();
         return dialog;
     }
@@ -135,6 +139,7 @@ TEST_F(BatchEditorTest, AnUpdateTheDatabaseRefusesForOnePhotoChangesNone) {
 
 TEST_F(BatchEditorTest, EditingSeparatelyOpensTheDataEditorOnTheUpdatedPhotos) {
     select({2, 4});
+    wireDataEditor(*tresko.context, *tresko.window);
     auto dialog = open("Home, ");
     dialog->Description->setText("new");
     test::MessageRecorder yes(MessageAnswer::Yes);
@@ -189,15 +194,7 @@ TEST_F(BatchEditorTest, ThePageStartIsTheFirstPhotoOfTheSearchPageShown) {
             state.rsSearch.moveLast();
             state.rsSearch.moveNext();
         }
-        select({1});
-        auto dialog = open();
-        test::MessageRecorder messages(MessageAnswer::No);
-        setMessageAnswerer([&](const Message& m) {
-            messages.messages.push_back(m);
-            return m.text.startsWith("Are you sure") ? MessageAnswer::Yes : MessageAnswer::No;
-        });
-        QTest::mouseClick(dialog->Command4, Qt::LeftButton);
-        EXPECT_EQ(dialog->pageStart(), c.pageStart) << c.cursor;
+        EXPECT_EQ(shownSearchPageStart(state.rsSearch), c.pageStart) << c.cursor;
     }
 }
 
@@ -298,6 +295,8 @@ TEST_F(BatchEditorTest, ClosingTheDialogAnyWayShowsItsNewNamesInTheSearchLists) 
     album.execute("INSERT INTO Appearances (AppearancesNames, relationID) VALUES ('Zoe', 1)");
     tresko.context->data.rsAppearances.requery();
     wireSearch(*tresko.context, *tresko.window);
+    wireBatchEditor(*tresko.context);
+    wireZoom(*tresko.context, *tresko.window);
     tresko.window->mnuSearch->trigger();
     Search* search = loadedSearch(tresko.context->windows);
     ASSERT_TRUE(search);

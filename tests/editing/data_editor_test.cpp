@@ -405,7 +405,7 @@ TEST_F(DataEditorTest, EnterAtAPhotoDeletionsQuestionAnswersNo) {
     state.gSelected.clear();
     state.gSelected << 3;
     state.gSelCount = 1;
-    BatchEdit batch(*tresko.context, tresko.window.get(), QString());
+    BatchEdit batch(*tresko.context, QString());
     batch.show();
     for (QPushButton* deleteButton : {e.Command5, batch.Command5}) {
         const std::string window = deleteButton == e.Command5 ? "editor" : "batch editor";

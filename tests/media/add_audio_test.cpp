@@ -125,7 +125,7 @@ protected:
 
     // Opens the sub-album editor on a sub-album and returns it.
     std::unique_ptr<AddSubAlbum> subAlbumEditor(const QString& name) {
-        auto sub = std::make_unique<AddSubAlbum>(*tresko.context, tresko.window.get());
+        auto sub = std::make_unique<AddSubAlbum>(*tresko.context, tresko.window->mnuEdit, tresko.window->mnuRemove);
         sub->setTag("DBeditor");
         sub->show();
         const QList<QListWidgetItem*> found = sub->SubAlbumList->findItems(name, Qt::MatchExactly);

@@ -25,6 +25,7 @@
 #include "output/designer/page_writer.h"
 #include "output/export/folder_copy.h"
 #include "output/export_designer.h"
+#include "output/export_openers.h"
 #include "platform/imaging/picture.h"
 #include "platform/twips.h"
 #include "shell/app_context.h"

@@ -18,6 +18,7 @@
 
 #include <optional>
 
+#include "output/export_openers.h"
 #include "output/export_dialog.h"
 #include "platform/bound/data_list.h"
 #include "platform/drive_list.h"

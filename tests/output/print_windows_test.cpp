@@ -18,6 +18,10 @@
 
 #include <functional>
 
+#include "editing/batch_editor_openers.h"
+#include "browsing/zoom_openers.h"
+#include "browsing/viewer_openers.h"
+#include "browsing/search_openers.h"
 #include "browsing/search_window.h"
 #include "browsing/viewer_window.h"
 #include "browsing/zoom_window.h"
@@ -67,7 +71,10 @@ public:
         tresko.requeryShared();
         wireDataEditor(*tresko.context, *tresko.window);
         wireSearch(*tresko.context, *tresko.window);
+        wireBatchEditor(*tresko.context);
+        wireZoom(*tresko.context, *tresko.window);
         wireViewer(*tresko.context, *tresko.window);
+        wireZoom(*tresko.context, *tresko.window);
         wirePrinting(*tresko.context, *tresko.window);
     }
 

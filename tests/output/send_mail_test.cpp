@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "browsing/zoom_openers.h"
+#include "browsing/viewer_openers.h"
 #include "browsing/viewer_window.h"
 #include "output/send_mail.h"
 #include "output/send_mail_openers.h"
@@ -55,6 +57,7 @@ protected:
         setPreferences("smtp.example.net", "Ann Smith", "ann@example.org");
         tresko.requeryShared();
         wireViewer(*tresko.context, *tresko.window);
+        wireZoom(*tresko.context, *tresko.window);
         wireSendMail(*tresko.context);
         AlbumList* albums = tresko.window->startPage()->MSFlexGrid1;
         tresko.window->startPage()->buildAlbumList();

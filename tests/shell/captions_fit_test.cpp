@@ -14,6 +14,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include "editing/batch_editor_openers.h"
+#include "browsing/zoom_openers.h"
+#include "browsing/viewer_openers.h"
+#include "browsing/search_openers.h"
 #include "browsing/search_window.h"
 #include "browsing/sub_album_editor.h"
 #include "browsing/viewer_window.h"
@@ -139,7 +143,10 @@ protected:
         tresko.requeryShared();
         wireDataEditor(*tresko.context, *tresko.window);
         wireSearch(*tresko.context, *tresko.window);
+        wireBatchEditor(*tresko.context);
+        wireZoom(*tresko.context, *tresko.window);
         wireViewer(*tresko.context, *tresko.window);
+        wireZoom(*tresko.context, *tresko.window);
         wireSendMail(*tresko.context);
     }
 
@@ -188,8 +195,8 @@ TEST_P(CaptionsFitTest, EveryCaptionFitsItsControl) {
                "YearWizard");
     checkShown(std::make_unique<PickaPic>(*tresko.context, tresko.window.get()), "PickaPic");
     tresko.context->state.rsSearch.open("SELECT * FROM PhotoAlbum ORDER BY PictureID");
-    checkShown(std::make_unique<BatchEdit>(*tresko.context, tresko.window.get(), "Wedding, "), "BatchEdit");
-    checkShown(std::make_unique<AddSubAlbum>(*tresko.context, tresko.window.get()), "AddSubAlbum");
+    checkShown(std::make_unique<BatchEdit>(*tresko.context, "Wedding, "), "BatchEdit");
+    checkShown(std::make_unique<AddSubAlbum>(*tresko.context, tresko.window->mnuEdit, tresko.window->mnuRemove), "AddSubAlbum");
     checkShown(std::make_unique<frmAbout>(tresko.window.get()), "frmAbout");
     // Without a printer, so that the dialog's words for that are checked too, and with the
     // frame it shows while it prints.

@@ -7,6 +7,10 @@
 #include <memory>
 #include <ostream>
 
+#include "editing/batch_editor_openers.h"
+#include "browsing/zoom_openers.h"
+#include "browsing/viewer_openers.h"
+#include "browsing/search_openers.h"
 #include "browsing/search_window.h"
 #include "browsing/viewer_window.h"
 #include "editing/batch_editor.h"
@@ -59,7 +63,10 @@ public:
         tresko.context->state.rsSearch.open("SELECT * FROM PhotoAlbum ORDER BY PictureID");
         wireDataEditor(*tresko.context, *tresko.window);
         wireSearch(*tresko.context, *tresko.window);
+        wireBatchEditor(*tresko.context);
+        wireZoom(*tresko.context, *tresko.window);
         wireViewer(*tresko.context, *tresko.window);
+        wireZoom(*tresko.context, *tresko.window);
     }
 
     QString photos() {
@@ -101,7 +108,7 @@ const WindowCase kWindows[] = {
      [](PeopleTableGoneTest& t) { t.tresko.window->findChild<QAction*>("mnuSubAlbums(0)")->trigger(); }},
     {"BatchEditorCancelled", "Batch Editing",
      [](PeopleTableGoneTest& t) {
-         t.batch = std::make_unique<BatchEdit>(*t.tresko.context, t.tresko.window.get(), "Home, ");
+         t.batch = std::make_unique<BatchEdit>(*t.tresko.context, "Home, ");
          t.batch->show();
      },
      [](PeopleTableGoneTest& t) { QTest::mouseClick(t.batch->Command1, Qt::LeftButton); }},

@@ -25,6 +25,10 @@
 
 #include <cmath>
 
+#include "editing/batch_editor_openers.h"
+#include "browsing/zoom_openers.h"
+#include "browsing/viewer_openers.h"
+#include "browsing/search_openers.h"
 #include "browsing/search_window.h"
 #include "browsing/viewer_window.h"
 #include "browsing/zoom_window.h"
@@ -33,6 +37,7 @@
 #include "media/scan_window.h"
 #include "media/scan_window_openers.h"
 #include "output/export/folder_copy.h"
+#include "output/export_openers.h"
 #include "output/export_designer.h"
 #include "output/export_dialog.h"
 #include "platform/bound/data_list.h"
@@ -137,7 +142,10 @@ TEST(Screenshots, TheEditorTheSearchTheViewerTheZoomAndTheScanWindow) {
     wireScanWindow(*tresko.context);
     wireDataEditor(*tresko.context, *tresko.window);
     wireSearch(*tresko.context, *tresko.window);
+    wireBatchEditor(*tresko.context);
+    wireZoom(*tresko.context, *tresko.window);
     wireViewer(*tresko.context, *tresko.window);
+    wireZoom(*tresko.context, *tresko.window);
     tresko.window->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     test::MessageRecorder messages;
 

@@ -6,7 +6,7 @@
 #include <QFile>
 
 #include "editing/data_editor_openers.h"
-#include "shell/program_start.h"
+#include "app/program_start.h"
 #include "support/message_recorder.h"
 #include "support/temp_program_folder.h"
 

@@ -1,20 +1,21 @@
-#include "shell/program_start.h"
+#include "app/program_start.h"
 
 #include <QApplication>
 #include <QScreen>
 
 #include <cstdlib>
 
-#include "browsing/search_window.h"
-#include "browsing/sub_album_editor.h"
-#include "browsing/viewer_window.h"
+#include "browsing/search_openers.h"
+#include "browsing/sub_album_editor_openers.h"
+#include "browsing/viewer_openers.h"
+#include "browsing/zoom_openers.h"
+#include "editing/batch_editor_openers.h"
 #include "editing/data_editor_openers.h"
 #include "media/add_audio_openers.h"
 #include "media/scan_window_openers.h"
 #include "output/print_openers.h"
 #include "output/send_mail_openers.h"
-#include "output/export_dialog.h"
-#include "output/export_designer.h"
+#include "output/export_openers.h"
 #include "platform/message_box.h"
 #include "shell/program_font.h"
 #include "shell/program_icon.h"
@@ -44,8 +45,10 @@ std::unique_ptr<RunningProgram> startProgram(const QString& programFolder) {
     wireAddAudio(context);
     wireSendMail(context);
     wireDataEditor(context, window);
+    wireBatchEditor(context);
     wireSearch(context, window);
     wireViewer(context, window);
+    wireZoom(context, window);
     wireSubAlbumEditor(context, window);
     wirePrinting(context, window);
     wireExport(context, window);
