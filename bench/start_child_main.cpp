@@ -11,7 +11,7 @@
 
 #include "answer_messages.h"
 #include "first_paint.h"
-#include "shell/program_start.h"
+#include "app/program_start.h"
 
 int main(int argc, char** argv) {
     tresko::setUpProcess();

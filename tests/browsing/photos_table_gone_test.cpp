@@ -7,9 +7,10 @@
 
 #include <ostream>
 
+#include "browsing/search_openers.h"
 #include "browsing/search_window.h"
+#include "browsing/viewer_openers.h"
 #include "browsing/viewer_window.h"
-#include "editing/announce_photo_edits.h"
 #include "support/main_window_fixture.h"
 #include "support/message_recorder.h"
 
@@ -80,7 +81,7 @@ TEST_P(PhotosTableGoneTest, ARedrawAfterAnotherWindowsEditThatCannotReadThePhoto
     db::Connection& album = tresko.context->data.AlbumDB;
     test::MessageRecorder messages;
     album.execute("ALTER TABLE PhotoAlbum RENAME TO PhotoAlbumAway");
-    announcePhotoEdits(tresko.context->data, PhotoEdits{});
+    tresko.context->data.notifier.announcePhotos({});
     album.execute("ALTER TABLE PhotoAlbumAway RENAME TO PhotoAlbum");
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].title, window->windowTitle());
