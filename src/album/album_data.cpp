@@ -46,4 +46,8 @@ void AlbumData::endPhotoEdits(const QStringList& pictureIds) {
     notifier.announcePhotos(pictureIds);
 }
 
+void AlbumData::endPeopleEdits() {
+    emit notifier.namesChanged(NameKind::People);
+}
+
 }  // namespace tresko

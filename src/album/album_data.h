@@ -46,6 +46,9 @@ public:
     // it cannot name them): every person is shown again, then the photos are announced.
     // Throws DbError when the people cannot be read again; the photos are announced all the same.
     void endPhotoEdits(const QStringList& pictureIds);
+    // Ends the people editor's work on the people it wrote through rsAppearances: the lists
+    // of people are announced as changed.
+    void endPeopleEdits();
 };
 
 }  // namespace tresko

@@ -314,7 +314,7 @@ void NamesManager::cancel() {
 void NamesManager::closeAndRebuild(const QString& filterText) {
     QDialog::done(QDialog::Accepted);
     // Whatever the editor changed of the people is in the album now.
-    emit context_.data.notifier.namesChanged(NameKind::People);
+    context_.data.endPeopleEdits();
     if (caller_.Combo1 && caller_.DataList1) rebuildPeopleLists(context_.data, context_.state, caller_, filterText);
 }
 
