@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QImageReader>
 
+#include "support/file_bytes.h"
 #include "editing/add_from_file.h"
 #include "editing/data_editor.h"
 #include "editing/data_editor_openers.h"
@@ -27,14 +28,10 @@
 #include "support/pictures.h"
 
 using namespace tresko;
+using test::bytesOf;
+using test::writeBytes;
 
 namespace {
-
-QByteArray bytesOf(const QString& path) {
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
 
 // An album whose last photo is HD00041, a folder of pictures to add, and the dialog.
 class AddFromFileTest : public ::testing::Test {

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 
+#include "support/file_bytes.h"
 #include "browsing/sub_album_editor.h"
 #include "editing/data_editor.h"
 #include "editing/data_editor_openers.h"
@@ -41,6 +42,8 @@
 #include "support/speaker.h"
 
 using namespace tresko;
+using test::bytesOf;
+using test::writeBytes;
 
 namespace {
 
@@ -50,16 +53,6 @@ WaveSound silence(const WaveFormat& format, int seconds) {
 }
 const WaveFormat kLow{1, 11025, 8};
 const WaveFormat kHigh{2, 22050, 16};
-
-QByteArray bytesOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // A wave file's header as its fields say, the samples' length given in its data chunk.
 QByteArray waveHeader(quint16 coding, quint16 channels, quint32 rate, quint16 bits, quint32 dataBytes) {

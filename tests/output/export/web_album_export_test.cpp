@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 
+#include "support/file_bytes.h"
 #include "output/export/web_album_export.h"
 #include "output/export/web_album_pages.h"
 #include "support/pictures.h"
@@ -17,15 +18,12 @@
 #include "support/web_album_fixture.h"
 
 using namespace tresko;
+using test::bytesOf;
+using test::writeBytes;
 using test::WebAlbumFixture;
 using Outcome = WebAlbumResult::Outcome;
 
 namespace {
-
-QByteArray bytesOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QString textOf(const QString& path) {
     return QString::fromUtf8(bytesOf(path));

@@ -10,18 +10,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "support/file_bytes.h"
 #include "platform/multimedia/media_device.h"
 #include "support/sounds.h"
 #include "support/speaker.h"
 
 using namespace tresko;
+using test::bytesOf;
+using test::writeBytes;
 
 namespace {
-
-bool writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // A wave file of `dataBytes` of 16-bit mono silence at 22,050 Hz whose samples are a hole
 // in the file: it takes no room on disk.

@@ -5,23 +5,16 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include "support/file_bytes.h"
 #include "platform/multimedia/wave_file.h"
 #include "platform/multimedia/wave_stream.h"
 #include "support/sounds.h"
 
 using namespace tresko;
+using test::bytesOf;
+using test::writeBytes;
 
 namespace {
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // Bytes that are not the same from one frame to the next, so a shifted or cut copy shows.
 QByteArray ramp(qsizetype size) {
@@ -51,7 +44,7 @@ TEST(WaveFile, WrittenSoundsReadBackWithTheirFormatAndSizes) {
         const QString path = dir.filePath(QStringLiteral("sound.wav"));
         QString error;
         ASSERT_TRUE(writeWave(path, {c.format, ramp(c.bytes)}, &error)) << error.toStdString();
-        const QByteArray written = fileBytes(path);
+        const QByteArray written = bytesOf(path);
         EXPECT_EQ(written.size(), 44 + c.bytes + c.bytes % 2);
         EXPECT_EQ(qFromLittleEndian<quint32>(written.constData() + 4), written.size() - 8);
         EXPECT_EQ(qFromLittleEndian<quint32>(written.constData() + 28),
@@ -68,7 +61,7 @@ TEST(WaveFile, ReadsSoundsWrittenByOthers) {
     const QString path = dir.filePath(QStringLiteral("tone.wav"));
     ASSERT_TRUE(test::writeWav(path, 500));
     // A chunk of its own before the data, as many programs write, is stepped over.
-    QByteArray bytes = fileBytes(path);
+    QByteArray bytes = bytesOf(path);
     bytes.insert(36, QByteArray::fromHex("4c495354" "03000000" "61626300"));
     qToLittleEndian<quint32>(bytes.size() - 8, bytes.data() + 4);
     ASSERT_TRUE(writeBytes(path, bytes));
@@ -83,7 +76,7 @@ TEST(WaveFile, DamagedOrCompressedSoundsAreRefusedWithTheReason) {
     QTemporaryDir dir;
     const QString good = dir.filePath(QStringLiteral("good.wav"));
     ASSERT_TRUE(writeWave(good, {{1, 11025, 8}, ramp(100)}));
-    const QByteArray wave = fileBytes(good);
+    const QByteArray wave = bytesOf(good);
     auto withFormat = [&](quint16 tag, quint16 channels, quint16 bits) {
         QByteArray bytes = wave;
         qToLittleEndian(tag, bytes.data() + 20);
@@ -127,7 +120,7 @@ TEST(WaveFile, ASoundIsFoundWithoutReadingItAndReadInPieces) {
     const QString path = dir.filePath(QStringLiteral("long.wav"));
     constexpr qint64 kBytes = (qint64(3) << 30) + 1;  // an odd size: the last byte is part of no frame
     ASSERT_TRUE(writeWave(path, {{2, 22050, 16}, QByteArray()}));
-    QByteArray header = fileBytes(path);
+    QByteArray header = bytesOf(path);
     qToLittleEndian<quint32>(quint32(36 + kBytes), header.data() + 4);
     qToLittleEndian<quint32>(quint32(kBytes), header.data() + 40);
     QFile file(path);
@@ -178,7 +171,7 @@ TEST(WaveFile, AFailedWriteLeavesWhatWasThere) {
         EXPECT_FALSE(writeWave(dir.filePath(QString::fromLatin1(target)), {{1, 11025, 8}, ramp(10)}, &error));
         EXPECT_TRUE(error.contains(QLatin1String("could not be written"))) << error.toStdString();
     }
-    EXPECT_EQ(fileBytes(dir.filePath(QStringLiteral("Audio"))), old);
+    EXPECT_EQ(bytesOf(dir.filePath(QStringLiteral("Audio"))), old);
     EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("A7.wav"))).exists(QStringLiteral("inside")));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               (QStringList{QStringLiteral("A7.wav"), QStringLiteral("Audio")}));
