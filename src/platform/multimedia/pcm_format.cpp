@@ -2,14 +2,6 @@
 
 namespace tresko {
 
-QAudioFormat audioFormatOf(const WaveFormat& format) {
-    QAudioFormat audio;
-    audio.setChannelCount(format.channels);
-    audio.setSampleRate(format.sampleRate);
-    audio.setSampleFormat(format.bitsPerSample == 8 ? QAudioFormat::UInt8 : QAudioFormat::Int16);
-    return audio;
-}
-
 QString describe(const WaveFormat& format) {
     return QStringLiteral("%L1 Hz, %2 bit, %3")
         .arg(format.sampleRate)

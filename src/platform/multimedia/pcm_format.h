@@ -1,14 +1,12 @@
-// The sound devices' format for PCM samples of a wave format, and its name for messages.
+// A wave format's name for messages and its rate in bytes.
 #pragma once
 
-#include <QAudioFormat>
 #include <QString>
 
 #include "platform/multimedia/wave_file.h"
 
 namespace tresko {
 
-QAudioFormat audioFormatOf(const WaveFormat& format);
 // "11,025 Hz, 8 bit, mono"
 QString describe(const WaveFormat& format);
 // Bytes of samples in one second.

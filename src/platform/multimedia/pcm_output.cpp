@@ -1,13 +1,13 @@
 #include "platform/multimedia/pcm_output.h"
 
-#include <QAudioDevice>
-#include <QAudioSink>
-#include <QMediaDevices>
+#include <QIODevice>
 #include <QTimer>
 
 #include <algorithm>
 
 #include "platform/multimedia/pcm_format.h"
+#include "platform/multimedia/sound_devices.h"
+#include "platform/multimedia/sound_module.h"
 
 namespace tresko {
 
@@ -22,49 +22,26 @@ PcmOutput::~PcmOutput() {
     stop();
 }
 
-namespace {
-
-// The sound server's default output, or the one PULSE_SINK names: PulseAudio's clients play
-// where that variable says, and Qt, which always names an output, would not.
-QAudioDevice chosenOutput(QString* error) {
-    const QByteArray named = qgetenv("PULSE_SINK");
-    if (named.isEmpty()) {
-        const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-        if (device.isNull()) *error = QStringLiteral("No sound output device was found.");
-        return device;
-    }
-    for (const QAudioDevice& device : QMediaDevices::audioOutputs())
-        if (device.id() == named) return device;
-    *error = QStringLiteral("The sound output %1 that PULSE_SINK names was not found.").arg(QString::fromLocal8Bit(named));
-    return {};
-}
-
-}  // namespace
-
 bool PcmOutput::start(QString* error) {
-    const QAudioDevice device = chosenOutput(error);
-    if (device.isNull()) return false;
-    const QAudioFormat audio = audioFormatOf(format_);
-    if (!device.isFormatSupported(audio)) {
-        *error = QStringLiteral("%1 cannot play the %2 sound of %3.").arg(device.description(), describe(format_), what_);
+    const SoundDevices* devices = soundDevices(error);
+    if (!devices) return false;
+    const std::unique_ptr<SoundOutput> device = devices->output(error);
+    if (!device) return false;
+    if (!device->supports(format_)) {
+        *error = QStringLiteral("%1 cannot play the %2 sound of %3.").arg(device->description(), describe(format_), what_);
         return false;
     }
-    sink_ = new QAudioSink(device, audio, this);
     // A second of sound: the position is what the server has played, so a long buffer
     // costs no accuracy and rides out a busy GUI thread.
-    sink_->setBufferSize(int(bytesPerSecond(format_)));
-    // Queued, so that the owner never drops the output inside the sink's own signal.
-    connect(
-        sink_, &QAudioSink::stateChanged, this,
-        [this, name = device.description()] {
-            if (stopped_ || !sink_ || sink_->state() != QAudio::StoppedState || sink_->error() == QAudio::NoError) return;
-            fail(QStringLiteral("Playing %1 through %2 stopped by itself.").arg(what_, name));
-        },
-        Qt::QueuedConnection);
+    sink_ = device->openSink(format_, bytesPerSecond(format_));
+    sink_->onBroken(this, [this, name = device->description()] {
+        if (stopped_ || !sink_) return;
+        fail(QStringLiteral("Playing %1 through %2 stopped by itself.").arg(what_, name));
+    });
     device_ = sink_->start();
-    if (!device_ || sink_->error() != QAudio::NoError) {
+    if (!device_) {
         stop();
-        *error = QStringLiteral("Playing %1 through %2 could not start.").arg(what_, device.description());
+        *error = QStringLiteral("Playing %1 through %2 could not start.").arg(what_, device->description());
         return false;
     }
     feeder_->start();
@@ -91,8 +68,7 @@ void PcmOutput::stop() {
     feeder_->stop();
     // Deleted at once: in Qt 6.4 a stopped sink left for its parent to delete crashed there.
     if (sink_) sink_->stop();
-    delete sink_;
-    sink_ = nullptr;
+    sink_.reset();
     device_ = nullptr;
 }
 
@@ -138,7 +114,7 @@ void PcmOutput::feed() {
         if (accepted > 0) padded_ += accepted;
     }
     // Drained once the server's clock has passed the sound, or the sink idled anyway.
-    if (sinkPlayed() < written_ && sink_->state() != QAudio::IdleState) return;
+    if (sinkPlayed() < written_ && !sink_->isIdle()) return;
     heard_ = written_;
     stop();
     emit drained();

@@ -8,14 +8,16 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 #include "platform/multimedia/wave_file.h"
 
-class QAudioSink;
 class QIODevice;
 class QTimer;
 
 namespace tresko {
+
+class SoundSink;
 
 struct PcmSource {
     std::function<QByteArray(qint64 bytes)> take;  // at most so many bytes; empty when none now
@@ -56,7 +58,7 @@ private:
     WaveFormat format_;
     PcmSource source_;
     QString what_;
-    QAudioSink* sink_ = nullptr;
+    std::unique_ptr<SoundSink> sink_;
     QIODevice* device_ = nullptr;  // the sink's, while it plays
     QTimer* feeder_;
     QByteArray pending_;       // taken from the source, not yet accepted by the sink

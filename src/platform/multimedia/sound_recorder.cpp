@@ -1,11 +1,8 @@
 #include "platform/multimedia/sound_recorder.h"
 
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSource>
-#include <QMediaDevices>
-
 #include "platform/multimedia/pcm_format.h"
+#include "platform/multimedia/sound_devices.h"
+#include "platform/multimedia/sound_module.h"
 
 namespace tresko {
 
@@ -26,27 +23,24 @@ SoundRecorder::~SoundRecorder() {
 
 bool SoundRecorder::start(const WaveFormat& format, QString* error) {
     clear();
-    const QAudioDevice device = QMediaDevices::defaultAudioInput();
-    if (device.isNull()) return fail(error, QStringLiteral("No sound input device was found."));
-    const QAudioFormat audio = audioFormatOf(format);
-    if (!device.isFormatSupported(audio))
-        return fail(error, QStringLiteral("%1 cannot record at %2.").arg(device.description(), describe(format)));
+    QString reason;
+    const SoundDevices* devices = soundDevices(&reason);
+    if (!devices) return fail(error, reason);
+    const std::unique_ptr<SoundInput> device = devices->input(&reason);
+    if (!device) return fail(error, reason);
+    if (!device->supports(format))
+        return fail(error, QStringLiteral("%1 cannot record at %2.").arg(device->description(), describe(format)));
     format_ = format;
     buffer_.open(QIODevice::WriteOnly);
-    source_ = new QAudioSource(device, audio, this);
-    // Queued, so that stop() does not delete the source inside its own signal.
-    connect(
-        source_, &QAudioSource::stateChanged, this,
-        [this, source = source_, name = device.description()] {
-            if (source_ != source || source_->state() != QAudio::StoppedState || source_->error() == QAudio::NoError) return;
-            stop();
-            emit failed(QStringLiteral("Recording from %1 stopped by itself.").arg(name));
-        },
-        Qt::QueuedConnection);
-    source_->start(&buffer_);
-    if (source_->error() != QAudio::NoError) {
+    source_ = device->openSource(format);
+    source_->onBroken(this, [this, source = source_.get(), name = device->description()] {
+        if (source_.get() != source) return;
+        stop();
+        emit failed(QStringLiteral("Recording from %1 stopped by itself.").arg(name));
+    });
+    if (!source_->start(&buffer_)) {
         clear();
-        return fail(error, QStringLiteral("Recording from %1 could not start.").arg(device.description()));
+        return fail(error, QStringLiteral("Recording from %1 could not start.").arg(device->description()));
     }
     return true;
 }
@@ -54,8 +48,7 @@ bool SoundRecorder::start(const WaveFormat& format, QString* error) {
 void SoundRecorder::stop() {
     if (!source_) return;
     source_->stop();
-    delete source_;
-    source_ = nullptr;
+    source_.reset();
     buffer_.close();
     // Only whole frames are sound.
     samples_.truncate(samples_.size() - samples_.size() % format_.bytesPerFrame());

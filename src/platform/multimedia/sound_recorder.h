@@ -7,11 +7,13 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 #include "platform/multimedia/wave_file.h"
 
-class QAudioSource;
-
 namespace tresko {
+
+class SoundSource;
 
 class SoundRecorder : public QObject {
     Q_OBJECT
@@ -40,7 +42,7 @@ signals:
     void failed(const QString& reason);
 
 private:
-    QAudioSource* source_ = nullptr;
+    std::unique_ptr<SoundSource> source_;
     QByteArray samples_;
     QBuffer buffer_;
     WaveFormat format_;
