@@ -15,7 +15,7 @@ namespace {
 // The message for a module the loader refused, with the loader's own reason.
 QString notLoaded(const QString& path) {
     const char* reason = dlerror();
-    return QStringLiteral("The sound module %1 could not be loaded: %2")
+    return QStringLiteral("The sound module %1 could not be loaded: %2.")
         .arg(path, reason ? QString::fromLocal8Bit(reason) : QStringLiteral("no reason given"));
 }
 
