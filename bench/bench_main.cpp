@@ -1256,10 +1256,13 @@ void scanBench() {
     if (scanned != QSize(plain.width, plain.height) || scanned.isEmpty())
         throw DbError(QStringLiteral("scan: Tresko scanned %1 x %2, the SANE C API %3 x %4")
                           .arg(scanned.width()).arg(scanned.height()).arg(plain.width).arg(plain.height));
+    // A scan from the test backend takes about 10 ms, no more than a shared machine's
+    // scheduling moves a round: five times the rounds keep the median steady.
+    const int rounds = 5 * repeats();
     progress(QStringLiteral("scan: %1 x %2 pixels in colour from %3; median of %4")
-                 .arg(scanned.width()).arg(scanned.height()).arg(kScanDevice).arg(repeats()));
+                 .arg(scanned.width()).arg(scanned.height()).arg(kScanDevice).arg(rounds));
 
-    report("scan", measure(QStringLiteral("scan"), tresko, reference), 1.2);
+    report("scan", measure(QStringLiteral("scan"), tresko, reference, rounds), 1.2);
 }
 
 }  // namespace

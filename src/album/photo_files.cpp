@@ -14,6 +14,7 @@
 #include "platform/file_operations.h"
 #include "platform/imaging/picture.h"
 #include "platform/imaging/picture_operations.h"
+#include "platform/imaging/png_to_jpeg.h"
 #include "platform/logging.h"
 #include "platform/program_folder.h"
 #include "album/album_data.h"
@@ -83,6 +84,34 @@ QString writePhotoFiles(const QImage& picture, const QString& photoPath, const Q
         saveJpeg(picture, photoPath, kPhotoFactor, &reason))
         return {};
     return reason;
+}
+
+namespace {
+
+// The thumbnail, then the preview fitted into `previewBox` when that is valid.
+Reductions photoReductions(QSize previewBox) {
+    return [previewBox](QSize picture) {
+        std::vector<QSize> sizes{thumbnailSize(picture)};
+        if (previewBox.isValid()) sizes.push_back(picture.scaled(previewBox, Qt::KeepAspectRatio));
+        return sizes;
+    };
+}
+
+}  // namespace
+
+bool photoFilesPassRowByRow(const QString& source, QSize previewBox) {
+    return passesRowByRow(source, photoReductions(previewBox));
+}
+
+std::optional<PhotoFilesFromPng> writePhotoFilesFromPng(const QString& source, const QString& photoPath,
+                                                        const QString& thumbnailPath, QSize previewBox) {
+    const std::optional<PngAsJpeg> written =
+        pngAsJpeg(source, photoPath, jpegQualityForFactor(kPhotoFactor), photoReductions(previewBox));
+    if (!written) return std::nullopt;
+    PhotoFilesFromPng made{written->writeFailure, {}};
+    if (made.failure.isEmpty()) saveJpeg(written->reduced[0], thumbnailPath, kThumbnailFactor, &made.failure);
+    if (made.failure.isEmpty() && previewBox.isValid()) made.preview = written->reduced[1];
+    return made;
 }
 
 NextPhotoNumber nextFreePhotoNumber(AlbumData& data, const PhotoPaths& paths) {

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <initializer_list>
+#include <optional>
 
 #include "album/picture_id.h"
 
@@ -31,6 +32,17 @@ QString notWritten(const QString& reason);
 // The photo as JPEG with the photos' factor and its thumbnail (thumbnailSize, the thumbnails'
 // factor). Empty when both are written; else the system's reason.
 QString writePhotoFiles(const QImage& picture, const QString& photoPath, const QString& thumbnailPath);
+
+// The same files made from an opaque PNG read a row at a time, never whole in memory, with
+// its preview fitted into `previewBox` when that is valid. Nothing when the PNG cannot be
+// read so (photoFilesPassRowByRow tells beforehand): the caller then decodes it whole.
+struct PhotoFilesFromPng {
+    QString failure;  // empty when both files are written; else the system's reason
+    QImage preview;
+};
+bool photoFilesPassRowByRow(const QString& source, QSize previewBox);
+std::optional<PhotoFilesFromPng> writePhotoFilesFromPng(const QString& source, const QString& photoPath,
+                                                        const QString& thumbnailPath, QSize previewBox);
 
 // The number the next photo gets, from the highest PictureID of the album itself (the
 // editor's recordset may hold only some of its photos), passing over numbers whose files

@@ -64,6 +64,9 @@ Prepared prepare(const QString& source, const QString& photoTemp, const QString&
             return fail(notWritten(reason));
         if (preview.isValid()) prepared.preview = imaging::reduce(image, preview);
         if (reason = copyFile(source, photoTemp); !reason.isEmpty()) return fail(notWritten(reason));
+    } else if (std::optional<PhotoFilesFromPng> made = writePhotoFilesFromPng(source, photoTemp, thumbnailTemp, previewBox)) {
+        if (!made->failure.isEmpty()) return fail(notWritten(made->failure));
+        prepared.preview = made->preview;
     } else {
         full = loadPicture(source);
         if (full.isNull()) return fail(pictureFailure(source));
@@ -133,9 +136,10 @@ int importPhotos(AlbumData& data, const PhotoPaths& paths, const QStringList& so
     // list them again, or adding a photo would cost as much as the album is large.
     const FoldersBeingWritten writing({photos, thumbnails});
 
-    // JPEG sources only decode a thumbnail: many may run at once. Pictures decoded at full
-    // size take tens of megabytes each, so they get a pool of their own with two lanes,
-    // which also keeps them from blocking the light work.
+    // JPEG sources only decode a thumbnail, and opaque PNGs pass through a row at a time:
+    // many may run at once. Pictures decoded at full size take tens of megabytes each, so
+    // they get a pool of their own with two lanes, which also keeps them from blocking the
+    // light work.
     QThreadPool light;
     light.setMaxThreadCount(std::max(1, std::min(QThread::idealThreadCount(), 6)));
     QThreadPool heavy;
@@ -153,7 +157,7 @@ int importPhotos(AlbumData& data, const PhotoPaths& paths, const QStringList& so
         }
         const bool reduce = options.reduceLarge;
         const QSize previewBox = options.previewBox;
-        QThreadPool& pool = isJpegByName(source) && !reduce ? light : heavy;
+        QThreadPool& pool = !reduce && (isJpegByName(source) || photoFilesPassRowByRow(source, options.previewBox)) ? light : heavy;
         pool.start([promise, source, photoTemp, thumbnailTemp, reduce, previewBox] {
             try {
                 promise->set_value(prepare(source, photoTemp, thumbnailTemp, reduce, previewBox));

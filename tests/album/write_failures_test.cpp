@@ -82,19 +82,23 @@ struct FullDiskCase {
     std::function<QString(AlbumOnSmallDisk&)> write;  // gives the failure the user is told
 };
 
+// What the user is told of adding the picture file of that name.
+QString failureAdding(AlbumOnSmallDisk& album, const char* name) {
+    QString told;
+    ImportCallbacks callbacks;
+    callbacks.failed = [&](const QString&, const QString& reason) { told = reason; };
+    importPhotos(album.data, *album.paths, {album.made.path(QString::fromLatin1(name))}, {}, callbacks);
+    return told;
+}
+
 TEST(WriteFailures, AFullDiskIsNamedAndNothingIsLeftOfTheWrite) {
     const std::vector<FullDiskCase> cases = {
         {"a marked part of a scan saved as a photo",
          [](AlbumOnSmallDisk& a) { return addPhotoFromPicture(a.data, *a.paths, drawn()).failure; }},
         {"a photo updated", [](AlbumOnSmallDisk& a) { return updatePhotoFromPicture(a.data, *a.paths, "HD00001", drawn()); }},
-        {"a picture added from a file",
-         [](AlbumOnSmallDisk& a) {
-             QString told;
-             ImportCallbacks callbacks;
-             callbacks.failed = [&](const QString&, const QString& reason) { told = reason; };
-             importPhotos(a.data, *a.paths, {a.made.path("source.jpg")}, {}, callbacks);
-             return told;
-         }},
+        {"a picture added from a file", [](AlbumOnSmallDisk& a) { return failureAdding(a, "source.jpg"); }},
+        // Passed to the photo a row at a time, not decoded whole.
+        {"a PNG added from a file", [](AlbumOnSmallDisk& a) { return failureAdding(a, "source.png"); }},
     };
     for (const FullDiskCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -104,6 +108,7 @@ TEST(WriteFailures, AFullDiskIsNamedAndNothingIsLeftOfTheWrite) {
             continue;
         }
         ASSERT_TRUE(test::writeJpeg(album.made.path("source.jpg"), 800, 600));
+        ASSERT_TRUE(QImage(album.made.path("source.jpg")).save(album.made.path("source.png"), "PNG"));
         const QStringList before = album.files();
         test::fillDisk(album.root);
         const QString failure = c.write(album);

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "platform/imaging/pcx_reader.h"
+#include "platform/imaging/jpeg_row_writer.h"
 #include "platform/imaging/png_reader.h"
 #include "platform/imaging/pixel_limit.h"
 #include "platform/imaging/tga_reader.h"
@@ -131,9 +132,7 @@ bool saveJpeg(const QImage& image, const QString& path, int factor, QString* rea
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "jpeg");
     writer.setQuality(jpegQualityForFactor(factor));
-    // Optimised Huffman tables need a buffer of the whole picture's coefficients: worth
-    // it for thumbnails, tens of megabytes and three times slower for full-size photos.
-    writer.setOptimizedWrite(image.width() * static_cast<qint64>(image.height()) <= 512 * 512);
+    writer.setOptimizedWrite(optimizedCodingPays(image.size()));
     if (!writer.write(image.hasAlphaChannel() ? image.convertToFormat(QImage::Format_RGB32) : image)) {
         *reason = writer.errorString();
         return false;

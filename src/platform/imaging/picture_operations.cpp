@@ -313,40 +313,56 @@ QImage resize(const QImage& picture, QSize size) {
     return working(picture).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
+RowReducer::RowReducer(QSize source, QSize target, QImage::Format format)
+    : source_(source),
+      target_(target),
+      bytes_(format == QImage::Format_RGB888                                          ? 3
+             : format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ? 4
+                                                                                   : 0),
+      block_(target.isEmpty() ? 0 : std::min(source.width() / (2 * target.width()), source.height() / (2 * target.height()))) {
+    if (!averages()) return;
+    averaged_ = QImage((source.width() + block_ - 1) / block_, (source.height() + block_ - 1) / block_, format);
+    sums_.assign(std::size_t(averaged_.width()) * bytes_, 0);
+}
+
+// Smooth scaling holds the whole picture again at four bytes a pixel, in another format
+// than 32 bits even twice: worth avoiding only for the large reductions.
+bool RowReducer::averages() const { return bytes_ != 0 && block_ >= 2; }
+
+void RowReducer::addRow(const uchar* in) {
+    if (averaged_.isNull() || row_ >= source_.height()) return;
+    const int width = averaged_.width();
+    for (int x = 0; x < width; ++x) {
+        quint32* sum = sums_.data() + std::size_t(x) * bytes_;
+        const uchar* end = in + std::size_t(std::min(block_, source_.width() - x * block_)) * bytes_;
+        for (; in < end; in += bytes_)
+            for (int c = 0; c < bytes_; ++c) sum[c] += in[c];
+    }
+    ++row_;
+    if (row_ % block_ != 0 && row_ != source_.height()) return;
+    // A block's rows are all in: its averages make one row of the averaged picture.
+    const int y = (row_ - 1) / block_;
+    const int rows = row_ - y * block_;
+    uchar* out = averaged_.scanLine(y);
+    for (int x = 0; x < width; ++x) {
+        const quint32 count = quint32(rows) * quint32(std::min(block_, source_.width() - x * block_));
+        for (int c = 0; c < bytes_; ++c) out[x * bytes_ + c] = uchar((sums_[std::size_t(x) * bytes_ + c] + count / 2) / count);
+    }
+    std::fill(sums_.begin(), sums_.end(), 0);
+}
+
+QImage RowReducer::result() const {
+    if (averaged_.isNull() || row_ != source_.height()) return {};
+    return averaged_.scaled(target_, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 QImage reduce(const QImage& picture, QSize size) {
     if (picture.isNull() || size.isEmpty()) return {};
     if (picture.size() == size) return picture;
-    const int bytes = picture.format() == QImage::Format_RGB888 ? 3
-                      : picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32 ? 4 : 0;
-    const int block = std::min(picture.width() / (2 * size.width()), picture.height() / (2 * size.height()));
-    // Smooth scaling holds the whole picture again at four bytes a pixel, in another format
-    // than 32 bits even twice: worth avoiding only for the large reductions.
-    if (bytes == 0 || block < 2) return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    const int width = (picture.width() + block - 1) / block;
-    const int height = (picture.height() + block - 1) / block;
-    QImage averaged(width, height, picture.format());
-    if (averaged.isNull()) return {};
-    std::vector<quint32> sums(std::size_t(width) * bytes);
-    for (int y = 0; y < height; ++y) {
-        std::fill(sums.begin(), sums.end(), 0);
-        const int top = y * block;
-        const int rows = std::min(block, picture.height() - top);
-        for (int row = top; row < top + rows; ++row) {
-            const uchar* in = picture.constScanLine(row);
-            for (int x = 0; x < width; ++x) {
-                quint32* sum = sums.data() + std::size_t(x) * bytes;
-                const uchar* end = in + std::size_t(std::min(block, picture.width() - x * block)) * bytes;
-                for (; in < end; in += bytes)
-                    for (int c = 0; c < bytes; ++c) sum[c] += in[c];
-            }
-        }
-        uchar* out = averaged.scanLine(y);
-        for (int x = 0; x < width; ++x) {
-            const quint32 count = quint32(rows) * quint32(std::min(block, picture.width() - x * block));
-            for (int c = 0; c < bytes; ++c) out[x * bytes + c] = uchar((sums[std::size_t(x) * bytes + c] + count / 2) / count);
-        }
-    }
-    return averaged.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    RowReducer reducer(picture.size(), size, picture.format());
+    if (!reducer.averages()) return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    for (int y = 0; y < picture.height(); ++y) reducer.addRow(picture.constScanLine(y));
+    return reducer.result();
 }
 
 int jpegQualityForFactors(int luminance, int chrominance) {

@@ -7,6 +7,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <vector>
+
 namespace tresko::imaging {
 
 // Stretches each colour channel so that its darkest and lightest values (ignoring the
@@ -30,6 +32,29 @@ QImage resize(const QImage& picture, QSize size);
 // smooth scaling does the rest. Any size works; a reduction of less than four times is
 // smooth scaling alone.
 QImage reduce(const QImage& picture, QSize size);
+
+// The reduction `reduce` makes, of a picture handed over a row at a time, top to bottom,
+// so that the whole picture is never needed.
+class RowReducer {
+public:
+    // `format` is the rows' format: 8-bit RGB or 32-bit.
+    RowReducer(QSize source, QSize target, QImage::Format format);
+    // False when the reduction is too small for averaging blocks, or the format is another:
+    // the whole picture is needed then.
+    bool averages() const;
+    void addRow(const uchar* row);
+    // Null until every row is in.
+    QImage result() const;
+
+private:
+    QSize source_;
+    QSize target_;
+    int bytes_;
+    int block_;
+    int row_ = 0;
+    QImage averaged_;
+    std::vector<quint32> sums_;  // one block row's sums, a channel each
+};
 
 // The JPEG quality for the two compression factors the callers set (0, 5, 10 or 15; higher
 // compresses more). They are set alike; the larger one counts.
