@@ -20,7 +20,8 @@ struct FluidSynthLibrary;
 
 class MidiStream : public SoundStream {
 public:
-    // Nothing, with the reason, when no sound font is installed or it cannot be loaded.
+    // Nothing, with the reason, when FluidSynth cannot be loaded, no sound font is installed or
+    // the sound font cannot be loaded.
     static std::unique_ptr<MidiStream> create(MidiSong song, QString* error);
     ~MidiStream() override;
 
