@@ -34,6 +34,7 @@
 #include "platform/scan_view.h"
 #include "platform/twips.h"
 #include "support/address_space_limit.h"
+#include "support/broken_libraries.h"
 #include "support/main_window_fixture.h"
 #include "support/message_recorder.h"
 #include "support/pictures.h"
@@ -253,6 +254,26 @@ TEST_F(ScanWindowTest, AFrameTooLargeToHoldIsRefusedWithTheReason) {
                   .arg(QImageReader::allocationLimit()));
     EXPECT_EQ(messages.messages[0].title, "Scan Photo");
     EXPECT_EQ(messages.messages[0].icon, MessageIcon::Critical);
+    EXPECT_FALSE(window->ImgX1->hasPicture());
+    EXPECT_EQ(usable(*window), designTimeUsable(ScanMode::Scan));
+}
+
+// On a machine whose SANE is damaged the scanner's error says which library failed and why,
+// and the window stays usable as when no scanner answers.
+TEST_F(ScanWindowTest, ABrokenSaneLibraryIsNamedInTheScannerError) {
+    const QString broken = test::brokenLibrariesFolder();
+    if (broken.isEmpty()) {
+        EXPECT_EQ(test::failureWithBrokenLibraries().toStdString(), "");
+        return;
+    }
+    test::MessageRecorder messages;
+    auto window = open(ScanMode::Scan);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text,
+              QStringLiteral("Scanner Error! Please make sure your scanner is working.\n\nScanning could not start: the "
+                             "library libsane.so.1 could not be loaded (%1/libsane.so.1: invalid ELF header).")
+                  .arg(broken));
+    EXPECT_EQ(messages.messages[0].title, "Scan Photo");
     EXPECT_FALSE(window->ImgX1->hasPicture());
     EXPECT_EQ(usable(*window), designTimeUsable(ScanMode::Scan));
 }

@@ -31,14 +31,14 @@ std::optional<int> runChildRole() {
     return role->second();
 }
 
-std::unique_ptr<QProcess> startChild(const QString& role, const QProcessEnvironment& settings) {
+std::unique_ptr<QProcess> startChild(const QString& role, const QProcessEnvironment& settings, const QString& program) {
     auto child = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(settings);
     environment.insert(QString::fromLatin1(kRoleVariable), role);
     child->setProcessEnvironment(environment);
     child->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child->start(QCoreApplication::applicationFilePath(), {});
+    child->start(program.isEmpty() ? QCoreApplication::applicationFilePath() : program, {});
     return child;
 }
 

@@ -24,8 +24,9 @@ struct ChildRoleRegistration {
 // In a child, runs the role its environment names and gives its exit status; nothing otherwise.
 std::optional<int> runChildRole();
 
-// Starts this test binary as a child in the role, with the settings added to its environment.
-std::unique_ptr<QProcess> startChild(const QString& role, const QProcessEnvironment& settings);
+// Starts this test binary, or a copy of it elsewhere, as a child in the role, with the
+// settings added to its environment.
+std::unique_ptr<QProcess> startChild(const QString& role, const QProcessEnvironment& settings, const QString& program = {});
 
 // The setting a child reads from its environment.
 QString childSetting(const char* name);

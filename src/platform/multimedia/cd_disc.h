@@ -27,7 +27,8 @@ class CdDisc {
 public:
     // Opens the disc in `drive`, a device path or a CD image (.cue); an empty `drive` means
     // the first CD drive of the machine. Null, with a reason worded for the user in *error,
-    // when there is no such drive, no audio CD in it, or the disc cannot be read.
+    // when the CD libraries cannot be loaded, there is no such drive, no audio CD in it, or the
+    // disc cannot be read.
     static std::unique_ptr<CdDisc> open(const QString& drive, QString* error = nullptr);
     ~CdDisc();
     CdDisc(const CdDisc&) = delete;

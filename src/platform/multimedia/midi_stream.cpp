@@ -3,14 +3,13 @@
 #include <QFile>
 #include <QStringList>
 
-#include <fluidsynth.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <mutex>
 
 #include "platform/logging.h"
+#include "platform/multimedia/fluidsynth_library.h"
 
 namespace tresko {
 
@@ -36,14 +35,14 @@ void logFluid(int level, const char* message, void*) {
     qCWarning(logPlatform) << "FluidSynth" << (level <= FLUID_ERR ? "error:" : "warning:") << message;
 }
 
-void routeFluidLog() {
+void routeFluidLog(const FluidSynthLibrary& fluid) {
     static std::once_flag once;
-    std::call_once(once, [] {
-        fluid_set_log_function(FLUID_PANIC, logFluid, nullptr);
-        fluid_set_log_function(FLUID_ERR, logFluid, nullptr);
-        fluid_set_log_function(FLUID_WARN, logFluid, nullptr);
-        fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
-        fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
+    std::call_once(once, [&fluid] {
+        fluid.fluid_set_log_function(FLUID_PANIC, logFluid, nullptr);
+        fluid.fluid_set_log_function(FLUID_ERR, logFluid, nullptr);
+        fluid.fluid_set_log_function(FLUID_WARN, logFluid, nullptr);
+        fluid.fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
+        fluid.fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
     });
 }
 
@@ -55,18 +54,23 @@ bool changesNoteState(quint8 status) {
 }  // namespace
 
 std::unique_ptr<MidiStream> MidiStream::create(MidiSong song, QString* error) {
-    routeFluidLog();
+    const FluidSynthLibrary& fluid = fluidSynthLibrary();
+    if (!fluid.error.isEmpty()) {
+        *error = QStringLiteral("MIDI sounds cannot be played: %1.").arg(fluid.error);
+        return nullptr;
+    }
+    routeFluidLog(fluid);
     const auto font = std::find_if(kSoundFonts.begin(), kSoundFonts.end(), [](const QString& path) { return QFile::exists(path); });
     if (font == kSoundFonts.end()) {
         *error = QStringLiteral("MIDI sounds need a General MIDI sound font, and none is installed (for instance the package timgm6mb-soundfont).");
         return nullptr;
     }
-    fluid_settings_t* settings = new_fluid_settings();
-    fluid_settings_setnum(settings, "synth.sample-rate", kRate);
-    fluid_synth_t* synth = settings ? new_fluid_synth(settings) : nullptr;
-    if (!synth || fluid_synth_sfload(synth, QFile::encodeName(*font).constData(), 1) == FLUID_FAILED) {
-        if (synth) delete_fluid_synth(synth);
-        if (settings) delete_fluid_settings(settings);
+    fluid_settings_t* settings = fluid.new_fluid_settings();
+    fluid.fluid_settings_setnum(settings, "synth.sample-rate", kRate);
+    fluid_synth_t* synth = settings ? fluid.new_fluid_synth(settings) : nullptr;
+    if (!synth || fluid.fluid_synth_sfload(synth, QFile::encodeName(*font).constData(), 1) == FLUID_FAILED) {
+        if (synth) fluid.delete_fluid_synth(synth);
+        if (settings) fluid.delete_fluid_settings(settings);
         *error = QStringLiteral("The MIDI synthesizer could not start with the sound font %1.").arg(*font);
         return nullptr;
     }
@@ -74,11 +78,11 @@ std::unique_ptr<MidiStream> MidiStream::create(MidiSong song, QString* error) {
 }
 
 MidiStream::MidiStream(MidiSong song, fluid_settings_t* settings, fluid_synth_t* synth)
-    : song_(std::move(song)), settings_(settings), synth_(synth) {}
+    : song_(std::move(song)), fluid_(fluidSynthLibrary()), settings_(settings), synth_(synth) {}
 
 MidiStream::~MidiStream() {
-    delete_fluid_synth(synth_);
-    delete_fluid_settings(settings_);
+    fluid_.delete_fluid_synth(synth_);
+    fluid_.delete_fluid_settings(settings_);
 }
 
 qint64 MidiStream::size() const {
@@ -103,7 +107,7 @@ void MidiStream::seek(qint64 byte) {
     const qint64 frame = byte / format().bytesPerFrame();
     // The synthesizer starts afresh with every program and controller set before that place;
     // notes sounding across it are not taken up.
-    fluid_synth_system_reset(synth_);
+    fluid_.fluid_synth_system_reset(synth_);
     nextMessage_ = 0;
     while (nextMessage_ < song_.messages.size() && frameOf(song_.messages[nextMessage_]) < frame) {
         if (!changesNoteState(song_.messages[nextMessage_].status)) send(song_.messages[nextMessage_]);
@@ -124,16 +128,16 @@ QByteArray MidiStream::read(qint64 maxBytes) {
 void MidiStream::send(const MidiMessage& m) {
     const int channel = m.status & 0x0F;
     switch (m.status & 0xF0) {
-    case 0x80: fluid_synth_noteoff(synth_, channel, m.data1); break;
+    case 0x80: fluid_.fluid_synth_noteoff(synth_, channel, m.data1); break;
     case 0x90:
-        if (m.data2 == 0) fluid_synth_noteoff(synth_, channel, m.data1);
-        else fluid_synth_noteon(synth_, channel, m.data1, m.data2);
+        if (m.data2 == 0) fluid_.fluid_synth_noteoff(synth_, channel, m.data1);
+        else fluid_.fluid_synth_noteon(synth_, channel, m.data1, m.data2);
         break;
-    case 0xA0: fluid_synth_key_pressure(synth_, channel, m.data1, m.data2); break;
-    case 0xB0: fluid_synth_cc(synth_, channel, m.data1, m.data2); break;
-    case 0xC0: fluid_synth_program_change(synth_, channel, m.data1); break;
-    case 0xD0: fluid_synth_channel_pressure(synth_, channel, m.data1); break;
-    case 0xE0: fluid_synth_pitch_bend(synth_, channel, m.data1 | (m.data2 << 7)); break;
+    case 0xA0: fluid_.fluid_synth_key_pressure(synth_, channel, m.data1, m.data2); break;
+    case 0xB0: fluid_.fluid_synth_cc(synth_, channel, m.data1, m.data2); break;
+    case 0xC0: fluid_.fluid_synth_program_change(synth_, channel, m.data1); break;
+    case 0xD0: fluid_.fluid_synth_channel_pressure(synth_, channel, m.data1); break;
+    case 0xE0: fluid_.fluid_synth_pitch_bend(synth_, channel, m.data1 | (m.data2 << 7)); break;
     default: break;
     }
 }
@@ -151,7 +155,7 @@ float MidiStream::render(qint64 frames, qint16* out) {
         qint64 until = end;
         if (nextMessage_ < song_.messages.size()) until = std::min(until, frameOf(song_.messages[nextMessage_]));
         const int count = int(std::min(until - frame_, kPiece));
-        fluid_synth_write_float(synth_, count, left.data(), 0, 1, right.data(), 0, 1);
+        fluid_.fluid_synth_write_float(synth_, count, left.data(), 0, 1, right.data(), 0, 1);
         for (int i = 0; i < count; ++i) {
             const float peak = std::max(std::abs(left[i]), std::abs(right[i]));
             loudest = std::max(loudest, peak);

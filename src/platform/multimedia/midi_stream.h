@@ -16,9 +16,12 @@ typedef struct _fluid_synth_t fluid_synth_t;
 
 namespace tresko {
 
+struct FluidSynthLibrary;
+
 class MidiStream : public SoundStream {
 public:
-    // Nothing, with the reason, when no sound font is installed or it cannot be loaded.
+    // Nothing, with the reason, when FluidSynth cannot be loaded, no sound font is installed or
+    // the sound font cannot be loaded.
     static std::unique_ptr<MidiStream> create(MidiSong song, QString* error);
     ~MidiStream() override;
 
@@ -42,6 +45,7 @@ private:
     float render(qint64 frames, qint16* out);
 
     MidiSong song_;
+    const FluidSynthLibrary& fluid_;
     fluid_settings_t* settings_;
     fluid_synth_t* synth_;
     size_t nextMessage_ = 0;

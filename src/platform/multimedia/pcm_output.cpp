@@ -23,8 +23,12 @@ PcmOutput::~PcmOutput() {
 }
 
 bool PcmOutput::start(QString* error) {
-    const SoundDevices* devices = soundDevices(error);
-    if (!devices) return false;
+    QString unloaded;
+    const SoundDevices* devices = soundDevices(&unloaded);
+    if (!devices) {
+        *error = QStringLiteral("Sounds cannot be played: %1.").arg(unloaded);
+        return false;
+    }
     const std::unique_ptr<SoundOutput> device = devices->output(error);
     if (!device) return false;
     if (!device->supports(format_)) {

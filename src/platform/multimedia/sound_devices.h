@@ -82,6 +82,6 @@ public:
 // The module's one entry point: extern "C" const SoundDevices* tresko_sound_devices(), which
 // gives the module's own SoundDevices, alive as long as the module is loaded.
 inline constexpr const char* kSoundDevicesEntry = "tresko_sound_devices";
-using SoundDevicesEntry = const SoundDevices* (*)();
+using SoundDevicesEntry = const SoundDevices*();
 
 }  // namespace tresko

@@ -4,20 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <dlfcn.h>
-
 #include "platform/multimedia/sound_devices.h"
+#include "platform/shared_library.h"
 
 namespace tresko {
 
 namespace {
-
-// The message for a module the loader refused, with the loader's own reason.
-QString notLoaded(const QString& path) {
-    const char* reason = dlerror();
-    return QStringLiteral("The sound module %1 could not be loaded: %2.")
-        .arg(path, reason ? QString::fromLocal8Bit(reason) : QStringLiteral("no reason given"));
-}
 
 // The module beside the executable, as the program folder holds it; the executables that
 // run from elsewhere in the build (tests, benchmarks) find it where the build put it.
@@ -35,20 +27,9 @@ struct LoadedModule {
 }  // namespace
 
 const SoundDevices* loadSoundModule(const QString& path, QString* error) {
-    // Every symbol is bound now, so that a module that cannot work fails here, with its
-    // reason, and not part way through a sound. The module is never closed.
-    void* module = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
-    if (!module) {
-        *error = notLoaded(path);
-        return nullptr;
-    }
-    const auto entry = reinterpret_cast<SoundDevicesEntry>(dlsym(module, kSoundDevicesEntry));
-    if (!entry) {
-        *error = notLoaded(path);
-        dlclose(module);
-        return nullptr;
-    }
-    return entry();
+    SoundDevicesEntry* entry = nullptr;
+    *error = loadLibrary(QFile::encodeName(path).constData(), {libraryFunction(kSoundDevicesEntry, &entry)});
+    return error->isEmpty() ? entry() : nullptr;
 }
 
 const SoundDevices* soundDevices(QString* error) {

@@ -8,12 +8,13 @@ namespace tresko {
 class SoundDevices;
 
 // The program's sound devices. The module is loaded by the first call, from whichever
-// thread, and stays loaded for the program's life; null, with the reason in *error, when it
-// cannot be loaded, and so at every call after.
+// thread, and stays loaded for the program's life; null, with the loader's why in *error,
+// when it cannot be loaded, and so at every call after.
 const SoundDevices* soundDevices(QString* error);
 
-// The sound devices of the module in the file; null, with a message naming the file and
-// the loader's reason in *error, when it cannot be loaded or has no entry point.
+// The sound devices of the module in the file; null, with why in *error ("the library ...
+// could not be loaded (...)", naming the file with the loader's reason), when it cannot be
+// loaded or has no entry point.
 const SoundDevices* loadSoundModule(const QString& path, QString* error);
 
 }  // namespace tresko

@@ -25,7 +25,7 @@ bool SoundRecorder::start(const WaveFormat& format, QString* error) {
     clear();
     QString reason;
     const SoundDevices* devices = soundDevices(&reason);
-    if (!devices) return fail(error, reason);
+    if (!devices) return fail(error, QStringLiteral("Sounds cannot be recorded: %1.").arg(reason));
     const std::unique_ptr<SoundInput> device = devices->input(&reason);
     if (!device) return fail(error, reason);
     if (!device->supports(format))

@@ -2,6 +2,8 @@
 
 #include <sane/saneopts.h>
 
+#include "platform/scanner/sane_library.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -50,10 +52,10 @@ public:
     QString set(int index, void* value) {
         const QByteArray name(descriptors_[index]->name);
         SANE_Int info = 0;
-        const SANE_Status status = sane_control_option(handle_, index, SANE_ACTION_SET_VALUE, value, &info);
+        const SANE_Status status = sane_.sane_control_option(handle_, index, SANE_ACTION_SET_VALUE, value, &info);
         if (status != SANE_STATUS_GOOD) {
             return QStringLiteral("The scanner refused its %1 setting: %2.")
-                .arg(QString::fromUtf8(name), QString::fromUtf8(sane_strstatus(status)));
+                .arg(QString::fromUtf8(name), QString::fromUtf8(sane_.sane_strstatus(status)));
         }
         if (info & SANE_INFO_RELOAD_OPTIONS) load();
         return {};
@@ -64,10 +66,11 @@ private:
         descriptors_.clear();
         SANE_Int count = 0;
         // A device that cannot say how many options it has is left with its own values.
-        if (sane_control_option(handle_, 0, SANE_ACTION_GET_VALUE, &count, nullptr) != SANE_STATUS_GOOD) return;
-        for (SANE_Int i = 0; i < count; ++i) descriptors_.push_back(sane_get_option_descriptor(handle_, i));
+        if (sane_.sane_control_option(handle_, 0, SANE_ACTION_GET_VALUE, &count, nullptr) != SANE_STATUS_GOOD) return;
+        for (SANE_Int i = 0; i < count; ++i) descriptors_.push_back(sane_.sane_get_option_descriptor(handle_, i));
     }
 
+    const SaneLibrary& sane_ = saneLibrary();
     SANE_Handle handle_;
     std::vector<const SANE_Option_Descriptor*> descriptors_;
 };

@@ -6,6 +6,7 @@
 
 #include "platform/scanner/device_options.h"
 #include "platform/scanner/frame_picture.h"
+#include "platform/scanner/sane_library.h"
 
 #include <dlfcn.h>
 #include <link.h>
@@ -19,7 +20,7 @@
 namespace tresko::scanner {
 namespace {
 
-QString statusText(SANE_Status status) { return QString::fromUtf8(sane_strstatus(status)); }
+QString statusText(SANE_Status status) { return QString::fromUtf8(saneLibrary().sane_strstatus(status)); }
 
 void* leaveAtOnce(void*) { pthread_exit(nullptr); }
 
@@ -52,23 +53,27 @@ void keepBackendsLoaded() {
 }  // namespace
 
 struct Session::State {
+    const SaneLibrary& sane = saneLibrary();
     SANE_Status status = SANE_STATUS_GOOD;
 };
 
 Session::Session() : state_(std::make_unique<State>()) {
+    if (!state_->sane.error.isEmpty()) return;
     loadTheUnwinderOnce();
     SANE_Int version = 0;
-    state_->status = sane_init(&version, nullptr);
+    state_->status = state_->sane.sane_init(&version, nullptr);
 }
 
 Session::~Session() {
-    if (ok()) sane_exit();
+    if (ok()) state_->sane.sane_exit();
 }
 
-bool Session::ok() const { return state_->status == SANE_STATUS_GOOD; }
+bool Session::ok() const { return state_->sane.error.isEmpty() && state_->status == SANE_STATUS_GOOD; }
 
 QString Session::error() const {
-    return ok() ? QString() : QStringLiteral("Scanning could not start: %1.").arg(statusText(state_->status));
+    if (ok()) return {};
+    const QString reason = state_->sane.error.isEmpty() ? statusText(state_->status) : state_->sane.error;
+    return QStringLiteral("Scanning could not start: %1.").arg(reason);
 }
 
 std::vector<Device> Session::devices(QString* error) const {
@@ -77,7 +82,7 @@ std::vector<Device> Session::devices(QString* error) const {
         return {};
     }
     const SANE_Device** list = nullptr;
-    const SANE_Status status = sane_get_devices(&list, SANE_TRUE);
+    const SANE_Status status = state_->sane.sane_get_devices(&list, SANE_TRUE);
     keepBackendsLoaded();
     if (status != SANE_STATUS_GOOD) {
         if (error) *error = QStringLiteral("The scanners could not be listed: %1.").arg(statusText(status));
@@ -99,6 +104,7 @@ struct Job::Worker {
     explicit Worker(const Session& owner) : session(owner) {}
 
     const Session& session;
+    const SaneLibrary& sane = saneLibrary();
     std::thread thread;
     std::atomic<bool> running{false};
     std::atomic<bool> cancelled{false};
@@ -141,7 +147,7 @@ void Job::cancel() {
     worker_->cancelled = true;
     std::lock_guard lock(worker_->mutex);
     // SANE allows a cancel from any thread while another reads: the read then ends early.
-    if (worker_->handle) sane_cancel(worker_->handle);
+    if (worker_->handle) worker_->sane.sane_cancel(worker_->handle);
 }
 
 Result Job::Worker::scan(Job* job, const QByteArray& device, const Settings& settings) {
@@ -151,7 +157,7 @@ Result Job::Worker::scan(Job* job, const QByteArray& device, const Settings& set
         return result;
     }
     SANE_Handle opened = nullptr;
-    const SANE_Status status = sane_open(device.constData(), &opened);
+    const SANE_Status status = sane.sane_open(device.constData(), &opened);
     keepBackendsLoaded();
     if (status != SANE_STATUS_GOOD) {
         result.error = QStringLiteral("The scanner %1 could not be opened: %2.")
@@ -168,8 +174,8 @@ Result Job::Worker::scan(Job* job, const QByteArray& device, const Settings& set
         std::lock_guard lock(mutex);
         handle = nullptr;
     }
-    sane_cancel(opened);  // ends the scan after its last frame, as SANE asks, or after a failure
-    sane_close(opened);
+    sane.sane_cancel(opened);  // ends the scan after its last frame, as SANE asks, or after a failure
+    sane.sane_close(opened);
     return result;
 }
 
@@ -186,10 +192,10 @@ Result Job::Worker::read(Job* job, SANE_Handle device) {
     };
     for (;;) {
         if (cancelled) return failed(SANE_STATUS_CANCELLED);
-        SANE_Status status = sane_start(device);
+        SANE_Status status = sane.sane_start(device);
         if (status != SANE_STATUS_GOOD) return failed(status);
         SANE_Parameters parameters;
-        status = sane_get_parameters(device, &parameters);
+        status = sane.sane_get_parameters(device, &parameters);
         if (status != SANE_STATUS_GOOD) return failed(status);
 
         const bool threePass = parameters.format == SANE_FRAME_RED || parameters.format == SANE_FRAME_GREEN ||
@@ -226,9 +232,9 @@ Result Job::Worker::read(Job* job, SANE_Handle device) {
                 if (filled == packed) {
                     // The device may still say more, or only its end: what is past the lines is not ours.
                     SANE_Byte rest[4096];
-                    status = sane_read(device, rest, SANE_Int(sizeof rest), &length);
+                    status = sane.sane_read(device, rest, SANE_Int(sizeof rest), &length);
                 } else {
-                    status = sane_read(device, bits + filled, SANE_Int(std::min<qint64>(packed - filled, 1 << 24)), &length);
+                    status = sane.sane_read(device, bits + filled, SANE_Int(std::min<qint64>(packed - filled, 1 << 24)), &length);
                     if (status == SANE_STATUS_GOOD) {
                         filled += length;
                         arrived(length);
@@ -259,7 +265,7 @@ Result Job::Worker::read(Job* job, SANE_Handle device) {
             if (size == bytes.size() && frameSize >= 0) {
                 // The frame is whole: the device has only its end left to say, or stray bytes that are not ours.
                 SANE_Byte rest[4096];
-                status = sane_read(device, rest, SANE_Int(sizeof rest), &length);
+                status = sane.sane_read(device, rest, SANE_Int(sizeof rest), &length);
                 if (status == SANE_STATUS_EOF) break;
                 if (status != SANE_STATUS_GOOD) return failed(status);
                 if (cancelled) return failed(SANE_STATUS_CANCELLED);
@@ -272,7 +278,7 @@ Result Job::Worker::read(Job* job, SANE_Handle device) {
                 bytes.resize(grown);
             }
             const qint64 room = std::min<qint64>(bytes.size() - size, 1 << 20);
-            status = sane_read(device, reinterpret_cast<SANE_Byte*>(bytes.data() + size), SANE_Int(room), &length);
+            status = sane.sane_read(device, reinterpret_cast<SANE_Byte*>(bytes.data() + size), SANE_Int(room), &length);
             if (status == SANE_STATUS_EOF) break;
             if (status != SANE_STATUS_GOOD) return failed(status);
             if (cancelled) return failed(SANE_STATUS_CANCELLED);

@@ -28,7 +28,7 @@ public:
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    // Empty with a reason in `error` when SANE could not start.
+    // False, with a reason in `error`, when SANE could not be loaded or could not start.
     bool ok() const;
     QString error() const;
 

@@ -9,8 +9,7 @@
 #include <QThread>
 #include <QTimer>
 
-#include <sane/sane.h>
-
+#include "platform/scanner/sane_library.h"
 #include "platform/scanner/scanner.h"
 #include "support/sane_config.h"
 
@@ -194,7 +193,7 @@ TEST(Scanner, AFailedScanIsAnErrorWithSanesReason) {
     SaneConfig config({}, "broken");
     const Scanned scanned = scan(QStringLiteral("broken:0"), {75, false, false});
     EXPECT_EQ(scanned.result.error,
-              QStringLiteral("The scan failed: %1.").arg(QString::fromUtf8(sane_strstatus(SANE_STATUS_IO_ERROR))));
+              QStringLiteral("The scan failed: %1.").arg(QString::fromUtf8(saneLibrary().sane_strstatus(SANE_STATUS_IO_ERROR))));
     EXPECT_TRUE(scanned.result.picture.isNull());
     EXPECT_FALSE(scanned.result.cancelled);
 }
