@@ -1240,15 +1240,25 @@ double scanOnce(QSize* size) {
 void scanBench() {
     ::setenv("SANE_CONFIG_DIR", TRESKO_SANE_CONFIG, 1);
     QSize scanned;
-    auto tresko = [&] { return scanOnce(&scanned); };
     PlainScan plain;
-    auto reference = [&] {
+    const auto plainScan = [&] {
         const auto start = Clock::now();
         plain = scanWithSane(kScanDevice.toUtf8().constData(), 300, 215.9, 279.4);
         const double seconds = secondsSince(start);
         if (!plain.error.empty()) throw DbError(QStringLiteral("scan: the SANE C API failed: %1").arg(QString::fromStdString(plain.error)));
         return seconds;
     };
+    // A scan from the test backend takes about 10 ms, and where the scheduler puts its
+    // threads moves one scan by as much again: a round is the mean of ten scans in a row,
+    // and there are five times the rounds, to keep the median steady.
+    constexpr int kScansPerRound = 10;
+    const auto meanOfScans = [&](const std::function<double()>& scan) {
+        double seconds = 0;
+        for (int k = 0; k < kScansPerRound; ++k) seconds += scan();
+        return seconds / kScansPerRound;
+    };
+    auto tresko = [&] { return meanOfScans([&] { return scanOnce(&scanned); }); };
+    auto reference = [&] { return meanOfScans(plainScan); };
 
     // Both sides must have scanned the same area at the same resolution.
     tresko();
@@ -1256,11 +1266,9 @@ void scanBench() {
     if (scanned != QSize(plain.width, plain.height) || scanned.isEmpty())
         throw DbError(QStringLiteral("scan: Tresko scanned %1 x %2, the SANE C API %3 x %4")
                           .arg(scanned.width()).arg(scanned.height()).arg(plain.width).arg(plain.height));
-    // A scan from the test backend takes about 10 ms, no more than a shared machine's
-    // scheduling moves a round: five times the rounds keep the median steady.
     const int rounds = 5 * repeats();
-    progress(QStringLiteral("scan: %1 x %2 pixels in colour from %3; median of %4")
-                 .arg(scanned.width()).arg(scanned.height()).arg(kScanDevice).arg(rounds));
+    progress(QStringLiteral("scan: %1 x %2 pixels in colour from %3; median of %4 rounds of %5 scans")
+                 .arg(scanned.width()).arg(scanned.height()).arg(kScanDevice).arg(rounds).arg(kScansPerRound));
 
     report("scan", measure(QStringLiteral("scan"), tresko, reference, rounds), 1.2);
 }
