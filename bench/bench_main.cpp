@@ -15,7 +15,7 @@
 //   search  the search window's three kinds of search (a word of the description, a
 //         person, a range of years): the statement read into rsSearch plus the first
 //         page of 24 thumbnails decoded, against the same statement stepped through by the
-//         SQLite C API in this process plus reading the same 24 thumbnail files
+//         SQLite C API in this process plus libjpeg decoding the same 24 thumbnail files
 //   add   adding the pictures of FOLDER (200 JPEGs, 20 PNGs) to a new album, and to a copy
 //         of each --add-album (its Photos and Thumbnails full of its files), against
 //         vipsthumbnail making their thumbnails plus cp copying them, run as one job per
@@ -31,7 +31,7 @@
 //         grid's photos, the 18 thumbnails in view decoded and every position written
 //         again after a full reorder, against the SQLite C API stepping through the same
 //         SELECT and executing one prepared UPDATE 10,000 times in one transaction, plus
-//         reading the same 18 thumbnail files
+//         libjpeg decoding the same 18 thumbnail files
 //   scan  a letter-size page scanned in colour at 300 dpi from SANE's test backend into a
 //         picture, as the open scan window scans it, against the same scan read into
 //         memory through the SANE C API in this process, SANE started afresh on both sides
@@ -71,6 +71,7 @@
 #include <vector>
 
 #include "answer_messages.h"
+#include "jpeg_reference.h"
 #include "mail_reference.h"
 #include "sane_scan_reference.h"
 #include "bench_timing.h"
@@ -197,16 +198,6 @@ void runProgram(const QString& program, const QStringList& arguments, const QStr
     const Exit exit = spawnAndWait(program, arguments, QStringLiteral("/dev/null"), errorPath);
     if (!exit.succeeded())
         throw DbError(QStringLiteral("%1 failed (status %2): %3").arg(program).arg(exit.status).arg(readFile(errorPath).trimmed()));
-}
-
-// The files read whole into memory, as a plain program would read them; the bytes read.
-qint64 readWhole(const QStringList& files) {
-    qint64 bytes = 0;
-    for (const QString& path : files) {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly)) bytes += file.readAll().size();
-    }
-    return bytes;
 }
 
 QStringList canonicalPaths(const QStringList& paths) {
@@ -439,7 +430,7 @@ public:
     // The reference: the SQLite C API alone on a copy of its own in the same state, its
     // connection open beforehand as the program's is: the same SELECT stepped through every
     // row, then one prepared UPDATE executed once per photo in one transaction; plus the
-    // same 18 thumbnail files read whole, as in the search case. Both connections have the
+    // same 18 thumbnail files decoded by libjpeg, as in the search case. Both connections have the
     // program's journal (WAL, kept by the copies) and synchronous setting.
     void subalbum() {
         QDir scratch(scratch_.path());
@@ -503,9 +494,9 @@ public:
             const auto start = Clock::now();
             plain.readAll(select);
             plain.writeOrder(albumId, orders[turn]);
-            const qint64 bytes = readWhole(files[turn]);
+            const qint64 pixels = decodeJpegs(files[turn]);
             const double seconds = secondsSince(start);
-            if (bytes == 0) throw DbError(QStringLiteral("subalbum: the reference read no thumbnail bytes"));
+            if (pixels <= 0) throw DbError(QStringLiteral("subalbum: the reference could not decode the thumbnails"));
             return seconds;
         };
 
@@ -587,8 +578,8 @@ private:
     // thumbnails decoded at the size the page shows them (no widgets).
     // The reference: the same statement with the same parameters stepped through every row
     // by the SQLite C API on a connection of this process opened beforehand, as Tresko's
-    // album is open whenever the user searches, then the same 24 thumbnail files read whole
-    // into memory (no decoding: the reference reads the bytes, the rest is what Tresko adds).
+    // album is open whenever the user searches, then the same 24 thumbnail files decoded by
+    // libjpeg itself: a page that shows thumbnails has to have their pixels.
     void searchKind(tresko::AppContext& context, const char* name, const tresko::SearchCriteria& criteria) {
         const tresko::SearchStatement statement = tresko::buildSearchStatement(criteria);
         tresko::db::Recordset& results = context.state.rsSearch;
@@ -615,9 +606,10 @@ private:
         auto reference = [&] {
             const auto start = Clock::now();
             listed = plain.readAll(sql, statement.params);
-            const qint64 bytes = readWhole(files);
+            const qint64 pixels = decodeJpegs(files);
             const double seconds = secondsSince(start);
-            if (bytes == 0 && !files.isEmpty()) throw DbError(QStringLiteral("%1: the reference read no thumbnail bytes").arg(QLatin1String(name)));
+            if (pixels < 0 || (pixels == 0 && !files.isEmpty()))
+                throw DbError(QStringLiteral("%1: the reference could not decode the thumbnails").arg(QLatin1String(name)));
             return seconds;
         };
 

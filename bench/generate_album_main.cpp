@@ -33,6 +33,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+#include "platform/imaging/picture.h"
 #include "album/album_migration.h"
 
 using tresko::db::Connection;
@@ -50,6 +51,8 @@ constexpr int kSubAlbums = 40;
 constexpr int kMaxAlbumPhotos = 2000;
 // Marks a folder as made by this tool, so that only such a folder is ever wiped.
 const QString kMarker = QStringLiteral(".tresko-bench-album");
+// Each photo's picture; its thumbnail is the one the program makes of it.
+const QSize kPicture(160, 120);
 
 using Random = BenchRandom;
 
@@ -162,6 +165,8 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 bool alreadyGenerated(const QDir& folder, int photos) {
     const QString album = folder.filePath(QStringLiteral("Data/Photo_Album.db"));
     if (!QFileInfo::exists(album) || !QFileInfo::exists(folder.filePath(kMarker))) return false;
+    // Earlier builds drew thumbnails of another size than the program makes.
+    if (tresko::pictureSize(folder.filePath(QStringLiteral("Thumbnails/00001.jpg"))) != tresko::thumbnailSize(kPicture)) return false;
     // The pictures are written before the rows are committed, so rows mean files.
     try {
         Connection connection;
@@ -217,14 +222,15 @@ void createDatabases(const QDir& folder) {
 }
 
 void writePictures(const QDir& folder, int photos) {
-    const QByteArray picture = jpegBytes(160, 120);
-    const QByteArray thumbnail = jpegBytes(80, 60);
+    const QByteArray picture = jpegBytes(kPicture.width(), kPicture.height());
+    const QSize thumbnail = tresko::thumbnailSize(kPicture);
+    const QByteArray thumbnailBytes = jpegBytes(thumbnail.width(), thumbnail.height());
     const QString photosFolder = folder.filePath(QStringLiteral("Photos/"));
     const QString thumbnailsFolder = folder.filePath(QStringLiteral("Thumbnails/"));
     for (int number = 1; number <= photos; ++number) {
         const QString name = fileStem(number) + QStringLiteral(".jpg");
         writeBytes(photosFolder + name, picture);
-        writeBytes(thumbnailsFolder + name, thumbnail);
+        writeBytes(thumbnailsFolder + name, thumbnailBytes);
     }
 }
 

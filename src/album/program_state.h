@@ -16,6 +16,10 @@
 namespace tresko {
 
 struct ProgramState {
+    // A search may find most of the album, of which a page is shown at a time: its rows'
+    // cells are read as they are used.
+    ProgramState() { rsSearch.setRowReading(db::RowReading::OnDemand); }
+
     db::Recordset rsSearch;  // the search window's results
     db::Recordset rsViewer;  // the photos the viewer pages through
     db::Recordset rsZoom;    // the zoom and full-screen windows' photos

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/imaging/pcx_reader.h"
 #include "platform/imaging/jpeg_row_writer.h"
@@ -52,6 +53,41 @@ int roundHalfEven(double value) {
     return static_cast<int>(std::nearbyint(value));
 }
 
+namespace {
+
+bool turnsSideways(const QImageReader& reader) {
+    return reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
+}
+
+// The picture's size as shown, turned as its EXIF says; invalid when the header does not
+// tell it without decoding.
+QSize headerSize(const QImageReader& reader) {
+    QSize size = reader.size();
+    if (size.isValid() && turnsSideways(reader)) size.transpose();
+    return size;
+}
+
+// Decodes the reader's picture at `size` as shown, or at its own size when `size` is
+// invalid; `natural` is its size as shown, when already known.
+QImage readAtSize(QImageReader& reader, QSize size, QSize natural = QSize()) {
+    if (size.isValid()) {
+        if (!natural.isValid()) natural = headerSize(reader);
+        // The reader scales before turning the picture, so ask for the stored orientation;
+        // at the picture's own size it is not asked to scale at all.
+        if (size != natural) {
+            QSize stored = size;
+            if (turnsSideways(reader)) stored.transpose();
+            reader.setScaledSize(stored);
+        }
+    }
+    QImage image = reader.read();
+    if (!image.isNull() && size.isValid() && image.size() != size)
+        image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
+
+}  // namespace
+
 QSize pictureSize(const QString& path) {
     switch (ownFormatOf(path)) {
     case OwnFormat::Pcx: return pcxSize(readAll(path, 128));
@@ -60,10 +96,12 @@ QSize pictureSize(const QString& path) {
     }
     QImageReader reader(path);
     reader.setAutoTransform(true);
-    QSize size = reader.size();
+    const QSize size = headerSize(reader);
     // Readers that cannot tell the size without decoding (some TGA files) decode it.
-    if (!size.isValid() && reader.canRead()) size = reader.read().size();
-    if (size.isValid() && reader.transformation().testFlag(QImageIOHandler::TransformationRotate90)) size.transpose();
+    if (!size.isValid() && reader.canRead()) {
+        QImage image = reader.read();
+        return image.size();
+    }
     return size;
 }
 
@@ -84,11 +122,23 @@ QString pictureFailure(const QString& path) {
 }
 
 QImage loadPictureInBox(const QString& path, QSize box, QSize* natural, bool enlarge) {
-    const QSize size = pictureSize(path);
+    // One reader tells the size and decodes: a page of thumbnails opens each file once.
+    std::optional<QImageReader> reader;
+    QSize size;
+    if (ownFormatOf(path) == OwnFormat::None) {
+        reader.emplace(path);
+        reader->setAutoTransform(true);
+        size = headerSize(*reader);
+    }
+    if (!size.isValid()) {
+        reader.reset();
+        size = pictureSize(path);
+    }
     if (natural) *natural = size;
     if (!size.isValid() || size.isEmpty()) return {};
     const bool fits = size.width() <= box.width() && size.height() <= box.height();
-    return loadPicture(path, fits && !enlarge ? size : size.scaled(box, Qt::KeepAspectRatio));
+    const QSize shown = fits && !enlarge ? size : size.scaled(box, Qt::KeepAspectRatio);
+    return reader ? readAtSize(*reader, shown, size) : loadPicture(path, shown);
 }
 
 QImage loadPicture(const QString& path, QSize size) {
@@ -103,16 +153,7 @@ QImage loadPicture(const QString& path, QSize size) {
     }
     QImageReader reader(path);
     reader.setAutoTransform(true);
-    if (size.isValid()) {
-        // The reader scales before turning the picture, so ask for the stored orientation.
-        QSize stored = size;
-        if (reader.transformation().testFlag(QImageIOHandler::TransformationRotate90)) stored.transpose();
-        reader.setScaledSize(stored);
-    }
-    QImage image = reader.read();
-    if (!image.isNull() && size.isValid() && image.size() != size)
-        image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return image;
+    return readAtSize(reader, size);
 }
 
 int jpegQualityForFactor(int factor) {
