@@ -61,7 +61,7 @@ bool AlbumStore::finishUnfinishedWrites(const Ask& ask, bool untouchedSinceClean
         unfinished = finishPendingFiles(data_.AlbumDB, folder_);
         // Then the half-made files nothing records: only a session that ended without its
         // exit can leave them, so the large photo folders are read for them only then.
-        if (!untouchedSinceCleanExit) removeImportLeftovers(folder_, pendingTemps(data_.AlbumDB, folder_));
+        if (!untouchedSinceCleanExit) removeHalfMadeLeftovers(folder_, pendingTemps(data_.AlbumDB, folder_));
     } catch (const db::DbError& error) {
         data_.AlbumDB.close();
         ask(Message{QStringLiteral("Tresko"), startFaultText(folder_, folder_.albumDatabase(), error.message(), error.code()),

@@ -8,6 +8,7 @@
 #include <future>
 #include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "platform/db/db_error.h"
@@ -19,6 +20,7 @@
 #include "album/photo_files.h"
 #include "album/photo_paths.h"
 #include "album/picture_id.h"
+#include "album/sound_store.h"
 
 namespace tresko {
 
@@ -107,10 +109,13 @@ bool isInAlbumFolders(const ProgramFolder& folder, const QString& path) {
     return false;
 }
 
-void removeImportLeftovers(const ProgramFolder& folder, const QStringList& needed) {
-    for (const char* name : {"Photos", "Thumbnails"}) {
+void removeHalfMadeLeftovers(const ProgramFolder& folder, const QStringList& needed) {
+    const QString photoPattern = kHalfMadePrefix + u'*' + kHalfMadeSuffix;
+    const std::pair<const char*, QString> places[] = {
+        {"Photos", photoPattern}, {"Thumbnails", photoPattern}, {"Audio", kSoundHalfMadePrefix + u'*' + kSoundHalfMadeSuffix}};
+    for (const auto& [name, pattern] : places) {
         const QDir dir(folder.path(QString::fromLatin1(name)));
-        for (const QString& leftover : dir.entryList({kHalfMadePrefix + u'*' + kHalfMadeSuffix}, QDir::Files | QDir::Hidden)) {
+        for (const QString& leftover : dir.entryList({pattern}, QDir::Files | QDir::Hidden)) {
             const QString path = dir.filePath(leftover);
             if (!needed.contains(path)) removeHalfMade({path});
         }

@@ -45,10 +45,10 @@ int importPhotos(AlbumData& data, const PhotoPaths& paths, const QStringList& so
 // lies within them.
 bool isInAlbumFolders(const ProgramFolder& folder, const QString& path);
 
-// Deletes the half-made files an import that was cut short left in the album's Photos
-// and Thumbnails folders, except those still needed (by the album's record of unfinished
-// changes). Only at start, while no import can be running.
-void removeImportLeftovers(const ProgramFolder& folder, const QStringList& needed);
+// Deletes the half-made files that imports and sounds' writes cut short left in the album's
+// Photos, Thumbnails and Audio folders, except those still needed (by the album's record of
+// unfinished changes). Only at start, while no such write can be running.
+void removeHalfMadeLeftovers(const ProgramFolder& folder, const QStringList& needed);
 
 // Whether a source is loaded as a JPEG and copied byte for byte: its name ends in
 // "jpg" or "JPG", exactly these two forms.

@@ -7,6 +7,7 @@
 
 #include "album/photo_paths.h"
 #include "album/picture_id.h"
+#include "album/write_steps.h"
 #include "platform/message.h"
 
 #include <cerrno>
@@ -111,25 +112,27 @@ QStringList SoundStore::files(const QString& base) const {
 QString SoundStore::replace(const QString& base, const QString& extension,
                             const std::function<bool(const QString&, QString*)>& write, QString* error) const {
     const QString audio = paths_.folder().path(QStringLiteral("Audio"));
-    // A leading "~" keeps the file out of every base.* pattern: bases are digits or "A" and digits.
-    QTemporaryFile temporary(audio + QStringLiteral("/~sound-XXXXXX.part"));
+    QTemporaryFile temporary(audio + u'/' + kSoundHalfMadePrefix + QStringLiteral("XXXXXX") + kSoundHalfMadeSuffix);
     if (!temporary.open()) {
         *error = QStringLiteral("Could not write in %1: %2").arg(QDir::toNativeSeparators(audio), temporary.errorString());
         return {};
     }
     temporary.close();
+    reachWriteStep(WriteStep::SoundFileMade);
     if (!write(temporary.fileName(), error)) return {};
+    reachWriteStep(WriteStep::SoundWritten);
+    QFile::setPermissions(temporary.fileName(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     const QString target = QDir(audio).filePath(base + extension);
-    // Sounds under other names go first; one of the same name is replaced in the rename
-    // itself, so the target is never left without a sound.
-    if (!removeSounds(files(base), target, error)) return {};
+    // One of the same name is replaced in the rename itself, and those under other names go
+    // after it, so the target is never left without a sound.
     if (std::rename(QFile::encodeName(temporary.fileName()).constData(), QFile::encodeName(target).constData()) != 0) {
         *error = QStringLiteral("Could not name the sound %1: %2").arg(QDir::toNativeSeparators(target),
                                                                        QString::fromLocal8Bit(std::strerror(errno)));
         return {};
     }
     temporary.setAutoRemove(false);
-    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    reachWriteStep(WriteStep::SoundPlaced);
+    if (!removeSounds(files(base), target, error)) return {};
     return target;
 }
 

@@ -24,6 +24,12 @@ std::optional<QString> photoSoundBase(const QString& pictureId);
 // A sub-album's sound base is "A" and its AlbumID; nothing for an id below 1.
 std::optional<QString> albumSoundBase(int albumId);
 
+// A sound being written: this prefix, six random characters, then ".part". The "~" keeps it
+// out of every base.* look-up (bases are digits or "A" and digits); what a killed program
+// leaves of it goes at the next start.
+inline const QString kSoundHalfMadePrefix = QStringLiteral("~sound-");
+inline const QString kSoundHalfMadeSuffix = QStringLiteral(".part");
+
 // Why the file cannot become a sound for its size, said to the user; empty when it can.
 QString soundTooLarge(const QString& path);
 
@@ -35,7 +41,10 @@ public:
     QStringList files(const QString& base) const;
     // Makes base + extension the target's only sound. write fills the temporary file it is
     // given (named so that no base.* look-up takes it while it is written); the sound files
-    // are touched only once write succeeded. The new file's path, or empty with *error set.
+    // are touched only once write succeeded, and the old ones go only once the new one has
+    // its name, so that a stop at any moment leaves the target a whole sound, old or new.
+    // The new file's path; empty with *error set when it could not be written or named, or
+    // when an old sound under another name could not go (the new one is then in place).
     QString replace(const QString& base, const QString& extension,
                     const std::function<bool(const QString& temporary, QString* error)>& write,
                     QString* error) const;

@@ -17,6 +17,9 @@ enum class WriteStep {
     ReplacingRecorded,   // a photo's two new files are written and recorded, neither renamed yet
     PhotoReplaced,       // the photo is renamed over, its thumbnail not yet
     ThumbnailReplaced,   // both renamed over, the record not cleared yet
+    SoundFileMade,       // a sound's half-made file exists, still empty
+    SoundWritten,        // the new sound is whole under its half-made name
+    SoundPlaced,         // it has its name, the target's sounds under other names not yet removed
 };
 
 using WriteStepWatcher = std::function<void(WriteStep)>;

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QMap>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSet>
@@ -26,6 +27,7 @@
 #include "album/photo_import.h"
 #include "album/photo_paths.h"
 #include "album/program_state.h"
+#include "album/sound_store.h"
 #include "album/write_steps.h"
 #include "support/child_role.h"
 #include "support/message_recorder.h"
@@ -40,6 +42,15 @@ const QColor kOld(200, 40, 40);
 const QColor kNew(40, 60, 200);
 
 const Ask kAnswerOk = [](const Message&) { return MessageAnswer::Ok; };
+
+// An attach's progress, which no one watches in the child.
+class UnseenProgress : public ProgressReport {
+public:
+    void setCaption(const QString&) override {}
+    void setValue(int) override {}
+    void showNow() override {}
+    void finish() override {}
+};
 
 // The child: starts the program folder as the program does, then runs one write, killed
 // where TRESKO_KILL_AT names a step (the TRESKO_KILL_TIME'th time it is reached).
@@ -83,6 +94,11 @@ int runAlbumWrite() {
             picture.fill(i % 2 == 0 ? kNew : kOld);
             if (!updatePhotoFromPicture(data, paths, QStringLiteral("HD00001"), picture).isEmpty()) return 4;
         }
+    } else if (work == QLatin1String("sound")) {
+        UnseenProgress progress;
+        QString error;
+        if (SoundStore(paths).attachCopy(QStringLiteral("00001"), test::childSetting("TRESKO_SOURCES"), progress, &error).isEmpty())
+            return 5;
     }
     return 0;
 }
@@ -134,6 +150,7 @@ FolderState readFolder(const QString& root) {
     state.photos = numbersIn(QDir(root).filePath("Photos"), &state.halfMade);
     state.thumbnails = numbersIn(QDir(root).filePath("Thumbnails"), &state.halfMade);
     state.sounds = numbersIn(QDir(root).filePath("Audio"));
+    state.halfMade += QDir(QDir(root).filePath("Audio")).entryList({kSoundHalfMadePrefix + '*'}, QDir::Files).size();
     return state;
 }
 
@@ -277,6 +294,75 @@ TEST(KillSafety, AWriteKilledAtEachStepIsFinishedOrUndoneByTheNextStart) {
     }
 }
 
+// A sound attached to photo 1 from a file of the user's: each file of the target's sound
+// in Audio with its bytes.
+QMap<QString, QByteArray> soundsOfPhoto1(const QString& root) {
+    QMap<QString, QByteArray> sounds;
+    const QDir audio(QDir(root).filePath("Audio"));
+    for (const QString& name : audio.entryList({"00001.*"}, QDir::Files)) {
+        QFile file(audio.filePath(name));
+        if (file.open(QIODevice::ReadOnly)) sounds.insert(name, file.readAll());
+    }
+    return sounds;
+}
+
+QByteArray soundBytes(int size, char seed) {
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i) bytes[i] = static_cast<char>(seed + i * 7 + i / 251);
+    return bytes;
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+TEST(KillSafety, AnAttachKilledAtEachStepLeavesTheOldSoundOrTheNewOneWhole) {
+    const QByteArray oldSound = soundBytes(3000, 'o');
+    const QByteArray newSound = soundBytes(5 * 1024 * 1024 + 17, 'n');
+    struct Case {
+        const char* name;
+        const char* old;  // the photo's sound before the attach
+        WriteStep step;
+        QMap<QString, QByteArray> after;  // its sounds after the kill and a start
+    };
+    const std::vector<Case> cases = {
+        {"same name, file made", "00001.wav", WriteStep::SoundFileMade, {{"00001.wav", oldSound}}},
+        {"same name, written", "00001.wav", WriteStep::SoundWritten, {{"00001.wav", oldSound}}},
+        {"same name, placed", "00001.wav", WriteStep::SoundPlaced, {{"00001.wav", newSound}}},
+        {"other name, file made", "00001.mid", WriteStep::SoundFileMade, {{"00001.mid", oldSound}}},
+        {"other name, written", "00001.mid", WriteStep::SoundWritten, {{"00001.mid", oldSound}}},
+        // The old sound goes once the new one has its name; a stop between the two leaves both.
+        {"other name, placed", "00001.mid", WriteStep::SoundPlaced, {{"00001.mid", oldSound}, {"00001.wav", newSound}}},
+    };
+    test::TempProgramFolder sources(false);
+    const QString source = sources.path("chosen.wav");
+    writeBytes(source, newSound);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempProgramFolder folder;
+        makeAlbumToImportInto(folder.root());
+        writeBytes(folder.path(QStringLiteral("Audio/") + c.old), oldSound);
+
+        QProcessEnvironment settings = writeSettings(folder.root(), "sound");
+        settings.insert("TRESKO_SOURCES", source);
+        settings.insert("TRESKO_KILL_AT", QString::number(static_cast<int>(c.step)));
+        settings.insert("TRESKO_KILL_TIME", "1");
+        const auto child = test::startChild("album-write", settings);
+        ASSERT_TRUE(child->waitForFinished(60000));
+        ASSERT_TRUE(QString::fromUtf8(child->readAllStandardOutput()).contains("killed at the step")) << "the step was never reached";
+        ASSERT_EQ(child->exitStatus(), QProcess::CrashExit);
+
+        startAgain(folder.root());
+        const FolderState after = readFolder(folder.root());
+        EXPECT_TRUE(after.whole()) << after.describe().toStdString();
+        const QMap<QString, QByteArray> sounds = soundsOfPhoto1(folder.root());
+        EXPECT_EQ(sounds.keys(), c.after.keys());
+        EXPECT_TRUE(sounds == c.after) << "a sound is not whole";
+    }
+}
+
 // How far a write has got, read from its folder while it runs.
 struct Progress {
     std::function<int(const QString& root)> probe;
@@ -372,6 +458,24 @@ TEST(KillSafety, UpdatesOfAPhotoKilledAtSpreadMoments) {
     extra.insert("TRESKO_TIMES", "60");
     killAtSpreadMoments("update", [](const QString& root) { makeAlbumToUpdate(root, {1600, 1200}); }, extra, {},
                         [](const QString& root, const FolderState&) { expectAMatchingPair(root); });
+}
+
+TEST(KillSafety, AnAttachOfALargeSoundKilledAtSpreadMoments) {
+    const QByteArray oldSound = soundBytes(3000, 'o');
+    const QByteArray newSound = soundBytes(48 * 1024 * 1024, 'n');
+    test::TempProgramFolder sources(false);
+    writeBytes(sources.path("chosen.wav"), newSound);
+    QProcessEnvironment extra;
+    extra.insert("TRESKO_SOURCES", sources.path("chosen.wav"));
+    killAtSpreadMoments("sound", [&](const QString& root) {
+        makeAlbumToImportInto(root);
+        writeBytes(QDir(root).filePath("Audio/00001.wav"), oldSound);
+    }, extra, {}, [&](const QString& root, const FolderState&) {
+        const QMap<QString, QByteArray> sounds = soundsOfPhoto1(root);
+        EXPECT_EQ(sounds.keys(), QStringList{"00001.wav"});
+        const QByteArray found = sounds.value("00001.wav");
+        EXPECT_TRUE(found == oldSound || found == newSound) << "a sound of " << found.size() << " bytes";
+    });
 }
 
 }  // namespace

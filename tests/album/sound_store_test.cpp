@@ -96,3 +96,20 @@ TEST_F(SoundStoreTest, RemovingDeletesEveryFileOfTheTargetOnly) {
     EXPECT_EQ(audioFolder(folder), QStringList({"A71.wav"}));
     EXPECT_TRUE(store.remove("A7", &error));  // nothing left to remove is no failure
 }
+
+TEST_F(SoundStoreTest, TheOldSoundStaysUntilTheNewOneHasItsName) {
+    for (const char* old : {"00012.wav", "00012.mid"}) {
+        SCOPED_TRACE(old);
+        touch(folder.path(QStringLiteral("Audio/") + old), "old");
+        QString error;
+        // The new sound is written, then its file goes from under it: the naming fails.
+        const QString written = store.replace("00012", ".wav", [](const QString& temporary, QString*) {
+            touch(temporary, "new");
+            return QFile::remove(temporary);
+        }, &error);
+        EXPECT_EQ(written, "");
+        EXPECT_TRUE(error.startsWith("Could not name the sound")) << error.toStdString();
+        EXPECT_EQ(audioFolder(folder), QStringList({old}));
+        QFile::remove(folder.path(QStringLiteral("Audio/") + old));
+    }
+}
