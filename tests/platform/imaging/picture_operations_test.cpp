@@ -160,6 +160,30 @@ TEST(PictureOperations, SoftenLowersAnEdgesContrastAndSharpenRaisesIt) {
     }
 }
 
+TEST(PictureOperations, SharpenKeepsEachSideOfAnEdgeOnItsOwnSide) {
+    // The mask pushes the dark side below black and the light side above white: each must
+    // stop at its end of the scale, never wrap round to the other.
+    struct Case {
+        int dark, light, strength;
+    };
+    const std::vector<Case> cases = {{0, 255, 1}, {0, 255, 4}, {0, 255, 20}, {30, 220, 20}, {80, 170, 20}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dark << " to " << c.light << ", strength " << c.strength);
+        const QImage picture = edge(c.dark, c.light);
+        const QImage sharpened = sharpen(picture, c.strength);
+        const int middle = picture.width() / 2;
+        for (int x = 0; x < picture.width(); ++x) {
+            const int value = grey(sharpened, x, 10);
+            if (x < middle) {
+                EXPECT_LE(value, c.dark) << "the dark side at " << x;
+            } else {
+                EXPECT_GE(value, c.light) << "the light side at " << x;
+            }
+        }
+        if (c.dark == 0) EXPECT_EQ(grey(sharpened, middle - 1, 10), 0);
+    }
+}
+
 TEST(PictureOperations, RotatesByQuarterTurns) {
     const QImage picture = corners(5, 3);
     struct Case {
