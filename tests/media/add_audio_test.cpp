@@ -37,6 +37,7 @@
 #include "support/file_size_limit.h"
 #include "support/message_recorder.h"
 #include "support/modal_dialog.h"
+#include "support/sndfile_info.h"
 #include "support/sounds.h"
 #include "support/cd_image.h"
 #include "support/speaker.h"
@@ -536,7 +537,12 @@ TEST_F(AddAudioTest, ARecordingIsAttachedAndRemovedForAPhotoAndForASubAlbum) {
             EXPECT_FALSE(dialog.isVisible());
         });
         EXPECT_EQ(sounds(), QStringList({t.base + ".wav"}));
-        EXPECT_EQ(readWaveLayout(audio(t.base + ".wav"))->format, kLow);
+        const auto attached = readWaveLayout(audio(t.base + ".wav"));
+        ASSERT_TRUE(attached);
+        EXPECT_EQ(attached->format, kLow);
+        // As other players read it.
+        test::expectSndfileReads(audio(t.base + ".wav"), kLow.channels, kLow.sampleRate, kLow.bitsPerSample,
+                                 attached->dataBytes / kLow.bytesPerFrame());
         EXPECT_EQ(caption(), t.attached);
         inDialog(opener, [&](AddAudio& dialog) {
             ASSERT_TRUE(soundOpened(dialog));

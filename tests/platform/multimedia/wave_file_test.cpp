@@ -8,6 +8,7 @@
 #include "support/file_bytes.h"
 #include "platform/multimedia/wave_file.h"
 #include "platform/multimedia/wave_stream.h"
+#include "support/sndfile_info.h"
 #include "support/sounds.h"
 
 using namespace tresko;
@@ -53,6 +54,8 @@ TEST(WaveFile, WrittenSoundsReadBackWithTheirFormatAndSizes) {
         ASSERT_TRUE(read) << error.toStdString();
         EXPECT_EQ(read->format, c.format);
         EXPECT_EQ(read->samples, ramp(c.bytes));
+        test::expectSndfileReads(path, c.format.channels, c.format.sampleRate, c.format.bitsPerSample,
+                                 c.bytes / c.format.bytesPerFrame());
     }
 }
 
