@@ -97,3 +97,15 @@ TEST(MidiFile, DamagedFilesAreRefusedWithTheReason) {
         EXPECT_EQ(error, QStringLiteral("bad.mid is not a usable MIDI file: %1.").arg(QLatin1String(c.reason)));
     }
 }
+
+TEST(MidiFile, AFileCutShortByAFewBytesIsRefused) {
+    const QByteArray whole = midi(1, 480, {hex("00FF510307A120" "00FF2F00"), hex("00903C64" "8360803C40" "00FF2F00")});
+    QString error;
+    ASSERT_TRUE(parseMidi(whole, QStringLiteral("song.mid"), &error)) << error.toStdString();
+    // Cut within its last track's last bytes: every length up to a chunk header's size.
+    for (int cut = 1; cut <= 8; ++cut) {
+        SCOPED_TRACE(cut);
+        EXPECT_FALSE(parseMidi(whole.chopped(cut), QStringLiteral("song.mid"), &error));
+        EXPECT_EQ(error, "song.mid is not a usable MIDI file: its MTrk chunk runs past the end of the file.");
+    }
+}
