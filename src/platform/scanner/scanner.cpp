@@ -190,6 +190,20 @@ Result Job::Worker::read(Job* job, SANE_Handle device) {
         else result.error = QStringLiteral("The scan failed: %1.").arg(statusText(status));
         return result;
     };
+    // A hand scanner does not know its line count: its frame grows as lines come.
+    constexpr qint64 kFirstHandLines = 64;
+    const auto sizeProblem = [](const SANE_Parameters& parameters) {
+        return frameSizeProblem(parameters, parameters.lines >= 0 ? parameters.lines : kFirstHandLines);
+    };
+    // Before the start the device gives its best guess of the first frame. One already too
+    // large to hold ends the scan before the device is set going: a backend may start a
+    // reader thread of its own for the scan, and one stopped as soon as it started can die
+    // at any point, even holding a lock the rest of the process needs.
+    SANE_Parameters guess;
+    if (sane.sane_get_parameters(device, &guess) == SANE_STATUS_GOOD) {
+        result.error = sizeProblem(guess);
+        if (!result.error.isEmpty()) return result;
+    }
     for (;;) {
         if (cancelled) return failed(SANE_STATUS_CANCELLED);
         SANE_Status status = sane.sane_start(device);
@@ -200,10 +214,8 @@ Result Job::Worker::read(Job* job, SANE_Handle device) {
 
         const bool threePass = parameters.format == SANE_FRAME_RED || parameters.format == SANE_FRAME_GREEN ||
                                parameters.format == SANE_FRAME_BLUE;
-        // A hand scanner does not know its line count: its frame grows as lines come.
-        constexpr qint64 kFirstHandLines = 64;
         // A header may claim any size: nothing is taken for a frame that could not be held.
-        result.error = frameSizeProblem(parameters, parameters.lines >= 0 ? parameters.lines : kFirstHandLines);
+        result.error = sizeProblem(parameters);
         if (!result.error.isEmpty()) return result;
         const qint64 frameSize = parameters.lines >= 0 ? qint64(parameters.bytes_per_line) * parameters.lines : -1;
         const qint64 total = frameSize * (threePass ? 3 : 1);

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QImageReader>
 #include <QThread>
 #include <QTimer>
 
@@ -196,6 +197,37 @@ TEST(Scanner, AFailedScanIsAnErrorWithSanesReason) {
               QStringLiteral("The scan failed: %1.").arg(QString::fromUtf8(saneLibrary().sane_strstatus(SANE_STATUS_IO_ERROR))));
     EXPECT_TRUE(scanned.result.picture.isNull());
     EXPECT_FALSE(scanned.result.cancelled);
+}
+
+TEST(Scanner, AThreePassScanWhoseFramesDifferInSizeIsRefused) {
+    // The tests' broken backend: a green frame taller, or wider, than the red one before it.
+    SaneConfig config({}, "broken");
+    const struct {
+        const char* device;
+        const char* reason;
+    } cases[] = {
+        {"broken:taller", "The scanner's colour frames differ in size (4 x 3, then 4 x 6 pixels)."},
+        {"broken:wider", "The scanner's colour frames differ in size (4 x 3, then 6 x 3 pixels)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.device);
+        const Scanned scanned = scan(QString::fromLatin1(c.device), {75, true, false});
+        EXPECT_EQ(scanned.result.error, QString::fromLatin1(c.reason));
+        EXPECT_TRUE(scanned.result.picture.isNull());
+        EXPECT_FALSE(scanned.result.cancelled);
+    }
+}
+
+TEST(Scanner, AHeaderTooLargeToHoldIsRefusedBeforeTheDeviceStarts) {
+    // The broken backend's huge scanner claims 65535 x 65535 colour pixels, and would fail
+    // its start: the scan must end on the size alone, the device never set going.
+    SaneConfig config({}, "broken");
+    const Scanned scanned = scan(QStringLiteral("broken:huge"), {75, true, false});
+    EXPECT_EQ(scanned.result.error,
+              QStringLiteral("The scanner's picture is too large to hold: 65535 x 65535 pixels, more than the %1 MB a "
+                             "picture may take.")
+                  .arg(QImageReader::allocationLimit()));
+    EXPECT_TRUE(scanned.result.picture.isNull());
 }
 
 TEST(Scanner, CancelDuringASlowScanGivesNoPicture) {
