@@ -51,6 +51,7 @@ bool copyInPieces(const QString& source, const QString& target, ProgressReport& 
         *error = QStringLiteral("Could not copy %1: %2").arg(name, out.errorString());
         return false;
     }
+    reachWriteStep(WriteStep::SoundFileMade);
     const qint64 total = in.size();
     const bool shown = total > kPiece;
     if (shown) {
@@ -118,7 +119,6 @@ QString SoundStore::replace(const QString& base, const QString& extension,
         return {};
     }
     temporary.close();
-    reachWriteStep(WriteStep::SoundFileMade);
     if (!write(temporary.fileName(), error)) return {};
     reachWriteStep(WriteStep::SoundWritten);
     QFile::setPermissions(temporary.fileName(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);

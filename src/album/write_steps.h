@@ -17,7 +17,7 @@ enum class WriteStep {
     ReplacingRecorded,   // a photo's two new files are written and recorded, neither renamed yet
     PhotoReplaced,       // the photo is renamed over, its thumbnail not yet
     ThumbnailReplaced,   // both renamed over, the record not cleared yet
-    SoundFileMade,       // a sound's half-made file exists, still empty
+    SoundFileMade,       // a copied sound's half-made file is made, still empty
     SoundWritten,        // the new sound is whole under its half-made name
     SoundPlaced,         // it has its name, the target's sounds under other names not yet removed
 };
