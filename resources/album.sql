@@ -68,3 +68,11 @@ CREATE TABLE PendingFiles (
     Action TEXT NOT NULL CHECK (Action IN ('remove', 'place', 'replace')),
     Temp   TEXT
 );
+
+-- Web albums being exported: each is written whole beside its place (Place.new, the earlier
+-- album waiting in Place.old while the new one takes the place). Recorded before the export
+-- touches the disk and cleared once nothing of it is left beside the place; the next start
+-- finishes or undoes what a stopped export left. Place is a full path: it may lie anywhere.
+CREATE TABLE PendingExports (
+    Place TEXT NOT NULL
+);

@@ -1,5 +1,6 @@
 #include "album/album_migration.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -105,6 +106,33 @@ void rebuildWithoutNames(db::Connection& album, const TableSql& table) {
     for (const QString& statement : attached) album.execute(statement);
 }
 
+// The album's records of unfinished work, by name, as a new installation's album declares them.
+const QHash<QString, QString>& recordTables() {
+    static const QHash<QString, QString> tables = {
+        {QStringLiteral("PendingFiles"),
+         QStringLiteral("CREATE TABLE PendingFiles (\n"
+                        "    File   TEXT NOT NULL,\n"
+                        "    KeptBy TEXT NOT NULL,  -- the PictureID whose row keeps the file; for a sound, the photo number\n"
+                        "    Action TEXT NOT NULL CHECK (Action IN ('remove', 'place', 'replace')),\n"
+                        "    Temp   TEXT\n"
+                        ")")},
+        {QStringLiteral("PendingExports"), QStringLiteral("CREATE TABLE PendingExports (\n"
+                                                          "    Place TEXT NOT NULL\n"
+                                                          ")")},
+    };
+    return tables;
+}
+
+QStringList missingRecordTables(db::Connection& album) {
+    QStringList missing;
+    for (auto table = recordTables().begin(); table != recordTables().end(); ++table) {
+        if (album.scalar(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = ?"), {table.key()}).toInt() == 0)
+            missing << table.key();
+    }
+    missing.sort();
+    return missing;
+}
+
 void checkWholeFile(db::Connection& album) {
     QStringList problems;
     {
@@ -128,12 +156,12 @@ bool albumDeclaresNamesCollation(db::Connection& album) {
     return !tablesDeclaringNames(album).empty();
 }
 
-bool albumLacksPendingFiles(db::Connection& album) {
-    return album.scalar(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'PendingFiles'")).toInt() == 0;
+bool albumLacksPendingRecords(db::Connection& album) {
+    return !missingRecordTables(album).isEmpty();
 }
 
 bool albumNeedsMigration(db::Connection& album) {
-    return albumDeclaresNamesCollation(album) || albumLacksPendingFiles(album);
+    return albumDeclaresNamesCollation(album) || albumLacksPendingRecords(album);
 }
 
 void migrateAlbum(db::Connection& album, const MigrationFault& fault) {
@@ -142,15 +170,7 @@ void migrateAlbum(db::Connection& album, const MigrationFault& fault) {
         rebuildWithoutNames(album, table);
         if (fault) fault(table.name);
     }
-    if (albumLacksPendingFiles(album)) {
-        // As a new installation's album declares it.
-        album.execute(QStringLiteral("CREATE TABLE PendingFiles (\n"
-                                     "    File   TEXT NOT NULL,\n"
-                                     "    KeptBy TEXT NOT NULL,  -- the PictureID whose row keeps the file; for a sound, the photo number\n"
-                                     "    Action TEXT NOT NULL CHECK (Action IN ('remove', 'place', 'replace')),\n"
-                                     "    Temp   TEXT\n"
-                                     ")"));
-    }
+    for (const QString& table : missingRecordTables(album)) album.execute(recordTables().value(table));
     checkWholeFile(album);
     transaction.commit();
 }

@@ -1,6 +1,6 @@
 // Bringing an album written by an earlier build up to today's schema: its name columns
 // declared the program's NAMES collation, which no other SQLite tool has, and it had no
-// record of unfinished changes to its files.
+// record of unfinished changes to its files or of unfinished exports.
 #pragma once
 
 #include <QString>
@@ -15,8 +15,8 @@ class Connection;
 
 // True when a table of the album still declares COLLATE NAMES on a column.
 bool albumDeclaresNamesCollation(db::Connection& album);
-// True when the album has no PendingFiles table yet.
-bool albumLacksPendingFiles(db::Connection& album);
+// True when the album lacks a record of unfinished work: PendingFiles or PendingExports.
+bool albumLacksPendingRecords(db::Connection& album);
 // True when either is so: the album was made by an earlier build.
 bool albumNeedsMigration(db::Connection& album);
 
@@ -25,8 +25,8 @@ bool albumNeedsMigration(db::Connection& album);
 using MigrationFault = std::function<void(const QString& table)>;
 
 // Rebuilds every table that declares COLLATE NAMES without it, keeping its rows, their
-// rowids, its AUTOINCREMENT counter, its indexes and triggers, adds the PendingFiles table
-// when missing, then checks the whole file, all in one transaction. Throws DbError, the album left as it was. The caller keeps a
+// rowids, its AUTOINCREMENT counter, its indexes and triggers, adds the PendingFiles and
+// PendingExports tables when missing, then checks the whole file, all in one transaction. Throws DbError, the album left as it was. The caller keeps a
 // backup first: this changes the user's only working copy.
 void migrateAlbum(db::Connection& album, const MigrationFault& fault = {});
 

@@ -124,4 +124,19 @@ QStringList pendingTemps(db::Connection& album, const ProgramFolder& folder) {
     return temps;
 }
 
+void recordPendingExport(db::Connection& album, const QString& place) {
+    album.execute(QStringLiteral("INSERT INTO PendingExports (Place) VALUES (?)"), {place});
+}
+
+void clearPendingExport(db::Connection& album, const QString& place) {
+    album.execute(QStringLiteral("DELETE FROM PendingExports WHERE Place = ?"), {place});
+}
+
+QStringList pendingExports(db::Connection& album) {
+    QStringList places;
+    db::Statement rows(album, QStringLiteral("SELECT Place FROM PendingExports GROUP BY Place ORDER BY min(rowid)"));
+    while (rows.step()) places << rows.column(0).toString();
+    return places;
+}
+
 }  // namespace tresko

@@ -1,6 +1,7 @@
 // The album's record of changes to its files that were begun and may not have been
-// finished (the program killed, the power gone): kept in the album itself, so that it is
-// written in the same transaction as the rows it goes with, and finished at the next start.
+// finished (the program killed, the power gone), and of the web albums being exported:
+// kept in the album itself, so that it is written in the same transaction as the rows it
+// goes with, and finished at the next start.
 #pragma once
 
 #include <QString>
@@ -42,5 +43,11 @@ QStringList finishPendingFiles(db::Connection& album, const ProgramFolder& folde
 
 // The half-made files the record still needs, which the start must leave in place.
 QStringList pendingTemps(db::Connection& album, const ProgramFolder& folder);
+
+// The places of web albums being exported (full paths): recorded before an export touches
+// the disk, cleared once nothing of it is left beside its place. Throw DbError.
+void recordPendingExport(db::Connection& album, const QString& place);
+void clearPendingExport(db::Connection& album, const QString& place);
+QStringList pendingExports(db::Connection& album);
 
 }  // namespace tresko

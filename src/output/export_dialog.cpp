@@ -14,14 +14,17 @@
 #include <memory>
 
 #include "album/album_queries.h"
+#include "album/pending_files.h"
 #include "album/web_album_rows.h"
 #include "output/export/album_title.h"
+#include "output/export/stopped_exports.h"
 #include "output/export/web_album_export.h"
 #include "platform/bound/data_list.h"
 #include "platform/db/db_error.h"
 #include "platform/default_program.h"
 #include "platform/drive_list.h"
 #include "platform/folder_list.h"
+#include "platform/logging.h"
 #include "platform/file_operations.h"
 #include "platform/message_box.h"
 #include "platform/twips.h"
@@ -182,6 +185,8 @@ void Export::exportAlbum() {
     try {
         job.photos = readWebAlbumPhotos(context_.data.AlbumDB, job.albumId);
         job.people = queries::peopleNames(context_.data.AlbumDB);
+        // Before the disk is touched: a start after a kill on the way finds the export here.
+        recordPendingExport(context_.data.AlbumDB, webAlbumFolder(job));
     } catch (const db::DbError& error) {
         showMessage(this, error.message(), kTitle, MessageButtons::Ok, MessageIcon::Warning);
         return;
@@ -207,6 +212,11 @@ void Export::exportAlbum() {
     worker->start();
     waiting.exec();
     worker->wait();
+    try {
+        settleExport(context_.data.AlbumDB, webAlbumFolder(job));
+    } catch (const db::DbError& error) {
+        qCWarning(logOutput).noquote() << "the finished export stays recorded; the next start clears the record:" << error.message();
+    }
     setExporting(false);
     reportExport(result);
     if (closeWhenStopped_) QDialog::reject();

@@ -7,7 +7,8 @@ namespace tresko {
 struct AppContext;
 class MDIForm1;
 
-// Offers the dialog to File > Export Album... and the start page's Export.
+// Offers the dialog to File > Export Album... and the start page's Export, after finishing
+// or undoing the exports that were stopped on the way.
 void wireExport(AppContext& context, MDIForm1& mainWindow);
 // Offers the designer to File > Design Export..., after putting right what a designer
 // killed while writing its page left.

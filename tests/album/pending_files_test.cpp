@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include <functional>
+#include <map>
 #include <unistd.h>
 #include <vector>
 
@@ -111,17 +112,24 @@ TEST(PendingFiles, AChangeThatCannotBeFinishedStaysRecordedWithItsReason) {
     EXPECT_EQ(album.scalar("SELECT count(*) FROM PendingFiles").toInt(), 1);
 }
 
-TEST(PendingFiles, AnAlbumOfAnEarlierBuildGetsTheRecordAsANewAlbumHasIt) {
-    test::TempProgramFolder folder;
-    db::Connection album;
-    album.open(ProgramFolder(folder.root()).albumDatabase());
-    const QString fresh = album.scalar("SELECT sql FROM sqlite_schema WHERE name = 'PendingFiles'").toString();
-    ASSERT_FALSE(fresh.isEmpty());
-    album.execute("DROP TABLE PendingFiles");
-    EXPECT_TRUE(albumNeedsMigration(album));
-    migrateAlbum(album);
-    EXPECT_FALSE(albumNeedsMigration(album));
-    EXPECT_EQ(album.scalar("SELECT sql FROM sqlite_schema WHERE name = 'PendingFiles'").toString(), fresh);
+TEST(PendingFiles, AnAlbumOfAnEarlierBuildGetsTheRecordsAsANewAlbumHasThem) {
+    for (const QStringList& earlier : {QStringList{"PendingFiles", "PendingExports"}, QStringList{"PendingExports"}}) {
+        SCOPED_TRACE(earlier.join(" and ").toStdString() + " missing");
+        test::TempProgramFolder folder;
+        db::Connection album;
+        album.open(ProgramFolder(folder.root()).albumDatabase());
+        std::map<QString, QString> fresh;
+        for (const QString& table : {"PendingFiles", "PendingExports"}) {
+            fresh[table] = album.scalar("SELECT sql FROM sqlite_schema WHERE name = ?", {table}).toString();
+            ASSERT_FALSE(fresh[table].isEmpty());
+        }
+        for (const QString& table : earlier) album.execute("DROP TABLE " + table);
+        EXPECT_TRUE(albumNeedsMigration(album));
+        migrateAlbum(album);
+        EXPECT_FALSE(albumNeedsMigration(album));
+        for (const auto& [table, sql] : fresh)
+            EXPECT_EQ(album.scalar("SELECT sql FROM sqlite_schema WHERE name = ?", {table}).toString(), sql);
+    }
 }
 
 }  // namespace

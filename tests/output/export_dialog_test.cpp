@@ -18,6 +18,7 @@
 
 #include <optional>
 
+#include "album/pending_files.h"
 #include "output/export_openers.h"
 #include "output/export_dialog.h"
 #include "platform/bound/data_list.h"
@@ -27,32 +28,18 @@
 #include "shell/start_page.h"
 #include "support/main_window_fixture.h"
 #include "support/file_size_limit.h"
+#include "support/list_clicks.h"
 #include "support/message_recorder.h"
 #include "support/url_catcher.h"
 #include "support/web_album_fixture.h"
 
 using namespace tresko;
+using test::chooseDrive;
+using test::clickRow;
 
 namespace {
 
 constexpr qint64 kRoom = qint64(1) << 34;
-
-// Clicks the row of a list as the user does.
-void clickRow(QListWidget* list, const QString& text) {
-    const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
-    ASSERT_EQ(found.size(), 1) << text.toStdString();
-    list->scrollToItem(found.front());
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.front()).center());
-}
-
-// Picks a drive from the open drive list with the mouse.
-void chooseDrive(DriveList* drives, const QString& root) {
-    const int index = drives->findData(root);
-    ASSERT_GE(index, 0) << root.toStdString();
-    drives->showPopup();
-    QAbstractItemView* view = drives->view();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(index, 0)).center());
-}
 
 // The text of every box shown, with its title and buttons.
 std::vector<std::pair<QString, QString>> shown(const test::MessageRecorder& messages) {
@@ -250,6 +237,7 @@ TEST_F(ExportDialogTest, ExportsTheChosenAlbumShowingEachPhotoAndOffersToOpenIt)
             EXPECT_EQ(browser.opened, QList<QUrl>{QUrl::fromLocalFile(fixture.exported("trip-_rome.htm"))});
         else
             EXPECT_TRUE(browser.opened.isEmpty());
+        EXPECT_EQ(pendingExports(context.data.AlbumDB), QStringList()) << "the export's record went with its end";
         // The dialog stays, ready for another export.
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_FALSE(dialog->ImgX1->isVisible());
@@ -320,6 +308,7 @@ TEST_F(ExportDialogTest, AFullOrUnwritableDestinationSaysSoAndNeverSucceeds) {
         EXPECT_EQ(messages.messages[0].icon, MessageIcon::Warning) << c.what;
         EXPECT_TRUE(messages.messages[0].text.contains(c.message)) << c.what << ": " << messages.messages[0].text.toStdString();
         EXPECT_FALSE(anySuccess(messages)) << c.what;
+        EXPECT_EQ(pendingExports(context.data.AlbumDB), QStringList()) << c.what << ": nothing of it is left to clear";
         QFile::remove(sub);
         QDir(sub).removeRecursively();
     }
@@ -346,6 +335,7 @@ TEST_F(ExportDialogTest, CancelAndClosingStopTheExport) {
                   (std::vector<std::pair<QString, QString>>{{"Export Sub-Album", "The export was cancelled; nothing of it was kept."}}))
             << c.what;
         EXPECT_FALSE(QFileInfo::exists(fixture.exportFolder())) << c.what;
+        EXPECT_EQ(pendingExports(context.data.AlbumDB), QStringList()) << c.what;
         EXPECT_EQ(dialog->isVisible(), !c.close) << c.what;
     }
 }

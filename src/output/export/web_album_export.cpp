@@ -113,10 +113,8 @@ public:
 
     WebAlbumResult run() {
         result_.folderName = albumFolderName(job_.albumName, job_.albumId);
-        // The folder and its index page are named in lower case on the disk, and so is every
-        // name and link that leads to them.
-        diskName_ = result_.folderName.toLower();
-        result_.folder = QDir(job_.destination).filePath(diskName_);
+        result_.folder = webAlbumFolder(job_);
+        diskName_ = QFileInfo(result_.folder).fileName();
         result_.indexPage = QDir(result_.folder).filePath(diskName_ + QStringLiteral(".htm"));
         if (!check()) return result_;
         // The album is written whole beside its place and takes it only at the end: until
@@ -344,6 +342,12 @@ private:
 };
 
 }  // namespace
+
+QString webAlbumFolder(const WebAlbumJob& job) {
+    // The folder and its index page are named in lower case on the disk, and so is every
+    // name and link that leads to them.
+    return QDir(job.destination).filePath(albumFolderName(job.albumName, job.albumId).toLower());
+}
 
 QString webAlbumTemplate(const ProgramFolder& programFolder) {
     const QString pageTemplate = programFolder.path(QStringLiteral("export/template"));

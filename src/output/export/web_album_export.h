@@ -5,8 +5,9 @@
 // thread. Nothing on the disk is touched before the album and the template are known to be
 // fit, and a folder of the user's holding files is never cleared. The album is written
 // beside its place and takes it only once whole (a WholeFolder): an export that fails, is
-// cancelled or is killed leaves an album exported there before as it was, and the next
-// export to that place clears what a killed one left.
+// cancelled or is killed leaves an album exported there before as it was; what a killed
+// one left beside the place is cleared by the next start (stopped_exports.h) or the next
+// export to that place.
 #pragma once
 
 #include <QHash>
@@ -61,6 +62,9 @@ struct WebAlbumResult {
 // Exports the job's photos, in the job's order. Call it off the GUI thread: it takes as
 // long as the photos take.
 WebAlbumResult exportWebAlbum(const ProgramFolder& programFolder, const WebAlbumJob& job, const WebAlbumCallbacks& callbacks);
+
+// The folder the job's album is written to: its place.
+QString webAlbumFolder(const WebAlbumJob& job);
 
 // The installation's page template, empty when it holds no file.
 QString webAlbumTemplate(const ProgramFolder& programFolder);

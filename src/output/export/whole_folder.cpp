@@ -57,6 +57,10 @@ bool WholeFolder::isMarked(const QString& folder) {
     return QFileInfo(QDir(folder).filePath(kMarker)).isFile();
 }
 
+bool WholeFolder::leftBeside() const {
+    return QFileInfo::exists(staging()) || QFileInfo::exists(earlier());
+}
+
 bool WholeFolder::recover(QString* error) const {
     if (QFileInfo::exists(earlier())) {
         if (!isOurLeftover(earlier())) {

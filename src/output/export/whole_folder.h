@@ -19,6 +19,9 @@ public:
     // Where the earlier folder waits while the new one takes its place.
     QString earlier() const { return place_ + QStringLiteral(".old"); }
 
+    // Whether a write left anything beside the place: a staging or an earlier folder.
+    bool leftBeside() const;
+
     // Whether a folder holds the marker: it was written this way.
     static bool isMarked(const QString& folder);
 

@@ -113,6 +113,34 @@ TEST(WebAlbumExport, PagesEscapeTheAlbumsTextAndSpeakUtf8) {
     EXPECT_TRUE(textOf(fixture.exported("data/8.htm")).contains(">Škola &amp; co</font>"));
 }
 
+TEST(WebAlbumExport, TheIndexPageShowsTheSubAlbumsNameEscapedInItsTitleAndHeading) {
+    struct Case {
+        QString name;       // as the sub-album is named
+        QString indexPage;  // in the album's folder
+        QString shown;      // in <title> and <h1>, as the page's text
+    };
+    const std::vector<Case> cases = {
+        {"Tom & Jerry <3", "tom_&_jerry_3/tom_&_jerry_3.htm", "Tom &amp; Jerry 3"},
+        {"R&amp;D", "r&amp;d/r&amp;d.htm", "R&amp;amp;D"},  // what looks like an escape is text too
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        WebAlbumFixture fixture;
+        WebAlbumJob job = fixture.job();
+        job.albumName = c.name;
+        const Attempt run = exportAlbum(fixture, job);
+        ASSERT_EQ(run.result.outcome, Outcome::Exported) << run.result.message.toStdString();
+        EXPECT_EQ(run.result.indexPage, QDir(fixture.destination.path()).filePath(c.indexPage));
+        const QString index = textOf(run.result.indexPage);
+        for (const QString element : {"title", "h1"}) {
+            const QRegularExpression shown(QStringLiteral("<%1>([^<]*)</%1>").arg(element));
+            QStringList found;
+            for (const QRegularExpressionMatch& match : shown.globalMatch(index)) found << match.captured(1);
+            EXPECT_EQ(found, QStringList{c.shown}) << element.toStdString();
+        }
+    }
+}
+
 TEST(WebAlbumExport, PhotosAreResizedOrCopiedByTheOptimisation) {
     struct Case {
         int optimisation;
