@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -337,6 +338,45 @@ TEST_F(SendMailTest, WhatTheServerAnswersIsToldAndOnlyAnAcceptedMessageCountsAsS
         EXPECT_EQ(messages.messages[0].icon, c.icon) << c.name;
         EXPECT_EQ(toldSent(), c.text == kSent) << c.name;
         EXPECT_EQ(server.commands.endsWith("QUIT"), c.title != "Winsock Error") << c.name;
+    }
+}
+
+// What a server says is shown in the real message box as it came, never taken for markup.
+TEST_F(SendMailTest, TheServersReplyIsShownInTheBoxAsPlainText) {
+    const test::ScriptedReply ok = {"250 ok\r\n"};
+    const std::pair<QByteArray, QString> replies[] = {
+        {"501 Syntax: RCPT TO: <address>\r\n", "501 Syntax: RCPT TO: <address>\n"},
+        {"550 <i>x</i>\r\n", "550 <i>x</i>\n"},
+        {"550 a & b &amp; c\r\n", "550 a & b &amp; c\n"},
+        {"550-<b>first</b>\r\n550 <br>last\r\n", "550-<b>first</b>\n550 <br>last\n"},
+    };
+    setMessageAnswerer({});  // the box as the user sees it
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    int boxes = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        ++boxes;
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        shown = label ? label->text() : QString();
+        format = label ? label->textFormat() : Qt::AutoText;
+        box->accept();
+    });
+    watch.start(20);
+    QTest::mouseClick(viewer->Image1[2], Qt::LeftButton);
+    for (const auto& [reply, text] : replies) {
+        SCOPED_TRACE(reply.toStdString());
+        boxes = 0;
+        test::ScriptedSmtpServer server({{"220 ready\r\n"}, ok, ok, {reply}, {"221 bye\r\n"}});
+        withMailWindow([&](frmSendMail& window) {
+            fillIn(window, QStringLiteral("127.0.0.1:%1").arg(server.port()));
+            send(window);
+        });
+        EXPECT_EQ(boxes, 1);
+        EXPECT_EQ(shown, "SMTP Error: " + text + ". Please make sure you are connected to the internet.");
+        EXPECT_EQ(format, Qt::PlainText);
     }
 }
 
