@@ -318,8 +318,8 @@ TEST_F(SendMailTest, WhatTheServerAnswersIsToldAndOnlyAnAcceptedMessageCountsAsS
         {"a refused recipient", {{"220 ready\r\n"}, ok, ok, {"550 no such user\r\n"}, bye}, "SMTP Error",
          "SMTP Error: 550 no such user\n. Please make sure you are connected to the internet.", MessageIcon::Information},
         {"a close after 354", {{"220 ready\r\n"}, ok, ok, ok, {"354 go\r\n"}, {}}, "Winsock Error",
-         "Winsock Error number 1\nThe remote host closed the connection. Please make sure you are connected to the internet "
-         "and that you entered the right Email Server.",
+         "Winsock Error number 104\nConnection reset by peer. Please make sure you are connected to the internet and that "
+         "you entered the right Email Server.",
          MessageIcon::Warning},
     };
     QTest::mouseClick(viewer->Image1[2], Qt::LeftButton);  // one photo is enough
@@ -378,6 +378,27 @@ TEST_F(SendMailTest, TheServersReplyIsShownInTheBoxAsPlainText) {
         EXPECT_EQ(shown, "SMTP Error: " + text + ". Please make sure you are connected to the internet.");
         EXPECT_EQ(format, Qt::PlainText);
     }
+}
+
+// A server that is not there: the user is told the system's number and words for a refused
+// connection, as any other program on the machine would say it.
+TEST_F(SendMailTest, ARefusedConnectionIsToldWithTheSystemsNumberAndDescription) {
+    QTcpServer gone;
+    ASSERT_TRUE(gone.listen(QHostAddress::LocalHost));
+    const quint16 port = gone.serverPort();
+    gone.close();
+    QTest::mouseClick(viewer->Image1[2], Qt::LeftButton);
+    withMailWindow([&](frmSendMail& window) {
+        fillIn(window, QStringLiteral("127.0.0.1:%1").arg(port));
+        send(window);
+        EXPECT_FALSE(window.Picture1->isVisibleTo(&window));
+    });
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].title, "Winsock Error");
+    EXPECT_EQ(messages.messages[0].icon, MessageIcon::Warning);
+    EXPECT_EQ(messages.messages[0].text,
+              "Winsock Error number 111\nConnection refused. Please make sure you are connected to the internet and that you "
+              "entered the right Email Server.");
 }
 
 TEST_F(SendMailTest, WhatCannotGoIsRefusedBeforeConnecting) {
@@ -466,7 +487,7 @@ TEST_F(SendMailTest, AServerThatIsSilentFloodsOrSendsGarbageIsToldInAShortReadab
         MessageIcon icon;
     } cases[] = {
         {"silent", {}, "Winsock Error",
-         "Winsock Error number 5\nThe server did not answer within 0.3 seconds. Please make sure you are connected to the "
+         "Winsock Error number 110\nThe server did not answer within 0.3 seconds. Please make sure you are connected to the "
          "internet and that you entered the right Email Server.",
          MessageIcon::Warning},
         {"10 MB of continuation lines", {{flood}}, "SMTP Error",
