@@ -113,6 +113,23 @@ protected:
         return std::any_of(messages.messages.begin(), messages.messages.end(), [](const Message& m) { return m.text == kSent; });
     }
 
+    // Sends to a server of the given script and returns the messages it brought.
+    std::vector<Message> toldBy(const std::vector<test::ScriptedReply>& script,
+                                std::chrono::milliseconds pause = std::chrono::milliseconds(30)) {
+        messages.messages.clear();
+        test::ScriptedSmtpServer server(script, pause);
+        withMailWindow([&](frmSendMail& window) {
+            fillIn(window, QStringLiteral("127.0.0.1:%1").arg(server.port()));
+            send(window);
+            EXPECT_FALSE(window.Picture1->isVisibleTo(&window));
+            EXPECT_TRUE(window.cmdSend->isEnabled());
+            // What the closed connection still reports comes now, if it comes at all.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return server.closed; }, 5000));
+            QTest::qWait(100);
+        });
+        return messages.messages;
+    }
+
     test::MainWindowFixture tresko;
     test::MessageRecorder messages;
     Viewer* viewer = nullptr;
@@ -338,6 +355,35 @@ TEST_F(SendMailTest, WhatTheServerAnswersIsToldAndOnlyAnAcceptedMessageCountsAsS
         EXPECT_EQ(messages.messages[0].icon, c.icon) << c.name;
         EXPECT_EQ(toldSent(), c.text == kSent) << c.name;
         EXPECT_EQ(server.commands.endsWith("QUIT"), c.title != "Winsock Error") << c.name;
+    }
+}
+
+// A server that refuses and hangs up at once: its refusal is the one thing the user is told,
+// whether the close comes with the reply or a moment after it.
+TEST_F(SendMailTest, AServerThatRefusesAndHangsUpIsToldOnce) {
+    using test::kHangUp;
+    const test::ScriptedReply ok = {"250 ok\r\n"};
+    const struct Case {
+        const char* name;
+        std::vector<test::ScriptedReply> script;
+        QString reply;  // as the box shows it
+    } cases[] = {
+        {"421 at the greeting", {{"421 too busy, closing\r\n", kHangUp}}, "421 too busy, closing\n"},
+        {"554 at the greeting", {{"554 no service\r\n", kHangUp}}, "554 no service\n"},
+        {"421 to MAIL FROM", {{"220 ready\r\n"}, ok, {"421 shutting down\r\n", kHangUp}}, "421 shutting down\n"},
+        {"554 to the message",
+         {{"220 ready\r\n"}, ok, ok, ok, {"354 go\r\n"}, {"554-rejected\r\n554 as spam\r\n", kHangUp}},
+         "554-rejected\n554 as spam\n"},
+    };
+    QTest::mouseClick(viewer->Image1[2], Qt::LeftButton);  // one photo is enough
+    for (const Case& c : cases) {
+        for (const auto pause : {std::chrono::milliseconds(0), std::chrono::milliseconds(30)}) {
+            SCOPED_TRACE(std::string(c.name) + (pause.count() ? ", a close after the reply" : ", a close with the reply"));
+            const std::vector<Message> told = toldBy(c.script, pause);
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_EQ(told[0].title, "SMTP Error");
+            EXPECT_EQ(told[0].text, "SMTP Error: " + c.reply + ". Please make sure you are connected to the internet.");
+        }
     }
 }
 
