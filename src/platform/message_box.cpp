@@ -107,10 +107,11 @@ std::optional<QString> askText(QWidget* parent, const QString& prompt, const QSt
     dialog.setWindowTitle(title);
     dialog.setLabelText(prompt);
     dialog.setTextValue(defaultText);
-    if (auto* label = dialog.findChild<QLabel*>()) label->setTextFormat(Qt::PlainText);  // as a message box's text
     // A prompt wider than an input box wraps, as an input box's does, rather than widen the
-    // box past the screen; a shorter one keeps its lines.
+    // box past the screen; a shorter one keeps its lines. Like a message box's text, it is
+    // shown as plain text.
     if (auto* label = dialog.findChild<QLabel*>()) {
+        label->setTextFormat(Qt::PlainText);
         int widest = 0;
         for (const QString& line : prompt.split(u'\n')) widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
         const int room = twipsToPixels(kInputBoxTwips);

@@ -13,8 +13,9 @@ class QWidget;
 
 namespace tresko {
 
-// Shows a modal message box with its text as plain text; the title defaults to the program's title "Tresko". Enter
-// presses the button of defaultAnswer when given, else the box's own choice (Yes or OK).
+// Shows a modal message box, its text as plain text; the title defaults to the program's
+// title "Tresko". Enter presses the button of defaultAnswer when given, else the box's own
+// choice (Yes or OK).
 MessageAnswer showMessage(QWidget* parent, const QString& text, const QString& title = {},
                           MessageButtons buttons = MessageButtons::Ok, MessageIcon icon = MessageIcon::None,
                           std::optional<MessageAnswer> defaultAnswer = std::nullopt);
