@@ -77,7 +77,11 @@ MessageAnswer showMessage(QWidget* parent, const QString& text, const QString& t
                           MessageIcon icon, std::optional<MessageAnswer> defaultAnswer) {
     const Message message{title.isEmpty() ? QStringLiteral("Tresko") : title, text, icon, buttons};
     if (answerer()) return answerer()(message);
-    QMessageBox box(standardIcon(icon), message.title, text, standardButtons(buttons), parent);
+    QMessageBox box(standardIcon(icon), message.title, QString(), standardButtons(buttons), parent);
+    // A message may carry what came from outside (a server's reply, a file or album name, the
+    // user's own words): every character is shown as it is, never taken for markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
     makeRoomForTitle(box);
     if (defaultAnswer) box.setDefaultButton(standardButton(*defaultAnswer));
     switch (box.exec()) {
@@ -104,8 +108,10 @@ std::optional<QString> askText(QWidget* parent, const QString& prompt, const QSt
     dialog.setLabelText(prompt);
     dialog.setTextValue(defaultText);
     // A prompt wider than an input box wraps, as an input box's does, rather than widen the
-    // box past the screen; a shorter one keeps its lines.
+    // box past the screen; a shorter one keeps its lines. Like a message box's text, it is
+    // shown as plain text.
     if (auto* label = dialog.findChild<QLabel*>()) {
+        label->setTextFormat(Qt::PlainText);
         int widest = 0;
         for (const QString& line : prompt.split(u'\n')) widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
         const int room = twipsToPixels(kInputBoxTwips);

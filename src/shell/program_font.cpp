@@ -39,17 +39,22 @@ QString captionOf(const QWidget* control) {
     return {};
 }
 
-// The width the control leaves its caption's text, for text of the given width.
-int roomFor(const QWidget* control, const QString& caption, int textWidth) {
+// The width the control leaves its caption's text when the caption is drawn in the given font,
+// for text of the given width. The style measures its margins with the font it is told, and
+// the control still has the font it had before: margins taken with that font would count the
+// old size's text width beside the new one.
+int roomFor(const QWidget* control, const QString& caption, const QFont& font, int textWidth) {
     const QStyle* style = control->style();
     if (qobject_cast<const QPushButton*>(control)) {
         QStyleOptionButton option;
         option.initFrom(control);
+        option.fontMetrics = QFontMetrics(font);
         return control->width() - style->sizeFromContents(QStyle::CT_PushButton, &option, QSize(0, 0), control).width();
     }
     if (qobject_cast<const QCheckBox*>(control) || qobject_cast<const QRadioButton*>(control)) {
         QStyleOptionButton option;
         option.initFrom(control);
+        option.fontMetrics = QFontMetrics(font);
         option.text = caption;
         const auto type = qobject_cast<const QCheckBox*>(control) ? QStyle::CT_CheckBox : QStyle::CT_RadioButton;
         const int whole = style->sizeFromContents(type, &option, QSize(textWidth, 0), control).width();
@@ -58,6 +63,7 @@ int roomFor(const QWidget* control, const QString& caption, int textWidth) {
     if (auto* box = qobject_cast<const QGroupBox*>(control)) {
         QStyleOptionGroupBox option;
         option.initFrom(box);
+        option.fontMetrics = QFontMetrics(font);
         option.text = caption;
         option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
         option.textAlignment = box->alignment();
@@ -104,7 +110,7 @@ void fitCaption(QWidget* control) {
     double points = base;
     font.setPointSizeF(points);
     const double smallest = shownPoints(kSmallestPoints);
-    for (int width = textWidth(font, caption); points > smallest && width > roomFor(control, caption, width);
+    for (int width = textWidth(font, caption); points > smallest && width > roomFor(control, caption, font, width);
          width = textWidth(font, caption)) {
         points = std::max(smallest, points - 0.25);
         font.setPointSizeF(points);
@@ -134,7 +140,7 @@ QString captionThatFits(const QWidget* control, const QString& lead, const QStri
     smallest.setPointSizeF(shownPoints(kSmallestPoints));
     const auto fits = [&](const QString& caption) {
         const int width = textWidth(smallest, caption);
-        return width <= roomFor(control, caption, width);
+        return width <= roomFor(control, caption, smallest, width);
     };
     QString caption = lead + tail;
     for (qsizetype kept = tail.size() - 1; kept > 0 && !fits(caption); --kept)

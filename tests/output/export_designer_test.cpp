@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTest>
 #include <QUrl>
 
@@ -304,42 +306,80 @@ TEST_F(ExportDesignerTest, NamesLyingInsideTheirPhotoBoxesStayInFrontOfTheirPhot
     }
 }
 
-TEST_F(ExportDesignerTest, ALongNameShrinksOnlyTheChoosersCaption) {
+namespace {
+
+// Whether the place the style gives a caption drawn in a font lies inside the frame, with as
+// much room after it as before it.
+bool captionInside(const QGroupBox* frame, const QString& caption, double points) {
+    QFont font = frame->font();
+    font.setPointSizeF(points);
+    QStyleOptionGroupBox option;
+    option.initFrom(frame);
+    option.fontMetrics = QFontMetrics(font);
+    option.text = caption;
+    option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+    option.textAlignment = frame->alignment();
+    const QRect label = frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame);
+    return label.left() >= 0 && label.left() + label.width() <= frame->width() - label.left();
+}
+
+}  // namespace
+
+TEST_F(ExportDesignerTest, ALongNameShrinksTheChoosersCaptionBeforeItIsCutShort) {
     const double programPoints = QApplication::font().pointSizeF();
+    const double smallest = shownPoints(5);
     const QList<QWidget*> inside = {designer->boxSearch, designer->Frame3,   designer->Combo1,   designer->Combo2,
                                     designer->Combo3,    designer->radPerson, designer->frmThumbs, designer->Command3};
+    enum class Shown { Full, Shrunk, ShrunkOrCut, Cut };
     struct Case {
         QString name;
-        QString caption;  // as the frame shows it
+        Shown shown;  // ShrunkOrCut: shrunk and whole where it fits at the smallest size, else cut
     };
-    const QString endless = "Great-grandmother Wilhelmina Augusta Charlotte Friederike von Hohenzollern-Sigmaringen";
     const std::vector<Case> cases = {
-        {"Great-grandmother Wilhelmina Augusta", "Select photo for Great-grandmother Wilhelmina Augusta"},
-        // Too long for the smallest size: the name is cut short rather than the caption clipped.
-        {endless, ""},
+        {"Anne", Shown::Full},
+        {"Wilhelmina Rosalind B", Shown::Shrunk},  // 21 letters
+        {"Great-grandmother Wilhelmina Augusta", Shown::ShrunkOrCut},
+        {"Great-grandmother Wilhelmina Augusta Charlotte Friederike von Hohenzollern-Sigmaringen", Shown::Cut},
     };
+    QGroupBox* frame = designer->frameLeft;
     click(designer->imgTmp[3]);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         designer->txtParents[0]->selectAll();
         QTest::keyClicks(designer->txtParents[0], c.name);
         click(designer->img[0]);
-        designer->frameLeft->repaint();  // a caption is fitted as it is painted
-        QTRY_VERIFY(designer->frameLeft->font().pointSizeF() < programPoints);
-        const QString caption = designer->frameLeft->title();
-        if (!c.caption.isEmpty()) {
-            EXPECT_EQ(caption, c.caption);
-        } else {
+        frame->repaint();  // a caption is fitted as it is painted, and painted again in its new size
+        QApplication::processEvents();
+        const QString caption = frame->title();
+        const double points = frame->font().pointSizeF();
+        const QString whole = "Select photo for " + c.name;
+        Shown shown = c.shown;
+        if (shown == Shown::ShrunkOrCut) shown = captionInside(frame, whole, smallest) ? Shown::Shrunk : Shown::Cut;
+        if (shown == Shown::Cut) {
             EXPECT_TRUE(caption.startsWith("Select photo for Great-grandmother") && caption.endsWith(QChar(0x2026)))
                 << caption.toStdString();
-            EXPECT_LT(designer->frameLeft->fontMetrics().horizontalAdvance(caption), designer->frameLeft->width());
+            // Cut no shorter than the smallest size needs: one letter more would not fit.
+            qsizetype next = caption.size() - 1;
+            while (whole[next].isSpace()) ++next;
+            EXPECT_FALSE(captionInside(frame, whole.left(next + 1) + QChar(0x2026), smallest));
+        } else {
+            EXPECT_EQ(caption, whole);
         }
+        if (shown == Shown::Full) {
+            EXPECT_EQ(points, programPoints);
+        } else {
+            EXPECT_LT(points, programPoints);
+            EXPECT_GE(points, smallest);
+        }
+        // All of it inside the frame, and as large as it can be: half a point more would not fit.
+        EXPECT_TRUE(captionInside(frame, caption, points)) << points;
+        if (shown != Shown::Full) EXPECT_FALSE(captionInside(frame, caption, points + 0.5)) << points;
         for (QWidget* control : inside)
             EXPECT_EQ(control->font().pointSizeF(), programPoints) << control->objectName().toStdString();
 
         click(designer->Command3);
-        designer->frameLeft->repaint();
-        QTRY_COMPARE(designer->frameLeft->font().pointSizeF(), programPoints);
+        frame->repaint();
+        QTRY_COMPARE(frame->font().pointSizeF(), programPoints);
         for (QWidget* control : inside)
             EXPECT_EQ(control->font().pointSizeF(), programPoints) << control->objectName().toStdString();
     }

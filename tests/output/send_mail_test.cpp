@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -110,6 +111,23 @@ protected:
 
     bool toldSent() const {
         return std::any_of(messages.messages.begin(), messages.messages.end(), [](const Message& m) { return m.text == kSent; });
+    }
+
+    // Sends to a server of the given script and returns the messages it brought.
+    std::vector<Message> toldBy(const std::vector<test::ScriptedReply>& script,
+                                std::chrono::milliseconds pause = std::chrono::milliseconds(30)) {
+        messages.messages.clear();
+        test::ScriptedSmtpServer server(script, pause);
+        withMailWindow([&](frmSendMail& window) {
+            fillIn(window, QStringLiteral("127.0.0.1:%1").arg(server.port()));
+            send(window);
+            EXPECT_FALSE(window.Picture1->isVisibleTo(&window));
+            EXPECT_TRUE(window.cmdSend->isEnabled());
+            // What the closed connection still reports comes now, if it comes at all.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return server.closed; }, 5000));
+            QTest::qWait(100);
+        });
+        return messages.messages;
     }
 
     test::MainWindowFixture tresko;
@@ -317,8 +335,8 @@ TEST_F(SendMailTest, WhatTheServerAnswersIsToldAndOnlyAnAcceptedMessageCountsAsS
         {"a refused recipient", {{"220 ready\r\n"}, ok, ok, {"550 no such user\r\n"}, bye}, "SMTP Error",
          "SMTP Error: 550 no such user\n. Please make sure you are connected to the internet.", MessageIcon::Information},
         {"a close after 354", {{"220 ready\r\n"}, ok, ok, ok, {"354 go\r\n"}, {}}, "Winsock Error",
-         "Winsock Error number 1\nThe remote host closed the connection. Please make sure you are connected to the internet "
-         "and that you entered the right Email Server.",
+         "Winsock Error number 104\nConnection reset by peer. Please make sure you are connected to the internet and that "
+         "you entered the right Email Server.",
          MessageIcon::Warning},
     };
     QTest::mouseClick(viewer->Image1[2], Qt::LeftButton);  // one photo is enough
@@ -338,6 +356,95 @@ TEST_F(SendMailTest, WhatTheServerAnswersIsToldAndOnlyAnAcceptedMessageCountsAsS
         EXPECT_EQ(toldSent(), c.text == kSent) << c.name;
         EXPECT_EQ(server.commands.endsWith("QUIT"), c.title != "Winsock Error") << c.name;
     }
+}
+
+// A server that refuses and hangs up at once: its refusal is the one thing the user is told,
+// whether the close comes with the reply or a moment after it.
+TEST_F(SendMailTest, AServerThatRefusesAndHangsUpIsToldOnce) {
+    using test::kHangUp;
+    const test::ScriptedReply ok = {"250 ok\r\n"};
+    const struct Case {
+        const char* name;
+        std::vector<test::ScriptedReply> script;
+        QString reply;  // as the box shows it
+    } cases[] = {
+        {"421 at the greeting", {{"421 too busy, closing\r\n", kHangUp}}, "421 too busy, closing\n"},
+        {"554 at the greeting", {{"554 no service\r\n", kHangUp}}, "554 no service\n"},
+        {"421 to MAIL FROM", {{"220 ready\r\n"}, ok, {"421 shutting down\r\n", kHangUp}}, "421 shutting down\n"},
+        {"554 to the message",
+         {{"220 ready\r\n"}, ok, ok, ok, {"354 go\r\n"}, {"554-rejected\r\n554 as spam\r\n", kHangUp}},
+         "554-rejected\n554 as spam\n"},
+    };
+    QTest::mouseClick(viewer->Image1[2], Qt::LeftButton);  // one photo is enough
+    for (const Case& c : cases) {
+        for (const auto pause : {std::chrono::milliseconds(0), std::chrono::milliseconds(30)}) {
+            SCOPED_TRACE(std::string(c.name) + (pause.count() ? ", a close after the reply" : ", a close with the reply"));
+            const std::vector<Message> told = toldBy(c.script, pause);
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_EQ(told[0].title, "SMTP Error");
+            EXPECT_EQ(told[0].text, "SMTP Error: " + c.reply + ". Please make sure you are connected to the internet.");
+        }
+    }
+}
+
+// What a server says is shown in the real message box as it came, never taken for markup.
+TEST_F(SendMailTest, TheServersReplyIsShownInTheBoxAsPlainText) {
+    const test::ScriptedReply ok = {"250 ok\r\n"};
+    const std::pair<QByteArray, QString> replies[] = {
+        {"501 Syntax: RCPT TO: <address>\r\n", "501 Syntax: RCPT TO: <address>\n"},
+        {"550 <i>x</i>\r\n", "550 <i>x</i>\n"},
+        {"550 a & b &amp; c\r\n", "550 a & b &amp; c\n"},
+        {"550-<b>first</b>\r\n550 <br>last\r\n", "550-<b>first</b>\n550 <br>last\n"},
+    };
+    setMessageAnswerer({});  // the box as the user sees it
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    int boxes = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        ++boxes;
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        shown = label ? label->text() : QString();
+        format = label ? label->textFormat() : Qt::AutoText;
+        box->accept();
+    });
+    watch.start(20);
+    QTest::mouseClick(viewer->Image1[2], Qt::LeftButton);
+    for (const auto& [reply, text] : replies) {
+        SCOPED_TRACE(reply.toStdString());
+        boxes = 0;
+        test::ScriptedSmtpServer server({{"220 ready\r\n"}, ok, ok, {reply}, {"221 bye\r\n"}});
+        withMailWindow([&](frmSendMail& window) {
+            fillIn(window, QStringLiteral("127.0.0.1:%1").arg(server.port()));
+            send(window);
+        });
+        EXPECT_EQ(boxes, 1);
+        EXPECT_EQ(shown, "SMTP Error: " + text + ". Please make sure you are connected to the internet.");
+        EXPECT_EQ(format, Qt::PlainText);
+    }
+}
+
+// A server that is not there: the user is told the system's number and words for a refused
+// connection, as any other program on the machine would say it.
+TEST_F(SendMailTest, ARefusedConnectionIsToldWithTheSystemsNumberAndDescription) {
+    QTcpServer gone;
+    ASSERT_TRUE(gone.listen(QHostAddress::LocalHost));
+    const quint16 port = gone.serverPort();
+    gone.close();
+    QTest::mouseClick(viewer->Image1[2], Qt::LeftButton);
+    withMailWindow([&](frmSendMail& window) {
+        fillIn(window, QStringLiteral("127.0.0.1:%1").arg(port));
+        send(window);
+        EXPECT_FALSE(window.Picture1->isVisibleTo(&window));
+    });
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].title, "Winsock Error");
+    EXPECT_EQ(messages.messages[0].icon, MessageIcon::Warning);
+    EXPECT_EQ(messages.messages[0].text,
+              "Winsock Error number 111\nConnection refused. Please make sure you are connected to the internet and that you "
+              "entered the right Email Server.");
 }
 
 TEST_F(SendMailTest, WhatCannotGoIsRefusedBeforeConnecting) {
@@ -426,7 +533,7 @@ TEST_F(SendMailTest, AServerThatIsSilentFloodsOrSendsGarbageIsToldInAShortReadab
         MessageIcon icon;
     } cases[] = {
         {"silent", {}, "Winsock Error",
-         "Winsock Error number 5\nThe server did not answer within 0.3 seconds. Please make sure you are connected to the "
+         "Winsock Error number 110\nThe server did not answer within 0.3 seconds. Please make sure you are connected to the "
          "internet and that you entered the right Email Server.",
          MessageIcon::Warning},
         {"10 MB of continuation lines", {{flood}}, "SMTP Error",

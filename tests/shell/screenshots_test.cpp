@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -40,6 +41,8 @@
 #include "output/export_openers.h"
 #include "output/export_designer.h"
 #include "output/export_dialog.h"
+#include "output/send_mail.h"
+#include "output/send_mail_openers.h"
 #include "platform/bound/data_list.h"
 #include "platform/drive_list.h"
 #include "platform/folder_list.h"
@@ -48,6 +51,7 @@
 #include "support/main_window_fixture.h"
 #include "support/headless_browser.h"
 #include "support/message_recorder.h"
+#include "support/scripted_smtp_server.h"
 #include "support/web_album_fixture.h"
 
 using namespace tresko;
@@ -305,6 +309,51 @@ TEST(Screenshots, TheExportDialogChoosingTheSameDriveTwice) {
     }
     ASSERT_EQ(dialog.Dir1->path(), opened);
     save(out, QStringLiteral("export-same-drive.png"));
+}
+
+// The e-mail window sending the viewer's photo to a server that refuses the recipient: its
+// reply in the error box, every character of it as sent.
+TEST(Screenshots, TheEmailWindowsSmtpError) {
+    const QString out = qEnvironmentVariable("TRESKO_SCREENSHOTS");
+    if (out.isEmpty()) GTEST_SKIP() << "TRESKO_SCREENSHOTS names no folder to write to";
+    ASSERT_TRUE(QDir().mkpath(out));
+
+    test::MainWindowFixture tresko({{"Summer at the lake", QVariant()}}, test::photoIds(6));
+    ASSERT_TRUE(writeLandscapes(tresko.folder, 6));
+    tresko.context->data.HelpDB.execute("UPDATE Preferences SET EmailName = 'Anna', eMail = 'anna@example.org'");
+    tresko.requeryShared();
+    wireViewer(*tresko.context, *tresko.window);
+    wireSendMail(*tresko.context);
+    tresko.window->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    tresko.window->findChild<QAction*>(QStringLiteral("mnuSubAlbums(0)"))->trigger();
+    Viewer* viewer = loadedViewer(tresko.context->windows);
+    ASSERT_TRUE(viewer);
+    QTest::mouseClick(viewer->Image1[0], Qt::LeftButton);
+
+    test::ScriptedSmtpServer server({{"220 ready\r\n"}, {"250 ok\r\n"}, {"250 ok\r\n"},
+                                     {"501 Syntax: RCPT TO: <address>\r\n"}, {"221 bye\r\n"}});
+    QString told;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !told.isEmpty()) return;
+        told = box->text();
+        save(out, QStringLiteral("email-error.png"));
+        box->accept();
+    });
+    QTimer::singleShot(0, [&] {
+        auto* window = qobject_cast<frmSendMail*>(QApplication::activeModalWidget());
+        if (!window) return;
+        window->txtHost->setText(QStringLiteral("127.0.0.1:%1").arg(server.port()));
+        QTest::keyClicks(window->txtRecipientName, QStringLiteral("Bob"));
+        QTest::keyClicks(window->txtRecipient, QStringLiteral("bob"));
+        watch.start(50);
+        QTest::mouseClick(window->cmdSend, Qt::LeftButton);
+        QTest::qWaitFor([&] { return !told.isEmpty() && !window->isSending(); }, 20000);
+        window->reject();
+    });
+    QTest::mouseClick(viewer->Command9, Qt::LeftButton);
+    EXPECT_TRUE(told.startsWith(QStringLiteral("SMTP Error: 501 Syntax: RCPT TO: <address>\n"))) << told.toStdString();
 }
 
 // The index page of an exported album as a browser shows it.

@@ -1,8 +1,8 @@
 // An SMTP server of the test's own on 127.0.0.1 that follows a script: the greeting, then
 // one reply for every command, and for the message once its "." line has come. A reply
 // given in pieces goes out piece by piece, each written a pause after the one before, so
-// that the client reads it in several packets; a reply of no pieces closes the connection.
-// Past the end of the script the server is silent.
+// that the client reads it in several packets; a reply of no pieces closes the connection,
+// and so does a piece kHangUp at its turn. Past the end of the script the server is silent.
 #pragma once
 
 #include <QByteArray>
@@ -19,6 +19,9 @@
 namespace tresko::test {
 
 using ScriptedReply = std::vector<QByteArray>;
+
+// A piece of a reply that is no bytes to write but the server hanging up.
+inline const QByteArray kHangUp = QByteArrayLiteral("\x7f<hang up>");
 
 class ScriptedSmtpServer {
 public:
@@ -74,6 +77,7 @@ private:
         inMessage_ = whole.startsWith("354");
         for (std::size_t i = 0; i < pieces.size(); ++i) {
             QTimer::singleShot(pause_ * int(i), peer_, [this, peer = peer_, piece = pieces[i]] {
+                if (piece == kHangUp) return peer->disconnectFromHost();
                 peer->write(piece);
                 peer->flush();
                 ++piecesWritten;

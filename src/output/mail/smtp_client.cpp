@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "output/mail/socket_failure.h"
 #include "platform/logging.h"
 
 namespace tresko {
@@ -130,8 +131,9 @@ void SmtpClient::replyLate() {
     const bool answered = step_ == Step::Quit;
     const auto seconds = replyTimer_.intervalAsDuration().count() / 1000.0;
     end();
+    // The system's number for a time-out, with what exactly took too long.
     if (!answered)
-        emit failed(QAbstractSocket::SocketTimeoutError,
+        emit failed(systemFailure(QAbstractSocket::SocketTimeoutError).number,
                     QStringLiteral("The server did not answer within %1 seconds").arg(seconds));
 }
 
@@ -187,14 +189,14 @@ bool SmtpClient::put(const QByteArray& bytes) {
         return true;
     }
     const bool answered = step_ == Step::Quit;
-    const QAbstractSocket::SocketError error = socket_.error();
-    const QString description = QStringLiteral("Could not write to the server: %1").arg(socket_.errorString());
+    const SocketFailure failure = systemFailure(socket_.error());
+    const QString description = QStringLiteral("Could not write to the server: %1").arg(failure.description);
     end();
     if (answered) {
         qCWarning(logOutput) << "QUIT not sent after the server's answer was known:" << description;
         return false;
     }
-    emit failed(static_cast<int>(error), description);
+    emit failed(failure.number, description);
     return false;
 }
 
@@ -202,12 +204,11 @@ void SmtpClient::socketFailed() {
     // Ended already: this is the close that ending it caused.
     if (step_ == Step::Idle) return;
     const bool answered = step_ == Step::Quit;
-    const QAbstractSocket::SocketError error = socket_.error();
-    const QString description = socket_.errorString();
+    const SocketFailure failure = systemFailure(socket_.error());
     end();
     // After the outcome is known the server may close as it likes; before it, a close is a
     // failure like any other.
-    if (!answered) emit failed(static_cast<int>(error), description);
+    if (!answered) emit failed(failure.number, failure.description);
 }
 
 }  // namespace tresko

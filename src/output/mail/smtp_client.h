@@ -61,7 +61,8 @@ signals:
     // longer; the connection then ends at once). Otherwise the dialogue ends with QUIT.
     void refused(const QString& reply);
     // The connection failed, a command could not be written, the server closed it before
-    // accepting the message, or it did not answer in time (SocketTimeoutError).
+    // accepting the message, or it did not answer in time: the system's number for the
+    // failure (ETIMEDOUT for a late answer) and its description.
     void failed(int error, const QString& description);
 
 private:

@@ -2,6 +2,9 @@
 
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
+
 #include "output/mail/smtp_client.h"
 #include "support/scripted_smtp_server.h"
 
@@ -25,6 +28,7 @@ struct Outcome {
     int sent = 0;
     QStringList refused;
     QList<int> failed;
+    QStringList failures;  // the descriptions of what failed
     QList<int> progress;
 
     bool known() const { return sent + refused.size() + failed.size() > 0; }
@@ -33,7 +37,10 @@ struct Outcome {
 void record(SmtpClient& client, Outcome& outcome) {
     QObject::connect(&client, &SmtpClient::sent, [&] { ++outcome.sent; });
     QObject::connect(&client, &SmtpClient::refused, [&](const QString& reply) { outcome.refused << reply; });
-    QObject::connect(&client, &SmtpClient::failed, [&](int error, const QString&) { outcome.failed << error; });
+    QObject::connect(&client, &SmtpClient::failed, [&](int error, const QString& description) {
+        outcome.failed << error;
+        outcome.failures << description;
+    });
     QObject::connect(&client, &SmtpClient::progressed, [&](int percent) { outcome.progress << percent; });
 }
 
@@ -117,7 +124,9 @@ TEST(SmtpClient, AServerThatIsNotThereFails) {
     record(client, outcome);
     client.send({QStringLiteral("127.0.0.1"), port}, letter());
     ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.known(); }, 5000));
-    EXPECT_EQ(outcome.failed, QList<int>{QAbstractSocket::ConnectionRefusedError});
+    // The system's number and words for it, as any program on the machine would tell it.
+    EXPECT_EQ(outcome.failed, QList<int>{ECONNREFUSED});
+    EXPECT_EQ(outcome.failures, QStringList{QString::fromLocal8Bit(std::strerror(ECONNREFUSED))});
     EXPECT_EQ(outcome.sent, 0);
     EXPECT_FALSE(client.isSending());
 }
@@ -152,10 +161,10 @@ TEST(SmtpClient, AServerThatIsSilentFloodsOrSendsGarbageEndsTheDialogueWithARepo
         QList<QByteArray> commands;
     };
     const std::vector<Case> cases = {
-        {"silent from the start", {}, {QAbstractSocket::SocketTimeoutError}, -1, {}},
-        {"silent after HELO", {{"220 ready\r\n"}}, {QAbstractSocket::SocketTimeoutError}, -1, {"HELO ann"}},
+        {"silent from the start", {}, {ETIMEDOUT}, -1, {}},
+        {"silent after HELO", {{"220 ready\r\n"}}, {ETIMEDOUT}, -1, {"HELO ann"}},
         {"silent after the message", {{"220 ready\r\n"}, ok, ok, ok, {"354 go\r\n"}},
-         {QAbstractSocket::SocketTimeoutError}, -1, {"HELO ann", "MAIL FROM:ann@example.org", "RCPT TO:bob@example.net", "DATA"}},
+         {ETIMEDOUT}, -1, {"HELO ann", "MAIL FROM:ann@example.org", "RCPT TO:bob@example.net", "DATA"}},
         // A reply that never ends is cut at the limit and no QUIT is sent after it.
         {"10 MB of continuation lines", {{flood}}, {}, SmtpClient::kLongestReply, {}},
         {"binary garbage", {{garbage}, {"221 bye\r\n"}}, {}, garbage.size(), {"QUIT"}},

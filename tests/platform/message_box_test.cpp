@@ -1,0 +1,63 @@
+// What a message box and an input box show of text that came from outside the program: every
+// character as it is, none taken for markup.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
+
+#include "platform/message_box.h"
+
+using namespace tresko;
+
+namespace {
+
+const QString kOutsideTexts[] = {
+    QStringLiteral("SMTP Error: 501 Syntax: RCPT TO: <address>\n. Please make sure you are connected to the internet."),
+    QStringLiteral("<i>x</i>"),
+    QStringLiteral("a & b &amp; c"),
+    QStringLiteral("The album \"<b>Summer</b>\" could not be opened.\n"),
+    QStringLiteral("<html><body><p>Photos</p></body></html>"),
+};
+
+// Runs `opening` and reads the label (of that name; any, when none is given) of the modal dialog it shows, which is then closed.
+template <class Dialog>
+std::pair<QString, Qt::TextFormat> shownIn(const QString& labelName, const std::function<void()>& opening) {
+    QString text;
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        const QList<QLabel*> labels = dialog->template findChildren<QLabel*>(labelName);
+        for (QLabel* label : labels) {
+            if (label->text().isEmpty()) continue;
+            text = label->text();
+            format = label->textFormat();
+        }
+        dialog->reject();
+    });
+    opening();
+    return {text, format};
+}
+
+TEST(MessageBoxTest, TextFromOutsideIsShownAsPlainText) {
+    setMessageAnswerer({});
+    setInputAnswerer({});
+    for (const QString& outside : kOutsideTexts) {
+        SCOPED_TRACE(outside.toStdString());
+        const auto [boxText, boxFormat] = shownIn<QMessageBox>(QStringLiteral("qt_msgbox_label"), [&] {
+            showMessage(nullptr, outside, QStringLiteral("SMTP Error"), MessageButtons::Ok, MessageIcon::Information);
+        });
+        EXPECT_EQ(boxText, outside);
+        EXPECT_EQ(boxFormat, Qt::PlainText);
+
+        const auto [promptText, promptFormat] =
+            shownIn<QInputDialog>(QString(), [&] { askText(nullptr, outside, QStringLiteral("Rename")); });
+        EXPECT_EQ(promptText, outside);
+        EXPECT_EQ(promptFormat, Qt::PlainText);
+    }
+}
+
+}  // namespace
