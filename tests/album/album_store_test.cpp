@@ -334,35 +334,64 @@ TEST_F(AlbumStoreTest, RefusedOrImpossibleRestoreStopsWithAClearMessage) {
     }
 }
 
-TEST_F(AlbumStoreTest, DamagedAlbumIsSetAsideUnderANewNameAndTheRestoreOffered) {
+// The bytes of a sound database that holds no photo album.
+QByteArray databaseWithoutAlbum(const QString& scratch) {
     {
-        MessageRecorder messages;
-        startAndEdit();
-        exitAndRecordBar();
+        db::Connection connection;
+        connection.open(scratch, db::Connection::Mode::Create);
+        connection.execute(QStringLiteral("CREATE TABLE Notes (Line TEXT)"));
     }
-    const QByteArray damaged = QByteArray("SQLite format 3") + QByteArray(5000, '\x07');
-    {
-        QFile album(folder.path("Data/Photo_Album.db"));
-        album.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        album.write(damaged);
+    return contentOf(scratch);
+}
+
+TEST(AlbumStart, AnAlbumThatIsNoSoundAlbumIsSetAsideUnderANewNameAndTheRestoreOffered) {
+    test::TempProgramFolder scratch(false);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"damaged bytes", QByteArray("SQLite format 3") + QByteArray(5000, '\x07')},
+        // SQLite takes an empty file for an empty database.
+        {"an empty file", QByteArray()},
+        {"a database without the album's tables", databaseWithoutAlbum(scratch.path("notes.db"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempProgramFolder folder;
+        const ProgramFolder program(folder.root());
+        {
+            AlbumData data;
+            AlbumStore store(program, data);
+            MessageRecorder messages;
+            startAndAddAnEvent(store, data);
+            ProgressWindow progress;
+            ASSERT_TRUE(store.shutDown(progress, askWith(nullptr)));
+        }
+        {
+            QFile album(program.albumDatabase());
+            ASSERT_TRUE(album.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            album.write(c.bytes);
+        }
+        AlbumData again;
+        AlbumStore restart(program, again);
+        MessageRecorder messages(MessageAnswer::Yes);
+        ASSERT_TRUE(restart.start(askWith(nullptr)));
+        ASSERT_FALSE(messages.messages.empty());
+        EXPECT_EQ(messages.messages.front().title, "Database not found");
+        const QStringList aside = QDir(folder.path("Data")).entryList({"Photo_Album.db.damaged-*"});
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_EQ(contentOf(folder.path("Data/" + aside.front())), c.bytes);
+        // The question says what became of the album, not that it is missing.
+        const QString question = messages.messages.front().text;
+        EXPECT_TRUE(question.contains("damaged")) << question.toStdString();
+        EXPECT_TRUE(question.contains(QDir::toNativeSeparators(folder.path("Data/" + aside.front())))) << question.toStdString();
+        EXPECT_FALSE(question.contains("could not be found")) << question.toStdString();
+        EXPECT_TRUE(question.endsWith("Would you like to restore the backup database?"));
+        ASSERT_TRUE(restart.openSharedRecordsets(askWith(nullptr)));
+        EXPECT_EQ(albumRows(program.albumDatabase()), "|Kept");
+        again.AlbumDB.close();
+        again.HelpDB.close();
     }
-    AlbumData again;
-    AlbumStore restart(program, again);
-    MessageRecorder messages(MessageAnswer::Yes);
-    ASSERT_TRUE(restart.start(askWith(nullptr)));
-    EXPECT_EQ(messages.messages.front().title, "Database not found");
-    const QStringList aside = QDir(folder.path("Data")).entryList({"Photo_Album.db.damaged-*"});
-    ASSERT_EQ(aside.size(), 1);
-    EXPECT_EQ(contentOf(folder.path("Data/" + aside.front())), damaged);
-    // The question says what became of the album, not that it is missing.
-    const QString question = messages.messages.front().text;
-    EXPECT_TRUE(question.contains("damaged")) << question.toStdString();
-    EXPECT_TRUE(question.contains(QDir::toNativeSeparators(folder.path("Data/" + aside.front())))) << question.toStdString();
-    EXPECT_FALSE(question.contains("could not be found")) << question.toStdString();
-    EXPECT_TRUE(question.endsWith("Would you like to restore the backup database?"));
-    ASSERT_TRUE(restart.openSharedRecordsets(askWith(nullptr)));
-    again.openWholeAlbum();
-    EXPECT_EQ(again.rsPhotoAlbum.recordCount(), 1);
 }
 
 TEST_F(AlbumStoreTest, AStartAfterACleanExitSkipsTheCheckOnceAndAKilledSessionIsCheckedAgain) {
