@@ -4,12 +4,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QProgressBar>
 #include <QSignalSpy>
 
 #include <functional>
 #include <memory>
 #include <mutex>
+
+#include <sys/stat.h>
 
 #include "platform/db/db_error.h"
 #include "platform/message_box.h"
@@ -32,6 +35,12 @@ QByteArray contentOf(const QString& path) {
     QFile file(path);
     file.open(QIODevice::ReadOnly);
     return file.readAll();
+}
+
+// Which file the path names: a file renamed over it is another.
+ino_t inodeOf(const QString& path) {
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
 }
 
 // The rows of the album, as one text, to compare two files by content.
@@ -167,6 +176,42 @@ TEST_F(AlbumStoreTest, ExitLeavesTwoSoundCopiesWithTheSameContentAndHelpUntouche
     EXPECT_FALSE(QFileInfo::exists(compactionTempPath(backup)));
     EXPECT_FALSE(data.AlbumDB.isOpen());
     EXPECT_FALSE(data.rsPhotoAlbum.isOpen());
+}
+
+TEST_F(AlbumStoreTest, AnExitNeverReplacesAnAlbumAnotherProgramHolds) {
+    MessageRecorder messages;
+    startAndEdit();
+    const QString album = folder.path("Data/Photo_Album.db");
+    QProcess other;
+    other.setProcessChannelMode(QProcess::MergedChannels);
+    other.start("sqlite3", {album});
+    if (!other.waitForStarted(10000)) GTEST_SKIP() << "the sqlite3 tool is not installed";
+    const auto say = [&other](const QByteArray& lines, const QByteArray& answer) {
+        other.write(lines);
+        QByteArray heard;
+        while (!heard.contains(answer))
+            if (other.waitForReadyRead(10000)) heard += other.readAll();
+            else return false;
+        return true;
+    };
+    ASSERT_TRUE(say("BEGIN EXCLUSIVE;\nSELECT 'held';\n", "held"));
+    const ino_t file = inodeOf(album);
+    const QByteArray bytes = contentOf(album);
+
+    bool ok = true;
+    exitAndRecordBar(&ok);
+    EXPECT_FALSE(ok);
+    ASSERT_FALSE(messages.messages.empty());
+    EXPECT_TRUE(messages.messages.back().text.contains("database is locked")) << messages.messages.back().text.toStdString();
+    EXPECT_TRUE(messages.messages.back().text.endsWith("Your photo album was left as it was."));
+    // The same file, as it was: what the other program commits now lands in it.
+    EXPECT_EQ(inodeOf(album), file);
+    EXPECT_EQ(contentOf(album), bytes);
+    EXPECT_FALSE(QFileInfo::exists(folder.path("Backup/Photo_Album.db")));
+    ASSERT_TRUE(say("INSERT INTO Events (EventName) VALUES ('Elsewhere');\nCOMMIT;\nSELECT 'committed';\n", "committed"));
+    other.closeWriteChannel();
+    ASSERT_TRUE(other.waitForFinished(10000));
+    EXPECT_EQ(albumRows(album), "HD00001:Grandpa's 80th|Birthday,Elsewhere");
 }
 
 TEST_F(AlbumStoreTest, AnExitThatFailsAtAnyStepLosesNothing) {
