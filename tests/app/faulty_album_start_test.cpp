@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 
 #include <cstdio>
 #include <functional>
@@ -128,11 +129,12 @@ void readOnlyAlbum(const QString& album, const User&, Arranged&) {
 }
 
 void heldByAnotherProgram(const QString& album, const User& user, Arranged& arranged) {
-    arranged.other = std::make_unique<OtherProgram>();
-    if (!arranged.other->start(user, album)) {
-        arranged.skip = "the sqlite3 tool or setpriv is not installed";
+    if (QStandardPaths::findExecutable("sqlite3").isEmpty()) {
+        arranged.skip = "the sqlite3 tool is not installed";
         return;
     }
+    arranged.other = std::make_unique<OtherProgram>();
+    ASSERT_TRUE(arranged.other->start(user, album));
     ASSERT_TRUE(arranged.other->say("BEGIN EXCLUSIVE;\nSELECT 'held';\n", "held"));
 }
 
@@ -140,6 +142,7 @@ TEST(FaultyAlbumStart, TellsWhatIsWrongAndLeavesTheAlbumFileAsItWas) {
     const std::optional<User> user = nobody();
     if (!user) GTEST_SKIP() << "this machine has no user nobody to start the program as";
     if (::geteuid() != 0) GTEST_SKIP() << "starting the program as another user needs root";
+    if (QStandardPaths::findExecutable("setpriv").isEmpty()) GTEST_SKIP() << "setpriv is not installed";
     const std::vector<FaultyAlbum> cases = {
         {"a read-only album an earlier run left in WAL mode", "WAL", readOnlyAlbum, "is read-only. Allow writing to it"},
         {"a read-only album in rollback mode", "DELETE", readOnlyAlbum, "is read-only. Allow writing to it"},
@@ -166,6 +169,7 @@ TEST(FaultyAlbumStart, TellsWhatIsWrongAndLeavesTheAlbumFileAsItWas) {
          },
          "The disk that holds Tresko's folder"},
     };
+    QStringList notArranged;
     for (const FaultyAlbum& c : cases) {
         SCOPED_TRACE(c.name);
         test::TempProgramFolder folder;
@@ -176,7 +180,7 @@ TEST(FaultyAlbumStart, TellsWhatIsWrongAndLeavesTheAlbumFileAsItWas) {
         c.arrange(folder.path("Data/Photo_Album.db"), *user, arranged);
         if (HasFatalFailure()) return;
         if (!arranged.skip.isEmpty()) {
-            ADD_FAILURE() << "could not be arranged here: " << arranged.skip.toStdString();
+            notArranged << QStringLiteral("%1 (%2)").arg(QLatin1String(c.name), arranged.skip);
             continue;
         }
         const QString album = QDir(arranged.root).filePath("Data/Photo_Album.db");
@@ -187,7 +191,7 @@ TEST(FaultyAlbumStart, TellsWhatIsWrongAndLeavesTheAlbumFileAsItWas) {
         settings.insert("TRESKO_TEST_ROOT", arranged.root);
         settings.insert("HOME", arranged.root);
         const auto child = test::startChildAs(user->uid, user->gid, "start-and-quit", settings);
-        ASSERT_TRUE(child->waitForStarted(10000)) << "setpriv is not installed";
+        ASSERT_TRUE(child->waitForStarted(10000));
         ASSERT_TRUE(child->waitForFinished(60000));
         const QString output = QString::fromLocal8Bit(child->readAllStandardOutput());
         EXPECT_EQ(child->exitCode(), 0) << output.toStdString();
@@ -208,6 +212,8 @@ TEST(FaultyAlbumStart, TellsWhatIsWrongAndLeavesTheAlbumFileAsItWas) {
             EXPECT_EQ(reread.scalar("SELECT count(*) FROM Events WHERE EventName = 'Written elsewhere'").toInt(), 1);
         }
     }
+    if (!notArranged.isEmpty())
+        GTEST_SKIP() << "these cases could not be arranged on this machine: " << notArranged.join("; ").toStdString();
 }
 
 }  // namespace
