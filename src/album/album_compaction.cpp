@@ -20,6 +20,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/statement.h"
+#include "album/writable_album.h"
 
 namespace tresko {
 
@@ -107,15 +108,11 @@ QString checkAlbumFile(const QString& path, bool full) {
 namespace {
 
 // VACUUM INTO the target's temporary file, synced to disk.
-QString writeCompactedCopy(const QString& source, const QString& target, const CompactionFault& fault) {
+QString writeCompactedCopy(db::Connection& source, const QString& target, const CompactionFault& fault) {
     const QString temp = compactionTempPath(target);
     removeQuietly(temp);
     if (fault) fault(CompactionStep::Write, target);
-    {
-        db::Connection connection;
-        connection.open(source, db::Connection::Mode::ReadWrite);
-        connection.execute(QStringLiteral("VACUUM INTO ?"), {temp});
-    }
+    source.execute(QStringLiteral("VACUUM INTO ?"), {temp});
     if (fault) fault(CompactionStep::Sync, target);
     syncFile(temp);
     return temp;
@@ -150,6 +147,9 @@ void checkCompactedCopy(const QString& temp, const QString& target, const Compac
 }
 
 void replaceWithCompactedCopy(const QString& temp, const QString& target, const CompactionFault& fault) {
+    // A rename would put a file of ours, writable, where the user kept one nobody may write.
+    if (QFileInfo::exists(target) && ::access(QFile::encodeName(target).constData(), W_OK) != 0)
+        throw db::DbError(QStringLiteral("%1 is read-only: %2").arg(target, lastError()), SQLITE_READONLY);
     // The compacted copy must not meet a log left beside its new name.
     for (const char* suffix : {"-wal", "-journal"}) {
         const QString log = target + QLatin1String(suffix);
@@ -165,11 +165,34 @@ void replaceWithCompactedCopy(const QString& temp, const QString& target, const 
     if (fault) fault(CompactionStep::Replaced, target);
 }
 
+// The album held by this process alone for as long as the object lives: no other program
+// has it open in WAL mode or inside a transaction, and none can start one, so replacing the
+// file loses nothing another program wrote or is writing. Throws DbError (SQLITE_BUSY) when
+// another program holds it, and SQLITE_READONLY when it may not be written.
+class HeldAlbum {
+public:
+    explicit HeldAlbum(const QString& path) {
+        connection_.open(path, db::Connection::Mode::ReadWrite);
+        requireWritable(connection_);
+        connection_.execute(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
+        // Kept after the commit in this locking mode, until the connection closes.
+        connection_.execute(QStringLiteral("BEGIN EXCLUSIVE"));
+        connection_.execute(QStringLiteral("COMMIT"));
+    }
+    db::Connection& connection() { return connection_; }
+
+private:
+    db::Connection connection_;
+};
+
 }  // namespace
 
 void compactAlbum(const QString& source, const QString& target, const CompactionFault& fault) {
     try {
-        const QString temp = writeCompactedCopy(source, target, fault);
+        db::Connection connection;
+        connection.open(source, db::Connection::Mode::ReadWrite);
+        const QString temp = writeCompactedCopy(connection, target, fault);
+        connection.close();
         checkCompactedCopy(temp, target, fault);
         replaceWithCompactedCopy(temp, target, fault);
     } catch (...) {
@@ -181,7 +204,8 @@ void compactAlbum(const QString& source, const QString& target, const Compaction
 void compactAlbumAndBack(const QString& album, const QString& backup, const std::function<void()>& backupWritten,
                          const CompactionFault& fault) {
     try {
-        const QString backupTemp = writeCompactedCopy(album, backup, fault);
+        HeldAlbum held(album);
+        const QString backupTemp = writeCompactedCopy(held.connection(), backup, fault);
         // The backup's check reads the compacted file while the working copy is copied from
         // it: neither writes it, and the copy is checked on its own before it is used.
         std::future<void> backupChecked =

@@ -14,12 +14,25 @@
 #include "album/pending_files.h"
 #include "album/photo_import.h"
 #include "album/start_faults.h"
+#include "album/writable_album.h"
 
 namespace tresko {
 
 namespace {
 
 const QString kExitCaption = QStringLiteral("Compact & Backup Database, Please Wait");
+
+// Opens the album to work in, finding now what the user's first save would: a file that may
+// not be written, or one another program holds (an album in WAL mode can be read meanwhile,
+// so only a write lock, taken and given back at once, finds it).
+void openForWork(db::Connection& album, const QString& path) {
+    album.open(path, db::Connection::Mode::ReadWrite);
+    requireWritable(album);
+    album.execute(QStringLiteral("BEGIN IMMEDIATE"));
+    album.execute(QStringLiteral("ROLLBACK"));
+    album.scalar(QStringLiteral("PRAGMA journal_mode=WAL"));
+    album.execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
+}
 
 }  // namespace
 
@@ -94,9 +107,7 @@ bool AlbumStore::openAlbum(const Ask& ask, bool untouchedSinceCleanExit) {
         }
         if (problems.isEmpty()) {
             try {
-                data_.AlbumDB.open(album, db::Connection::Mode::ReadWrite);
-                data_.AlbumDB.scalar(QStringLiteral("PRAGMA journal_mode=WAL"));
-                data_.AlbumDB.execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
+                openForWork(data_.AlbumDB, album);
             } catch (const db::DbError& error) {
                 data_.AlbumDB.close();
                 ask(Message{QStringLiteral("Database Not Found"), startFaultText(folder_, album, error.message(), error.code()),
@@ -144,9 +155,7 @@ bool AlbumStore::restoreFromBackup(const Ask& ask) {
         if (const QString reason = makeFoldersReason(QFileInfo(album).absolutePath()); !reason.isEmpty())
             throw db::DbError(reason);
         compactAlbum(backup, album, compactionFault_);
-        data_.AlbumDB.open(album, db::Connection::Mode::ReadWrite);
-        data_.AlbumDB.scalar(QStringLiteral("PRAGMA journal_mode=WAL"));
-        data_.AlbumDB.execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        openForWork(data_.AlbumDB, album);
     } catch (const db::DbError& error) {
         data_.AlbumDB.close();
         ask(Message{QStringLiteral("Database Not Found"),

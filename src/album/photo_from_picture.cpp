@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/db/db_error.h"
+#include "platform/db/save_failure.h"
 #include "platform/file_operations.h"
 #include "platform/logging.h"
 #include "platform/program_folder.h"
@@ -77,7 +78,7 @@ QString updatePhotoFromPicture(AlbumData& data, const PhotoPaths& paths, const Q
                            {{photo, pictureId, photoTemp}, {thumbnail, pictureId, thumbnailTemp}});
     } catch (const db::DbError& error) {
         removeHalfMade({photoTemp, thumbnailTemp});
-        return QStringLiteral("the album refused it: ") + error.message();
+        return QStringLiteral("the album refused it: ") + db::saveFailureReason(error);
     }
     reachWriteStep(WriteStep::ReplacingRecorded);
     // Empty when renamed; else the system's reason.

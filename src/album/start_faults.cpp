@@ -13,8 +13,8 @@ namespace tresko {
 
 namespace {
 
-bool writable(const QString& path) {
-    return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+bool allowed(const QString& path, int mode) {
+    return ::access(QFile::encodeName(path).constData(), mode) == 0;
 }
 
 // The nearest folder that exists, at or above the path.
@@ -34,13 +34,17 @@ QString whatIsWrong(const ProgramFolder& folder, const QString& file, const QStr
         return QStringLiteral("The disk that holds Tresko's folder (%1) is full.\nMake room on it and start Tresko again.")
             .arg(QDir::toNativeSeparators(folder.root()));
     const QFileInfo info(file);
+    if (info.exists() && !info.isDir() && !allowed(file, R_OK))
+        return QStringLiteral("Tresko is not allowed to read your photo album file %1.\n"
+                              "Allow reading and writing it (or ask whoever owns it to) and start Tresko again.")
+            .arg(shown);
     const QString parent = info.isDir() ? info.absoluteFilePath() : existingFolder(info.absolutePath());
-    if (!writable(parent))
+    if (!allowed(parent, W_OK))
         return QStringLiteral("Tresko cannot write in the folder %1, where it keeps your photo album.\n"
                               "Give yourself the right to write in it (or run Tresko from a folder you can write in) "
                               "and start Tresko again.")
             .arg(QDir::toNativeSeparators(parent));
-    if (info.exists() && !writable(file))
+    if (info.exists() && !allowed(file, W_OK))
         return QStringLiteral("Your photo album file %1 is read-only.\nAllow writing to it and start Tresko again.").arg(shown);
     if (!info.exists())
         return QStringLiteral("Your photo album file %1 is missing.\nPut it back, or restore it from a backup, and start Tresko again.")

@@ -23,6 +23,7 @@
 #include "platform/db/criteria.h"
 #include "platform/bound/data_list.h"
 #include "platform/db/db_error.h"
+#include "platform/db/save_failure.h"
 #include "platform/message_box.h"
 #include "platform/twips.h"
 #include "platform/wait_cursor.h"
@@ -283,7 +284,7 @@ void AddSubAlbum::UpdateAlbum() {
         // Every rebuild after this reads the rows again in their stored order.
         writeSubAlbumOrder(context_.data, shownAlbum_, Picture1->tags());
     } catch (const db::DbError& error) {
-        warn(error.message(), kTitle);
+        warn(db::saveFailureText(QStringLiteral("The sub-album's order"), error), kTitle);
     }
 }
 
@@ -308,7 +309,7 @@ void AddSubAlbum::createAlbum() {
         const QSignalBlocker quiet(SubAlbumList);
         SubAlbumList->selectBoundValue(createSubAlbum(context_.data, name));
     } catch (const db::DbError& error) {
-        warn(error.message(), QStringLiteral("Add Sub-Album"));
+        warn(db::saveFailureText(QStringLiteral("The new sub-album"), error), QStringLiteral("Add Sub-Album"));
         return;
     }
     varChange = false;
@@ -333,7 +334,7 @@ bool AddSubAlbum::postProperties() {
         albums.cancelUpdate();
         txtAlbumName->showCurrentValue();
         txtDescription->showCurrentValue();
-        warn(error.message(), kTitle);
+        warn(db::saveFailureText(QStringLiteral("The sub-album's name and description"), error), kTitle);
         return false;
     }
 }
@@ -376,7 +377,7 @@ void AddSubAlbum::deleteAlbum() {
             refreshError = deleteSubAlbum(context_.data, albumId);
             SubAlbumList->setCurrentRow(-1);
         } catch (const db::DbError& error) {
-            warn(error.message(), kDeleteTitle);
+            warn(QStringLiteral("The sub-album could not be deleted.\n") + db::saveFailureReason(error), kDeleteTitle);
             return;
         }
         varChange = false;
@@ -448,7 +449,7 @@ void AddSubAlbum::addPhotos() {
             UpdateAlbum();
             added = addPhotosToSubAlbum(context_.data, albumId, photoIds);
         } catch (const db::DbError& error) {
-            warn(error.message(), kAddTitle);
+            warn(db::saveFailureText(QStringLiteral("The photos added to the sub-album"), error), kAddTitle);
             return;
         }
     }
@@ -477,7 +478,7 @@ void AddSubAlbum::removeRightClickedPhoto() {
     try {
         removePhotoFromSubAlbum(context_.data, shownAlbum_, context_.state.gRemovePhotoID);
     } catch (const db::DbError& error) {
-        warn(error.message(), kTitle);
+        warn(QStringLiteral("The photo could not be taken out of the sub-album.\n") + db::saveFailureReason(error), kTitle);
         return;
     }
     UpdateAlbum();

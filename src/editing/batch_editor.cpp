@@ -24,6 +24,7 @@
 #include "platform/db/criteria.h"
 #include "platform/bound/data_list.h"
 #include "platform/db/db_error.h"
+#include "platform/db/save_failure.h"
 #include "platform/db/transaction.h"
 #include "platform/message_box.h"
 #include "platform/twips.h"
@@ -164,7 +165,7 @@ void BatchEdit::update() {
         } catch (const db::DbError&) {
             // The failure is told just below, and the search window reads its rows again on the way out.
         }
-        showMessage(this, QStringLiteral("The photos could not be updated; none was changed:\n%1").arg(QString::fromLocal8Bit(error.what())),
+        showMessage(this, QStringLiteral("The photos could not be updated; none was changed:\n%1").arg(db::failureReason(error)),
                     windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
     }
     // After a failure there is nothing changed to edit.
@@ -215,7 +216,7 @@ void BatchEdit::deleteSelected() {
                         windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
         }
     } catch (const db::DbError& error) {
-        showMessage(this, QStringLiteral("The photos could not be deleted:\n%1").arg(error.message()), windowTitle(),
+        showMessage(this, QStringLiteral("The photos could not be deleted:\n%1").arg(db::saveFailureReason(error)), windowTitle(),
                     MessageButtons::Ok, MessageIcon::Critical);
         return;
     }

@@ -29,9 +29,11 @@
 #include "platform/bound/bound_text.h"
 #include "platform/bound/data_list.h"
 #include "platform/db/db_error.h"
+#include "platform/db/save_failure.h"
 #include "platform/db/statement.h"
 #include "platform/imaging/picture.h"
 #include "platform/message_box.h"
+#include "platform/save_or_tell.h"
 #include "platform/navigation_bar.h"
 #include "platform/progress_window.h"
 #include "platform/twips.h"
@@ -44,6 +46,10 @@
 namespace tresko {
 
 namespace {
+
+// Leaving a row writes what the bound controls hold; when it cannot be written the photo
+// stays shown with its changes, to be saved again or given up when the editor closes.
+const QString kPhotoChanges = QStringLiteral("The photo's changes");
 
 constexpr double kPhotoBox = kMarkedPictureSide;
 const QRectF kPhotoPlace(240, 400, kPhotoBox, kPhotoBox);
@@ -341,20 +347,17 @@ void DBeditor::applyYearRule() {
 }
 
 void DBeditor::goFirst() {
-    context_.data.rsPhotoAlbum.moveFirst();
-    ShowEditorRecord();
+    if (saveOrTell(this, kPhotoChanges, [this] { context_.data.rsPhotoAlbum.moveFirst(); })) ShowEditorRecord();
 }
 
 void DBeditor::goLast() {
-    context_.data.rsPhotoAlbum.moveLast();
-    ShowEditorRecord();
+    if (saveOrTell(this, kPhotoChanges, [this] { context_.data.rsPhotoAlbum.moveLast(); })) ShowEditorRecord();
 }
 
 void DBeditor::goNext() {
     db::Recordset& photos = context_.data.rsPhotoAlbum;
     if (photos.absolutePosition() < photos.recordCount()) {
-        photos.moveNext();
-        ShowEditorRecord();
+        if (saveOrTell(this, kPhotoChanges, [&photos] { photos.moveNext(); })) ShowEditorRecord();
     } else {
         showMessage(this, QStringLiteral("No More Records!"), QStringLiteral("Next Photo"));
     }
@@ -365,8 +368,7 @@ void DBeditor::goPrevious() {
     if (photos.absolutePosition() < 2) {
         showMessage(this, QStringLiteral("No More Records!"), QStringLiteral("Previous Photo"));
     } else {
-        photos.movePrevious();
-        ShowEditorRecord();
+        if (saveOrTell(this, kPhotoChanges, [&photos] { photos.movePrevious(); })) ShowEditorRecord();
     }
 }
 
@@ -380,13 +382,14 @@ void DBeditor::goTo() {
         return;
     }
     // Halves go to the even neighbour, as the record numbers always did.
-    photos.move(static_cast<int>(std::nearbyint(value - 1)), db::MoveStart::First);
-    ShowEditorRecord();
+    if (saveOrTell(this, kPhotoChanges, [&photos, value] { photos.move(static_cast<int>(std::nearbyint(value - 1)), db::MoveStart::First); }))
+        ShowEditorRecord();
 }
 
 void DBeditor::findNextEmpty() {
     db::Recordset& photos = context_.data.rsPhotoAlbum;
-    photos.update();  // the bound controls' changes count before the search
+    // The bound controls' changes count before the search.
+    if (!saveOrTell(this, kPhotoChanges, [&photos] { photos.update(); })) return;
     const db::Bookmark start = photos.bookmark();
     const int count = photos.recordCount();
     const int from = photos.absolutePosition();
@@ -433,7 +436,7 @@ void DBeditor::deletePhoto() {
         photos.update();
         result = deletePhotos(context_.data, context_.state, context_.paths, photos, {photos.bookmark()});
     } catch (const db::DbError& error) {
-        showMessage(this, QStringLiteral("The photo could not be deleted:\n%1").arg(error.message()),
+        showMessage(this, QStringLiteral("The photo could not be deleted:\n%1").arg(db::saveFailureReason(error)),
                     QStringLiteral("Delete Record"), MessageButtons::Ok, MessageIcon::Critical);
         ShowEditorRecord();
         return;
@@ -494,7 +497,7 @@ void DBeditor::removePerson() {
     if (row < 0) return;
     db::Recordset& photos = context_.data.rsPhotoAlbum;
     const int person = personOfItem(List2, row);
-    try {
+    saveOrTell(this, QStringLiteral("The people of this photo"), [&] {
         const QVariant cords = photos.value(QStringLiteral("NamesCords"));
         if (markedPositionOf(cords, person)) {
             photos.setValue(QStringLiteral("NamesCords"), removeMarkedPosition(cords, person));
@@ -504,10 +507,7 @@ void DBeditor::removePerson() {
         List2->setCurrentRow(-1);
         photos.setValue(QStringLiteral("NamesInPhoto"), namesInPhotoFromList(List2));
         photos.update();
-    } catch (const db::DbError& error) {
-        showMessage(this, QStringLiteral("The people of this photo could not be saved:\n%1").arg(error.message()),
-                    windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
-    }
+    });
 }
 
 void DBeditor::placeMarker(double x, double y) {
@@ -546,7 +546,7 @@ void DBeditor::markPositionAt(QPoint imagePixels) {
                           context_.data.AlbumDB);
         List2->setCurrentRow(row);
     } catch (const std::exception& error) {
-        showMessage(this, QStringLiteral("The position could not be saved:\n%1").arg(QString::fromLocal8Bit(error.what())),
+        showMessage(this, QStringLiteral("The position could not be saved:\n%1").arg(db::failureReason(error)),
                     windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
     }
 }
@@ -578,15 +578,12 @@ void DBeditor::closeEvent(QCloseEvent* event) {
     if (!unloaded_) {
         unloaded_ = true;
         // Leaving the row writes what the bound controls hold.
-        try {
-            applyYearRule();
-            context_.data.rsPhotoAlbum.clearFilter();
-        } catch (const db::DbError& error) {
-            showMessage(this, QStringLiteral("The photo's changes could not be saved:\n%1").arg(error.message()),
-                        windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
+        if (!saveOrTell(this, kPhotoChanges, [this] {
+                applyYearRule();
+                context_.data.rsPhotoAlbum.clearFilter();
+            }))
             // Told once: the window that could correct them is going.
             context_.data.rsPhotoAlbum.cancelUpdate();
-        }
         announcePhotoEdits(context_.data, {});
         hold_.reset();
     }

@@ -3,6 +3,7 @@
 #include "platform/bound/bound_combo.h"
 #include "platform/db/criteria.h"
 #include "platform/db/db_error.h"
+#include "platform/db/save_failure.h"
 #include "platform/db/recordset.h"
 #include "platform/db/transaction.h"
 #include "platform/message_box.h"
@@ -65,7 +66,8 @@ void addNameToList(AlbumData& data, QWidget* parent, const NameList& list, db::R
                 // Read again: the new name takes its place in name order.
                 addNameRow(data, list.kind, entries, list.nameField, *answer);
             } catch (const db::DbError& error) {
-                showMessage(parent, error.message(), messageTitle, MessageButtons::Ok, MessageIcon::Warning);
+                showMessage(parent, db::saveFailureText(QStringLiteral("The new %1").arg(list.thing.toLower()), error), messageTitle,
+                            MessageButtons::Ok, MessageIcon::Warning);
                 return;
             }
             combo->refill();
@@ -110,7 +112,7 @@ void deleteNameFromList(AlbumData& data, QWidget* parent, const NameList& list, 
     try {
         deleteNameRow(data, list.kind, entries, list.idField, entry);
     } catch (const db::DbError& error) {
-        showMessage(parent, QStringLiteral("The %1 could not be deleted:\n%2").arg(lower, error.message()), title,
+        showMessage(parent, QStringLiteral("The %1 could not be deleted:\n%2").arg(lower, db::saveFailureReason(error)), title,
                     MessageButtons::Ok, MessageIcon::Warning);
         try {
             entries.requery();

@@ -6,12 +6,15 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+
+#include <sqlite3.h>
 #include <QRegularExpression>
 #include <QTimer>
 
 #include "platform/bound/bound_text.h"
 #include "platform/db/criteria.h"
 #include "platform/db/db_error.h"
+#include "platform/db/save_failure.h"
 #include "platform/db/recordset.h"
 #include "platform/message_box.h"
 #include "platform/twips.h"
@@ -21,6 +24,15 @@
 namespace tresko {
 
 namespace {
+
+// A screen name another person has is the user's to change; any other failure is the album's.
+void tellSaveFailure(QWidget* window, const db::DbError& error) {
+    if (error.code() == SQLITE_CONSTRAINT)
+        showMessage(window, QStringLiteral("Name Is Already In List!"), QStringLiteral("Add Name"));
+    else
+        showMessage(window, db::saveFailureText(QStringLiteral("The name"), error), window->windowTitle(), MessageButtons::Ok,
+                    MessageIcon::Warning);
+}
 
 const QString kFamilyMember = QStringLiteral("Family Member");
 const QString kSeparator = QStringLiteral("-------------------");
@@ -181,8 +193,8 @@ bool NamesManager::leaveScreenName() {
     }
     try {
         saveRow();
-    } catch (const db::DbError&) {
-        showMessage(this, QStringLiteral("Name Is Already In List!"), QStringLiteral("Add Name"));
+    } catch (const db::DbError& error) {
+        tellSaveFailure(this, error);
         people.cancelUpdate();
         popRelation();
         return false;
@@ -258,7 +270,7 @@ void NamesManager::addNew() {
         context_.state.gNameID = people.value(QStringLiteral("AppearancesID")).toInt();
     } catch (const db::DbError& error) {
         people.cancelUpdate();
-        showMessage(this, error.message(), QStringLiteral("Add Name"), MessageButtons::Ok, MessageIcon::Warning);
+        tellSaveFailure(this, error);
         return;
     }
     mode_ = Mode::Add;
@@ -282,8 +294,8 @@ void NamesManager::done() {
         if (Combo1->currentIndex() >= 0) people.setValue(QStringLiteral("relationID"), Combo1->currentData().toInt());
         saveRow();
         people.requery();
-    } catch (const db::DbError&) {
-        showMessage(this, QStringLiteral("Name Is Already In List!"), QStringLiteral("Add Name"));
+    } catch (const db::DbError& error) {
+        tellSaveFailure(this, error);
         people.cancelUpdate();
         return;
     }
@@ -305,7 +317,7 @@ void NamesManager::cancel() {
             people.update();
         }
     } catch (const db::DbError& error) {
-        showMessage(this, error.message(), windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
+        tellSaveFailure(this, error);
     }
     const QString shown = caller_.Combo1 ? caller_.Combo1->currentText() : QString();
     closeAndRebuild(shown.isEmpty() ? QStringLiteral("Family Members") : shown);

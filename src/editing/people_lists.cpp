@@ -7,6 +7,7 @@
 #include "platform/db/criteria.h"
 #include "platform/bound/data_list.h"
 #include "platform/db/db_error.h"
+#include "platform/db/save_failure.h"
 #include "platform/db/recordset.h"
 #include "platform/message_box.h"
 #include "album/name_rows.h"
@@ -140,7 +141,7 @@ void addPersonWithEditor(AppContext& context, const PeopleListsCaller& caller) {
         showMessage(caller.window,
                     error.code() == 19 && error.message().contains(QLatin1String("CHECK"))
                         ? QStringLiteral("The album holds 999 people, as many as it can.")
-                        : error.message(),
+                        : db::saveFailureText(QStringLiteral("The new name"), error),
                     QStringLiteral("Add Name"), MessageButtons::Ok, MessageIcon::Warning);
         return;
     }

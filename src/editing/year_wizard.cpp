@@ -18,6 +18,7 @@
 #include "platform/db/db_error.h"
 #include "album/album_queries.h"
 #include "platform/message_box.h"
+#include "platform/save_or_tell.h"
 #include "platform/twips.h"
 #include "shell/app_context.h"
 #include "shell/help_text_box.h"
@@ -327,7 +328,10 @@ void runFindYear(AppContext& context, const YearWizardCaller& caller) {
             return;
         }
         people.setValue(QStringLiteral("BirthYear"), answer.toInt());
-        people.update();
+        if (!saveOrTell(caller.window, QStringLiteral("The year of birth"), [&people] { people.update(); })) {
+            people.cancelUpdate();
+            return;
+        }
     }
 
     people.moveFirst();

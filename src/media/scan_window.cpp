@@ -19,6 +19,7 @@
 #include "album/photo_from_picture.h"
 #include "platform/button_face.h"
 #include "platform/db/db_error.h"
+#include "platform/db/save_failure.h"
 #include "platform/imaging/picture.h"
 #include "platform/imaging/pixel_limit.h"
 #include "platform/message_box.h"
@@ -177,6 +178,9 @@ void Scan::guarded(const std::function<void()>& handler) {
     } catch (const std::bad_alloc&) {
         showMessage(this, QStringLiteral("There is not enough memory for this picture."), windowTitle(), MessageButtons::Ok,
                     MessageIcon::Critical);
+    } catch (const db::DbError& error) {
+        showMessage(this, db::saveFailureText(QStringLiteral("The photo"), error), windowTitle(), MessageButtons::Ok,
+                    MessageIcon::Warning);
     } catch (const std::exception& error) {
         showMessage(this, QString::fromLocal8Bit(error.what()), windowTitle(), MessageButtons::Ok, MessageIcon::Critical);
     }

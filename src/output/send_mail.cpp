@@ -13,6 +13,7 @@
 
 #include "output/mail/shown_reply.h"
 #include "platform/db/db_error.h"
+#include "platform/db/save_failure.h"
 #include "platform/message_box.h"
 #include "platform/twips.h"
 #include "shell/app_context.h"
@@ -171,7 +172,8 @@ void frmSendMail::store(MailSetting field, const QString& value) {
     try {
         storeMailPreference(context_.data.HelpDB, field, value);
     } catch (const db::DbError& error) {
-        showMessage(this, error.message(), kTitle, MessageButtons::Ok, MessageIcon::Warning);
+        showMessage(this, db::saveFailureText(QStringLiteral("The e-mail setting"), error), kTitle, MessageButtons::Ok,
+                    MessageIcon::Warning);
     }
 }
 

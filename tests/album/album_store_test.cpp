@@ -4,12 +4,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QProgressBar>
 #include <QSignalSpy>
 
 #include <functional>
 #include <memory>
 #include <mutex>
+
+#include <sys/stat.h>
 
 #include "platform/db/db_error.h"
 #include "platform/message_box.h"
@@ -32,6 +35,12 @@ QByteArray contentOf(const QString& path) {
     QFile file(path);
     file.open(QIODevice::ReadOnly);
     return file.readAll();
+}
+
+// Which file the path names: a file renamed over it is another.
+ino_t inodeOf(const QString& path) {
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
 }
 
 // The rows of the album, as one text, to compare two files by content.
@@ -167,6 +176,42 @@ TEST_F(AlbumStoreTest, ExitLeavesTwoSoundCopiesWithTheSameContentAndHelpUntouche
     EXPECT_FALSE(QFileInfo::exists(compactionTempPath(backup)));
     EXPECT_FALSE(data.AlbumDB.isOpen());
     EXPECT_FALSE(data.rsPhotoAlbum.isOpen());
+}
+
+TEST_F(AlbumStoreTest, AnExitNeverReplacesAnAlbumAnotherProgramHolds) {
+    MessageRecorder messages;
+    startAndEdit();
+    const QString album = folder.path("Data/Photo_Album.db");
+    QProcess other;
+    other.setProcessChannelMode(QProcess::MergedChannels);
+    other.start("sqlite3", {album});
+    if (!other.waitForStarted(10000)) GTEST_SKIP() << "the sqlite3 tool is not installed";
+    const auto say = [&other](const QByteArray& lines, const QByteArray& answer) {
+        other.write(lines);
+        QByteArray heard;
+        while (!heard.contains(answer))
+            if (other.waitForReadyRead(10000)) heard += other.readAll();
+            else return false;
+        return true;
+    };
+    ASSERT_TRUE(say("BEGIN EXCLUSIVE;\nSELECT 'held';\n", "held"));
+    const ino_t file = inodeOf(album);
+    const QByteArray bytes = contentOf(album);
+
+    bool ok = true;
+    exitAndRecordBar(&ok);
+    EXPECT_FALSE(ok);
+    ASSERT_FALSE(messages.messages.empty());
+    EXPECT_TRUE(messages.messages.back().text.contains("database is locked")) << messages.messages.back().text.toStdString();
+    EXPECT_TRUE(messages.messages.back().text.endsWith("Your photo album was left as it was."));
+    // The same file, as it was: what the other program commits now lands in it.
+    EXPECT_EQ(inodeOf(album), file);
+    EXPECT_EQ(contentOf(album), bytes);
+    EXPECT_FALSE(QFileInfo::exists(folder.path("Backup/Photo_Album.db")));
+    ASSERT_TRUE(say("INSERT INTO Events (EventName) VALUES ('Elsewhere');\nCOMMIT;\nSELECT 'committed';\n", "committed"));
+    other.closeWriteChannel();
+    ASSERT_TRUE(other.waitForFinished(10000));
+    EXPECT_EQ(albumRows(album), "HD00001:Grandpa's 80th|Birthday,Elsewhere");
 }
 
 TEST_F(AlbumStoreTest, AnExitThatFailsAtAnyStepLosesNothing) {
@@ -334,35 +379,64 @@ TEST_F(AlbumStoreTest, RefusedOrImpossibleRestoreStopsWithAClearMessage) {
     }
 }
 
-TEST_F(AlbumStoreTest, DamagedAlbumIsSetAsideUnderANewNameAndTheRestoreOffered) {
+// The bytes of a sound database that holds no photo album.
+QByteArray databaseWithoutAlbum(const QString& scratch) {
     {
-        MessageRecorder messages;
-        startAndEdit();
-        exitAndRecordBar();
+        db::Connection connection;
+        connection.open(scratch, db::Connection::Mode::Create);
+        connection.execute(QStringLiteral("CREATE TABLE Notes (Line TEXT)"));
     }
-    const QByteArray damaged = QByteArray("SQLite format 3") + QByteArray(5000, '\x07');
-    {
-        QFile album(folder.path("Data/Photo_Album.db"));
-        album.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        album.write(damaged);
+    return contentOf(scratch);
+}
+
+TEST(AlbumStart, AnAlbumThatIsNoSoundAlbumIsSetAsideUnderANewNameAndTheRestoreOffered) {
+    test::TempProgramFolder scratch(false);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"damaged bytes", QByteArray("SQLite format 3") + QByteArray(5000, '\x07')},
+        // SQLite takes an empty file for an empty database.
+        {"an empty file", QByteArray()},
+        {"a database without the album's tables", databaseWithoutAlbum(scratch.path("notes.db"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempProgramFolder folder;
+        const ProgramFolder program(folder.root());
+        {
+            AlbumData data;
+            AlbumStore store(program, data);
+            MessageRecorder messages;
+            startAndAddAnEvent(store, data);
+            ProgressWindow progress;
+            ASSERT_TRUE(store.shutDown(progress, askWith(nullptr)));
+        }
+        {
+            QFile album(program.albumDatabase());
+            ASSERT_TRUE(album.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            album.write(c.bytes);
+        }
+        AlbumData again;
+        AlbumStore restart(program, again);
+        MessageRecorder messages(MessageAnswer::Yes);
+        ASSERT_TRUE(restart.start(askWith(nullptr)));
+        ASSERT_FALSE(messages.messages.empty());
+        EXPECT_EQ(messages.messages.front().title, "Database not found");
+        const QStringList aside = QDir(folder.path("Data")).entryList({"Photo_Album.db.damaged-*"});
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_EQ(contentOf(folder.path("Data/" + aside.front())), c.bytes);
+        // The question says what became of the album, not that it is missing.
+        const QString question = messages.messages.front().text;
+        EXPECT_TRUE(question.contains("damaged")) << question.toStdString();
+        EXPECT_TRUE(question.contains(QDir::toNativeSeparators(folder.path("Data/" + aside.front())))) << question.toStdString();
+        EXPECT_FALSE(question.contains("could not be found")) << question.toStdString();
+        EXPECT_TRUE(question.endsWith("Would you like to restore the backup database?"));
+        ASSERT_TRUE(restart.openSharedRecordsets(askWith(nullptr)));
+        EXPECT_EQ(albumRows(program.albumDatabase()), "|Kept");
+        again.AlbumDB.close();
+        again.HelpDB.close();
     }
-    AlbumData again;
-    AlbumStore restart(program, again);
-    MessageRecorder messages(MessageAnswer::Yes);
-    ASSERT_TRUE(restart.start(askWith(nullptr)));
-    EXPECT_EQ(messages.messages.front().title, "Database not found");
-    const QStringList aside = QDir(folder.path("Data")).entryList({"Photo_Album.db.damaged-*"});
-    ASSERT_EQ(aside.size(), 1);
-    EXPECT_EQ(contentOf(folder.path("Data/" + aside.front())), damaged);
-    // The question says what became of the album, not that it is missing.
-    const QString question = messages.messages.front().text;
-    EXPECT_TRUE(question.contains("damaged")) << question.toStdString();
-    EXPECT_TRUE(question.contains(QDir::toNativeSeparators(folder.path("Data/" + aside.front())))) << question.toStdString();
-    EXPECT_FALSE(question.contains("could not be found")) << question.toStdString();
-    EXPECT_TRUE(question.endsWith("Would you like to restore the backup database?"));
-    ASSERT_TRUE(restart.openSharedRecordsets(askWith(nullptr)));
-    again.openWholeAlbum();
-    EXPECT_EQ(again.rsPhotoAlbum.recordCount(), 1);
 }
 
 TEST_F(AlbumStoreTest, AStartAfterACleanExitSkipsTheCheckOnceAndAKilledSessionIsCheckedAgain) {

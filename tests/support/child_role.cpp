@@ -31,15 +31,30 @@ std::optional<int> runChildRole() {
     return role->second();
 }
 
-std::unique_ptr<QProcess> startChild(const QString& role, const QProcessEnvironment& settings, const QString& program) {
+namespace {
+
+std::unique_ptr<QProcess> startInRole(const QString& role, const QProcessEnvironment& settings, const QString& program,
+                                      const QStringList& arguments) {
     auto child = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(settings);
     environment.insert(QString::fromLatin1(kRoleVariable), role);
     child->setProcessEnvironment(environment);
     child->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child->start(program.isEmpty() ? QCoreApplication::applicationFilePath() : program, {});
+    child->start(program, arguments);
     return child;
+}
+
+}  // namespace
+
+std::unique_ptr<QProcess> startChild(const QString& role, const QProcessEnvironment& settings, const QString& program) {
+    return startInRole(role, settings, program.isEmpty() ? QCoreApplication::applicationFilePath() : program, {});
+}
+
+std::unique_ptr<QProcess> startChildAs(unsigned user, unsigned group, const QString& role, const QProcessEnvironment& settings) {
+    return startInRole(role, settings, QStringLiteral("setpriv"),
+                       {QStringLiteral("--reuid=%1").arg(user), QStringLiteral("--regid=%1").arg(group), QStringLiteral("--clear-groups"),
+                        QStringLiteral("--"), QCoreApplication::applicationFilePath()});
 }
 
 QString childSetting(const char* name) {

@@ -28,6 +28,10 @@ std::optional<int> runChildRole();
 // settings added to its environment.
 std::unique_ptr<QProcess> startChild(const QString& role, const QProcessEnvironment& settings, const QString& program = {});
 
+// The same, run as another user and group of this machine (the test run itself is root),
+// through setpriv; the child's process fails to start when the tool is missing.
+std::unique_ptr<QProcess> startChildAs(unsigned user, unsigned group, const QString& role, const QProcessEnvironment& settings);
+
 // The setting a child reads from its environment.
 QString childSetting(const char* name);
 

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
 #include <vector>
 
 #include "platform/db/db_error.h"
@@ -10,6 +11,21 @@
 #include "platform/db/statement.h"
 
 namespace tresko::db {
+
+namespace {
+
+// SQLite's message, with the system's own reason after it when the file system failed: a
+// bare "disk I/O error" does not tell a full disk from a broken one.
+QString failureText(sqlite3* handle, int rc, const char* message) {
+    QString text = QString::fromUtf8(message ? message : sqlite3_errstr(rc));
+    const int primary = rc & 0xff;
+    const int system = handle ? sqlite3_system_errno(handle) : 0;
+    if ((primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN || primary == SQLITE_FULL) && system != 0)
+        text += QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(system)));
+    return text;
+}
+
+}  // namespace
 
 Connection::~Connection() {
     close();
@@ -26,10 +42,9 @@ void Connection::open(const QString& path, Mode mode) {
     sqlite3* handle = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr);
     if (rc != SQLITE_OK) {
-        const QString message = handle ? QString::fromUtf8(sqlite3_errmsg(handle))
-                                       : QStringLiteral("out of memory");
+        const QString message = handle ? failureText(handle, rc, sqlite3_errmsg(handle)) : QStringLiteral("out of memory");
         sqlite3_close(handle);
-        throw DbError(QStringLiteral("Could not open %1: %2").arg(path, message), rc);
+        throw DbError(QStringLiteral("Could not open %1: %2").arg(path, message), rc & 0xff);
     }
     handle_ = handle;
     path_ = path;
@@ -62,8 +77,7 @@ void Connection::close() {
 
 void Connection::check(int rc, const QString& what) const {
     if (rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE) return;
-    const QString message = handle_ ? QString::fromUtf8(sqlite3_errmsg(handle_))
-                                    : QString::fromUtf8(sqlite3_errstr(rc));
+    const QString message = failureText(handle_, rc, handle_ ? sqlite3_errmsg(handle_) : nullptr);
     throw DbError(QStringLiteral("%1: %2").arg(what, message), rc & 0xff);
 }
 
@@ -72,7 +86,7 @@ void Connection::execute(const QString& sql) {
     char* error = nullptr;
     const int rc = sqlite3_exec(handle_, sql.toUtf8().constData(), nullptr, nullptr, &error);
     if (rc != SQLITE_OK) {
-        const QString message = error ? QString::fromUtf8(error) : QString::fromUtf8(sqlite3_errstr(rc));
+        const QString message = failureText(handle_, rc, error);
         sqlite3_free(error);
         throw DbError(message, rc & 0xff);
     }

@@ -1,0 +1,46 @@
+#include "platform/db/save_failure.h"
+
+#include <sqlite3.h>
+
+#include "platform/db/db_error.h"
+
+namespace tresko::db {
+
+namespace {
+
+QString whyAndWhatToDo(const DbError& error) {
+    switch (error.code()) {
+    case SQLITE_READONLY:
+        return QStringLiteral("The photo album file may not be written (it is read-only, or on a disk that is).\n"
+                              "Allow writing to it and save again; until then nothing you change is kept.");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("Another program is using the photo album and keeps it locked.\n"
+                              "Close that program (an SQLite browser or a backup program, say) and save again.");
+    case SQLITE_FULL:
+        return QStringLiteral("The disk that holds the photo album is full.\nMake room on it and save again.");
+    default:
+        if (error.message().contains(QLatin1String("No space left"), Qt::CaseInsensitive))
+            return QStringLiteral("The disk that holds the photo album is full.\nMake room on it and save again.");
+        return {};
+    }
+}
+
+}  // namespace
+
+QString saveFailureReason(const DbError& error) {
+    const QString why = whyAndWhatToDo(error);
+    if (why.isEmpty()) return error.message();
+    return QStringLiteral("%1\n\nTechnical reason: %2").arg(why, error.message());
+}
+
+QString failureReason(const std::exception& error) {
+    if (const auto* dbError = dynamic_cast<const DbError*>(&error)) return saveFailureReason(*dbError);
+    return QString::fromLocal8Bit(error.what());
+}
+
+QString saveFailureText(const QString& what, const DbError& error) {
+    return QStringLiteral("%1 could not be saved.\n%2").arg(what, saveFailureReason(error));
+}
+
+}  // namespace tresko::db

@@ -1,0 +1,24 @@
+// What the user is told when a change could not be written to the album: what was not
+// saved, why in the user's words where the reason is one the user can do something about,
+// and the database's own reason after it.
+#pragma once
+
+#include <QString>
+
+#include <exception>
+
+namespace tresko::db {
+
+class DbError;
+
+// Why, in the user's words and with what to do where the user can do something about it,
+// then the database's own reason; or only the latter.
+QString saveFailureReason(const DbError& error);
+
+// The same for any failure of a save: the database's in the user's words, another's own text.
+QString failureReason(const std::exception& error);
+
+// "<what> could not be saved." and the reason; `what` names the change, e.g. "The photo's changes".
+QString saveFailureText(const QString& what, const DbError& error);
+
+}  // namespace tresko::db
