@@ -431,7 +431,7 @@ void DBeditor::deletePhoto() {
     DeletionResult result;
     try {
         photos.update();
-        result = deletePhotos(context_.data, context_.state, context_.paths, photos, {photos.bookmark()});
+        result = deletePhotos(context_.data, context_.paths, photos, {photos.bookmark()});
     } catch (const db::DbError& error) {
         showMessage(this, QStringLiteral("The photo could not be deleted:\n%1").arg(error.message()),
                     QStringLiteral("Delete Record"), MessageButtons::Ok, MessageIcon::Critical);

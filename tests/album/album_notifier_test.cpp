@@ -112,7 +112,7 @@ TEST(AlbumNotifier, DeletingAndAddingPhotosNameThePhotos) {
     rows.moveFirst();
     const db::Bookmark first = rows.bookmark();
     rows.moveNext();
-    deletePhotos(album.context->data, album.context->state, album.context->paths, rows, {first, rows.bookmark()});
+    deletePhotos(album.context->data, album.context->paths, rows, {first, rows.bookmark()});
     ASSERT_EQ(photos.count(), 1);
     EXPECT_EQ(photosOf(photos, 0), (QStringList{"HD00001", "HD00002"}));
 
