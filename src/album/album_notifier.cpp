@@ -1,37 +1,64 @@
 #include "album/album_notifier.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace tresko {
 
-AlbumNotifier::Hold::Hold(AlbumNotifier& notifier) : notifier_(notifier) {
-    ++notifier_.holds_;
+AlbumNotifier::Hold::Hold(AlbumNotifier& notifier, Gathers gathers) : notifier_(notifier) {
+    if (gathers == Gathers::WhileItLasts) startGathering();
 }
 
 AlbumNotifier::Hold::~Hold() {
-    if (--notifier_.holds_ == 0) notifier_.release();
+    leaveGathering();
+    // Taken first: a subscriber may write, and hold, again. Announced again, they go to the
+    // hold gathering around this one (whose editor opened this one's), or out.
+    const std::set<int> albums = std::exchange(albums_, {});
+    const QStringList photos = std::exchange(photos_, {});
+    if (std::exchange(photosHeld_, false)) {
+        // Every view reads its photos again, the photos of its sub-album with them: a sub-album
+        // notice sent first would move the viewer to its first page before it took its page.
+        notifier_.announcePhotos(photos);
+    } else {
+        for (int albumId : albums) notifier_.announceSubAlbumPhotos(albumId);
+    }
+}
+
+void AlbumNotifier::Hold::startGathering() {
+    if (gatherings_++ == 0) notifier_.gathering_.push_back(this);
+}
+
+void AlbumNotifier::Hold::stopGathering() {
+    if (--gatherings_ == 0) leaveGathering();
+}
+
+void AlbumNotifier::Hold::leaveGathering() {
+    std::vector<Hold*>& gathering = notifier_.gathering_;
+    gathering.erase(std::remove(gathering.begin(), gathering.end(), this), gathering.end());
+}
+
+AlbumNotifier::Hold::Action::Action(Hold& hold) : hold_(hold) {
+    hold_.startGathering();
+}
+
+AlbumNotifier::Hold::Action::~Action() {
+    hold_.stopGathering();
 }
 
 void AlbumNotifier::announcePhotos(const QStringList& pictureIds) {
-    if (holds_ == 0) {
+    if (gathering_.empty()) {
         emit photosChanged(pictureIds);
         return;
     }
-    photosHeld_ = true;
+    Hold& hold = *gathering_.back();
+    hold.photosHeld_ = true;
     for (const QString& id : pictureIds)
-        if (!heldPhotos_.contains(id)) heldPhotos_ << id;
+        if (!hold.photos_.contains(id)) hold.photos_ << id;
 }
 
 void AlbumNotifier::announceSubAlbumPhotos(int albumId) {
-    if (holds_ == 0) emit subAlbumPhotosChanged(albumId);
-    else heldAlbums_.insert(albumId);
-}
-
-void AlbumNotifier::release() {
-    // Taken first: a subscriber may write, and hold, again.
-    const std::set<int> albums = std::exchange(heldAlbums_, {});
-    const QStringList photos = std::exchange(heldPhotos_, {});
-    const bool photosChanged = std::exchange(photosHeld_, false);
-    for (int albumId : albums) emit subAlbumPhotosChanged(albumId);
-    if (photosChanged) emit this->photosChanged(photos);
+    if (gathering_.empty()) emit subAlbumPhotosChanged(albumId);
+    else gathering_.back()->albums_.insert(albumId);
 }
 
 }  // namespace tresko

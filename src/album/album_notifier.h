@@ -7,7 +7,7 @@
 #include <QStringList>
 
 #include <set>
-#include <utility>
+#include <vector>
 
 namespace tresko {
 
@@ -18,18 +18,50 @@ class AlbumNotifier : public QObject {
     Q_OBJECT
 
 public:
-    // While a hold lasts, the photo and sub-album notices wait, and go out merged when the
-    // last hold ends: an editor's changes reach the views once, as the editing ends, not
-    // row by row while the editor is still open over them.
+    // An editor's photo and sub-album notices, kept back while it gathers and sent merged
+    // when it ends: its changes reach the views once, as its editing ends, not row by row
+    // while it is still open over them. Only the hold that gathered last of those still
+    // gathering takes a notice, so an editor never keeps another's changes; one opened for
+    // another editor's action hands what it kept to that editor's hold as it ends.
     class Hold {
     public:
-        explicit Hold(AlbumNotifier& notifier);
+        enum class Gathers {
+            // Everything announced while it lasts: an editor that works while it is open.
+            WhileItLasts,
+            // Only what is announced during one of its Actions: an editor that stays open
+            // beside the views and the other editors.
+            DuringItsActions,
+        };
+
+        explicit Hold(AlbumNotifier& notifier, Gathers gathers = Gathers::WhileItLasts);
         ~Hold();
         Hold(const Hold&) = delete;
         Hold& operator=(const Hold&) = delete;
 
+        // One of the editor's own actions: while it lasts (never longer than its hold), the
+        // hold gathers.
+        class Action {
+        public:
+            explicit Action(Hold& hold);
+            ~Action();
+            Action(const Action&) = delete;
+            Action& operator=(const Action&) = delete;
+
+        private:
+            Hold& hold_;
+        };
+
     private:
+        friend class AlbumNotifier;
+        void startGathering();
+        void stopGathering();
+        void leaveGathering();
+
         AlbumNotifier& notifier_;
+        int gatherings_ = 0;
+        bool photosHeld_ = false;
+        QStringList photos_;
+        std::set<int> albums_;
     };
 
     // Photos were added, changed or deleted: their PictureIDs (empty when the writer cannot
@@ -40,7 +72,9 @@ public:
 
 signals:
     // Photos were added, changed or deleted. Subscribers are called in the order they
-    // subscribed, which is the order their windows were loaded.
+    // subscribed, which is the order their windows were loaded. Every view reads its photos
+    // again, the photos of the sub-album it shows with them: the sub-album notices a hold
+    // kept beside it are not sent as well.
     void photosChanged(const QStringList& pictureIds);
     // An event, place or person was added, renamed or removed.
     void namesChanged(tresko::NameKind kind);
@@ -53,12 +87,8 @@ signals:
     void subAlbumPhotosChanged(int albumId);
 
 private:
-    void release();
-
-    int holds_ = 0;
-    bool photosHeld_ = false;
-    QStringList heldPhotos_;
-    std::set<int> heldAlbums_;
+    // The holds gathering now, the one that takes the notices last.
+    std::vector<Hold*> gathering_;
 };
 
 }  // namespace tresko

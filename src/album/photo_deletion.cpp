@@ -13,7 +13,6 @@
 #include "album/album_data.h"
 #include "album/pending_files.h"
 #include "album/photo_paths.h"
-#include "album/program_state.h"
 #include "album/picture_id.h"
 #include "album/write_steps.h"
 
@@ -37,7 +36,7 @@ void reload(db::Recordset& recordset) {
 
 }  // namespace
 
-DeletionResult deletePhotos(AlbumData& data, ProgramState& state, const PhotoPaths& paths, db::Recordset& photos, const std::vector<db::Bookmark>& rows) {
+DeletionResult deletePhotos(AlbumData& data, const PhotoPaths& paths, db::Recordset& photos, const std::vector<db::Bookmark>& rows) {
     const auto doomed = photos.clone();
     doomed->setFilter(rows);
     QStringList pictureIds;
@@ -86,13 +85,13 @@ DeletionResult deletePhotos(AlbumData& data, ProgramState& state, const PhotoPat
     }
     reachWriteStep(WriteStep::DeletionCommitted);
     DeletionResult result;
-    for (db::Recordset* shared : {&data.rsPhotoAlbum, &state.rsSearch, &state.rsViewer}) {
-        if (shared != &photos && !shared->sharesRowsWith(photos)) {
-            try {
-                reload(*shared);
-            } catch (const db::DbError& error) {
-                result.refreshErrors << error.message();
-            }
+    // The photos an editor walks cannot keep a deleted row under it. The search and the viewer
+    // show theirs until the editor's work ends: they take their page before they read again.
+    if (&data.rsPhotoAlbum != &photos && !data.rsPhotoAlbum.sharesRowsWith(photos)) {
+        try {
+            reload(data.rsPhotoAlbum);
+        } catch (const db::DbError& error) {
+            result.refreshErrors << error.message();
         }
     }
     try {

@@ -13,7 +13,6 @@ namespace tresko {
 
 class AlbumData;
 class PhotoPaths;
-struct ProgramState;
 
 struct DeletionResult {
     QStringList filesLeft;      // files that could not be removed, each with the system's reason (the
@@ -22,9 +21,10 @@ struct DeletionResult {
 };
 
 // Deletes the given rows of a recordset over PhotoAlbum. Throws DbError when the
-// database refused; then nothing is deleted. Recordsets that do not share the rows are
-// read again, each staying on the photo it showed; one that cannot be is told in the
-// result, never as a failed deletion.
-DeletionResult deletePhotos(AlbumData& data, ProgramState& state, const PhotoPaths& paths, db::Recordset& photos, const std::vector<db::Bookmark>& rows);
+// database refused; then nothing is deleted. rsPhotoAlbum, when it does not share the rows,
+// and rsSubAlbumPhotos are read again, rsPhotoAlbum staying on the photo it showed; one that
+// cannot be is told in the result, never as a failed deletion. The browse windows' rows are
+// left to the windows, which read them again when the photos are announced.
+DeletionResult deletePhotos(AlbumData& data, const PhotoPaths& paths, db::Recordset& photos, const std::vector<db::Bookmark>& rows);
 
 }  // namespace tresko

@@ -205,7 +205,7 @@ void BatchEdit::deleteSelected() {
     std::vector<db::Bookmark> rows;
     for (int index : selectedRows(*results)) rows.push_back(results->bookmarkAt(index));
     try {
-        const DeletionResult deleted = deletePhotos(context_.data, context_.state, context_.paths, *results, rows);
+        const DeletionResult deleted = deletePhotos(context_.data, context_.paths, *results, rows);
         if (!deleted.filesLeft.isEmpty()) {
             showMessage(this, QStringLiteral("These files could not be removed:\n%1").arg(deleted.filesLeft.join(u'\n')),
                         windowTitle(), MessageButtons::Ok, MessageIcon::Warning);

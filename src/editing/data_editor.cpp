@@ -61,7 +61,8 @@ bool isNull(const QVariant& value) {
 }  // namespace
 
 DBeditor::DBeditor(AppContext& context, QWidget* parent)
-    : QWidget(parent), context_(context), hold_(std::in_place, context.data.notifier) {
+    : QWidget(parent), context_(context),
+      hold_(std::in_place, context.data.notifier, AlbumNotifier::Hold::Gathers::DuringItsActions) {
     setObjectName(QStringLiteral("DBeditor"));
     setWindowTitle(QStringLiteral("Data Editor"));
     setProperty("helpTitle", QStringLiteral("Build Album"));
@@ -177,12 +178,16 @@ void DBeditor::buildControls() {
     // Their dialogs are not part of the program yet.
     // Adding photos needs the whole album in PictureID order: the openers that show it enable it.
     Command1->setEnabled(false);
-    connect(Command1, &QPushButton::clicked, this, [this] { addFromFile(context_, this, [this] { ShowEditorRecord(); }); });
+    connect(Command1, &QPushButton::clicked, this, [this] {
+        const AlbumNotifier::Hold::Action adding(*hold_);
+        addFromFile(context_, this, [this] { ShowEditorRecord(); });
+    });
     FindPhoto->setEnabled(static_cast<bool>(context_.openers.findPhoto));
     connect(FindPhoto, &QPushButton::clicked, this, [this] {
         if (context_.openers.findPhoto) context_.openers.findPhoto();
     });
     connect(Command15, &QPushButton::clicked, this, [this] {
+        const AlbumNotifier::Hold::Action adding(*hold_);
         if (context_.openers.editSubAlbums) context_.openers.editSubAlbums(QStringLiteral("DBeditor"), 0, this);
     });
     connect(Command12, &QPushButton::clicked, this,
@@ -190,6 +195,7 @@ void DBeditor::buildControls() {
     // Scanning adds photos too: like Add From File it waits for the openers that show the whole album.
     Command13->setEnabled(false);
     connect(Command13, &QPushButton::clicked, this, [this] {
+        const AlbumNotifier::Hold::Action scanning(*hold_);
         if (context_.openers.scanPhotos) context_.openers.scanPhotos(QStringLiteral("Scan"), this, [this] { ShowEditorRecord(); });
     });
     connect(Command14, &QPushButton::clicked, this, &DBeditor::editImage);
@@ -431,10 +437,11 @@ void DBeditor::deletePhoto() {
                     MessageAnswer::No) != MessageAnswer::Yes)
         return;
     const int before = photos.absolutePosition() - 1;
+    const AlbumNotifier::Hold::Action deleting(*hold_);
     DeletionResult result;
     try {
         photos.update();
-        result = deletePhotos(context_.data, context_.state, context_.paths, photos, {photos.bookmark()});
+        result = deletePhotos(context_.data, context_.paths, photos, {photos.bookmark()});
     } catch (const db::DbError& error) {
         showMessage(this, QStringLiteral("The photo could not be deleted:\n%1").arg(db::saveFailureReason(error)),
                     QStringLiteral("Delete Record"), MessageButtons::Ok, MessageIcon::Critical);
@@ -471,6 +478,7 @@ void DBeditor::editImage() {
     }
     setCursor(Qt::WaitCursor);
     context_.state.gPicPath = context_.paths.picture(pictureId);
+    const AlbumNotifier::Hold::Action editing(*hold_);
     context_.openers.scanPhotos(QStringLiteral("edit"), this, [this] { ShowEditorRecord(); });
     unsetCursor();
 }
@@ -584,7 +592,10 @@ void DBeditor::closeEvent(QCloseEvent* event) {
             }))
             // Told once: the window that could correct them is going.
             context_.data.rsPhotoAlbum.cancelUpdate();
-        announcePhotoEdits(context_.data, {});
+        {
+            const AlbumNotifier::Hold::Action closing(*hold_);
+            announcePhotoEdits(context_.data, {});
+        }
         hold_.reset();
     }
     event->accept();

@@ -128,8 +128,9 @@ private:
     void refreshNamesInPhoto();
 
     AppContext& context_;
-    // The photos deleted and added while the editor is open reach the search and the viewer
-    // with its own edits, as it closes.
+    // The photos the editor deletes and adds, and the sub-albums it adds them to, reach the
+    // search and the viewer with its own edits, as it closes. Only its own actions gather
+    // there: the batch and sub-album editors opened beside it send theirs as they end.
     std::optional<AlbumNotifier::Hold> hold_;
     PeopleListsCaller peopleLists_;
     QString shownPicture_;  // the file Image1 shows

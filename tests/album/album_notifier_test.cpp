@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 
 #include <memory>
+#include <optional>
 
 #include "album/album_data.h"
 #include "album/album_notifier.h"
@@ -46,7 +47,7 @@ struct NoticedAlbum {
 
 }  // namespace
 
-TEST(AlbumNotifier, AHoldGathersTheNoticesIntoOneWhenTheLastHoldEnds) {
+TEST(AlbumNotifier, AHoldSendsWhatItGatheredAsOneNoticeWhenItEnds) {
     AlbumNotifier notifier;
     QSignalSpy photos(&notifier, &AlbumNotifier::photosChanged);
     QSignalSpy albums(&notifier, &AlbumNotifier::subAlbumPhotosChanged);
@@ -56,18 +57,26 @@ TEST(AlbumNotifier, AHoldGathersTheNoticesIntoOneWhenTheLastHoldEnds) {
     {
         AlbumNotifier::Hold outer(notifier);
         {
+            // Opened for the outer hold's editor: what it gathered goes on to that one.
             AlbumNotifier::Hold inner(notifier);
             notifier.announcePhotos({"HD00002", "HD00003"});
             notifier.announceSubAlbumPhotos(2);
         }
         notifier.announcePhotos({"HD00003", "HD00004"});
-        notifier.announceSubAlbumPhotos(2);
         notifier.announceSubAlbumPhotos(1);
         EXPECT_EQ(photos.count(), 1);
         EXPECT_EQ(albums.count(), 0);
     }
     ASSERT_EQ(photos.count(), 2);
     EXPECT_EQ(photosOf(photos, 1), (QStringList{"HD00002", "HD00003", "HD00004"}));
+    // The photos' notice has every view read its photos again, a sub-album's with them.
+    EXPECT_EQ(albums.count(), 0);
+    {
+        AlbumNotifier::Hold subAlbums(notifier);
+        notifier.announceSubAlbumPhotos(2);
+        notifier.announceSubAlbumPhotos(1);
+        notifier.announceSubAlbumPhotos(2);
+    }
     ASSERT_EQ(albums.count(), 2);
     EXPECT_EQ(albums.at(0).at(0).toInt(), 1);
     EXPECT_EQ(albums.at(1).at(0).toInt(), 2);
@@ -77,6 +86,46 @@ TEST(AlbumNotifier, AHoldGathersTheNoticesIntoOneWhenTheLastHoldEnds) {
     }
     EXPECT_EQ(photos.count(), 2);
     EXPECT_EQ(albums.count(), 2);
+}
+
+TEST(AlbumNotifier, AnEditorOpenBesideTheViewsKeepsOnlyTheNoticesOfItsOwnActions) {
+    AlbumNotifier notifier;
+    QSignalSpy photos(&notifier, &AlbumNotifier::photosChanged);
+    QSignalSpy albums(&notifier, &AlbumNotifier::subAlbumPhotosChanged);
+    std::optional<AlbumNotifier::Hold> editor(std::in_place, notifier, AlbumNotifier::Hold::Gathers::DuringItsActions);
+    notifier.announcePhotos({"HD00001"});
+    ASSERT_EQ(photos.count(), 1);
+    {
+        const AlbumNotifier::Hold::Action deleting(*editor);
+        notifier.announcePhotos({"HD00002"});
+    }
+    EXPECT_EQ(photos.count(), 1);
+    {
+        // Another editor, opened beside it, and one opened by that editor's work.
+        AlbumNotifier::Hold batch(notifier);
+        notifier.announcePhotos({"HD00003"});
+        AlbumNotifier::Hold separately(notifier, AlbumNotifier::Hold::Gathers::DuringItsActions);
+        notifier.announcePhotos({"HD00004"});
+    }
+    ASSERT_EQ(photos.count(), 2);
+    EXPECT_EQ(photosOf(photos, 1), (QStringList{"HD00003", "HD00004"}));
+    {
+        // A sub-album editor opened by one of its actions works for it.
+        const AlbumNotifier::Hold::Action adding(*editor);
+        AlbumNotifier::Hold subAlbums(notifier);
+        notifier.announceSubAlbumPhotos(1);
+    }
+    {
+        // The same opened beside it sends its own.
+        AlbumNotifier::Hold subAlbums(notifier);
+        notifier.announceSubAlbumPhotos(2);
+    }
+    ASSERT_EQ(albums.count(), 1);
+    EXPECT_EQ(albums.at(0).at(0).toInt(), 2);
+    editor.reset();
+    ASSERT_EQ(photos.count(), 3);
+    EXPECT_EQ(photosOf(photos, 2), QStringList{"HD00002"});
+    EXPECT_EQ(albums.count(), 1);
 }
 
 TEST(AlbumNotifier, TheSubAlbumWritesNameTheAlbumTheyChangedAndOnlyWhenTheyChangedIt) {
@@ -112,7 +161,7 @@ TEST(AlbumNotifier, DeletingAndAddingPhotosNameThePhotos) {
     rows.moveFirst();
     const db::Bookmark first = rows.bookmark();
     rows.moveNext();
-    deletePhotos(album.context->data, album.context->state, album.context->paths, rows, {first, rows.bookmark()});
+    deletePhotos(album.context->data, album.context->paths, rows, {first, rows.bookmark()});
     ASSERT_EQ(photos.count(), 1);
     EXPECT_EQ(photosOf(photos, 0), (QStringList{"HD00001", "HD00002"}));
 

@@ -86,7 +86,7 @@ int runAlbumWrite() {
         std::vector<db::Bookmark> rows;
         for (photos.moveFirst(); !photos.eof(); photos.moveNext())
             if (photos.value(QStringLiteral("PictureID")).toString().startsWith(QLatin1String("HD"))) rows.push_back(photos.bookmark());
-        deletePhotos(data, state, paths, photos, rows);
+        deletePhotos(data, paths, photos, rows);
     } else if (work == QLatin1String("update")) {
         const int times = std::max(1, test::childSetting("TRESKO_TIMES").toInt());
         for (int i = 0; i < times; ++i) {

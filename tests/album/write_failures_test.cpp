@@ -154,7 +154,7 @@ TEST(WriteFailures, ADeletedPhotosFilesThatCannotGoAreNamedWithTheReasonAndGoAtT
     {
         const test::Mount readOnly = test::Mount::readOnlyView(album.path("Photos"));
         ASSERT_TRUE(readOnly.mounted()) << readOnly.problem().toStdString();
-        result = deletePhotos(album.data, album.state, *album.paths, photos, rows);
+        result = deletePhotos(album.data, *album.paths, photos, rows);
     }
     ASSERT_EQ(result.filesLeft.size(), 2);
     EXPECT_TRUE(result.filesLeft.front().endsWith("00001.jpg (Read-only file system)")) << result.filesLeft.front().toStdString();

@@ -263,10 +263,10 @@ TEST_F(DataEditorTest, DeleteRemovesTheRowItsMembershipsAndFilesButKeepsASharedS
 
 TEST_F(DataEditorTest, AWindowThatCannotBeReadAgainAfterADeleteIsToldButTheDeleteStands) {
     db::Connection& album = tresko.context->data.AlbumDB;
-    // The viewer's photos come through a table that goes while it is open.
+    // The sub-albums' photos come through a table that goes while they are open.
     album.execute("CREATE TABLE Shown AS SELECT PictureID FROM PhotoAlbum");
-    db::Recordset& viewed = tresko.context->state.rsViewer;
-    viewed.open("SELECT PhotoAlbum.* FROM PhotoAlbum JOIN Shown USING (PictureID)");
+    db::Recordset& viewed = tresko.context->data.rsSubAlbumPhotos;
+    viewed.open("SELECT SubAlbumPhotos.* FROM SubAlbumPhotos JOIN Shown ON Shown.PictureID = SubAlbumPhotos.PhotoID");
     album.execute("DROP TABLE Shown");
     DBeditor& e = openEditor();
     test::MessageRecorder messages(MessageAnswer::Yes);

@@ -1,0 +1,286 @@
+// The open search window and viewer after the editors' changes, in the program as it starts:
+// each editor's changes reach them when that editor's work ends, never another editor's.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+#include "app/program_start.h"
+#include "browsing/search_openers.h"
+#include "browsing/search_window.h"
+#include "browsing/sub_album_editor.h"
+#include "browsing/sub_album_grid.h"
+#include "browsing/viewer_openers.h"
+#include "browsing/viewer_window.h"
+#include "editing/batch_editor.h"
+#include "editing/data_editor.h"
+#include "editing/data_editor_openers.h"
+#include "platform/bound/data_list.h"
+#include "platform/db/connection.h"
+#include "platform/db/statement.h"
+#include "shell/start_page.h"
+#include "support/main_window_fixture.h"
+#include "support/message_recorder.h"
+#include "support/pictures.h"
+#include "support/temp_program_folder.h"
+
+using namespace tresko;
+
+namespace {
+
+void click(QWidget* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// Runs what a modal window of this kind needs once it is open, while the click opens it.
+template <typename Window>
+void whileOpen(QWidget* opener, const std::function<void(Window&)>& work) {
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        auto* window = qobject_cast<Window*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(window);
+        opened = true;
+        work(*window);
+    });
+    click(opener);
+    EXPECT_TRUE(opened);
+}
+
+// Tresko started by its own start routine on an album of photos HD00001 on, each with its
+// thumbnail, photo k of the year 1900 + k; the sub-album "Holiday" (AlbumID 1) holds the
+// first ones in order. Questions are answered Yes.
+class BrowseWindowsAfterEditsTest : public ::testing::Test {
+protected:
+    void start(int photos, int inHoliday = 0) {
+        program.reset();
+        folder = std::make_unique<test::TempProgramFolder>();
+        {
+            db::Connection album;
+            album.open(folder->path("Data/Photo_Album.db"));
+            album.execute("INSERT INTO SubAlbums (AlbumName) VALUES ('Holiday')");
+            for (const QString& id : test::photoIds(photos)) {
+                const int n = id.mid(2).toInt();
+                album.execute("INSERT INTO PhotoAlbum (PictureID, Year) VALUES (?, ?)", {id, 1900 + n});
+                if (n <= inHoliday)
+                    album.execute("INSERT INTO SubAlbumPhotos (AlbumID, PhotoID, \"Index\") VALUES (1, ?, ?)", {id, n - 1});
+                ASSERT_TRUE(test::writeJpeg(folder->path("Thumbnails/" + id.mid(2) + ".jpg"), 73, 55));
+            }
+        }
+        program = startProgram(folder->root());
+        ASSERT_TRUE(program);
+    }
+
+    MDIForm1& window() { return *program->window; }
+    AppContext& context() { return program->context; }
+
+    Search* searchAll() {
+        click(window().startPage()->Image4);  // leaves the other windows open
+        Search* search = loadedSearch(context().windows);
+        if (search) click(search->Command1);
+        return search;
+    }
+
+    Viewer* view(int albumId) {
+        window().mnuSubAlbums.at(albumId)->trigger();
+        return loadedViewer(context().windows);
+    }
+
+    QStringList album() {
+        db::Statement rows(context().data.AlbumDB, "SELECT PictureID FROM PhotoAlbum ORDER BY PictureID");
+        QStringList ids;
+        while (rows.step()) ids << rows.column(0).toString();
+        return ids;
+    }
+
+    static QStringList framed(const Search& search) {
+        QStringList shown;
+        for (int slot = 0; slot < 24; ++slot)
+            if (search.Shape1[slot]->isVisible()) shown << search.Image1[slot]->toolTip();
+        return shown;
+    }
+
+    static QStringList years(const Viewer& viewer) {
+        QStringList shown;
+        for (int slot = 0; slot < 4; ++slot)
+            if (viewer.Info[slot]->isVisible()) shown << viewer.txtYear[slot]->text();
+        return shown;
+    }
+
+    std::unique_ptr<test::TempProgramFolder> folder;
+    test::MessageRecorder answers{MessageAnswer::Yes};
+    std::unique_ptr<RunningProgram> program;
+};
+
+TEST_F(BrowseWindowsAfterEditsTest, TheBatchEditorsChangesRedrawTheSearchAsItEndsWhateverDataEditorIsOpen) {
+    struct Case {
+        const char* what;
+        bool editorOpenBefore;
+        bool deleting;
+        QString label;
+        QStringList left;
+    };
+    const QStringList all = test::photoIds(10);
+    QStringList withoutTwoAndThree = all;
+    withoutTwoAndThree.removeAt(1);
+    withoutTwoAndThree.removeAt(1);
+    const Case cases[] = {
+        {"update, then edit separately", false, false, "1 to 10 of 10", all},
+        {"update beside an open data editor, then edit separately", true, false, "1 to 10 of 10", all},
+        {"delete", false, true, "1 to 8 of 8", withoutTwoAndThree},
+        {"delete beside an open data editor", true, true, "1 to 8 of 8", withoutTwoAndThree},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start(10);
+        Search* search = searchAll();
+        ASSERT_TRUE(search);
+        if (c.editorOpenBefore) {
+            click(search->Command5);  // Edit: the data editor stays open over all results
+            ASSERT_TRUE(loadedDataEditor(context().windows));
+        }
+        QTest::mouseClick(search->Image1[1], Qt::LeftButton);
+        QTest::mouseClick(search->Image1[2], Qt::LeftButton);
+        ASSERT_EQ(search->Command14->text(), "Clear Selection (2)");
+        whileOpen<BatchEdit>(search->Command11, [&](BatchEdit& batch) {
+            batch.Description->setText("changed");
+            click(c.deleting ? batch.Command5 : batch.Command4);
+        });
+        EXPECT_EQ(album(), c.left);
+        EXPECT_EQ(search->PosLabel->text(), c.label);
+        EXPECT_EQ(search->Command14->text(), "No Selection");
+        EXPECT_EQ(context().state.gSelCount, 0);
+        EXPECT_EQ(framed(*search), QStringList());
+        EXPECT_FALSE(search->Command11->isEnabled());
+        if (!c.deleting) {
+            DBeditor* editor = loadedDataEditor(context().windows);
+            ASSERT_TRUE(editor);
+            EXPECT_TRUE(editor->isVisible());
+            EXPECT_EQ(editor->NumRec->text(), "1 of 2");
+            continue;
+        }
+        // Chosen again, the photo at the second place is the one that goes.
+        QTest::mouseClick(search->Image1[1], Qt::LeftButton);
+        ASSERT_EQ(search->Image1[1]->toolTip(), "1904");
+        whileOpen<BatchEdit>(search->Command11, [&](BatchEdit& batch) { click(batch.Command5); });
+        QStringList left = c.left;
+        left.removeOne("HD00004");
+        EXPECT_EQ(album(), left);
+        EXPECT_EQ(search->PosLabel->text(), "1 to 7 of 7");
+    }
+}
+
+TEST_F(BrowseWindowsAfterEditsTest, APhotoDeletedInTheDataEditorLeavesTheBrowseWindowsOnTheirPage) {
+    struct Case {
+        const char* window;
+        int photos;
+        // Shows the window on its last page and opens the data editor from it.
+        std::function<void()> openOnLastPageAndEdit;
+        // The window's page label and the year of its first photo.
+        std::function<QStringList()> shown;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"search", 30,
+         [&] {
+             Search* search = searchAll();
+             ASSERT_TRUE(search);
+             click(search->Command13);
+             ASSERT_EQ(search->PosLabel->text(), "25 to 30 of 30");
+             click(search->Command5);
+         },
+         [&] {
+             const Search* search = loadedSearch(context().windows);
+             return search ? QStringList{search->PosLabel->text(), search->Image1[0]->toolTip()} : QStringList();
+         },
+         {"25 to 29 of 29", "1926"}},
+        {"viewer", 10,
+         [&] {
+             Viewer* viewer = view(0);
+             ASSERT_TRUE(viewer);
+             click(viewer->Command8);
+             ASSERT_EQ(viewer->PosLabel->text(), "Page 3 of 3");
+             click(viewer->Command3);  // Edit All
+         },
+         [&] {
+             const Viewer* viewer = loadedViewer(context().windows);
+             return viewer ? QStringList{viewer->PosLabel->text(), viewer->txtYear[0]->text()} : QStringList();
+         },
+         {"Page 3 of 3", "1910"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        start(c.photos);
+        c.openOnLastPageAndEdit();
+        DBeditor* editor = loadedDataEditor(context().windows);
+        ASSERT_TRUE(editor);
+        click(editor->Command6);
+        click(editor->NextPhoto);
+        ASSERT_EQ(context().data.rsPhotoAlbum.value("PictureID").toString(), "HD00002");
+        click(editor->Command5);
+        ASSERT_FALSE(album().contains("HD00002"));
+        click(editor->Command4);
+        EXPECT_EQ(c.shown(), c.expected);
+    }
+}
+
+TEST_F(BrowseWindowsAfterEditsTest, APhotoTheDataEditorAddsToTheViewersAlbumShowsOnTheViewersPageWhenTheEditorCloses) {
+    start(10, 6);
+    Viewer* viewer = view(1);
+    ASSERT_TRUE(viewer);
+    click(viewer->Command1);
+    ASSERT_EQ(viewer->PosLabel->text(), "Page 2 of 2");
+    Search* search = searchAll();
+    ASSERT_TRUE(search);
+    QTest::mouseClick(search->Image1[6], Qt::LeftButton);
+    click(search->Command5);
+    DBeditor* editor = loadedDataEditor(context().windows);
+    ASSERT_TRUE(editor);
+    ASSERT_EQ(context().data.rsPhotoAlbum.value("PictureID").toString(), "HD00007");
+    whileOpen<AddSubAlbum>(editor->Command15, [&](AddSubAlbum& subAlbums) {
+        const QList<QListWidgetItem*> holiday = subAlbums.SubAlbumList->findItems("Holiday", Qt::MatchExactly);
+        ASSERT_EQ(holiday.size(), 1);
+        QTest::mouseClick(subAlbums.SubAlbumList->viewport(), Qt::LeftButton, {},
+                          subAlbums.SubAlbumList->visualItemRect(holiday.front()).center());
+        click(subAlbums.OKButton);
+        click(subAlbums.CancelButton);
+    });
+    EXPECT_EQ(answers.messages.back().text, "Photo Was Successfully Added to Holiday Sub-Album");
+    // Nothing is read back while the data editor is open.
+    EXPECT_EQ(viewer->PosLabel->text(), "Page 2 of 2");
+    EXPECT_EQ(years(*viewer), (QStringList{"1905", "1906"}));
+    click(editor->Command4);
+    EXPECT_EQ(viewer->PosLabel->text(), "Page 2 of 2");
+    EXPECT_EQ(years(*viewer), (QStringList{"1905", "1906", "1907"}));
+}
+
+TEST_F(BrowseWindowsAfterEditsTest, TheViewersSubAlbumReorderedBesideAnOpenDataEditorShowsFromItsFirstPageAtOnce) {
+    start(6, 6);
+    Viewer* viewer = view(1);
+    ASSERT_TRUE(viewer);
+    click(viewer->Command1);
+    ASSERT_EQ(viewer->PosLabel->text(), "Page 2 of 2");
+    click(viewer->Command3);  // Edit All
+    ASSERT_TRUE(loadedDataEditor(context().windows));
+    whileOpen<AddSubAlbum>(viewer->Command5, [&](AddSubAlbum& subAlbums) {
+        // The last photo dragged onto the first.
+        SubAlbumGrid* grid = subAlbums.Picture1;
+        QTest::mousePress(grid->Picture2, Qt::LeftButton, {}, grid->cellCentre(5));
+        QTest::mouseMove(grid->Picture2, grid->cellCentre(5) + QPoint(10, 0));
+        QTest::mouseMove(grid->Picture2, grid->cellCentre(0));
+        QTest::mouseRelease(grid->Picture2, Qt::LeftButton, {}, grid->cellCentre(0));
+        click(subAlbums.CancelButton);
+    });
+    EXPECT_EQ(viewer->PosLabel->text(), "Page 1 of 2");
+    EXPECT_EQ(years(*viewer), (QStringList{"1906", "1901", "1902", "1903"}));
+}
+
+}  // namespace
