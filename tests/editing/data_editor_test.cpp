@@ -46,7 +46,6 @@ protected:
             test::writeJpeg(tresko.folder.path("Thumbnails/" + stem + ".jpg"), 73, 55);
         }
         tresko.requeryShared();
-        wireDataEditor(*tresko.context, *tresko.window);
     }
 
     DBeditor& openEditor() {
@@ -513,7 +512,6 @@ TEST_F(DataEditorTest, TheStartPagesBuildReusesAnOpenEditorAfterSavingItsRow) {
 
 TEST(DataEditorOnAnEmptyAlbum, ShowsNoRecordAndOnlyWhatMakesSense) {
     test::MainWindowFixture tresko;
-    wireDataEditor(*tresko.context, *tresko.window);
     tresko.window->mnuBuildAlbum->trigger();
     DBeditor* e = loadedDataEditor(tresko.context->windows);
     ASSERT_TRUE(e);
