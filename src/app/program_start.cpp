@@ -5,17 +5,7 @@
 
 #include <cstdlib>
 
-#include "browsing/search_openers.h"
-#include "browsing/sub_album_editor_openers.h"
-#include "browsing/viewer_openers.h"
-#include "browsing/zoom_openers.h"
-#include "editing/batch_editor_openers.h"
-#include "editing/data_editor_openers.h"
-#include "media/add_audio_openers.h"
-#include "media/scan_window_openers.h"
-#include "output/print_openers.h"
-#include "output/send_mail_openers.h"
-#include "output/export_openers.h"
+#include "app/window_wiring.h"
 #include "platform/message_box.h"
 #include "shell/program_font.h"
 #include "shell/program_icon.h"
@@ -33,26 +23,19 @@ void setUpApplication(const QString& programFolder) {
     useProgramIcon(ProgramFolder(programFolder));
 }
 
+std::unique_ptr<MDIForm1> loadMainWindow(AppContext& context) {
+    if (!context.store.start(askWith(nullptr))) return nullptr;
+    auto window = std::make_unique<MDIForm1>(context);
+    if (!window->load()) return nullptr;
+    wireWindows(context, *window);
+    return window;
+}
+
 std::unique_ptr<RunningProgram> startProgram(const QString& programFolder) {
     auto program = std::make_unique<RunningProgram>(programFolder);
-    AppContext& context = program->context;
-    if (!context.store.start(askWith(nullptr))) return nullptr;
-
-    program->window = std::make_unique<MDIForm1>(context);
+    program->window = loadMainWindow(program->context);
+    if (!program->window) return nullptr;
     MDIForm1& window = *program->window;
-    if (!window.load()) return nullptr;
-    wireScanWindow(context);
-    wireAddAudio(context);
-    wireSendMail(context);
-    wireDataEditor(context, window);
-    wireBatchEditor(context);
-    wireSearch(context, window);
-    wireViewer(context, window);
-    wireZoom(context, window);
-    wireSubAlbumEditor(context, window);
-    wirePrinting(context, window);
-    wireExport(context, window);
-    wireExportDesigner(context, window);
     // Maximised even where no window manager does it for us.
     if (const QScreen* screen = QApplication::primaryScreen()) window.setGeometry(screen->availableGeometry());
     window.showMaximized();

@@ -25,6 +25,10 @@ void setUpProcess();
 // The application's name, font and icon; called once the application object exists.
 void setUpApplication(const QString& programFolder);
 
+// Opens the context's album (or offers its restore), loads the main window and wires the other
+// windows to it, not yet shown. Null when the program must stop; the user has been told why.
+std::unique_ptr<MDIForm1> loadMainWindow(AppContext& context);
+
 // Opens the album of the program folder (or offers its restore), loads the main window,
 // wires the other windows to it and shows it maximised. Null when the program must stop;
 // the user has been told why.

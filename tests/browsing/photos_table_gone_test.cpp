@@ -32,7 +32,6 @@ void PrintTo(const PageWindow& window, std::ostream* out) {
 const PageWindow kWindows[] = {
     {"Viewer",
      [](test::MainWindowFixture& tresko) -> QWidget* {
-         wireViewer(*tresko.context, *tresko.window);
          tresko.window->findChild<QAction*>("mnuSubAlbums(0)")->trigger();
          Viewer* viewer = loadedViewer(tresko.context->windows);
          if (viewer) QTest::mouseClick(viewer->Command1, Qt::LeftButton);  // the second page
@@ -46,7 +45,6 @@ const PageWindow kWindows[] = {
      }},
     {"Search",
      [](test::MainWindowFixture& tresko) -> QWidget* {
-         wireSearch(*tresko.context, *tresko.window);
          tresko.window->mnuSearch->trigger();
          Search* search = loadedSearch(tresko.context->windows);
          if (search) QTest::mouseClick(search->Command1, Qt::LeftButton);

@@ -13,8 +13,6 @@
 #include <functional>
 #include <utility>
 
-#include "editing/batch_editor_openers.h"
-#include "browsing/zoom_openers.h"
 #include "browsing/search_openers.h"
 #include "browsing/search_window.h"
 #include "editing/batch_editor.h"
@@ -56,10 +54,6 @@ protected:
         album.execute("INSERT INTO Events (EventName) VALUES ('Birthday')");
         album.execute("INSERT INTO Appearances (AppearancesNames) VALUES ('Anna')");
         tresko->requeryShared();
-        wireDataEditor(*tresko->context, *tresko->window);
-        wireSearch(*tresko->context, *tresko->window);
-        wireBatchEditor(*tresko->context);
-        wireZoom(*tresko->context, *tresko->window);
         tresko->window->mnuSearch->trigger();
         search = loadedSearch(tresko->context->windows);
         ASSERT_TRUE(search);

@@ -15,8 +15,6 @@
 #include <QTimer>
 #include <QWheelEvent>
 
-#include "editing/batch_editor_openers.h"
-#include "browsing/zoom_openers.h"
 #include "browsing/viewer_openers.h"
 #include "browsing/sub_album_editor_openers.h"
 #include "browsing/search_openers.h"
@@ -58,13 +56,6 @@ protected:
                       "WHERE CAST(substr(PictureID, 3) AS INTEGER) <= ?",
                       {inHoliday});
         tresko->requeryShared();
-        wireDataEditor(*tresko->context, *tresko->window);
-        wireSearch(*tresko->context, *tresko->window);
-        wireBatchEditor(*tresko->context);
-        wireZoom(*tresko->context, *tresko->window);
-        wireViewer(*tresko->context, *tresko->window);
-        wireZoom(*tresko->context, *tresko->window);
-        wireSubAlbumEditor(*tresko->context, *tresko->window);
     }
 
     std::unique_ptr<AddSubAlbum> open(const QString& tag) {

@@ -7,13 +7,10 @@
 #include <QTest>
 
 
-#include "editing/batch_editor_openers.h"
 #include "browsing/zoom_openers.h"
 #include "browsing/viewer_openers.h"
-#include "browsing/search_openers.h"
 #include "browsing/viewer_window.h"
 #include "browsing/zoom_window.h"
-#include "editing/data_editor_openers.h"
 #include "browsing/search_window.h"
 #include "platform/multimedia/media_device.h"
 #include "support/main_window_fixture.h"
@@ -33,12 +30,6 @@ protected:
         test::writeWav(tresko.folder.path("Audio/00001.WAV"), 300, 660);
         test::writeWav(tresko.folder.path("Audio/A1.wav"), 3000, 440);
         tresko.requeryShared();
-        wireDataEditor(*tresko.context, *tresko.window);
-        wireSearch(*tresko.context, *tresko.window);
-        wireBatchEditor(*tresko.context);
-        wireZoom(*tresko.context, *tresko.window);
-        wireViewer(*tresko.context, *tresko.window);
-        wireZoom(*tresko.context, *tresko.window);
         tresko.window->findChild<QAction*>("mnuSubAlbums(1)")->trigger();
         viewer = loadedViewer(tresko.context->windows);
     }

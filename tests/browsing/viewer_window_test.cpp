@@ -9,7 +9,6 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include "editing/batch_editor_openers.h"
 #include "browsing/zoom_openers.h"
 #include "browsing/viewer_openers.h"
 #include "browsing/search_openers.h"
@@ -49,12 +48,6 @@ protected:
         for (int n = 1; n <= photos; ++n)
             test::writeJpeg(tresko->folder.path(QString("Photos/%1.jpg").arg(n, 5, 10, QChar('0'))), 640, 480);
         tresko->requeryShared();
-        wireDataEditor(*tresko->context, *tresko->window);
-        wireSearch(*tresko->context, *tresko->window);
-        wireBatchEditor(*tresko->context);
-        wireZoom(*tresko->context, *tresko->window);
-        wireViewer(*tresko->context, *tresko->window);
-        wireZoom(*tresko->context, *tresko->window);
     }
 
     Viewer* viewMasterAlbum() {

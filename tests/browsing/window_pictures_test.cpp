@@ -9,14 +9,12 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "editing/batch_editor_openers.h"
 #include "browsing/zoom_openers.h"
 #include "browsing/viewer_openers.h"
 #include "browsing/search_openers.h"
 #include "browsing/search_window.h"
 #include "browsing/viewer_window.h"
 #include "browsing/zoom_window.h"
-#include "editing/data_editor_openers.h"
 #include "platform/twips.h"
 #include "support/main_window_fixture.h"
 
@@ -26,14 +24,7 @@ namespace {
 
 class WindowPicturesTest : public ::testing::Test {
 protected:
-    WindowPicturesTest() : tresko(std::vector<test::SubAlbum>{}, test::photoIds(2)) {
-        wireDataEditor(*tresko.context, *tresko.window);
-        wireSearch(*tresko.context, *tresko.window);
-        wireBatchEditor(*tresko.context);
-        wireZoom(*tresko.context, *tresko.window);
-        wireViewer(*tresko.context, *tresko.window);
-        wireZoom(*tresko.context, *tresko.window);
-    }
+    WindowPicturesTest() : tresko(std::vector<test::SubAlbum>{}, test::photoIds(2)) {}
 
     // The picture laid into owner under that name, stretched over the place given.
     static void expectPicture(QWidget* owner, const QString& name, const QRect& place, bool underEverything) {

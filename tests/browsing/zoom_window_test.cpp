@@ -16,7 +16,6 @@
 
 #include <functional>
 
-#include "editing/batch_editor_openers.h"
 #include "browsing/zoom_openers.h"
 #include "browsing/viewer_openers.h"
 #include "browsing/search_openers.h"
@@ -25,7 +24,6 @@
 #include "browsing/search_window.h"
 #include "browsing/viewer_window.h"
 #include "browsing/zoom_window.h"
-#include "editing/data_editor_openers.h"
 #include "platform/db/criteria.h"
 #include "platform/twips.h"
 #include "shell/position_marker.h"
@@ -51,12 +49,6 @@ protected:
         test::writeJpeg(tresko.folder.path("Photos/00002.jpg"), 456, 342);
         test::writeJpeg(tresko.folder.path("Photos/00003.jpg"), 1600, 1200);
         tresko.requeryShared();
-        wireDataEditor(*tresko.context, *tresko.window);
-        wireSearch(*tresko.context, *tresko.window);
-        wireBatchEditor(*tresko.context);
-        wireZoom(*tresko.context, *tresko.window);
-        wireViewer(*tresko.context, *tresko.window);
-        wireZoom(*tresko.context, *tresko.window);
         tresko.window->findChild<QAction*>("mnuSubAlbums(0)")->trigger();
         viewer = loadedViewer(tresko.context->windows);
     }

@@ -37,7 +37,6 @@ namespace {
 class AddFromFileTest : public ::testing::Test {
 protected:
     AddFromFileTest() : tresko({}, {"HD00001", "HD00041"}) {
-        wireDataEditor(*tresko.context, *tresko.window);
         tresko.window->mnuBuildAlbum->trigger();
         editor = loadedDataEditor(tresko.context->windows);
     }

@@ -14,8 +14,6 @@
 #include <deque>
 
 #include "album/selected_search_rows.h"
-#include "editing/batch_editor_openers.h"
-#include "browsing/zoom_openers.h"
 #include "browsing/search_openers.h"
 #include "browsing/search_window.h"
 #include "editing/batch_editor.h"
@@ -127,7 +125,6 @@ TEST_F(BatchEditorTest, AnUpdateTheDatabaseRefusesForOnePhotoChangesNone) {
     auto dialog = open("Home, ");
     dialog->Description->setText("new");
     // Yes to every question: after the failure there is no photo to edit separately.
-    wireDataEditor(*tresko.context, *tresko.window);
     test::MessageRecorder messages(MessageAnswer::Yes);
     QTest::mouseClick(dialog->Command4, Qt::LeftButton);
     ASSERT_EQ(messages.messages.size(), 2u);
@@ -139,7 +136,6 @@ TEST_F(BatchEditorTest, AnUpdateTheDatabaseRefusesForOnePhotoChangesNone) {
 
 TEST_F(BatchEditorTest, EditingSeparatelyOpensTheDataEditorOnTheUpdatedPhotos) {
     select({2, 4});
-    wireDataEditor(*tresko.context, *tresko.window);
     auto dialog = open("Home, ");
     dialog->Description->setText("new");
     test::MessageRecorder yes(MessageAnswer::Yes);
@@ -294,9 +290,6 @@ TEST_F(BatchEditorTest, ClosingTheDialogAnyWayShowsItsNewNamesInTheSearchLists) 
     db::Connection& album = tresko.context->data.AlbumDB;
     album.execute("INSERT INTO Appearances (AppearancesNames, relationID) VALUES ('Zoe', 1)");
     tresko.context->data.rsAppearances.requery();
-    wireSearch(*tresko.context, *tresko.window);
-    wireBatchEditor(*tresko.context);
-    wireZoom(*tresko.context, *tresko.window);
     tresko.window->mnuSearch->trigger();
     Search* search = loadedSearch(tresko.context->windows);
     ASSERT_TRUE(search);

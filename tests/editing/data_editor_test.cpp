@@ -46,7 +46,6 @@ protected:
             test::writeJpeg(tresko.folder.path("Thumbnails/" + stem + ".jpg"), 73, 55);
         }
         tresko.requeryShared();
-        wireDataEditor(*tresko.context, *tresko.window);
     }
 
     DBeditor& openEditor() {
@@ -357,6 +356,36 @@ TEST_F(DataEditorTest, MarkingAPositionWritesItReplacesItInPlaceAndShowsTheMarke
     EXPECT_EQ(stored("NamesCords", "HD00001").toString(), "003-0100X0100,");
 }
 
+// In a large album the first photo, once the search for an empty field has walked past a
+// few hundred photos, is the oldest the album keeps in memory: marking on it writes the
+// photo and reads it straight back.
+TEST_F(DataEditorTest, MarkingTheFirstPhotoAfterASearchThroughAFewHundredPhotos) {
+    db::Connection& album = tresko.context->data.AlbumDB;
+    QStringList more = test::photoIds(257);
+    more.erase(more.begin(), more.begin() + 5);
+    for (const QString& id : more) album.execute("INSERT INTO PhotoAlbum (PictureID) VALUES (?)", {id});
+    album.execute("UPDATE PhotoAlbum SET Year = 2000, EventID = 1, PlaceID = 1, NamesInPhoto = '001,'");
+    album.execute("UPDATE PhotoAlbum SET PlaceID = NULL WHERE PictureID = 'HD00256'");
+    DBeditor& e = openEditor();  // reads the photos as changed above
+    test::MessageRecorder messages;
+    ASSERT_EQ(e.NumRec->text(), "1 of 257");
+    click(e.Command18);
+    ASSERT_EQ(shownId(), "HD00256");
+    click(e.Command6);
+    ASSERT_EQ(shownId(), "HD00001");
+    ASSERT_EQ(e.List2->count(), 1);
+
+    selectInPhoto(0);  // Anna
+    QTest::mouseClick(e.markName, Qt::LeftButton);
+    ASSERT_TRUE(e.markName->isChecked());
+    QTest::mouseClick(e.Image1, Qt::LeftButton, {}, QPoint(100, 2));
+    EXPECT_EQ(stored("NamesCords", "HD00001").toString(), "001-1500X0030,");
+    ASSERT_EQ(e.List2->count(), 1);
+    EXPECT_EQ(e.List2->item(0)->text(), "*Anna");
+    EXPECT_EQ(shownId(), "HD00001");
+    EXPECT_TRUE(messages.messages.empty());
+}
+
 TEST_F(DataEditorTest, MarkingNeedsANameTheUserSelectedNotOnlyTheListsCurrentRow) {
     tresko.context->data.AlbumDB.execute("UPDATE PhotoAlbum SET NamesInPhoto = '001,002,003,' WHERE PictureID = 'HD00001'");
     DBeditor& e = openEditor();  // reads the photos as changed above
@@ -483,7 +512,6 @@ TEST_F(DataEditorTest, TheStartPagesBuildReusesAnOpenEditorAfterSavingItsRow) {
 
 TEST(DataEditorOnAnEmptyAlbum, ShowsNoRecordAndOnlyWhatMakesSense) {
     test::MainWindowFixture tresko;
-    wireDataEditor(*tresko.context, *tresko.window);
     tresko.window->mnuBuildAlbum->trigger();
     DBeditor* e = loadedDataEditor(tresko.context->windows);
     ASSERT_TRUE(e);

@@ -27,7 +27,6 @@ protected:
         album.execute("UPDATE PhotoAlbum SET Year = 2000, EventID = 1, PlaceID = 1");
         album.execute("UPDATE PhotoAlbum SET EventID = 2 WHERE PictureID = 'HD00002'");
         tresko.requeryShared();
-        wireDataEditor(*tresko.context, *tresko.window);
         tresko.window->mnuBuildAlbum->trigger();
         editor = loadedDataEditor(tresko.context->windows);
         setInputAnswerer([this](const QString& prompt, const QString& title) -> std::optional<QString> {

@@ -32,7 +32,6 @@ protected:
                       "('Anna', 'Anna', '03/04', 1950, 0), ('Bob', NULL, NULL, NULL, 0), ('Cyril', NULL, NULL, NULL, 1)");
         album.execute("UPDATE PhotoAlbum SET NamesInPhoto = '001,003,'");
         tresko.requeryShared();
-        wireDataEditor(*tresko.context, *tresko.window);
         tresko.window->mnuBuildAlbum->trigger();
         editor = loadedDataEditor(tresko.context->windows);
         setInputAnswerer([this](const QString&, const QString& title) -> std::optional<QString> {

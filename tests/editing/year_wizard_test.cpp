@@ -55,7 +55,6 @@ protected:
         photo("HD00006", 2000, 1, 1, "001,002,");
         photo("HD00007", 1995, {}, {}, "002,");
         tresko.requeryShared();
-        wireDataEditor(*tresko.context, *tresko.window);
         tresko.window->mnuBuildAlbum->trigger();
         editor = loadedDataEditor(tresko.context->windows);
         if (!editor) throw std::runtime_error("no data editor");

@@ -22,7 +22,6 @@
 #include "editing/data_editor.h"
 #include "editing/data_editor_openers.h"
 #include "media/add_audio.h"
-#include "media/add_audio_openers.h"
 #include "platform/file_list.h"
 #include "support/main_window_fixture.h"
 #include "support/message_recorder.h"
@@ -80,8 +79,6 @@ TEST(Screenshots, TheAddAudioWindowUsedWithTheKeyboard) {
         QFile::copy(QStringLiteral(TRESKO_SOURCE_DIR "/resources/Audio/") + QLatin1String(name),
                     tresko.folder.path(QStringLiteral("Audio/") + QLatin1String(name)));
     tresko.requeryShared();
-    wireAddAudio(*tresko.context);
-    wireDataEditor(*tresko.context, *tresko.window);
     tresko.window->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     tresko.window->mnuBuildAlbum->trigger();
     DBeditor* editor = loadedDataEditor(tresko.context->windows);

@@ -24,7 +24,6 @@
 #include "editing/data_editor.h"
 #include "editing/data_editor_openers.h"
 #include "media/add_audio.h"
-#include "media/add_audio_openers.h"
 #include "platform/bound/data_list.h"
 #include "platform/file_list.h"
 #include "platform/folder_list.h"
@@ -97,8 +96,6 @@ protected:
             QFile::copy(QStringLiteral(TRESKO_SOURCE_DIR "/resources/Audio/") + QLatin1String(name),
                         audio(QLatin1String(name)));
         tresko.requeryShared();
-        wireAddAudio(*tresko.context);
-        wireDataEditor(*tresko.context, *tresko.window);
         tresko.window->mnuBuildAlbum->trigger();
         editor = loadedDataEditor(tresko.context->windows);
     }

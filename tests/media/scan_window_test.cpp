@@ -78,8 +78,6 @@ protected:
             test::writeJpeg(tresko.folder.path(QString("Photos/%1.jpg").arg(n, 5, 10, QChar('0'))), kPhoto.width(),
                             kPhoto.height());
         tresko.requeryShared();
-        wireScanWindow(*tresko.context);
-        wireDataEditor(*tresko.context, *tresko.window);
         tresko.window->mnuBuildAlbum->trigger();
         editor = loadedDataEditor(tresko.context->windows);
     }

@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include "app/program_start.h"
 #include "output/designer/page_template.h"
 #include "output/designer/page_writer.h"
 #include "output/export/folder_copy.h"
@@ -557,8 +558,8 @@ TEST_F(ExportDesignerTest, AFailedWriteLeavesTheEarlierPageAsItWas) {
 }  // namespace
 
 TEST(ExportDesignerStart, TheStartPutsTheWholeEarlierPageBackAndClearsWhatAKilledDoneLeft) {
-    test::MainWindowFixture tresko;
-    const QString page = designedPageFolder(tresko.context->folder);
+    test::TempProgramFolder programFolder;
+    const QString page = designedPageFolder(ProgramFolder(programFolder.root()));
     // What a Done killed between its two renames leaves: the earlier page aside, the new one beside it.
     for (const QString& folder : {page + ".old", page + ".new"}) {
         ASSERT_TRUE(QDir().mkpath(folder));
@@ -569,7 +570,7 @@ TEST(ExportDesignerStart, TheStartPutsTheWholeEarlierPageBackAndClearsWhatAKille
         }
     }
     ASSERT_FALSE(QFileInfo::exists(page));
-    wireExportDesigner(*tresko.context, *tresko.window);
+    ASSERT_NE(startProgram(programFolder.root()), nullptr);
     QFile index(QDir(page).filePath("index.htm"));
     ASSERT_TRUE(index.open(QIODevice::ReadOnly));
     EXPECT_EQ(index.readAll(), "old");

@@ -342,7 +342,6 @@ TEST_F(ExportDialogTest, CancelAndClosingStopTheExport) {
 
 TEST(ExportOpeners, FileExportAlbumAndTheStartPagesExportOpenTheDialog) {
     test::MainWindowFixture tresko({{"Holidays", QVariant()}});
-    wireExport(*tresko.context, *tresko.window);
     ASSERT_TRUE(tresko.window->mnuExport->isEnabled());
     Startup& page = *tresko.window->startPage();
     const std::vector<std::function<void()>> openers = {

@@ -18,7 +18,6 @@
 
 #include <functional>
 
-#include "editing/batch_editor_openers.h"
 #include "browsing/zoom_openers.h"
 #include "browsing/viewer_openers.h"
 #include "browsing/search_openers.h"
@@ -29,7 +28,6 @@
 #include "editing/data_editor_openers.h"
 #include "platform/bound/bound_text.h"
 #include "output/print_dialog.h"
-#include "output/print_openers.h"
 #include "output/printing/page_printing.h"
 #include "platform/twips.h"
 #include "support/main_window_fixture.h"
@@ -69,13 +67,6 @@ public:
             test::writeJpeg(tresko.folder.path(QStringLiteral("Thumbnails/") + name), 73, 55, kColours[n - 1]);
         }
         tresko.requeryShared();
-        wireDataEditor(*tresko.context, *tresko.window);
-        wireSearch(*tresko.context, *tresko.window);
-        wireBatchEditor(*tresko.context);
-        wireZoom(*tresko.context, *tresko.window);
-        wireViewer(*tresko.context, *tresko.window);
-        wireZoom(*tresko.context, *tresko.window);
-        wirePrinting(*tresko.context, *tresko.window);
     }
 
     Viewer* openViewer() {

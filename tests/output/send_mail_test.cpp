@@ -15,11 +15,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "browsing/zoom_openers.h"
 #include "browsing/viewer_openers.h"
 #include "browsing/viewer_window.h"
 #include "output/send_mail.h"
-#include "output/send_mail_openers.h"
 #include "shell/album_list.h"
 #include "shell/modal_help_frame.h"
 #include "shell/start_page.h"
@@ -57,9 +55,6 @@ protected:
             test::writeJpeg(tresko.folder.path(QStringLiteral("Photos/") + name), size.width(), size.height());
         setPreferences("smtp.example.net", "Ann Smith", "ann@example.org");
         tresko.requeryShared();
-        wireViewer(*tresko.context, *tresko.window);
-        wireZoom(*tresko.context, *tresko.window);
-        wireSendMail(*tresko.context);
         AlbumList* albums = tresko.window->startPage()->MSFlexGrid1;
         tresko.window->startPage()->buildAlbumList();
         for (int row = 0; row < albums->rowCount(); ++row)

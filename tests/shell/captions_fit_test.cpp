@@ -14,7 +14,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include "editing/batch_editor_openers.h"
 #include "browsing/zoom_openers.h"
 #include "browsing/viewer_openers.h"
 #include "browsing/search_openers.h"
@@ -30,7 +29,6 @@
 #include "editing/year_wizard.h"
 #include "media/scan_window.h"
 #include "output/print_dialog.h"
-#include "output/send_mail_openers.h"
 #include "output/export_dialog.h"
 #include "media/add_audio.h"
 #include <QTabBar>
@@ -141,13 +139,6 @@ protected:
         for (int n = 1; n <= 3; ++n)
             test::writeJpeg(tresko.folder.path(QStringLiteral("Photos/%1.jpg").arg(n, 5, 10, QLatin1Char('0'))), 800, 600);
         tresko.requeryShared();
-        wireDataEditor(*tresko.context, *tresko.window);
-        wireSearch(*tresko.context, *tresko.window);
-        wireBatchEditor(*tresko.context);
-        wireZoom(*tresko.context, *tresko.window);
-        wireViewer(*tresko.context, *tresko.window);
-        wireZoom(*tresko.context, *tresko.window);
-        wireSendMail(*tresko.context);
     }
 
     void check(QWidget* window, const char* name) {

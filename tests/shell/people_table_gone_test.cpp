@@ -7,8 +7,6 @@
 #include <memory>
 #include <ostream>
 
-#include "editing/batch_editor_openers.h"
-#include "browsing/zoom_openers.h"
 #include "browsing/viewer_openers.h"
 #include "browsing/search_openers.h"
 #include "browsing/search_window.h"
@@ -61,12 +59,6 @@ public:
         album.execute("UPDATE PhotoAlbum SET NamesInPhoto = '001,', Year = 2000");
         tresko.requeryShared();
         tresko.context->state.rsSearch.open("SELECT * FROM PhotoAlbum ORDER BY PictureID");
-        wireDataEditor(*tresko.context, *tresko.window);
-        wireSearch(*tresko.context, *tresko.window);
-        wireBatchEditor(*tresko.context);
-        wireZoom(*tresko.context, *tresko.window);
-        wireViewer(*tresko.context, *tresko.window);
-        wireZoom(*tresko.context, *tresko.window);
     }
 
     QString photos() {

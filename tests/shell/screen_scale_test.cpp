@@ -30,7 +30,6 @@ protected:
         album.execute("UPDATE PhotoAlbum SET NamesInPhoto = '001,002,', NamesCords = '001-2880X1440,'");
         test::writeJpeg(tresko.folder.path("Photos/00001.jpg"), 1600, 1200);
         tresko.requeryShared();
-        wireDataEditor(*tresko.context, *tresko.window);
         tresko.window->mnuBuildAlbum->trigger();
         editor = loadedDataEditor(tresko.context->windows);
     }

@@ -26,7 +26,6 @@
 
 #include <cmath>
 
-#include "editing/batch_editor_openers.h"
 #include "browsing/zoom_openers.h"
 #include "browsing/viewer_openers.h"
 #include "browsing/search_openers.h"
@@ -143,13 +142,6 @@ TEST(Screenshots, TheEditorTheSearchTheViewerTheZoomAndTheScanWindow) {
                   "NamesCords = '001-1500X2500,002-3000X2600,'");
     ASSERT_TRUE(writeLandscapes(tresko.folder, kPhotos));
     tresko.requeryShared();
-    wireScanWindow(*tresko.context);
-    wireDataEditor(*tresko.context, *tresko.window);
-    wireSearch(*tresko.context, *tresko.window);
-    wireBatchEditor(*tresko.context);
-    wireZoom(*tresko.context, *tresko.window);
-    wireViewer(*tresko.context, *tresko.window);
-    wireZoom(*tresko.context, *tresko.window);
     tresko.window->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     test::MessageRecorder messages;
 
@@ -211,7 +203,6 @@ ExportDesigner* openDesigner(test::MainWindowFixture& tresko) {
         return nullptr;
     QFile::copy(QStringLiteral(TRESKO_SOURCE_DIR "/resources/Media/WaterMark2.gif"), tresko.folder.path("Media/WaterMark2.gif"));
     tresko.requeryShared();
-    wireExportDesigner(*tresko.context, *tresko.window);
     tresko.window->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     tresko.window->mnuDesignExport->trigger();
     return qobject_cast<ExportDesigner*>(tresko.context->windows.find(QStringLiteral("ExportDesigner")));

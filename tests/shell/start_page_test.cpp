@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -11,6 +12,7 @@
 #include "shell/start_page.h"
 #include "support/hover.h"
 #include "support/main_window_fixture.h"
+#include "support/modal_dialog.h"
 
 using namespace tresko;
 using test::MainWindowFixture;
@@ -87,7 +89,8 @@ TEST(StartPage, ExportIsAButtonThatAsksForTheWebExport) {
     QSignalSpy clicks(&page, &Startup::exportClicked);
     EXPECT_TRUE(page.Image6->isEnabled());
     EXPECT_EQ(page.Image6->cursor().shape(), Qt::PointingHandCursor);
-    QTest::mouseClick(page.Image6, Qt::LeftButton);
+    // The export's own dialog comes up; what it does is the export's tests' business.
+    EXPECT_TRUE(test::inModalDialog<QDialog>(page.Image6, [](QDialog&) {}));
     EXPECT_EQ(clicks.count(), 1);
 }
 

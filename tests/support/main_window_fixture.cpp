@@ -1,4 +1,3 @@
-#include "platform/message_box.h"
 #include "support/main_window_fixture.h"
 
 #include <QApplication>
@@ -8,6 +7,7 @@
 
 #include <stdexcept>
 
+#include "app/program_start.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 
@@ -30,9 +30,8 @@ MainWindowFixture::MainWindowFixture(const std::vector<SubAlbum>& subAlbums, con
         transaction.commit();
     }
     context = std::make_unique<AppContext>(folder.root());
-    if (!context->store.start(askWith(nullptr))) throw std::runtime_error("the album did not start");
-    window = std::make_unique<MDIForm1>(*context);
-    if (!window->load()) throw std::runtime_error("the main window did not load");
+    window = loadMainWindow(*context);
+    if (!window) throw std::runtime_error("the album did not start or the main window did not load");
     window->resize(1280, 800);
     window->show();
     if (!QTest::qWaitForWindowExposed(window.get())) throw std::runtime_error("the main window was not shown");

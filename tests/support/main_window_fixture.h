@@ -1,5 +1,5 @@
-// A started Tresko in a program folder of the test's own: its main window loaded,
-// shown at 1280 x 800, with the sub-albums the test asks for.
+// A started Tresko in a program folder of the test's own: its main window loaded and wired
+// by the program's own start, shown at 1280 x 800, with the sub-albums the test asks for.
 #pragma once
 
 #include <QString>

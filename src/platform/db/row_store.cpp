@@ -121,16 +121,16 @@ void RowStore::readCells(int id) const {
         for (int c = 0; c < columnCount(); ++c) cells[c] = readOne_->column(c);
     // Reset at once, so that no read of the file stays open between two rows.
     readOne_->reset();
+    // Room is made before the row joins the kept ones: the row being read is never the one let go.
+    while (inMemory_.size() >= kRowsInMemory) forgetCells(inMemory_.front());
     row.cells = std::move(cells);
     inMemory_.push_back(id);
-    if (inMemory_.size() > kRowsInMemory) {
-        rows_[inMemory_.front()].cells = {};
-        inMemory_.pop_front();
-    }
 }
 
-void RowStore::forgetCells(int id) {
-    rows_[id].cells = {};
+void RowStore::forgetCells(int id) const {
+    // A new vector frees the cells' memory, where clearing would keep it for every row ever read.
+    rows_[id].cells = std::vector<QVariant>();
+    inMemory_.erase(std::remove(inMemory_.begin(), inMemory_.end(), id), inMemory_.end());
 }
 
 void RowStore::describe(const QString& sql, const QVariantList&) {

@@ -64,7 +64,8 @@ private:
     void describe(const QString& sql, const QVariantList& params);
     void readRowBack(int id);
     void readCells(int id) const;
-    void forgetCells(int id);
+    // Lets a row read on demand go from memory; it is read again when next used.
+    void forgetCells(int id) const;
     QString whereKey() const;
     QVariant keyValue(int id) const;
 

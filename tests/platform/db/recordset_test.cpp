@@ -357,6 +357,28 @@ TEST_P(RecordsetTest, RowsReadOnDemandKeepOnlyTheRowsLastUsed) {
     EXPECT_EQ(rs.valueAt(1, "PictureID").isNull(), onDemand);
 }
 
+// A row written while its old place among the kept rows is the oldest is read back and
+// kept: its own read never pushes it out. A change made behind the recordset's back shows
+// whether the row was kept (read whole or kept: the value written) or read once more.
+TEST_P(RecordsetTest, ARowWrittenAndReadAgainIsKeptWhenItWasTheOldestKept) {
+    QStringList ids;
+    for (int n = 10; n < 262; ++n) ids << QStringLiteral("HD%1").arg(n, 5, 10, QLatin1Char('0'));
+    album.addPhotos(ids);
+    rs.requery();
+    ASSERT_EQ(rs.recordCount(), 257);
+    // Rows 1 to 256 read, the first one the oldest kept.
+    for (int index = 0; index < 256; ++index) ASSERT_FALSE(rs.valueAt(index, "PictureID").isNull());
+
+    rs.moveFirst();
+    rs.setValue("Description", QStringLiteral("written"));
+    rs.update();
+    const QString readBack = rs.value("Description").toString();
+    album.connection.execute(QStringLiteral("UPDATE PhotoAlbum SET Description = 'behind its back'"));
+    EXPECT_EQ(readBack, "written");
+    EXPECT_EQ(rs.value("Description").toString(), "written");
+    EXPECT_EQ(rs.value("PictureID").toString(), "HD00001");
+}
+
 INSTANTIATE_TEST_SUITE_P(Readings, RecordsetTest, ::testing::Values(RowReading::Whole, RowReading::OnDemand),
                          [](const ::testing::TestParamInfo<RowReading>& info) {
                              return info.param == RowReading::Whole ? std::string("Whole") : std::string("OnDemand");
