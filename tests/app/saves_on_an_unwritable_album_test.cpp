@@ -35,7 +35,6 @@ struct StartedAlbum {
         album.execute("INSERT INTO Appearances (AppearancesNames, relationID) VALUES ('Anna', 0)");
         album.execute("UPDATE PhotoAlbum SET Year = 2000, EventID = 1, NamesInPhoto = '001,'");
         tresko.requeryShared();
-        wireDataEditor(*tresko.context, *tresko.window);
         tresko.window->mnuBuildAlbum->trigger();
         editor = loadedDataEditor(tresko.context->windows);
         if (editor) QTest::mouseClick(editor->Command6, Qt::LeftButton);  // the first photo

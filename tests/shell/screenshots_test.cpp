@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 
 #include "browsing/zoom_openers.h"
@@ -32,6 +33,7 @@
 #include "browsing/search_window.h"
 #include "browsing/viewer_window.h"
 #include "browsing/zoom_window.h"
+#include "editing/batch_editor.h"
 #include "editing/data_editor.h"
 #include "editing/data_editor_openers.h"
 #include "media/scan_window.h"
@@ -41,7 +43,6 @@
 #include "output/export_designer.h"
 #include "output/export_dialog.h"
 #include "output/send_mail.h"
-#include "output/send_mail_openers.h"
 #include "platform/bound/data_list.h"
 #include "platform/drive_list.h"
 #include "platform/folder_list.h"
@@ -192,6 +193,63 @@ TEST(Screenshots, TheEditorTheSearchTheViewerTheZoomAndTheScanWindow) {
     EXPECT_TRUE(scanned);
 }
 
+// Puts a window to the right of another, as far as the screen lets it.
+void besideOrOver(QWidget& window, const QWidget& other) {
+    const int right = window.parentWidget()->width();
+    window.move(std::min(other.frameGeometry().right() + 1, right - window.frameGeometry().width()), other.y());
+}
+
+// The search window beside an open data editor after the photos it chose are deleted by the
+// batch editor, and after the editor deletes one: each shot shows the search on its page with
+// nothing chosen.
+TEST(Screenshots, TheSearchAfterDeletionsBesideAnOpenEditor) {
+    const QString out = qEnvironmentVariable("TRESKO_SCREENSHOTS");
+    if (out.isEmpty()) GTEST_SKIP() << "TRESKO_SCREENSHOTS names no folder to write to";
+    ASSERT_TRUE(QDir().mkpath(out));
+
+    test::MainWindowFixture tresko({}, test::photoIds(kPhotos));
+    tresko.context->data.AlbumDB.execute("UPDATE PhotoAlbum SET Year = 1900 + CAST(substr(PictureID, 3) AS INTEGER)");
+    ASSERT_TRUE(writeLandscapes(tresko.folder, kPhotos));
+    tresko.requeryShared();
+    tresko.window->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    test::MessageRecorder answers{MessageAnswer::Yes};
+
+    tresko.window->mnuSearch->trigger();
+    Search* search = loadedSearch(tresko.context->windows);
+    ASSERT_TRUE(search);
+    QTest::mouseClick(search->Command1, Qt::LeftButton);
+    QTest::mouseClick(search->Command5, Qt::LeftButton);  // Edit: the editor stays open
+    DBeditor* editor = loadedDataEditor(tresko.context->windows);
+    ASSERT_TRUE(editor);
+    besideOrOver(*editor->parentWidget(), *search->parentWidget());
+    for (int slot : {1, 2}) QTest::mouseClick(search->Image1[slot], Qt::LeftButton);
+    ASSERT_EQ(search->Command14->text(), "Clear Selection (2)");
+    QTimer::singleShot(0, [] {
+        if (auto* batch = qobject_cast<BatchEdit*>(QApplication::activeModalWidget()))
+            QTest::mouseClick(batch->Command5, Qt::LeftButton);  // Delete
+    });
+    QTest::mouseClick(search->Command11, Qt::LeftButton);
+    EXPECT_EQ(search->PosLabel->text(), "1 to 24 of 28");
+    EXPECT_EQ(search->Command14->text(), "No Selection");
+    EXPECT_EQ(search->Image1[1]->toolTip(), "1904");
+    save(out, QStringLiteral("search-batch-delete.png"));
+
+    QTest::mouseClick(editor->Command4, Qt::LeftButton);  // Done
+    QTest::mouseClick(search->Command13, Qt::LeftButton);
+    ASSERT_EQ(search->PosLabel->text(), "25 to 28 of 28");
+    QTest::mouseClick(search->Command5, Qt::LeftButton);
+    editor = loadedDataEditor(tresko.context->windows);
+    ASSERT_TRUE(editor);
+    besideOrOver(*editor->parentWidget(), *search->parentWidget());
+    QTest::mouseClick(editor->Command6, Qt::LeftButton);
+    QTest::mouseClick(editor->NextPhoto, Qt::LeftButton);
+    ASSERT_EQ(tresko.context->data.rsPhotoAlbum.value("PictureID").toString(), "HD00004");
+    QTest::mouseClick(editor->Command5, Qt::LeftButton);  // Delete
+    QTest::mouseClick(editor->Command4, Qt::LeftButton);  // Done
+    EXPECT_EQ(search->PosLabel->text(), "25 to 27 of 27");
+    save(out, QStringLiteral("search-editor-delete.png"));
+}
+
 // The page designer over an album of landscapes of Anna, in the main window that fills the screen.
 ExportDesigner* openDesigner(test::MainWindowFixture& tresko) {
     db::Connection& album = tresko.context->data.AlbumDB;
@@ -313,8 +371,6 @@ TEST(Screenshots, TheEmailWindowsSmtpError) {
     ASSERT_TRUE(writeLandscapes(tresko.folder, 6));
     tresko.context->data.HelpDB.execute("UPDATE Preferences SET EmailName = 'Anna', eMail = 'anna@example.org'");
     tresko.requeryShared();
-    wireViewer(*tresko.context, *tresko.window);
-    wireSendMail(*tresko.context);
     tresko.window->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     tresko.window->findChild<QAction*>(QStringLiteral("mnuSubAlbums(0)"))->trigger();
     Viewer* viewer = loadedViewer(tresko.context->windows);
