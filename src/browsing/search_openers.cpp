@@ -25,15 +25,12 @@ Search* openSearch(AppContext& context, MDIForm1& mainWindow) {
 
 void wireSearch(AppContext& context, MDIForm1& mainWindow) {
     mainWindow.mnuSearch->setEnabled(true);
-    // Wired again, the menu and the button open the search once still, as the opener set below is replaced.
-    QObject::disconnect(mainWindow.mnuSearch, &QAction::triggered, &mainWindow, nullptr);
     QObject::connect(mainWindow.mnuSearch, &QAction::triggered, &mainWindow, [&context, &mainWindow] {
         CloseOtherWindows(context.windows);
         context.state.gViewFrom = QStringLiteral("Search");
         openSearch(context, mainWindow);
     });
     if (Startup* page = mainWindow.startPage()) {
-        QObject::disconnect(page, &Startup::searchClicked, &mainWindow, nullptr);
         QObject::connect(page, &Startup::searchClicked, &mainWindow, [&context, &mainWindow] {
             context.state.gViewFrom = QStringLiteral("Search");
             openSearch(context, mainWindow);

@@ -75,12 +75,9 @@ void wireDataEditor(AppContext& context, MDIForm1& mainWindow) {
         showDataEditor(context, mainWindow, caption, EditorScope::ChosenPhotos);
     };
     mainWindow.mnuBuildAlbum->setEnabled(true);
-    // Wired again, the menu and the button open the editor once still, as the opener set above is replaced.
-    QObject::disconnect(mainWindow.mnuBuildAlbum, &QAction::triggered, &mainWindow, nullptr);
     QObject::connect(mainWindow.mnuBuildAlbum, &QAction::triggered, &mainWindow,
                      [&context, &mainWindow] { openBuildAlbum(context, mainWindow); });
     if (Startup* page = mainWindow.startPage()) {
-        QObject::disconnect(page, &Startup::buildClicked, &mainWindow, nullptr);
         QObject::connect(page, &Startup::buildClicked, &mainWindow,
                          [&context, &mainWindow] { openBuildFromStartPage(context, mainWindow); });
     }

@@ -6,10 +6,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-
-#include <sqlite3.h>
 #include <QRegularExpression>
 #include <QTimer>
+
+#include <sqlite3.h>
 
 #include "platform/bound/bound_text.h"
 #include "platform/db/criteria.h"

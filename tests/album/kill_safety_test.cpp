@@ -221,6 +221,18 @@ QProcessEnvironment writeSettings(const QString& root, const QString& work) {
     return settings;
 }
 
+// Runs the work on the album in a child that kills itself the time'th time it reaches the step.
+void killAtStep(const QString& root, const QString& work, const QString& sources, WriteStep step, int time) {
+    QProcessEnvironment settings = writeSettings(root, work);
+    settings.insert("TRESKO_SOURCES", sources);
+    settings.insert("TRESKO_KILL_AT", QString::number(static_cast<int>(step)));
+    settings.insert("TRESKO_KILL_TIME", QString::number(time));
+    const auto child = test::startChild("album-write", settings);
+    ASSERT_TRUE(child->waitForFinished(60000));
+    ASSERT_TRUE(QString::fromUtf8(child->readAllStandardOutput()).contains("killed at the step")) << "the step was never reached";
+    ASSERT_EQ(child->exitStatus(), QProcess::CrashExit);
+}
+
 // The picture and the thumbnail of photo 1 show the same picture.
 void expectAMatchingPair(const QString& root) {
     const QColor photo = test::drawnColour(loadPicture(QDir(root).filePath("Photos/00001.jpg")));
@@ -262,14 +274,7 @@ TEST(KillSafety, AWriteKilledAtEachStepIsFinishedOrUndoneByTheNextStart) {
         if (work == "update") makeAlbumToUpdate(folder.root());
         const FolderState before = readFolder(folder.root());
 
-        QProcessEnvironment settings = writeSettings(folder.root(), work);
-        settings.insert("TRESKO_SOURCES", sources.path("pictures"));
-        settings.insert("TRESKO_KILL_AT", QString::number(static_cast<int>(c.step)));
-        settings.insert("TRESKO_KILL_TIME", QString::number(c.time));
-        const auto child = test::startChild("album-write", settings);
-        ASSERT_TRUE(child->waitForFinished(60000));
-        ASSERT_TRUE(QString::fromUtf8(child->readAllStandardOutput()).contains("killed at the step")) << "the step was never reached";
-        ASSERT_EQ(child->exitStatus(), QProcess::CrashExit);
+        ASSERT_NO_FATAL_FAILURE(killAtStep(folder.root(), work, sources.path("pictures"), c.step, c.time));
 
         startAgain(folder.root());
         const FolderState after = readFolder(folder.root());
@@ -345,14 +350,7 @@ TEST(KillSafety, AnAttachKilledAtEachStepLeavesTheOldSoundOrTheNewOneWhole) {
         makeAlbumToImportInto(folder.root());
         writeBytes(folder.path(QStringLiteral("Audio/") + c.old), oldSound);
 
-        QProcessEnvironment settings = writeSettings(folder.root(), "sound");
-        settings.insert("TRESKO_SOURCES", source);
-        settings.insert("TRESKO_KILL_AT", QString::number(static_cast<int>(c.step)));
-        settings.insert("TRESKO_KILL_TIME", "1");
-        const auto child = test::startChild("album-write", settings);
-        ASSERT_TRUE(child->waitForFinished(60000));
-        ASSERT_TRUE(QString::fromUtf8(child->readAllStandardOutput()).contains("killed at the step")) << "the step was never reached";
-        ASSERT_EQ(child->exitStatus(), QProcess::CrashExit);
+        ASSERT_NO_FATAL_FAILURE(killAtStep(folder.root(), QStringLiteral("sound"), source, c.step, 1));
 
         startAgain(folder.root());
         const FolderState after = readFolder(folder.root());

@@ -17,10 +17,9 @@ QString whyAndWhatToDo(const DbError& error) {
     case SQLITE_LOCKED:
         return QStringLiteral("Another program is using the photo album and keeps it locked.\n"
                               "Close that program (an SQLite browser or a backup program, say) and save again.");
-    case SQLITE_FULL:
-        return QStringLiteral("The disk that holds the photo album is full.\nMake room on it and save again.");
     default:
-        if (error.message().contains(QLatin1String("No space left"), Qt::CaseInsensitive))
+        // A full disk is SQLITE_FULL, or an I/O error that carries the system's reason.
+        if (error.code() == SQLITE_FULL || error.message().contains(QLatin1String("No space left"), Qt::CaseInsensitive))
             return QStringLiteral("The disk that holds the photo album is full.\nMake room on it and save again.");
         return {};
     }
