@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/window_wiring.h"
+#include "output/export/stopped_exports.h"
 #include "platform/message_box.h"
 #include "shell/program_font.h"
 #include "shell/program_icon.h"
@@ -25,6 +26,9 @@ void setUpApplication(const QString& programFolder) {
 
 std::unique_ptr<MDIForm1> loadMainWindow(AppContext& context) {
     if (!context.store.start(askWith(nullptr))) return nullptr;
+    // With the album's own unfinished writes finished by its start: the web albums an export
+    // stopped on the way are made whole or taken back before anything can export again.
+    finishStoppedExports(context.data.AlbumDB);
     auto window = std::make_unique<MDIForm1>(context);
     if (!window->load()) return nullptr;
     wireWindows(context, *window);

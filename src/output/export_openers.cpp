@@ -7,7 +7,6 @@
 #include <algorithm>
 
 #include "output/designer/page_writer.h"
-#include "output/export/stopped_exports.h"
 #include "output/export_designer.h"
 #include "output/export_dialog.h"
 #include "shell/app_context.h"
@@ -16,7 +15,6 @@
 namespace tresko {
 
 void wireExport(AppContext& context, MDIForm1& mainWindow) {
-    finishStoppedExports(context.data.AlbumDB);
     context.openers.exportAlbum = [&context](QWidget* parent) {
         Export dialog(context, parent);
         dialog.exec();
