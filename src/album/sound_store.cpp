@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include "album/album_compaction.h"
 #include "album/photo_paths.h"
 #include "album/picture_id.h"
 #include "album/write_steps.h"
@@ -30,6 +31,24 @@ bool removeSounds(const QStringList& files, const QString& keep, QString* error)
             return false;
         }
     }
+    return true;
+}
+
+// The record that a sound is being placed: named after the file that is to stay, made
+// before that file takes its name and removed once the target's other sounds are gone.
+QString placingMark(const QString& audio, const QString& soundName) {
+    return QDir(audio).filePath(kSoundPlacingPrefix + soundName);
+}
+
+bool makePlacingMark(const QString& mark, QString* error) {
+    QFile file(mark);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        *error = QStringLiteral("Could not write in %1: %2").arg(QDir::toNativeSeparators(QFileInfo(mark).absolutePath()),
+                                                               file.errorString());
+        return false;
+    }
+    file.close();
+    syncFolder(QFileInfo(mark).absolutePath());
     return true;
 }
 
@@ -124,15 +143,20 @@ QString SoundStore::replace(const QString& base, const QString& extension,
     QFile::setPermissions(temporary.fileName(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     const QString target = QDir(audio).filePath(base + extension);
     // One of the same name is replaced in the rename itself, and those under other names go
-    // after it, so the target is never left without a sound.
+    // after it, so the target is never left without a sound; a stop in between leaves the
+    // mark that tells the next start which of them stays.
+    const QString mark = placingMark(audio, base + extension);
+    if (!makePlacingMark(mark, error)) return {};
     if (std::rename(QFile::encodeName(temporary.fileName()).constData(), QFile::encodeName(target).constData()) != 0) {
         *error = QStringLiteral("Could not name the sound %1: %2").arg(QDir::toNativeSeparators(target),
                                                                        QString::fromLocal8Bit(std::strerror(errno)));
+        QFile::remove(mark);
         return {};
     }
     temporary.setAutoRemove(false);
     reachWriteStep(WriteStep::SoundPlaced);
     if (!removeSounds(files(base), target, error)) return {};
+    QFile::remove(mark);  // one left behind only makes the next start look again
     return target;
 }
 
@@ -141,6 +165,22 @@ QString SoundStore::attachCopy(const QString& base, const QString& source, Progr
     return replace(base, QFileInfo(source).fileName().right(4), [&](const QString& temporary, QString* error) {
         return copyInPieces(source, temporary, progress, error);
     }, error);
+}
+
+QStringList SoundStore::finishStoppedPlacings() const {
+    const QString audio = paths_.folder().path(QStringLiteral("Audio"));
+    QStringList unfinished;
+    for (const QString& markName : QDir(audio).entryList({kSoundPlacingPrefix + u'*'}, QDir::Files | QDir::Hidden)) {
+        const QString placed = QDir(audio).filePath(markName.mid(kSoundPlacingPrefix.size()));
+        QString error;
+        // Not yet named, the new sound was still half-made, and the old ones are the target's.
+        if (QFileInfo::exists(placed) && !removeSounds(files(QFileInfo(placed).completeBaseName()), placed, &error)) {
+            unfinished << error;
+            continue;
+        }
+        QFile::remove(QDir(audio).filePath(markName));
+    }
+    return unfinished;
 }
 
 bool SoundStore::remove(const QString& base, QString* error) const {

@@ -30,6 +30,9 @@ std::optional<QString> albumSoundBase(int albumId);
 inline const QString kSoundHalfMadePrefix = QStringLiteral("~sound-");
 inline const QString kSoundHalfMadeSuffix = QStringLiteral(".part");
 
+// The mark of a sound being placed: this prefix, then the name of the file that stays.
+inline const QString kSoundPlacingPrefix = QStringLiteral("~placing-");
+
 // Why the file cannot become a sound for its size, said to the user; empty when it can.
 QString soundTooLarge(const QString& path);
 
@@ -52,6 +55,10 @@ public:
     // characters of the source's name (".wav" or ".mid", in the case the name has). The copy
     // goes in pieces and shows its progress when it takes more than one.
     QString attachCopy(const QString& base, const QString& source, ProgressReport& progress, QString* error) const;
+    // At the start: finishes the replacements a stopped program left with the new sound
+    // named and the old ones not yet gone; the new one stays. What could not be removed, each
+    // with its reason, stays for the next start.
+    QStringList finishStoppedPlacings() const;
     // Deletes every file of the target; false, with the file that stayed in *error, when one
     // could not be deleted.
     bool remove(const QString& base, QString* error) const;

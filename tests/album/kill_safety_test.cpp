@@ -11,6 +11,7 @@
 #include <QSet>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "platform/message_box.h"
 #include "platform/program_folder.h"
 #include "album/album_data.h"
+#include "album/album_compaction.h"
 #include "album/album_store.h"
 #include "album/photo_deletion.h"
 #include "album/photo_from_picture.h"
@@ -64,18 +66,26 @@ int runAlbumWrite() {
     data.openWholeAlbum();
     const QString killAt = test::childSetting("TRESKO_KILL_AT");
     const int killTime = test::childSetting("TRESKO_KILL_TIME").toInt();
+    const QString work = test::childSetting("TRESKO_WORK");
     int reached = 0;
-    if (!killAt.isEmpty()) {
-        watchWriteSteps([&](WriteStep step) {
-            if (static_cast<int>(step) != killAt.toInt() || ++reached != killTime) return;
-            std::puts("killed at the step");
-            std::fflush(stdout);
-            std::raise(SIGKILL);
+    const auto killAtTheStep = [&](int step) {
+        if (killAt.isEmpty() || step != killAt.toInt() || ++reached != killTime) return;
+        std::puts("killed at the step");
+        std::fflush(stdout);
+        std::raise(SIGKILL);
+    };
+    if (work == QLatin1String("exit")) {
+        // The exit's steps into the one file named.
+        const QString into = test::childSetting("TRESKO_KILL_INTO") == QLatin1String("backup") ? folder.backupDatabase()
+                                                                                             : folder.albumDatabase();
+        store.setCompactionFault([&](CompactionStep step, const QString& target) {
+            if (target == into) killAtTheStep(static_cast<int>(step));
         });
+    } else {
+        watchWriteSteps([&](WriteStep step) { killAtTheStep(static_cast<int>(step)); });
     }
     std::puts("writing");
     std::fflush(stdout);
-    const QString work = test::childSetting("TRESKO_WORK");
     if (work == QLatin1String("import")) {
         QStringList sources;
         const QDir dir(test::childSetting("TRESKO_SOURCES"));
@@ -94,6 +104,9 @@ int runAlbumWrite() {
             picture.fill(i % 2 == 0 ? kNew : kOld);
             if (!updatePhotoFromPicture(data, paths, QStringLiteral("HD00001"), picture).isEmpty()) return 4;
         }
+    } else if (work == QLatin1String("exit")) {
+        UnseenProgress progress;
+        if (!store.shutDown(progress, kAnswerOk)) return 6;
     } else if (work == QLatin1String("sound")) {
         UnseenProgress progress;
         QString error;
@@ -150,7 +163,8 @@ FolderState readFolder(const QString& root) {
     state.photos = numbersIn(QDir(root).filePath("Photos"), &state.halfMade);
     state.thumbnails = numbersIn(QDir(root).filePath("Thumbnails"), &state.halfMade);
     state.sounds = numbersIn(QDir(root).filePath("Audio"));
-    state.halfMade += QDir(QDir(root).filePath("Audio")).entryList({kSoundHalfMadePrefix + '*'}, QDir::Files).size();
+    state.halfMade +=
+        QDir(QDir(root).filePath("Audio")).entryList({kSoundHalfMadePrefix + '*', kSoundPlacingPrefix + '*'}, QDir::Files).size();
     return state;
 }
 
@@ -221,11 +235,14 @@ QProcessEnvironment writeSettings(const QString& root, const QString& work) {
     return settings;
 }
 
-// Runs the work on the album in a child that kills itself the time'th time it reaches the step.
-void killAtStep(const QString& root, const QString& work, const QString& sources, WriteStep step, int time) {
+// Runs the work on the album in a child that kills itself the time'th time it reaches the
+// step (a WriteStep, or for the exit a CompactionStep into the file TRESKO_KILL_INTO names).
+void killAtStep(const QString& root, const QString& work, const QString& sources, int step, int time,
+                const QProcessEnvironment& extra = {}) {
     QProcessEnvironment settings = writeSettings(root, work);
+    settings.insert(extra);
     settings.insert("TRESKO_SOURCES", sources);
-    settings.insert("TRESKO_KILL_AT", QString::number(static_cast<int>(step)));
+    settings.insert("TRESKO_KILL_AT", QString::number(step));
     settings.insert("TRESKO_KILL_TIME", QString::number(time));
     const auto child = test::startChild("album-write", settings);
     ASSERT_TRUE(child->waitForFinished(60000));
@@ -274,7 +291,7 @@ TEST(KillSafety, AWriteKilledAtEachStepIsFinishedOrUndoneByTheNextStart) {
         if (work == "update") makeAlbumToUpdate(folder.root());
         const FolderState before = readFolder(folder.root());
 
-        ASSERT_NO_FATAL_FAILURE(killAtStep(folder.root(), work, sources.path("pictures"), c.step, c.time));
+        ASSERT_NO_FATAL_FAILURE(killAtStep(folder.root(), work, sources.path("pictures"), static_cast<int>(c.step), c.time));
 
         startAgain(folder.root());
         const FolderState after = readFolder(folder.root());
@@ -338,8 +355,8 @@ TEST(KillSafety, AnAttachKilledAtEachStepLeavesTheOldSoundOrTheNewOneWhole) {
         {"same name, placed", "00001.wav", WriteStep::SoundPlaced, {{"00001.wav", newSound}}},
         {"other name, file made", "00001.mid", WriteStep::SoundFileMade, {{"00001.mid", oldSound}}},
         {"other name, written", "00001.mid", WriteStep::SoundWritten, {{"00001.mid", oldSound}}},
-        // The old sound goes once the new one has its name; a stop between the two leaves both.
-        {"other name, placed", "00001.mid", WriteStep::SoundPlaced, {{"00001.mid", oldSound}, {"00001.wav", newSound}}},
+        // Stopped with the new sound named and the old one not yet gone: the start removes the old.
+        {"other name, placed", "00001.mid", WriteStep::SoundPlaced, {{"00001.wav", newSound}}},
     };
     test::TempProgramFolder sources(false);
     const QString source = sources.path("chosen.wav");
@@ -350,7 +367,7 @@ TEST(KillSafety, AnAttachKilledAtEachStepLeavesTheOldSoundOrTheNewOneWhole) {
         makeAlbumToImportInto(folder.root());
         writeBytes(folder.path(QStringLiteral("Audio/") + c.old), oldSound);
 
-        ASSERT_NO_FATAL_FAILURE(killAtStep(folder.root(), QStringLiteral("sound"), source, c.step, 1));
+        ASSERT_NO_FATAL_FAILURE(killAtStep(folder.root(), QStringLiteral("sound"), source, static_cast<int>(c.step), 1));
 
         startAgain(folder.root());
         const FolderState after = readFolder(folder.root());
@@ -358,6 +375,63 @@ TEST(KillSafety, AnAttachKilledAtEachStepLeavesTheOldSoundOrTheNewOneWhole) {
         const QMap<QString, QByteArray> sounds = soundsOfPhoto1(folder.root());
         EXPECT_EQ(sounds.keys(), c.after.keys());
         EXPECT_TRUE(sounds == c.after) << "a sound is not whole";
+    }
+}
+
+// The album's places, as one text: what an exit must keep whole.
+QString placesOf(const QString& path) {
+    db::Connection album;
+    album.open(path, db::Connection::Mode::ReadOnly);
+    return album.scalar(QStringLiteral("SELECT count(*) || ':' || sum(length(PlaceName)) FROM Places")).toString();
+}
+
+TEST(KillSafety, AnExitKilledAtEachStepLeavesAWholeAlbumInItsOwnFileAndAWholeBackup) {
+    struct Case {
+        const char* name;
+        const char* into;
+        CompactionStep step;
+        int time;
+    };
+    const std::vector<Case> cases = {
+        {"the backup written, not yet checked", "backup", CompactionStep::Check, 1},
+        {"the backup in place, the album not yet written back", "album", CompactionStep::Write, 1},
+        {"the first part written back", "album", CompactionStep::WritingBack, 1},
+        {"the second part written back", "album", CompactionStep::WritingBack, 2},
+        {"all written back, not yet checked", "album", CompactionStep::Check, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempProgramFolder folder;
+        const QString album = folder.path("Data/Photo_Album.db");
+        {
+            // Enough that the album is written back in several parts, and more to compact away.
+            db::Connection connection;
+            connection.open(album);
+            connection.execute(QStringLiteral("BEGIN"));
+            for (int n = 0; n < 6000; ++n)
+                connection.execute(QStringLiteral("INSERT INTO Places (PlaceName) VALUES (?)"), {QStringLiteral("%1 ").arg(n) + QString(600, u'p')});
+            connection.execute(QStringLiteral("DELETE FROM Places WHERE PlaceID % 6 = 0"));
+            connection.execute(QStringLiteral("COMMIT"));
+        }
+        const QString places = placesOf(album);
+        struct stat before {};
+        ASSERT_EQ(::stat(QFile::encodeName(album).constData(), &before), 0);
+        QProcessEnvironment into;
+        into.insert("TRESKO_KILL_INTO", QString::fromLatin1(c.into));
+
+        ASSERT_NO_FATAL_FAILURE(killAtStep(folder.root(), QStringLiteral("exit"), {}, static_cast<int>(c.step), c.time, into));
+
+        startAgain(folder.root());
+        struct stat after {};
+        ASSERT_EQ(::stat(QFile::encodeName(album).constData(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << "the album is another file";
+        EXPECT_EQ(checkAlbumFile(album, true), "");
+        EXPECT_EQ(placesOf(album), places);
+        const QString backup = folder.path("Backup/Photo_Album.db");
+        if (QFileInfo::exists(backup)) {
+            EXPECT_EQ(checkAlbumFile(backup, true), "");
+            if (QString(c.into) == "album") EXPECT_EQ(placesOf(backup), places);
+        }
     }
 }
 
