@@ -10,31 +10,31 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <exception>
-#include <future>
 
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/statement.h"
+#include "platform/db/system_error.h"
 #include "album/writable_album.h"
 
 namespace tresko {
 
 namespace {
 
-QString lastError() {
-    return QString::fromLocal8Bit(std::strerror(errno));
+// The failed file operation with the system's reason, its error number kept for the message.
+db::SystemDbError systemFailure(const QString& what, int code = 0) {
+    const int error = errno;
+    return db::SystemDbError(QStringLiteral("%1: %2").arg(what, QString::fromLocal8Bit(std::strerror(error))), code, error);
 }
 
 // A file descriptor closed when it goes out of scope.
 class OpenFile {
 public:
     OpenFile(const QString& path, int flags) : fd_(::open(QFile::encodeName(path).constData(), flags, 0644)) {
-        if (fd_ < 0) throw db::DbError(QStringLiteral("Could not open %1: %2").arg(path, lastError()));
+        if (fd_ < 0) throw systemFailure(QStringLiteral("Could not open %1").arg(path));
     }
     ~OpenFile() { ::close(fd_); }
     OpenFile(const OpenFile&) = delete;
@@ -46,7 +46,7 @@ private:
 };
 
 void syncOpenFile(const OpenFile& file, const QString& path) {
-    if (::fsync(file.fd()) != 0) throw db::DbError(QStringLiteral("Could not write %1 to disk: %2").arg(path, lastError()));
+    if (::fsync(file.fd()) != 0) throw systemFailure(QStringLiteral("Could not write %1 to disk").arg(path));
 }
 
 }  // namespace
@@ -83,20 +83,29 @@ void removeCompactionLeftovers(const QString& target) {
     removeQuietly(compactionTempPath(target));
 }
 
+namespace {
+
+// The damage PRAGMA quick_check (or integrity_check) finds in the open album; empty when sound.
+QString albumProblems(db::Connection& connection, bool full) {
+    db::Statement check(connection, full ? QStringLiteral("PRAGMA integrity_check") : QStringLiteral("PRAGMA quick_check"));
+    QStringList problems;
+    while (check.step()) {
+        const QString line = check.column(0).toString();
+        if (line != QLatin1String("ok")) problems << line;
+    }
+    if (!connection.scalar(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE name = 'PhotoAlbum'")).toInt())
+        problems << QStringLiteral("it holds no photo album");
+    return problems.join(u'\n');
+}
+
+}  // namespace
+
 QString checkAlbumFile(const QString& path, bool full) {
     try {
         if (!QFileInfo::exists(path)) return QStringLiteral("%1 does not exist").arg(path);
         db::Connection connection;
         connection.open(path, db::Connection::Mode::ReadWrite);
-        db::Statement check(connection, full ? QStringLiteral("PRAGMA integrity_check") : QStringLiteral("PRAGMA quick_check"));
-        QStringList problems;
-        while (check.step()) {
-            const QString line = check.column(0).toString();
-            if (line != QLatin1String("ok")) problems << line;
-        }
-        if (!connection.scalar(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE name = 'PhotoAlbum'")).toInt())
-            problems << QStringLiteral("it holds no photo album");
-        return problems.join(u'\n');
+        return albumProblems(connection, full);
     } catch (const db::DbError& error) {
         // A file that is no sound database is damaged; one that cannot be read now (locked
         // by another program, a folder that cannot be written, a full disk) is not.
@@ -118,27 +127,6 @@ QString writeCompactedCopy(db::Connection& source, const QString& target, const 
     return temp;
 }
 
-// A byte-for-byte copy of an already compacted source in the target's temporary file,
-// synced to disk: the same file a second VACUUM INTO would write, at the cost of a copy.
-QString writePlainCopy(const QString& source, const QString& target, const CompactionFault& fault) {
-    const QString temp = compactionTempPath(target);
-    removeQuietly(temp);
-    if (fault) fault(CompactionStep::Write, target);
-    const OpenFile from(source, O_RDONLY);
-    struct stat status {};
-    if (::fstat(from.fd(), &status) != 0) throw db::DbError(QStringLiteral("Could not open %1: %2").arg(source, lastError()));
-    const OpenFile to(temp, O_WRONLY | O_CREAT | O_EXCL);
-    for (off_t copied = 0; copied < status.st_size;) {
-        const ssize_t sent = ::sendfile(to.fd(), from.fd(), &copied, size_t(status.st_size - copied));
-        if (sent < 0 && errno == EINTR) continue;
-        if (sent < 0) throw db::DbError(QStringLiteral("Could not write %1: %2").arg(temp, lastError()));
-        if (sent == 0) throw db::DbError(QStringLiteral("Could not write %1: %2 ended early").arg(temp, source));
-    }
-    if (fault) fault(CompactionStep::Sync, target);
-    syncOpenFile(to, temp);
-    return temp;
-}
-
 void checkCompactedCopy(const QString& temp, const QString& target, const CompactionFault& fault) {
     if (fault) fault(CompactionStep::Check, target);
     const QString problems = checkAlbumFile(temp);
@@ -149,7 +137,7 @@ void checkCompactedCopy(const QString& temp, const QString& target, const Compac
 void replaceWithCompactedCopy(const QString& temp, const QString& target, const CompactionFault& fault) {
     // A rename would put a file of ours, writable, where the user kept one nobody may write.
     if (QFileInfo::exists(target) && ::access(QFile::encodeName(target).constData(), W_OK) != 0)
-        throw db::DbError(QStringLiteral("%1 is read-only: %2").arg(target, lastError()), SQLITE_READONLY);
+        throw systemFailure(QStringLiteral("%1 is read-only").arg(target), SQLITE_READONLY);
     // The compacted copy must not meet a log left beside its new name.
     for (const char* suffix : {"-wal", "-journal"}) {
         const QString log = target + QLatin1String(suffix);
@@ -160,21 +148,33 @@ void replaceWithCompactedCopy(const QString& temp, const QString& target, const 
     QFile::remove(target + QStringLiteral("-shm"));
     if (fault) fault(CompactionStep::Replace, target);
     if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0)
-        throw db::DbError(QStringLiteral("Could not replace %1: %2").arg(target, lastError()));
+        throw systemFailure(QStringLiteral("Could not replace %1").arg(target));
     syncFolder(QFileInfo(target).absolutePath());
     if (fault) fault(CompactionStep::Replaced, target);
 }
 
+// How long the exit waits for a program that holds the album for a moment: a program that
+// keeps it is told at once rather than after a wait the user would take for a hang.
+constexpr int kExitBusyWaitMs = 250;
+
 // The album held by this process alone for as long as the object lives: no other program
-// has it open in WAL mode or inside a transaction, and none can start one, so replacing the
-// file loses nothing another program wrote or is writing. Throws DbError (SQLITE_BUSY) when
-// another program holds it, and SQLITE_READONLY when it may not be written.
+// has it open in WAL mode or inside a transaction, and none can start one, so what the exit
+// writes into it loses nothing another program wrote or is writing. The album is in
+// rollback mode from here on, as between sessions, so that its write-back goes through a
+// rollback journal. Throws DbError (SQLITE_BUSY) when another program holds it, and
+// SQLITE_READONLY when it may not be written.
 class HeldAlbum {
 public:
     explicit HeldAlbum(const QString& path) {
         connection_.open(path, db::Connection::Mode::ReadWrite);
+        sqlite3_busy_timeout(connection_.handle(), kExitBusyWaitMs);
         requireWritable(connection_);
         connection_.execute(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
+        // Leaving WAL mode needs the album to itself; SQLite names the mode it stayed in.
+        const QString mode = connection_.scalar(QStringLiteral("PRAGMA journal_mode=DELETE")).toString();
+        if (mode.compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
+            throw db::DbError(QStringLiteral("%1 stays in %2 mode: database is locked").arg(path, mode), SQLITE_BUSY);
+        connection_.execute(QStringLiteral("PRAGMA synchronous=FULL"));
         // Kept after the commit in this locking mode, until the connection closes.
         connection_.execute(QStringLiteral("BEGIN EXCLUSIVE"));
         connection_.execute(QStringLiteral("COMMIT"));
@@ -184,6 +184,40 @@ public:
 private:
     db::Connection connection_;
 };
+
+// Pages copied at a time: a part of the write-back a test can stop after.
+constexpr int kPagesAtOnce = 256;
+
+// Copies the checked compacted file into the held album page by page, in one transaction
+// of the album's own, then checks what the album now holds.
+void writeBack(const QString& source, HeldAlbum& held, const CompactionFault& fault) {
+    db::Connection& album = held.connection();
+    const QString target = album.path();
+    if (fault) fault(CompactionStep::Write, target);
+    db::Connection from;
+    from.open(source, db::Connection::Mode::ReadOnly);
+    const QString what = QStringLiteral("Could not write the compacted album back into %1").arg(target);
+    sqlite3_backup* copy = sqlite3_backup_init(album.handle(), "main", from.handle(), "main");
+    if (!copy) {
+        album.check(sqlite3_errcode(album.handle()), what);
+        throw db::DbError(what);
+    }
+    int rc = SQLITE_OK;
+    try {
+        while ((rc = sqlite3_backup_step(copy, kPagesAtOnce)) == SQLITE_OK)
+            if (fault) fault(CompactionStep::WritingBack, target);
+    } catch (...) {
+        sqlite3_backup_finish(copy);  // a copy that did not end rolls the album back
+        throw;
+    }
+    const int finished = sqlite3_backup_finish(copy);
+    if (rc != SQLITE_DONE) album.check(rc, what);
+    album.check(finished, what);
+    if (fault) fault(CompactionStep::Check, target);
+    if (const QString problems = albumProblems(album, false); !problems.isEmpty())
+        throw db::DbError(QStringLiteral("The album written back from %1 failed its check: %2").arg(source, problems));
+    if (fault) fault(CompactionStep::Replaced, target);
+}
 
 }  // namespace
 
@@ -206,26 +240,12 @@ void compactAlbumAndBack(const QString& album, const QString& backup, const std:
     try {
         HeldAlbum held(album);
         const QString backupTemp = writeCompactedCopy(held.connection(), backup, fault);
-        // The backup's check reads the compacted file while the working copy is copied from
-        // it: neither writes it, and the copy is checked on its own before it is used.
-        std::future<void> backupChecked =
-            std::async(std::launch::async, [&] { checkCompactedCopy(backupTemp, backup, fault); });
-        QString albumTemp;
-        std::exception_ptr copyFailed;
-        try {
-            albumTemp = writePlainCopy(backupTemp, album, fault);
-        } catch (...) {
-            copyFailed = std::current_exception();
-        }
-        backupChecked.get();
-        if (copyFailed) std::rethrow_exception(copyFailed);
+        checkCompactedCopy(backupTemp, backup, fault);
         replaceWithCompactedCopy(backupTemp, backup, fault);
         if (backupWritten) backupWritten();
-        checkCompactedCopy(albumTemp, album, fault);
-        replaceWithCompactedCopy(albumTemp, album, fault);
+        writeBack(backup, held, fault);
     } catch (...) {
         removeQuietly(compactionTempPath(backup));
-        removeQuietly(compactionTempPath(album));
         throw;
     }
 }

@@ -10,18 +10,23 @@ namespace tresko {
 
 // The moments of a compaction at which a test can make it fail: before the copy is
 // written, once written but not yet synced, before it is checked, once checked (before
-// it takes the target's place), and once it has.
-enum class CompactionStep { Write, Sync, Check, Replace, Replaced };
+// it takes the target's place), and once it has. The exit's write-back into the album
+// reaches Write before its first page, WritingBack after each part of it but the last,
+// Check once all is written and Replaced once it is checked.
+enum class CompactionStep { Write, Sync, Check, Replace, Replaced, WritingBack };
 
 using CompactionFault = std::function<void(CompactionStep, const QString& target)>;
 
 // Writes a compacted copy of source to target. Throws DbError (target untouched) on failure.
 void compactAlbum(const QString& source, const QString& target, const CompactionFault& fault = {});
 
-// The exit's pair: compacts the album into the backup, then copies that compacted file
-// back over the album. Each file is replaced only by a checked copy, the album only
-// after the backup; backupWritten runs once the backup is in place. Throws DbError;
-// whatever was not yet replaced stays as it was.
+// The exit's pair: compacts the album into the backup, then writes that compacted copy
+// back into the album file itself, which keeps its inode, owner and mode, so that a program
+// that has the album open reads and writes what the exit left. The album is held against
+// every other program from first to last; the backup is replaced only by a checked copy,
+// and the album only in one transaction after it (a stop part way leaves the journal that
+// puts the album back as it was). backupWritten runs once the backup is in place. Throws
+// DbError; whatever was not yet replaced stays as it was.
 void compactAlbumAndBack(const QString& album, const QString& backup, const std::function<void()>& backupWritten,
                          const CompactionFault& fault = {});
 

@@ -5,14 +5,25 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "platform/db/db_error.h"
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <unistd.h>
+
+#include "platform/db/system_error.h"
 #include "platform/file_operations.h"
 #include "platform/program_folder.h"
 #include "album/album_data.h"
+#include "album/album_side_files.h"
 #include "album/album_queries.h"
 #include "album/clean_exit_mark.h"
 #include "album/pending_files.h"
 #include "album/photo_import.h"
+#include "album/photo_paths.h"
+#include "album/sound_store.h"
 #include "album/start_faults.h"
 #include "album/writable_album.h"
 
@@ -22,34 +33,69 @@ namespace {
 
 const QString kExitCaption = QStringLiteral("Compact & Backup Database, Please Wait");
 
-// Opens the album to work in, finding now what the user's first save would: a file that may
-// not be written, or one another program holds (an album in WAL mode can be read meanwhile,
-// so only a write lock, taken and given back at once, finds it).
-void openForWork(db::Connection& album, const QString& path) {
+// Opens the album, finding now what the user's first save would: a file that may not be
+// written, or one another program holds (an album in WAL mode can be read meanwhile, so
+// only a write lock, taken and given back at once, finds it). Writes nothing.
+void openAndProbe(db::Connection& album, const QString& path) {
     album.open(path, db::Connection::Mode::ReadWrite);
     requireWritable(album);
     album.execute(QStringLiteral("BEGIN IMMEDIATE"));
     album.execute(QStringLiteral("ROLLBACK"));
+}
+
+// The probed album made ready to work in.
+void startWork(db::Connection& album) {
     album.scalar(QStringLiteral("PRAGMA journal_mode=WAL"));
     album.execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
+}
+
+// Why the album file, there or not, cannot be opened and written as the user the program
+// runs as, found from the file system without opening it (an open of an album in WAL mode
+// makes files beside it); nothing when nothing stands in the way.
+std::optional<db::SystemDbError> whyNotOpenable(const QString& album) {
+    const auto refused = [&](const QString& what) {
+        const int error = errno;
+        return db::SystemDbError(QStringLiteral("Could not open %1 %2: %3").arg(album, what, QString::fromLocal8Bit(std::strerror(error))),
+                           error == EROFS ? SQLITE_READONLY : SQLITE_CANTOPEN, error);
+    };
+    const auto denied = [](const QString& path, int mode) {
+        return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), mode, AT_EACCESS) != 0;
+    };
+    const QString folder = QFileInfo(album).absolutePath();
+    // A folder that is not there is the restore's to make.
+    if (denied(folder, X_OK)) return errno == ENOENT ? std::nullopt : std::optional(refused(QStringLiteral("in its folder")));
+    if (!QFileInfo::exists(album)) return std::nullopt;
+    if (denied(album, R_OK)) return refused(QStringLiteral("to read it"));
+    if (denied(folder, W_OK)) return refused(QStringLiteral("beside the files its folder must take"));
+    if (denied(album, W_OK)) return refused(QStringLiteral("to write it"));
+    return std::nullopt;
 }
 
 }  // namespace
 
 bool AlbumStore::start(const Ask& ask) {
+    const QString album = folder_.albumDatabase();
     if (const QString reason = makeFoldersReason(folder_.backupFolder()); !reason.isEmpty()) {
         ask(Message{QStringLiteral("Tresko"), startFaultText(folder_, folder_.backupFolder(), reason), MessageIcon::Critical,
                     MessageButtons::Ok});
         return false;
     }
-    // The mark goes before anything can write to the album, so a session that ends without
-    // an exit leaves none and the next start checks the whole file.
-    const bool untouchedSinceCleanExit = takeCleanExitMark(folder_.albumDatabase());
-    // An exit that was cut short may have left its half-written copies behind.
-    removeCompactionLeftovers(folder_.albumDatabase());
+    // A start that is refused leaves the album's folder as it found it: what can be known
+    // without opening the album is asked first, and what the opening made beside it goes.
+    if (const std::optional<db::SystemDbError> refused = whyNotOpenable(album)) {
+        ask(Message{QStringLiteral("Database Not Found"), startFaultText(folder_, album, *refused), MessageIcon::Critical,
+                    MessageButtons::Ok});
+        return false;
+    }
+    const AlbumSideFiles sideFiles(album);
+    const bool untouchedSinceCleanExit = cleanExitMarkVouches(album);
+    if (!openAlbum(ask, untouchedSinceCleanExit)) {
+        sideFiles.removeMade();
+        return false;
+    }
+    // An exit or a restore that was cut short may have left its half-written copies behind.
+    removeCompactionLeftovers(album);
     removeCompactionLeftovers(folder_.backupDatabase());
-
-    if (!openAlbum(ask, untouchedSinceCleanExit)) return false;
     if (!finishUnfinishedWrites(ask, untouchedSinceCleanExit)) return false;
 
     const QString help = folder_.helpDatabase();
@@ -72,12 +118,16 @@ bool AlbumStore::finishUnfinishedWrites(const Ask& ask, bool untouchedSinceClean
         // The album's record first: it renames what an update left half done, and takes away
         // the files of deleted photos and of new photos that never got their rows.
         unfinished = finishPendingFiles(data_.AlbumDB, folder_);
-        // Then the half-made files nothing records: only a session that ended without its
-        // exit can leave them, so the large photo folders are read for them only then.
-        if (!untouchedSinceCleanExit) removeHalfMadeLeftovers(folder_, pendingTemps(data_.AlbumDB, folder_));
+        // Then the half-made files nothing records and the sounds being placed: only a session
+        // that ended without its exit can leave them, so the large folders are read for them
+        // only then.
+        if (!untouchedSinceCleanExit) {
+            removeHalfMadeLeftovers(folder_, pendingTemps(data_.AlbumDB, folder_));
+            unfinished << SoundStore(PhotoPaths(folder_)).finishStoppedPlacings();
+        }
     } catch (const db::DbError& error) {
         data_.AlbumDB.close();
-        ask(Message{QStringLiteral("Tresko"), startFaultText(folder_, folder_.albumDatabase(), error.message(), error.code()),
+        ask(Message{QStringLiteral("Tresko"), startFaultText(folder_, folder_.albumDatabase(), error),
                     MessageIcon::Critical, MessageButtons::Ok});
         return false;
     }
@@ -100,17 +150,20 @@ bool AlbumStore::openAlbum(const Ask& ask, bool untouchedSinceCleanExit) {
             try {
                 problems = checkAlbumFile(album);
             } catch (const db::DbError& error) {
-                ask(Message{QStringLiteral("Database Not Found"), startFaultText(folder_, album, error.message(), error.code()),
+                ask(Message{QStringLiteral("Database Not Found"), startFaultText(folder_, album, error),
                             MessageIcon::Critical, MessageButtons::Ok});
                 return false;
             }
         }
         if (problems.isEmpty()) {
             try {
-                openForWork(data_.AlbumDB, album);
+                openAndProbe(data_.AlbumDB, album);
+                // Before the first write: a session that ends without its exit leaves no mark.
+                forgetCleanExitMark(album);
+                startWork(data_.AlbumDB);
             } catch (const db::DbError& error) {
                 data_.AlbumDB.close();
-                ask(Message{QStringLiteral("Database Not Found"), startFaultText(folder_, album, error.message(), error.code()),
+                ask(Message{QStringLiteral("Database Not Found"), startFaultText(folder_, album, error),
                             MessageIcon::Critical, MessageButtons::Ok});
                 return false;
             }
@@ -154,12 +207,14 @@ bool AlbumStore::restoreFromBackup(const Ask& ask) {
             throw db::DbError(QStringLiteral("The backup database %1 cannot be read:\n%2").arg(backup, problems));
         if (const QString reason = makeFoldersReason(QFileInfo(album).absolutePath()); !reason.isEmpty())
             throw db::DbError(reason);
+        forgetCleanExitMark(album);
         compactAlbum(backup, album, compactionFault_);
-        openForWork(data_.AlbumDB, album);
+        openAndProbe(data_.AlbumDB, album);
+        startWork(data_.AlbumDB);
     } catch (const db::DbError& error) {
         data_.AlbumDB.close();
         ask(Message{QStringLiteral("Database Not Found"),
-                    QStringLiteral("The backup database could not be restored.\n") + startFaultText(folder_, album, error.message(), error.code()),
+                    QStringLiteral("The backup database could not be restored.\n") + startFaultText(folder_, album, error),
                     MessageIcon::Critical, MessageButtons::Ok});
         return false;
     }
@@ -180,7 +235,7 @@ bool AlbumStore::migrateOldAlbum(const Ask& ask) {
         ask(Message{QStringLiteral("Tresko"),
                     QStringLiteral("Your photo album was made by an earlier version of Tresko and could not be brought up to date; "
                                    "it was left as it was.\n") +
-                        startFaultText(folder_, folder_.albumDatabase(), error.message(), error.code()),
+                        startFaultText(folder_, folder_.albumDatabase(), error),
                     MessageIcon::Critical, MessageButtons::Ok});
         return false;
     }
@@ -215,6 +270,11 @@ bool AlbumStore::shutDown(ProgressReport& progress, const Ask& ask) {
     const QString album = folder_.albumDatabase();
     const QString backup = folder_.backupDatabase();
     bool done = false;
+    bool backupWritten = false;
+    const auto tell = [&](const db::DbError& error) {
+        ask(Message{QStringLiteral("Compact & Backup Database"), exitFaultText(folder_, error, backupWritten), MessageIcon::Warning,
+                    MessageButtons::Ok});
+    };
     try {
         if (exitFault_) exitFault_(ExitStep::CloseAlbum);
         data_.AlbumDB.close();
@@ -226,6 +286,7 @@ bool AlbumStore::shutDown(ProgressReport& progress, const Ask& ask) {
         compactAlbumAndBack(
             album, backup,
             [&] {
+                backupWritten = true;
                 if (hadBackup) progress.setValue(50);
                 progress.setValue(75);
             },
@@ -235,13 +296,9 @@ bool AlbumStore::shutDown(ProgressReport& progress, const Ask& ask) {
         progress.setValue(100);
         done = true;
     } catch (const db::DbError& error) {
-        ask(Message{QStringLiteral("Compact & Backup Database"), QStringLiteral("The album could not be compacted and backed up:\n%1\n\n"
-                                   "Your photo album was left as it was.")
-                        .arg(error.message()), MessageIcon::Warning, MessageButtons::Ok});
+        tell(error);
     } catch (const std::exception& error) {
-        ask(Message{QStringLiteral("Compact & Backup Database"), QStringLiteral("The album could not be compacted and backed up:\n%1\n\n"
-                                   "Your photo album was left as it was.")
-                        .arg(QString::fromLocal8Bit(error.what())), MessageIcon::Warning, MessageButtons::Ok});
+        tell(db::DbError(QString::fromLocal8Bit(error.what())));
     }
     data_.AlbumDB.close();
     data_.HelpDB.close();

@@ -9,6 +9,7 @@
 
 #include "album/album_compaction.h"
 #include "platform/db/db_error.h"
+#include "platform/logging.h"
 
 namespace tresko {
 
@@ -61,19 +62,25 @@ void writeCleanExitMark(const QString& album) {
     QFile::remove(temp);
 }
 
-bool takeCleanExitMark(const QString& album) {
+bool cleanExitMarkVouches(const QString& album) {
+    QFile file(cleanExitMarkPath(album));
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray recorded = file.readAll();
+    return !recorded.isEmpty() && recorded == albumState(album);
+}
+
+void forgetCleanExitMark(const QString& album) {
     const QString mark = cleanExitMarkPath(album);
     // An exit killed while writing its mark did not finish: what it left vouches for nothing.
     QFile::remove(writingPath(mark));
-    QFile file(mark);
-    if (!file.exists()) return false;
-    const QByteArray recorded = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    file.close();
-    // A mark left in place could vouch after a crash of this session, so one that cannot be
-    // removed is not trusted, and its removal is on disk before the album is opened.
-    if (!file.remove()) return false;
+    if (!QFileInfo::exists(mark)) return;
+    // One left in place vouches for nothing once the album is written, since every write
+    // moves the album's change time; it is only looked at again.
+    if (!QFile::remove(mark)) {
+        qCWarning(logAlbum) << "the mark of the last clean exit could not be removed:" << mark;
+        return;
+    }
     syncFolder(QFileInfo(mark).absolutePath());
-    return !recorded.isEmpty() && recorded == albumState(album);
 }
 
 }  // namespace tresko

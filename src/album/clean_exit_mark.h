@@ -12,8 +12,12 @@ QString cleanExitMarkPath(const QString& album);
 // safely. A mark that cannot be written is left out: the next start then checks the album.
 void writeCleanExitMark(const QString& album);
 
-// Reads and removes the mark; true only when it was there and the album file (and its
-// -wal) are exactly as the exit left them, so the start may skip the whole-file check.
-bool takeCleanExitMark(const QString& album);
+// True only when the mark is there and the album file (and its -wal) are exactly as the
+// exit left them, so the start may skip the whole-file check. Changes nothing.
+bool cleanExitMarkVouches(const QString& album);
+
+// Removes the mark (and what a killed exit left of one), before the start's first write
+// to the album, so that a session that ends without its exit leaves none.
+void forgetCleanExitMark(const QString& album);
 
 }  // namespace tresko

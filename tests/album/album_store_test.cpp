@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -23,6 +24,8 @@
 #include "album/album_store.h"
 #include "album/clean_exit_mark.h"
 #include "support/message_recorder.h"
+#include "support/mounts.h"
+#include "support/other_program.h"
 #include "support/temp_program_folder.h"
 
 using namespace tresko;
@@ -182,19 +185,10 @@ TEST_F(AlbumStoreTest, AnExitNeverReplacesAnAlbumAnotherProgramHolds) {
     MessageRecorder messages;
     startAndEdit();
     const QString album = folder.path("Data/Photo_Album.db");
-    QProcess other;
-    other.setProcessChannelMode(QProcess::MergedChannels);
-    other.start("sqlite3", {album});
-    if (!other.waitForStarted(10000)) GTEST_SKIP() << "the sqlite3 tool is not installed";
-    const auto say = [&other](const QByteArray& lines, const QByteArray& answer) {
-        other.write(lines);
-        QByteArray heard;
-        while (!heard.contains(answer))
-            if (other.waitForReadyRead(10000)) heard += other.readAll();
-            else return false;
-        return true;
-    };
-    ASSERT_TRUE(say("BEGIN EXCLUSIVE;\nSELECT 'held';\n", "held"));
+    if (!test::OtherProgram::installed()) GTEST_SKIP() << "the sqlite3 tool is not installed";
+    test::OtherProgram other;
+    ASSERT_TRUE(other.start(album));
+    ASSERT_TRUE(other.hold());
     const ino_t file = inodeOf(album);
     const QByteArray bytes = contentOf(album);
 
@@ -208,9 +202,8 @@ TEST_F(AlbumStoreTest, AnExitNeverReplacesAnAlbumAnotherProgramHolds) {
     EXPECT_EQ(inodeOf(album), file);
     EXPECT_EQ(contentOf(album), bytes);
     EXPECT_FALSE(QFileInfo::exists(folder.path("Backup/Photo_Album.db")));
-    ASSERT_TRUE(say("INSERT INTO Events (EventName) VALUES ('Elsewhere');\nCOMMIT;\nSELECT 'committed';\n", "committed"));
-    other.closeWriteChannel();
-    ASSERT_TRUE(other.waitForFinished(10000));
+    ASSERT_TRUE(other.say("INSERT INTO Events (EventName) VALUES ('Elsewhere');\nCOMMIT;\nSELECT 'committed';\n", "committed"));
+    ASSERT_TRUE(other.quit());
     EXPECT_EQ(albumRows(album), "HD00001:Grandpa's 80th|Birthday,Elsewhere");
 }
 
@@ -229,11 +222,9 @@ TEST_F(AlbumStoreTest, AnExitThatFailsAtAnyStepLosesNothing) {
         {"checking the backup", {}, CompactionStep::Check, true},
         {"replacing the backup", {}, CompactionStep::Replace, true},
         {"once the backup is replaced", {}, CompactionStep::Replaced, true},
-        {"writing the working copy", {}, CompactionStep::Write, false},
-        {"syncing the working copy", {}, CompactionStep::Sync, false},
-        {"checking the working copy", {}, CompactionStep::Check, false},
-        {"replacing the working copy", {}, CompactionStep::Replace, false},
-        {"once the working copy is replaced", {}, CompactionStep::Replaced, false},
+        {"before writing the working copy back", {}, CompactionStep::Write, false},
+        {"checking the working copy written back", {}, CompactionStep::Check, false},
+        {"once the working copy is written back", {}, CompactionStep::Replaced, false},
     };
     for (const Fault& fault : faults) {
         test::TempProgramFolder scratch;
@@ -278,6 +269,11 @@ TEST_F(AlbumStoreTest, AnExitThatFailsAtAnyStepLosesNothing) {
 TEST_F(AlbumStoreTest, AnExitKilledAtAnyMomentLosesNothing) {
     MessageRecorder messages;
     ASSERT_NO_FATAL_FAILURE(startAndAddAnEvent(store, data));
+    // Places enough that the album is written back in several parts.
+    data.AlbumDB.execute("BEGIN");
+    for (int n = 0; n < 5000; ++n)
+        data.AlbumDB.execute("INSERT INTO Places (PlaceName) VALUES (?)", {QStringLiteral("%1 ").arg(n) + QString(600, u'p')});
+    data.AlbumDB.execute("COMMIT");
 
     struct Moment {
         QString what;
@@ -297,7 +293,10 @@ TEST_F(AlbumStoreTest, AnExitKilledAtAnyMomentLosesNothing) {
     });
     ProgressWindow progress;
     ASSERT_TRUE(store.shutDown(progress, askWith(nullptr)));
-    EXPECT_EQ(moments.size(), 10u);  // every step, into the backup and into the working copy
+    // Every step into the backup, and the write-back's before, between its parts and after.
+    const auto between = std::count_if(moments.begin(), moments.end(), [](const Moment& m) { return m.what.startsWith("step 5 "); });
+    EXPECT_GE(between, 2);
+    EXPECT_EQ(moments.size(), 8u + between);
 
     for (const Moment& moment : moments) {
         const ProgramFolder killed(moment.files->root());
@@ -308,9 +307,166 @@ TEST_F(AlbumStoreTest, AnExitKilledAtAnyMomentLosesNothing) {
         EXPECT_TRUE(none.messages.empty()) << moment.what.toStdString();
         next.AlbumDB.close();
         EXPECT_EQ(albumRows(killed.albumDatabase()), "|Kept") << moment.what.toStdString();
+        EXPECT_EQ(checkAlbumFile(killed.albumDatabase(), true), "") << moment.what.toStdString();
         for (const QString& file : {killed.albumDatabase(), killed.backupDatabase()})
             EXPECT_FALSE(QFileInfo::exists(compactionTempPath(file))) << moment.what.toStdString();
     }
+}
+
+// Which file the path names, who owns it and who may write it.
+struct FileIdentity {
+    ino_t inode = 0;
+    uid_t owner = 0;
+    mode_t mode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+FileIdentity identityOf(const QString& path) {
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0) return {};
+    return {status.st_ino, status.st_uid, status.st_mode};
+}
+
+// A program that has the album open between sessions and sits idle holds no lock: the exit
+// goes on, and what that program writes afterwards lands in the album the exit left.
+TEST(AlbumExit, AProgramIdleAcrossTheExitWritesIntoTheAlbumItLeft) {
+    if (!test::OtherProgram::installed()) GTEST_SKIP() << "the sqlite3 tool is not installed";
+    for (const mode_t mode : {mode_t(0644), mode_t(0444)}) {
+        SCOPED_TRACE(mode);
+        test::TempProgramFolder folder;
+        const ProgramFolder program(folder.root());
+        const QString album = program.albumDatabase();
+        {
+            // A first session leaves the album as every exit does.
+            AlbumData first;
+            AlbumStore store(program, first);
+            MessageRecorder none;
+            ASSERT_NO_FATAL_FAILURE(startAndAddAnEvent(store, first));
+            ProgressWindow progress;
+            ASSERT_TRUE(store.shutDown(progress, askWith(nullptr)));
+        }
+        // Root may write whatever the mode says, as the program run by root does.
+        ASSERT_EQ(::chmod(QFile::encodeName(album).constData(), mode), 0);
+        test::OtherProgram other;
+        ASSERT_TRUE(other.start(album));
+        ASSERT_TRUE(other.say("SELECT count(*) FROM Events;\nSELECT 'read';\n", "read")) << other.heard().toStdString();
+        const FileIdentity before = identityOf(album);
+
+        AlbumData data;
+        AlbumStore store(program, data);
+        MessageRecorder messages;
+        ASSERT_TRUE(store.start(askWith(nullptr)));
+        ASSERT_TRUE(store.openSharedRecordsets(askWith(nullptr)));
+        data.rsEvents.addNew();
+        data.rsEvents.setValue("EventName", QStringLiteral("Birthday"));
+        data.rsEvents.update();
+        ProgressWindow progress;
+        ASSERT_TRUE(store.shutDown(progress, askWith(nullptr)));
+        EXPECT_TRUE(messages.messages.empty());
+        EXPECT_TRUE(identityOf(album) == before) << "the album is another file, or has another owner or mode";
+
+        ASSERT_TRUE(other.say("UPDATE Events SET EventName = 'Renamed' WHERE EventName = 'Birthday';\nSELECT 'updated ' || changes();\n",
+                              "updated 1"))
+            << other.heard().toStdString();
+        ASSERT_TRUE(other.quit());
+        EXPECT_EQ(albumRows(album), "|Kept,Renamed");
+        EXPECT_EQ(checkAlbumFile(album, true), "");
+        EXPECT_FALSE(QFileInfo::exists(album + "-journal"));
+    }
+}
+
+// A program that writes while the exit compacts is refused until the exit is done, never
+// written over by the compacted copy.
+TEST_F(AlbumStoreTest, AProgramThatWritesDuringTheExitIsRefusedOrKept) {
+    if (!test::OtherProgram::installed()) GTEST_SKIP() << "the sqlite3 tool is not installed";
+    MessageRecorder messages;
+    startAndEdit();
+    test::OtherProgram other;
+    ASSERT_TRUE(other.start(program.albumDatabase()));  // it opens the file at its first statement
+    bool tried = false;
+    store.setCompactionFault([&](CompactionStep step, const QString& into) {
+        // The backup is written, the album not yet: a write now would be lost for good.
+        if (tried || step != CompactionStep::Replaced || into != program.backupDatabase()) return;
+        tried = true;
+        EXPECT_TRUE(other.say("INSERT INTO Events (EventName) VALUES ('During the exit');\nSELECT 'tried';\n", "tried"));
+    });
+    bool ok = false;
+    exitAndRecordBar(&ok);
+    ASSERT_TRUE(tried);
+    EXPECT_TRUE(ok);
+    ASSERT_TRUE(other.quit());
+    const bool refused = other.heard().contains("locked");
+    EXPECT_EQ(albumRows(program.albumDatabase()).contains("During the exit"), !refused) << other.heard().toStdString();
+}
+
+// Each exit that cannot compact and back up the album says what was not done, why in the
+// user's words and what to do, and leaves both files as they were.
+TEST(AlbumExit, AnExitThatCannotRunSaysWhatWasNotDoneWhyAndWhatToDo) {
+    struct Held {
+        std::vector<test::Mount> mounts;
+        std::unique_ptr<test::OtherProgram> other;
+        QString skip;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(const ProgramFolder&, Held&)> arrange;
+        QStringList told;
+    };
+    const auto readOnly = [](const QString& path, Held& held) {
+        held.mounts.push_back(test::Mount::readOnlyView(path));
+        if (!held.mounts.back().mounted()) held.skip = held.mounts.back().problem();
+    };
+    const std::vector<Case> cases = {
+        {"another program holds the album",
+         [](const ProgramFolder& program, Held& held) {
+             if (!test::OtherProgram::installed()) {
+                 held.skip = "the sqlite3 tool is not installed";
+                 return;
+             }
+             held.other = std::make_unique<test::OtherProgram>();
+             ASSERT_TRUE(held.other->start(program.albumDatabase()));
+             ASSERT_TRUE(held.other->hold());
+         },
+         {"Another program is using your photo album", "Close that program"}},
+        {"the album is read-only",
+         [&](const ProgramFolder& program, Held& held) { readOnly(program.albumDatabase(), held); },
+         {"Your photo album file", "is read-only.\nAllow writing to it and"}},
+        {"the Backup folder may not be written",
+         [&](const ProgramFolder& program, Held& held) { readOnly(program.backupFolder(), held); },
+         {"Tresko cannot write in the folder", "where it keeps the backup of your photo album"}},
+    };
+    QStringList notArranged;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempProgramFolder folder;
+        const ProgramFolder program(folder.root());
+        AlbumData data;
+        AlbumStore store(program, data);
+        MessageRecorder messages;
+        ASSERT_NO_FATAL_FAILURE(startAndAddAnEvent(store, data));
+        const QByteArray backupBefore = contentOf(program.backupDatabase());
+        Held held;
+        c.arrange(program, held);
+        if (HasFatalFailure()) return;
+        if (!held.skip.isEmpty()) {
+            notArranged << QStringLiteral("%1 (%2)").arg(QLatin1String(c.name), held.skip);
+            continue;
+        }
+        ProgressWindow progress;
+        EXPECT_FALSE(store.shutDown(progress, askWith(nullptr)));
+        ASSERT_EQ(messages.messages.size(), 1u);
+        const QString text = messages.messages[0].text;
+        EXPECT_TRUE(text.startsWith("Your photo album was not compacted, and no new backup of it was made.\n")) << text.toStdString();
+        for (const QString& words : c.told) EXPECT_TRUE(text.contains(words)) << text.toStdString();
+        EXPECT_TRUE(text.contains("Tresko compacts and backs it up the next time it ends.")) << text.toStdString();
+        EXPECT_FALSE(text.contains("No such file")) << text.toStdString();
+        EXPECT_TRUE(text.endsWith("Your photo album was left as it was.")) << text.toStdString();
+        held = Held();
+        EXPECT_EQ(contentOf(program.backupDatabase()), backupBefore);
+        EXPECT_EQ(albumRows(program.albumDatabase()), "|Kept");
+    }
+    if (!notArranged.isEmpty())
+        GTEST_SKIP() << "these cases could not be arranged on this machine: " << notArranged.join("; ").toStdString();
 }
 
 TEST_F(AlbumStoreTest, MissingAlbumIsRestoredFromTheBackupWhenTheUserSaysYes) {

@@ -17,6 +17,7 @@
 #include "album/album_store.h"
 #include "support/message_recorder.h"
 #include "support/mounts.h"
+#include "support/other_program.h"
 #include "support/temp_program_folder.h"
 
 using namespace tresko;
@@ -27,7 +28,7 @@ namespace {
 struct Arranged {
     QString root;  // the program folder to start
     std::vector<test::Mount> mounts;
-    std::unique_ptr<QProcess> otherProgram;
+    std::unique_ptr<test::OtherProgram> otherProgram;
     QString skip;  // why the case cannot be arranged on this machine
 };
 
@@ -56,10 +57,10 @@ TEST(StartFaults, EachSaysWhatIsWrongAndWhatToDoThenTheTechnicalReason) {
     const std::vector<StartFault> cases = {
         {"the album's folder cannot be written",
          [](const test::TempProgramFolder& f, Arranged& a) { keep(a, test::Mount::readOnlyView(f.path("Data"))); },
-         "Tresko cannot write in the folder", "readonly database"},
+         "Tresko cannot write in the folder", "Read-only file system"},
         {"the album file is read-only",
          [](const test::TempProgramFolder& f, Arranged& a) { keep(a, test::Mount::readOnlyView(f.path("Data/Photo_Album.db"))); },
-         "is read-only.\nAllow writing to it", "readonly database"},
+         "is read-only.\nAllow writing to it", "Read-only file system"},
         {"the album is missing and there is no backup",
          [](const test::TempProgramFolder& f, Arranged&) { QFile::remove(f.path("Data/Photo_Album.db")); },
          "there is no backup of it", "Photo_Album.db back"},
@@ -84,14 +85,13 @@ TEST(StartFaults, EachSaysWhatIsWrongAndWhatToDoThenTheTechnicalReason) {
          "The disk that holds Tresko's folder", "full"},
         {"another program holds the album locked",
          [](const test::TempProgramFolder& f, Arranged& a) {
-             a.otherProgram = std::make_unique<QProcess>();
-             a.otherProgram->start("sqlite3", {f.path("Data/Photo_Album.db")});
-             if (!a.otherProgram->waitForStarted(10000)) {
+             if (!test::OtherProgram::installed()) {
                  a.skip = "the sqlite3 tool is not installed";
                  return;
              }
-             a.otherProgram->write("BEGIN EXCLUSIVE;\nSELECT 'locked';\n");
-             while (!a.otherProgram->readAllStandardOutput().contains("locked")) ASSERT_TRUE(a.otherProgram->waitForReadyRead(10000));
+             a.otherProgram = std::make_unique<test::OtherProgram>();
+             ASSERT_TRUE(a.otherProgram->start(f.path("Data/Photo_Album.db")));
+             ASSERT_TRUE(a.otherProgram->hold());
          },
          "Another program is using your photo album", "database is locked"},
     };
@@ -136,10 +136,6 @@ TEST(StartFaults, EachSaysWhatIsWrongAndWhatToDoThenTheTechnicalReason) {
             QFile file(album);
             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
             EXPECT_EQ(file.readAll(), before);
-        }
-        if (arranged.otherProgram) {
-            arranged.otherProgram->kill();
-            arranged.otherProgram->waitForFinished();
         }
     }
 }

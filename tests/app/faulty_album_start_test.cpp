@@ -23,6 +23,7 @@
 #include "support/child_role.h"
 #include "support/message_recorder.h"
 #include "support/mounts.h"
+#include "support/other_program.h"
 #include "support/temp_program_folder.h"
 
 using namespace tresko;
@@ -42,10 +43,7 @@ const test::ChildRoleRegistration kStartAndQuit("start-and-quit", [] {
     return 0;
 });
 
-struct User {
-    uid_t uid = 0;
-    gid_t gid = 0;
-};
+using User = test::SystemUser;
 
 std::optional<User> nobody() {
     const passwd* entry = ::getpwnam("nobody");
@@ -72,42 +70,42 @@ FileState stateOf(const QString& path) {
     return state;
 }
 
+// The album's folder as a user lists it: each entry's name, owner, mode and size.
+QStringList listing(const QString& folder) {
+    QStringList entries;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
+        struct stat status {};
+        if (::lstat(QFile::encodeName(dir.filePath(name)).constData(), &status) != 0) continue;
+        entries << QStringLiteral("%1 owner %2 mode %3 size %4").arg(name).arg(status.st_uid).arg(status.st_mode, 0, 8).arg(status.st_size);
+    }
+    return entries;
+}
+
+// Starts the program folder as the user (root when none is given) and gives what it printed.
+QString startAs(const QString& root, std::optional<User> user) {
+    QProcessEnvironment settings;
+    settings.insert("TRESKO_TEST_ROOT", root);
+    settings.insert("HOME", root);
+    const auto child = user ? test::startChildAs(user->uid, user->gid, "start-and-quit", settings)
+                            : test::startChild("start-and-quit", settings);
+    EXPECT_TRUE(child->waitForStarted(10000));
+    EXPECT_TRUE(child->waitForFinished(60000));
+    const QString output = QString::fromLocal8Bit(child->readAllStandardOutput());
+    EXPECT_EQ(child->exitCode(), 0) << output.toStdString();
+    return output;
+}
+
 void setJournalMode(const QString& album, const char* mode) {
     db::Connection connection;
     connection.open(album);
     connection.scalar(QStringLiteral("PRAGMA journal_mode=%1").arg(QLatin1String(mode)));
 }
 
-// The sqlite3 tool, run as the user, on the album.
-struct OtherProgram {
-    QProcess process;
-    bool start(const User& user, const QString& album) {
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start("setpriv", {QStringLiteral("--reuid=%1").arg(user.uid), QStringLiteral("--regid=%1").arg(user.gid),
-                                  "--clear-groups", "--", "sqlite3", album});
-        return process.waitForStarted(10000);
-    }
-    // Sends the lines and waits for the word the last one prints.
-    bool say(const QByteArray& lines, const QByteArray& answer) {
-        QByteArray heard;
-        process.write(lines);
-        while (!heard.contains(answer))
-            if (!process.waitForReadyRead(10000)) return false;
-            else heard += process.readAll();
-        return true;
-    }
-    ~OtherProgram() {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished();
-        }
-    }
-};
-
 struct Arranged {
     QString root;
     std::vector<test::Mount> mounts;
-    std::unique_ptr<OtherProgram> other;
+    std::unique_ptr<test::OtherProgram> other;
     QString skip;  // why this machine cannot arrange the case
 };
 
@@ -129,13 +127,13 @@ void readOnlyAlbum(const QString& album, const User&, Arranged&) {
 }
 
 void heldByAnotherProgram(const QString& album, const User& user, Arranged& arranged) {
-    if (QStandardPaths::findExecutable("sqlite3").isEmpty()) {
+    if (!test::OtherProgram::installed()) {
         arranged.skip = "the sqlite3 tool is not installed";
         return;
     }
-    arranged.other = std::make_unique<OtherProgram>();
-    ASSERT_TRUE(arranged.other->start(user, album));
-    ASSERT_TRUE(arranged.other->say("BEGIN EXCLUSIVE;\nSELECT 'held';\n", "held"));
+    arranged.other = std::make_unique<test::OtherProgram>();
+    ASSERT_TRUE(arranged.other->start(album, user));
+    ASSERT_TRUE(arranged.other->hold());
 }
 
 TEST(FaultyAlbumStart, TellsWhatIsWrongAndLeavesTheAlbumFileAsItWas) {
@@ -149,6 +147,13 @@ TEST(FaultyAlbumStart, TellsWhatIsWrongAndLeavesTheAlbumFileAsItWas) {
         {"an album that may not be read", "WAL",
          [](const QString& album, const User&, Arranged&) { ASSERT_EQ(::chmod(QFile::encodeName(album).constData(), 0), 0); },
          "not allowed to read your photo album file"},
+        {"an album in a folder that may not be opened", "WAL",
+         [](const QString& album, const User&, Arranged&) {
+             const QByteArray data = QFile::encodeName(QFileInfo(album).absolutePath());
+             ASSERT_EQ(::chown(data.constData(), 0, 0), 0);
+             ASSERT_EQ(::chmod(data.constData(), 0700), 0);
+         },
+         "not allowed to open the folder"},
         {"an album in WAL mode another program holds", "WAL", heldByAnotherProgram,
          "Another program is using your photo album"},
         {"an album in rollback mode another program holds", "DELETE", heldByAnotherProgram,
@@ -186,27 +191,23 @@ TEST(FaultyAlbumStart, TellsWhatIsWrongAndLeavesTheAlbumFileAsItWas) {
         const QString album = QDir(arranged.root).filePath("Data/Photo_Album.db");
         const FileState before = stateOf(album);
         ASSERT_FALSE(before.bytes.isEmpty());
+        const QStringList dataBefore = listing(QDir(arranged.root).filePath("Data"));
 
-        QProcessEnvironment settings;
-        settings.insert("TRESKO_TEST_ROOT", arranged.root);
-        settings.insert("HOME", arranged.root);
-        const auto child = test::startChildAs(user->uid, user->gid, "start-and-quit", settings);
-        ASSERT_TRUE(child->waitForStarted(10000));
-        ASSERT_TRUE(child->waitForFinished(60000));
-        const QString output = QString::fromLocal8Bit(child->readAllStandardOutput());
-        EXPECT_EQ(child->exitCode(), 0) << output.toStdString();
+        const QString output = startAs(arranged.root, user);
         EXPECT_TRUE(output.contains(QLatin1String(c.told))) << output.toStdString();
         EXPECT_TRUE(output.contains("Tresko Could Not Continue!")) << output.toStdString();
         EXPECT_FALSE(output.contains("started\n")) << output.toStdString();
+        EXPECT_FALSE(output.contains("restore the backup")) << output.toStdString();
         EXPECT_TRUE(stateOf(album) == before) << "the album file was changed";
+        // Nothing made beside it, nothing taken away: a later start, anyone's, meets what this one met.
+        EXPECT_EQ(listing(QDir(arranged.root).filePath("Data")), dataBefore);
 
         if (arranged.other) {
             // What the other program writes once the program has ended is kept.
             ASSERT_TRUE(arranged.other->say("INSERT INTO Events (EventName) VALUES ('Written elsewhere');\nCOMMIT;\n"
                                             "SELECT 'committed';\n",
                                             "committed"));
-            arranged.other->process.closeWriteChannel();
-            arranged.other->process.waitForFinished(10000);
+            ASSERT_TRUE(arranged.other->quit());
             db::Connection reread;
             reread.open(album, db::Connection::Mode::ReadOnly);
             EXPECT_EQ(reread.scalar("SELECT count(*) FROM Events WHERE EventName = 'Written elsewhere'").toInt(), 1);
@@ -214,6 +215,43 @@ TEST(FaultyAlbumStart, TellsWhatIsWrongAndLeavesTheAlbumFileAsItWas) {
     }
     if (!notArranged.isEmpty())
         GTEST_SKIP() << "these cases could not be arranged on this machine: " << notArranged.join("; ").toStdString();
+}
+
+// The read-only album a user meets after copying it from a disc, or one another user owns:
+// refused, made writable as the message says, and started again.
+TEST(FaultyAlbumStart, ARefusedReadOnlyAlbumStartsOnceMadeWritableAsTold) {
+    const std::optional<User> user = nobody();
+    if (!user) GTEST_SKIP() << "this machine has no user nobody to start the program as";
+    if (::geteuid() != 0) GTEST_SKIP() << "starting the program as another user needs root";
+    if (QStandardPaths::findExecutable("setpriv").isEmpty()) GTEST_SKIP() << "setpriv is not installed";
+    struct Case {
+        const char* name;
+        User owner;                        // the album file's
+        std::optional<User> startedAfter;  // who starts it once it is writable; root when none
+    };
+    const std::vector<Case> cases = {
+        {"started by its owner", *user, *user},
+        {"refused to another user, then started by its owner", User{0, 0}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempProgramFolder folder;
+        const QString album = folder.path("Data/Photo_Album.db");
+        setJournalMode(album, "WAL");
+        chownTree(folder.root(), *user);
+        ASSERT_EQ(::chown(QFile::encodeName(album).constData(), c.owner.uid, c.owner.gid), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(album).constData(), 0444), 0);
+        const QStringList dataBefore = listing(folder.path("Data"));
+
+        const QString refused = startAs(folder.root(), *user);
+        EXPECT_TRUE(refused.contains("is read-only. Allow writing to it")) << refused.toStdString();
+        EXPECT_EQ(listing(folder.path("Data")), dataBefore);
+
+        ASSERT_EQ(::chmod(QFile::encodeName(album).constData(), 0644), 0);
+        const QString started = startAs(folder.root(), c.startedAfter);
+        EXPECT_TRUE(started.contains("started\n")) << started.toStdString();
+        EXPECT_FALSE(started.contains("told:")) << started.toStdString();
+    }
 }
 
 }  // namespace

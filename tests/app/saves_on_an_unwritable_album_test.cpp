@@ -5,7 +5,6 @@
 #include <QAction>
 #include <QLabel>
 #include <QListWidget>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
@@ -18,8 +17,10 @@
 #include "editing/data_editor.h"
 #include "editing/data_editor_openers.h"
 #include "platform/bound/bound_text.h"
+#include "support/file_size_limit.h"
 #include "support/main_window_fixture.h"
 #include "support/message_recorder.h"
+#include "support/other_program.h"
 
 using namespace tresko;
 
@@ -144,16 +145,10 @@ TEST(SavesOnAnUnwritableAlbum, EachSaysWhatWasNotSavedAndWhyAndTheProgramGoesOn)
 TEST(SavesOnAnUnwritableAlbum, AnAlbumAnotherProgramHoldsIsToldAndTheChangeIsSavedOnceItLetsGo) {
     StartedAlbum album;
     ASSERT_NE(album.editor, nullptr);
-    QProcess other;
-    other.setProcessChannelMode(QProcess::MergedChannels);
-    other.start("sqlite3", {album.tresko.folder.path("Data/Photo_Album.db")});
-    if (!other.waitForStarted(10000)) GTEST_SKIP() << "the sqlite3 tool is not installed";
-    other.write("BEGIN EXCLUSIVE;\nSELECT 'held';\n");
-    QByteArray heard;
-    while (!heard.contains("held")) {
-        ASSERT_TRUE(other.waitForReadyRead(10000)) << heard.toStdString();
-        heard += other.readAll();
-    }
+    if (!test::OtherProgram::installed()) GTEST_SKIP() << "the sqlite3 tool is not installed";
+    test::OtherProgram other;
+    ASSERT_TRUE(other.start(album.tresko.folder.path("Data/Photo_Album.db")));
+    ASSERT_TRUE(other.hold()) << other.heard().toStdString();
     test::MessageRecorder messages;
     album.typeDescription("Grandma's garden");
     EXPECT_NO_THROW(click(album.editor->NextPhoto));
@@ -163,11 +158,34 @@ TEST(SavesOnAnUnwritableAlbum, AnAlbumAnotherProgramHoldsIsToldAndTheChangeIsSav
     EXPECT_EQ(messages.messages[0].title, album.editor->windowTitle());
     EXPECT_EQ(album.editor->NumRec->text(), "1 of 3");
 
-    other.write("ROLLBACK;\n.quit\n");
-    ASSERT_TRUE(other.waitForFinished(10000));
+    ASSERT_TRUE(other.say("ROLLBACK;\nSELECT 'let go';\n", "let go"));
+    ASSERT_TRUE(other.quit());
     click(album.editor->NextPhoto);
     EXPECT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(album.editor->NumRec->text(), "2 of 3");
+    EXPECT_EQ(album.tresko.context->data.AlbumDB.scalar("SELECT Description FROM PhotoAlbum WHERE PictureID = 'HD00001'").toString(),
+              "Grandma's garden");
+}
+
+// A disk that fails the write for a reason of its own (here a file grown past what the
+// system allows): the user reads the system's reason and what to do, and the change stays.
+TEST(SavesOnAnUnwritableAlbum, AWriteTheDiskFailsIsToldWithTheSystemsReasonAndWhatToDo) {
+    StartedAlbum album;
+    ASSERT_NE(album.editor, nullptr);
+    test::MessageRecorder messages;
+    album.typeDescription("Grandma's garden");
+    {
+        const test::FileSizeLimit limit(1);
+        EXPECT_NO_THROW(click(album.editor->NextPhoto));
+    }
+    ASSERT_EQ(messages.messages.size(), 1u);
+    const QString told = messages.messages[0].text;
+    EXPECT_TRUE(told.startsWith("The photo's changes could not be saved.\n"
+                                "The disk that holds the photo album could not write it (File too large).\n"
+                                "Make sure the disk is there and working"))
+        << told.toStdString();
+    EXPECT_EQ(album.editor->NumRec->text(), "1 of 3");
+    click(album.editor->NextPhoto);
     EXPECT_EQ(album.tresko.context->data.AlbumDB.scalar("SELECT Description FROM PhotoAlbum WHERE PictureID = 'HD00001'").toString(),
               "Grandma's garden");
 }

@@ -7,6 +7,7 @@
 
 #include "platform/db/db_error.h"
 #include "platform/db/name_collation.h"
+#include "platform/db/system_error.h"
 #include "platform/db/recordset.h"
 #include "platform/db/statement.h"
 
@@ -16,12 +17,16 @@ namespace {
 
 // SQLite's message, with the system's own reason after it when the file system failed: a
 // bare "disk I/O error" does not tell a full disk from a broken one.
+// The system's error number behind a failure of the file system, 0 for any other failure.
+int systemErrorBehind(sqlite3* handle, int rc) {
+    const int primary = rc & 0xff;
+    if (!handle || (primary != SQLITE_IOERR && primary != SQLITE_CANTOPEN && primary != SQLITE_FULL)) return 0;
+    return sqlite3_system_errno(handle);
+}
+
 QString failureText(sqlite3* handle, int rc, const char* message) {
     QString text = QString::fromUtf8(message ? message : sqlite3_errstr(rc));
-    const int primary = rc & 0xff;
-    const int system = handle ? sqlite3_system_errno(handle) : 0;
-    if ((primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN || primary == SQLITE_FULL) && system != 0)
-        text += QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(system)));
+    if (const int system = systemErrorBehind(handle, rc)) text += QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(system)));
     return text;
 }
 
@@ -43,8 +48,9 @@ void Connection::open(const QString& path, Mode mode) {
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = handle ? failureText(handle, rc, sqlite3_errmsg(handle)) : QStringLiteral("out of memory");
+        const int system = systemErrorBehind(handle, rc);
         sqlite3_close(handle);
-        throw DbError(QStringLiteral("Could not open %1: %2").arg(path, message), rc & 0xff);
+        throwDbError(QStringLiteral("Could not open %1: %2").arg(path, message), rc & 0xff, system);
     }
     handle_ = handle;
     path_ = path;
@@ -78,7 +84,7 @@ void Connection::close() {
 void Connection::check(int rc, const QString& what) const {
     if (rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE) return;
     const QString message = failureText(handle_, rc, handle_ ? sqlite3_errmsg(handle_) : nullptr);
-    throw DbError(QStringLiteral("%1: %2").arg(what, message), rc & 0xff);
+    throwDbError(QStringLiteral("%1: %2").arg(what, message), rc & 0xff, systemErrorBehind(handle_, rc));
 }
 
 void Connection::execute(const QString& sql) {
@@ -88,7 +94,7 @@ void Connection::execute(const QString& sql) {
     if (rc != SQLITE_OK) {
         const QString message = failureText(handle_, rc, error);
         sqlite3_free(error);
-        throw DbError(message, rc & 0xff);
+        throwDbError(message, rc & 0xff, systemErrorBehind(handle_, rc));
     }
 }
 

@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+
 #include "platform/db/db_error.h"
+#include "platform/db/system_error.h"
 
 namespace tresko::db {
 
@@ -18,9 +21,15 @@ QString whyAndWhatToDo(const DbError& error) {
         return QStringLiteral("Another program is using the photo album and keeps it locked.\n"
                               "Close that program (an SQLite browser or a backup program, say) and save again.");
     default:
-        // A full disk is SQLITE_FULL, or an I/O error that carries the system's reason.
-        if (error.code() == SQLITE_FULL || error.message().contains(QLatin1String("No space left"), Qt::CaseInsensitive))
+        if (diskFull(error))
             return QStringLiteral("The disk that holds the photo album is full.\nMake room on it and save again.");
+        // Any other failure of the disk: the system's own reason says which.
+        if (error.code() == SQLITE_IOERR || systemErrorOf(error) != 0)
+            return QStringLiteral("The disk that holds the photo album could not write it%1.\n"
+                                  "Make sure the disk is there and working (a removed or failing disk, say) and save again; "
+                                  "until then nothing you change is kept.")
+                .arg(systemErrorOf(error) ? QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(systemErrorOf(error))))
+                                          : QString());
         return {};
     }
 }
