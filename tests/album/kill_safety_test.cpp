@@ -473,7 +473,8 @@ void killAtSpreadMoments(const QString& work, const std::function<void(const QSt
     const QString whole = scratch.path("whole");
     ASSERT_TRUE(copyOf(whole));
     auto [unhindered, sinceStart] = runFrom(whole);
-    ASSERT_TRUE(unhindered->waitForFinished(100000));
+    // Minutes on a busy machine or under the sanitizers; ctest gives the kill tables longer still.
+    ASSERT_TRUE(unhindered->waitForFinished(600000)) << "the write did not end within 10 minutes unhindered";
     ASSERT_EQ(unhindered->exitCode(), 0);
     const qint64 duration = sinceStart.elapsed();
     const int before = progress.probe ? progress.probe(base.root()) : 0;

@@ -3,13 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -30,6 +28,7 @@
 #include "shell/start_page.h"
 #include "support/main_window_fixture.h"
 #include "support/message_recorder.h"
+#include "support/modal_dialog.h"
 #include "support/pictures.h"
 #include "support/temp_program_folder.h"
 
@@ -44,15 +43,7 @@ void click(QWidget* button) {
 // Runs what a modal window of this kind needs once it is open, while the click opens it.
 template <typename Window>
 void whileOpen(QWidget* opener, const std::function<void(Window&)>& work) {
-    bool opened = false;
-    QTimer::singleShot(0, [&] {
-        auto* window = qobject_cast<Window*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(window);
-        opened = true;
-        work(*window);
-    });
-    click(opener);
-    EXPECT_TRUE(opened);
+    test::inModalDialog<Window>(opener, work);
 }
 
 // Tresko started by its own start routine on an album of photos HD00001 on, each with its

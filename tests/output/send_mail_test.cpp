@@ -118,9 +118,10 @@ protected:
             send(window);
             EXPECT_FALSE(window.Picture1->isVisibleTo(&window));
             EXPECT_TRUE(window.cmdSend->isEnabled());
-            // What the closed connection still reports comes now, if it comes at all.
-            EXPECT_TRUE(QTest::qWaitFor([&] { return server.closed; }, 5000));
-            QTest::qWait(100);
+            // Once the client has closed its end, it has reported all it will of the session;
+            // what it reported is still on its way to the window.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return server.closed && server.clientClosed(); }, 20000));
+            QCoreApplication::sendPostedEvents();
         });
         return messages.messages;
     }

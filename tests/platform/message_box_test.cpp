@@ -6,9 +6,9 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
-#include <QTimer>
 
 #include "platform/message_box.h"
+#include "support/modal_dialog.h"
 
 using namespace tresko;
 
@@ -27,18 +27,15 @@ template <class Dialog>
 std::pair<QString, Qt::TextFormat> shownIn(const QString& labelName, const std::function<void()>& opening) {
     QString text;
     Qt::TextFormat format = Qt::AutoText;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-        if (!dialog) return;
-        const QList<QLabel*> labels = dialog->template findChildren<QLabel*>(labelName);
+    test::whileModalOpen<Dialog>(opening, [&](Dialog& dialog) {
+        const QList<QLabel*> labels = dialog.template findChildren<QLabel*>(labelName);
         for (QLabel* label : labels) {
             if (label->text().isEmpty()) continue;
             text = label->text();
             format = label->textFormat();
         }
-        dialog->reject();
+        dialog.reject();
     });
-    opening();
     return {text, format};
 }
 

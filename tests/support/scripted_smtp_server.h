@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QHostAddress>
 #include <QList>
 #include <QTcpServer>
@@ -31,6 +32,7 @@ public:
         server_.listen(QHostAddress::LocalHost);
         QObject::connect(&server_, &QTcpServer::newConnection, [this] {
             peer_ = server_.nextPendingConnection();
+            clientPort_ = peer_->peerPort();
             QObject::connect(peer_, &QTcpSocket::readyRead, [this] { read(); });
             QObject::connect(peer_, &QTcpSocket::disconnected, [this] { closed = true; });
             reply();
@@ -38,6 +40,27 @@ public:
     }
 
     quint16 port() const { return server_.serverPort(); }
+
+    // The client has closed its end of the connection, as the system has it: its socket is
+    // neither connected still nor left open after the server's close. Only then has it heard
+    // the whole session, a close of the server's included, and reported all it will.
+    bool clientClosed() const {
+        if (clientPort_ == 0) return false;
+        QFile connections(QStringLiteral("/proc/net/tcp"));
+        if (!connections.open(QIODevice::ReadOnly)) return false;
+        const auto endingIn = [](quint16 port) { return ':' + QByteArray::number(port, 16).toUpper().rightJustified(4, '0'); };
+        constexpr int kEstablished = 0x01;
+        constexpr int kCloseWait = 0x08;
+        for (const QByteArray& line : connections.readAll().split('\n')) {
+            // "sl local_address rem_address st ...", addresses as hex "0100007F:1F90"
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            if (fields.size() < 4 || !fields[1].endsWith(endingIn(clientPort_)) || !fields[2].endsWith(endingIn(port())))
+                continue;
+            const int state = fields[3].toInt(nullptr, 16);
+            return state != kEstablished && state != kCloseWait;
+        }
+        return true;  // gone altogether
+    }
 
     QList<QByteArray> commands;  // the lines received outside the message, without CR LF
     QByteArray message;          // what came after DATA's 354, up to the "." line, as sent
@@ -87,6 +110,7 @@ private:
 
     QTcpServer server_;
     QTcpSocket* peer_ = nullptr;
+    quint16 clientPort_ = 0;
     std::deque<ScriptedReply> replies_;
     QByteArray pending_;
     bool inMessage_ = false;

@@ -290,11 +290,12 @@ QImage rotate(const QImage& picture, int degrees) {
 }
 
 QImage crop(const QImage& picture, const QRect& area) {
-    // In 64 bits: a rectangle far off the picture must not wrap round onto it.
-    const qint64 left = std::max<qint64>(area.x(), 0);
-    const qint64 top = std::max<qint64>(area.y(), 0);
-    const qint64 right = std::min<qint64>(qint64(area.x()) + area.width(), picture.width());
-    const qint64 bottom = std::min<qint64>(qint64(area.y()) + area.height(), picture.height());
+    // In 64 bits from the corners: a rectangle far off the picture must not wrap round onto
+    // it, and one wider than an int holds has a width() that overflows.
+    const qint64 left = std::max<qint64>(area.left(), 0);
+    const qint64 top = std::max<qint64>(area.top(), 0);
+    const qint64 right = std::min<qint64>(qint64(area.right()) + 1, picture.width());
+    const qint64 bottom = std::min<qint64>(qint64(area.bottom()) + 1, picture.height());
     if (right <= left || bottom <= top) return {};
     const QImage in = working(picture);
     QImage out(int(right - left), int(bottom - top), in.format());

@@ -1,5 +1,7 @@
 #include "platform/multimedia/cd_player.h"
 
+#include <QSignalBlocker>
+
 #include <algorithm>
 
 #include "platform/multimedia/cd_audio_reader.h"
@@ -19,6 +21,9 @@ constexpr WaveFormat kCdFormat{2, 44100, 16};
 CdPlayer::CdPlayer(QObject* parent) : PcmPlayer(parent) {}
 
 CdPlayer::~CdPlayer() {
+    // A device goes with its parent's children, when the parent that listens to it is no
+    // longer whole: its closing tells no one.
+    const QSignalBlocker quiet(this);
     close();
 }
 

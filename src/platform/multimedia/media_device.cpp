@@ -1,5 +1,6 @@
 #include "platform/multimedia/media_device.h"
 
+#include <QSignalBlocker>
 #include <QTimer>
 
 #include "platform/multimedia/sound_opening.h"
@@ -25,6 +26,9 @@ MediaDevice::MediaDevice(QObject* parent) : QObject(parent) {
 }
 
 MediaDevice::~MediaDevice() {
+    // A device goes with its parent's children, when the parent that listens to it is no
+    // longer whole: its closing tells no one.
+    const QSignalBlocker quiet(this);
     close();
 }
 

@@ -232,9 +232,11 @@ TEST(PictureOperations, CropsToThePicture) {
         {"above the picture", {0, -10, 5, 10}, {}},
         {"no width", {3, 3, 0, 4}, {}},
         {"a negative height", {3, 3, 4, -2}, {}},
-        {"far out, where sums would wrap in 32 bits", {most - 5, most - 5, most, most}, {}},
+        {"far out, where sums would wrap in 32 bits", {QPoint(most - 5, most - 5), QPoint(most, most)}, {}},
         {"from far left over the picture", {-most, 1, most, 3}, {}},
         {"from far left into the picture", {-most + 4, 1, most, 3}, {0, 1, 4, 3}},
+        {"wider and higher than an int counts", {QPoint(-most, -most), QPoint(most, most)}, {0, 0, 20, 10}},
+        {"from the left edge to far right", {QPoint(0, 2), QPoint(most, 4)}, {0, 2, 20, 3}},
     };
     for (const Case& c : cases) {
         const QImage cropped = crop(picture, c.area);

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/multimedia/cd_player.h"
 #include "support/cd_image.h"
@@ -62,6 +63,18 @@ TEST_F(CdPlayerTest, AnImageOpensStoppedAtTheStartOfItsFirstTrack) {
     player.close();
     expectClosed(player);
     EXPECT_EQ(modes.size(), 2);
+}
+
+// A player goes with its parent's children, when the parent that listens is half destroyed:
+// its closing must reach no one.
+TEST_F(CdPlayerTest, APlayerThatGoesWithADiscOpenTellsNoOne) {
+    auto going = std::make_unique<CdPlayer>();
+    QString error;
+    ASSERT_TRUE(going->open(image, &error)) << error.toStdString();
+    int told = 0;
+    QObject::connect(going.get(), &CdPlayer::modeChanged, [&told] { ++told; });
+    going.reset();
+    EXPECT_EQ(told, 0);
 }
 
 TEST_F(CdPlayerTest, WhatHoldsNoAudioCdLeavesThePlayerClosedWithAReason) {

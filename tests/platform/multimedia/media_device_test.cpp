@@ -6,6 +6,8 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <memory>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -145,6 +147,20 @@ TEST(MediaDevice, WhatCannotOpenIsRefusedWithTheReason) {
     }
     EXPECT_FALSE(device.open(QString()));
     EXPECT_FALSE(device.isOpen());
+}
+
+// A device goes with its parent's children, when the parent that listens is half destroyed:
+// its closing must reach no one.
+TEST(MediaDevice, ADeviceThatGoesWithASoundOpenTellsNoOne) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(test::writeWav(dir.filePath("tone.wav"), 400));
+    auto device = std::make_unique<MediaDevice>();
+    ASSERT_TRUE(device->open(dir.filePath("tone.wav")));
+    ASSERT_TRUE(device->isOpen());
+    int told = 0;
+    QObject::connect(device.get(), &MediaDevice::modeChanged, [&told] { ++told; });
+    device.reset();
+    EXPECT_EQ(told, 0);
 }
 
 // A pipe that nobody writes to stands for a drive that stops answering: reading it waits
