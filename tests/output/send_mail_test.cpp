@@ -432,7 +432,7 @@ TEST_F(SendMailTest, AFailedConnectionIsToldWithTheSystemsNumberOnlyWhereItGaveO
     ASSERT_TRUE(gone.listen(QHostAddress::LocalHost));
     const quint16 closedPort = gone.serverPort();
     gone.close();
-    test::ScriptedSmtpServer hangsUp({{}});
+    test::ScriptedSmtpServer hangsUp(std::vector<test::ScriptedReply>(1));  // one reply of no pieces: a close
     const QString advice =
         QStringLiteral(". Please make sure you are connected to the internet and that you entered the right Email Server.");
     const struct Case {

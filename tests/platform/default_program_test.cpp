@@ -35,10 +35,15 @@ TEST(Nav, HandsFilesAndAddressesToXdgOpenAndTellsWhenNothingOpenedThem) {
         QObject receiver;
         QStringList failures;
         nav(c.target, &receiver, [&](const QString& reason) { failures << reason; });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return browser.opened().size() == 1; }, 20000)) << failures.join("; ").toStdString();
-        EXPECT_EQ(browser.opened(), QStringList{c.opened});
-        // xdg-open ends right after the browser: a failure, if any, is on its way.
-        QTest::qWaitFor([&] { return !failures.isEmpty(); }, c.failure.isEmpty() ? 500 : 20000);
-        EXPECT_EQ(failures, c.failure.isEmpty() ? QStringList() : QStringList{c.failure});
+        // A browser that fails is tried more than once.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !browser.opened().isEmpty(); }, 20000)) << failures.join("; ").toStdString();
+        EXPECT_EQ(browser.opened().constFirst(), c.opened);
+        if (c.failure.isEmpty()) {
+            // xdg-open ends right after the browser: a failure would be on its way.
+            EXPECT_FALSE(QTest::qWaitFor([&] { return !failures.isEmpty(); }, 500)) << failures.join("; ").toStdString();
+        } else {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !failures.isEmpty(); }, 20000));
+            EXPECT_EQ(failures, QStringList{c.failure});
+        }
     }
 }

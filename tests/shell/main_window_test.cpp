@@ -295,8 +295,8 @@ TEST(MainWindow, GettingStartedOpensTheGuideInTheBrowser) {
     item(*tresko.window, "mnuStart")->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return browser.opened().size() == 1; }, 20000));
     EXPECT_EQ(browser.opened(), QStringList{guide});
-    QTest::qWaitFor([&] { return messages.messages.size() > 1; }, 500);  // a failure would be on its way
-    EXPECT_EQ(messages.messages.size(), 1u);
+    // xdg-open ends right after the browser: a failure would be on its way.
+    EXPECT_FALSE(QTest::qWaitFor([&] { return messages.messages.size() > 1; }, 500));
 }
 
 // No browser takes the page: xdg-open says so by its exit status, and the user is told that
@@ -309,7 +309,7 @@ TEST(MainWindow, GettingStartedSaysSoWhenNoBrowserOpensTheGuide) {
     test::MessageRecorder messages;
     item(*tresko.window, "mnuStart")->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.messages.empty(); }, 20000));
-    EXPECT_EQ(browser.opened(), QStringList{guide});
+    EXPECT_TRUE(browser.opened().contains(guide));  // xdg-open tried the browser
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].title, "Getting Started");
     EXPECT_EQ(messages.messages[0].icon, MessageIcon::Warning);

@@ -126,7 +126,7 @@ TEST(SmtpClient, AFailedConnectionIsToldWithTheSystemsNumberOnlyWhereItGaveOne) 
     ASSERT_TRUE(gone.listen(QHostAddress::LocalHost));
     const quint16 closedPort = gone.serverPort();
     gone.close();
-    test::ScriptedSmtpServer hangsUp({{}});
+    test::ScriptedSmtpServer hangsUp(std::vector<test::ScriptedReply>(1));  // one reply of no pieces: a close
     test::ScriptedSmtpServer silent({});
     const struct Case {
         const char* name;
