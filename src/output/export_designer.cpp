@@ -120,6 +120,9 @@ ExportDesigner::ExportDesigner(AppContext& context, QWidget* parent) : QWidget(p
         // The single-photo layouts have no template page: they are shown but cannot be chosen.
         if (i < kFirstTemplateOption) {
             optTemplate[i]->setEnabled(false);
+            // Nor offered the focus: the window, opening, hands it to the first control that
+            // takes it, and a disabled one would leave it outside, where Escape never reaches.
+            optTemplate[i]->setFocusPolicy(Qt::NoFocus);
             imgTmp[i]->setEnabled(false);
             caption->setEnabled(false);
         }

@@ -228,10 +228,11 @@ void Export::reportExport(const WebAlbumResult& result) {
         const QString text = QStringLiteral("Sub-Album %1 was exported successfully\nYou can copy the content of folder: '%2' "
                                             "to your CD-W or upload it to the web.\n\nWould you like to view the exported album?")
                                  .arg(result.folderName, QDir::toNativeSeparators(result.folder));
-        if (showMessage(this, text, kTitle, MessageButtons::YesNo, MessageIcon::Question) == MessageAnswer::Yes &&
-            !nav(result.indexPage))
-            showMessage(this, QStringLiteral("No web browser opened %1.").arg(QDir::toNativeSeparators(result.indexPage)), kTitle,
-                        MessageButtons::Ok, MessageIcon::Warning);
+        if (showMessage(this, text, kTitle, MessageButtons::YesNo, MessageIcon::Question) != MessageAnswer::Yes) return;
+        nav(result.indexPage, this, [this, page = QDir::toNativeSeparators(result.indexPage)](const QString& reason) {
+            showMessage(this, QStringLiteral("No web browser opened %1: %2.").arg(page, reason), kTitle, MessageButtons::Ok,
+                        MessageIcon::Warning);
+        });
         return;
     }
     case WebAlbumResult::Outcome::Cancelled:

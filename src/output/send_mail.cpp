@@ -33,7 +33,7 @@ const QString kStandingHelp = QStringLiteral(
 const QString kServerPrompt =
     QStringLiteral("PLEASE ENTER YOUR E-MAIL SERVER ADDRESS:\n") + QString(84, u'-') +
     QStringLiteral("\nYour e-mail server address is usually 'smtp.example.net'. If you are not sure, please contact your "
-                   "internet service provider.If you are using Outlook or Outlook Express you can go to 'Tools- "
+                   "internet service provider. If you are using Outlook or Outlook Express you can go to 'Tools- "
                    "Accounts' menu and click on 'Properties'. Then click the Servers Tab and copy the content of "
                    "'Outgoing Mail(SMTP)'.");
 
@@ -273,14 +273,15 @@ void frmSendMail::refused(const QString& reply) {
                 QStringLiteral("SMTP Error"), MessageButtons::Ok, MessageIcon::Information);
 }
 
-void frmSendMail::socketFailed(int error, const QString& description) {
+void frmSendMail::socketFailed(const SocketFailure& failure) {
     if (!sending_) return;  // cancelled meanwhile
     finishSending();  // the connection is closed already
+    const QString heading = failure.number ? QStringLiteral("Winsock Error number %1").arg(*failure.number)
+                                           : QStringLiteral("Winsock Error");
     showMessage(this,
-                QStringLiteral("Winsock Error number %1\n%2. Please make sure you are connected to the internet and that "
-                               "you entered the right Email Server.")
-                    .arg(error)
-                    .arg(description),
+                heading + u'\n' + failure.description +
+                    QStringLiteral(". Please make sure you are connected to the internet and that you entered the right "
+                                   "Email Server."),
                 QStringLiteral("Winsock Error"), MessageButtons::Ok, MessageIcon::Warning);
 }
 

@@ -89,7 +89,7 @@ private:
     void transferFailed();
     void sent();
     void refused(const QString& reply);
-    void socketFailed(int error, const QString& description);
+    void socketFailed(const SocketFailure& failure);
 
     AppContext& context_;
     bool sending_ = false;

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QMdiArea>
@@ -225,21 +226,29 @@ void MDIForm1::recaptionSubAlbumItem(int albumId, const QString& name) {
 
 void MDIForm1::syncSubAlbumItems() {
     const db::Recordset& albums = context_.data.rsSubAlbums;
-    std::set<int> held{0};
+    std::vector<int> order{0};
     try {
         for (int i = 0; i < albums.recordCount(); ++i) {
             const int albumId = albums.valueAt(i, QStringLiteral("AlbumID")).toInt();
             loadSubAlbumItem(albumId, albums.valueAt(i, QStringLiteral("albumName")).toString());
-            held.insert(albumId);
+            order.push_back(albumId);
         }
     } catch (const db::DbError& error) {
         showMessage(this, error.message(), QStringLiteral("View Albums"), MessageButtons::Ok, MessageIcon::Warning);
         return;
     }
+    const std::set<int> held(order.begin(), order.end());
     std::vector<int> gone;
     for (const auto& [albumId, item] : mnuSubAlbums)
         if (!held.count(albumId)) gone.push_back(albumId);
     for (int albumId : gone) unloadSubAlbumItem(albumId);
+    // The order of the start: "Master Album", then the sub-albums as rsSubAlbums holds them, so
+    // that a new or renamed album stands in its place rather than last.
+    for (int albumId : order) {
+        QAction* item = mnuSubAlbums.at(albumId);
+        mnuView->removeAction(item);
+        mnuView->addAction(item);
+    }
 }
 
 void MDIForm1::setViewerOpener(ViewerOpener opener) {
@@ -347,10 +356,15 @@ void MDIForm1::printActiveWindow() {
 
 void MDIForm1::openGettingStarted() {
     const QString page = context_.folder.path(QStringLiteral("help/GettingStarted.html"));
-    if (!QFileInfo::exists(page) || !nav(page)) {
-        showMessage(this, QStringLiteral("The Getting Started page %1 could not be opened.").arg(page),
+    const auto tell = [this, page](const QString& reason) {
+        showMessage(this,
+                    QStringLiteral("The Getting Started page could not be opened: %1.\n\nYou will find it at %2; open it "
+                                   "with a web browser.")
+                        .arg(reason, QDir::toNativeSeparators(page)),
                     QStringLiteral("Getting Started"), MessageButtons::Ok, MessageIcon::Warning);
-    }
+    };
+    if (!QFileInfo::exists(page)) return tell(QStringLiteral("the file is missing"));
+    nav(page, this, tell);
 }
 
 void MDIForm1::closeEvent(QCloseEvent* event) {

@@ -195,8 +195,7 @@ bool Startup::eventFilter(QObject* watched, QEvent* event) {
 void Startup::hoverOver(QObject* area) {
     if (area == Image2) {
         for (QLabel* hot : areas_) hot->clear();
-        Label1->clear();
-        Shape4->hide();
+        hideExplanation();
         return;
     }
     for (size_t i = 0; i < areas_.size(); ++i) {
@@ -208,7 +207,9 @@ void Startup::hoverOver(QObject* area) {
         if (Shape4->pixmap().isNull()) Shape4->setPixmap(mediaPicture(context_, QStringLiteral("HoverBackdrop.png")));
         areas_[i]->setPixmap(litFaces_[i]);
         const std::array<const QString*, 5> texts = {&kBuildText, &kSearchText, &kViewText, &kExportText, nullptr};
-        if (texts[i]) {
+        // The list View unfolded covers the explanation's place: the list is what View offers now.
+        const bool covered = area == Image5 && MSFlexGrid1->isVisible();
+        if (texts[i] && !covered) {
             Label1->setText(*texts[i]);
             Shape4->show();
             Label1->raise();
@@ -252,6 +253,12 @@ void Startup::buildAlbumList() {
     MSFlexGrid1->show();
     MSFlexGrid1->raise();
     MSFlexGrid1->setColumnWidth(0, MSFlexGrid1->viewport()->width());
+    hideExplanation();  // it would stand cut off under the list
+}
+
+void Startup::hideExplanation() {
+    Label1->clear();
+    Shape4->hide();
 }
 
 void Startup::noteChosenAlbum() {

@@ -62,6 +62,8 @@ protected:
 private:
     QLabel* hotArea(const QString& name, const QRectF& twips);
     void hoverOver(QObject* area);
+    // The hover text and its backdrop go.
+    void hideExplanation();
     void showAlbumDescription(int row);
     void noteChosenAlbum();
 

@@ -150,6 +150,30 @@ TEST_F(SubAlbumEditorTest, CreatingAnAlbumAddsItsRowMenuItemAndListEntry) {
     EXPECT_TRUE(messages.messages.empty());
 }
 
+// Tools › View Albums keeps the order it has at the start, "Master Album" and then the
+// sub-albums by name, for an album created or renamed while the program runs.
+TEST_F(SubAlbumEditorTest, ViewAlbumsPutsAnAlbumCreatedOrRenamedInItsPlace) {
+    openAlbum(1, 0);  // Holiday and Wedding
+    auto editor = open("DBeditor");
+    const auto viewAlbums = [&] {
+        QStringList captions;
+        for (const QAction* item : tresko->window->mnuView->actions()) captions << item->text();
+        return captions;
+    };
+    ASSERT_EQ(viewAlbums(), (QStringList{"Master Album", "Holiday", "Wedding"}));
+    answerInputs({"Beach"});
+    QTest::mouseClick(editor->Command1, Qt::LeftButton);
+    EXPECT_EQ(viewAlbums(), (QStringList{"Master Album", "Beach", "Holiday", "Wedding"}));
+
+    choose(*editor, "Wedding");
+    editor->txtAlbumName->setFocus();
+    editor->txtAlbumName->selectAll();
+    QTest::keyClicks(editor->txtAlbumName, "Anniversary");
+    QTest::keyClick(editor->txtAlbumName, Qt::Key_Return);
+    EXPECT_EQ(viewAlbums(), (QStringList{"Master Album", "Anniversary", "Beach", "Holiday"}));
+    EXPECT_EQ(tresko->window->mnuSubAlbums.at(2)->text(), "Anniversary");
+}
+
 TEST_F(SubAlbumEditorTest, NamesAreAskedForAgainUntilTheyFitTwentyCharacters) {
     struct Case {
         QStringList answers;

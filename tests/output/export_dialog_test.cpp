@@ -208,7 +208,7 @@ TEST_F(ExportDialogTest, AnExportFolderThatCannotBeMadeIsToldWithTheSystemsReaso
 TEST_F(ExportDialogTest, ExportsTheChosenAlbumShowingEachPhotoAndOffersToOpenIt) {
     for (const MessageAnswer answer : {MessageAnswer::Yes, MessageAnswer::No}) {
         test::MessageRecorder messages(answer);
-        test::UrlCatcher browser({"file"});
+        test::UrlCatcher browser;
         const auto dialog = open();
         QStringList lines;
         int pictures = 0;
@@ -233,10 +233,12 @@ TEST_F(ExportDialogTest, ExportsTheChosenAlbumShowingEachPhotoAndOffersToOpenIt)
                                                         "exported album?"}}));
         EXPECT_EQ(messages.messages[0].icon, MessageIcon::Question);
         EXPECT_EQ(messages.messages[0].buttons, MessageButtons::YesNo);
-        if (answer == MessageAnswer::Yes)
-            EXPECT_EQ(browser.opened, QList<QUrl>{QUrl::fromLocalFile(fixture.exported("trip-_rome.htm"))});
-        else
-            EXPECT_TRUE(browser.opened.isEmpty());
+        if (answer == MessageAnswer::Yes) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !browser.opened().isEmpty(); }, 20000));
+            EXPECT_EQ(browser.opened(), QStringList{fixture.exported("trip-_rome.htm")});
+        } else {
+            EXPECT_TRUE(browser.opened().isEmpty());
+        }
         EXPECT_EQ(pendingExports(context.data.AlbumDB), QStringList()) << "the export's record went with its end";
         // The dialog stays, ready for another export.
         EXPECT_TRUE(dialog->isVisible());

@@ -330,9 +330,12 @@ TEST_F(SendMailTest, WhatTheServerAnswersIsToldAndOnlyAnAcceptedMessageCountsAsS
          "SMTP Error: 421 too busy\n. Please make sure you are connected to the internet.", MessageIcon::Information},
         {"a refused recipient", {{"220 ready\r\n"}, ok, ok, {"550 no such user\r\n"}, bye}, "SMTP Error",
          "SMTP Error: 550 no such user\n. Please make sure you are connected to the internet.", MessageIcon::Information},
+        // The message is accepted: a line dropped instead of 221 takes nothing from that.
+        {"a close instead of 221", {{"220 ready\r\n"}, ok, ok, ok, {"354 go\r\n"}, ok, {}}, "Tresko", kSent,
+         MessageIcon::Information},
         {"a close after 354", {{"220 ready\r\n"}, ok, ok, ok, {"354 go\r\n"}, {}}, "Winsock Error",
-         "Winsock Error number 104\nConnection reset by peer. Please make sure you are connected to the internet and that "
-         "you entered the right Email Server.",
+         "Winsock Error\nThe remote host closed the connection. Please make sure you are connected to the internet and "
+         "that you entered the right Email Server.",
          MessageIcon::Warning},
     };
     QTest::mouseClick(viewer->Image1[2], Qt::LeftButton);  // one photo is enough
@@ -422,25 +425,42 @@ TEST_F(SendMailTest, TheServersReplyIsShownInTheBoxAsPlainText) {
     }
 }
 
-// A server that is not there: the user is told the system's number and words for a refused
-// connection, as any other program on the machine would say it.
-TEST_F(SendMailTest, ARefusedConnectionIsToldWithTheSystemsNumberAndDescription) {
+// A server that is not there, one that hangs up at once and a name that does not resolve:
+// the system's number and words are told for the refused connection, as any other program on
+// the machine would say it; where the system gave no number, what happened is said in words.
+TEST_F(SendMailTest, AFailedConnectionIsToldWithTheSystemsNumberOnlyWhereItGaveOne) {
     QTcpServer gone;
     ASSERT_TRUE(gone.listen(QHostAddress::LocalHost));
-    const quint16 port = gone.serverPort();
+    const quint16 closedPort = gone.serverPort();
     gone.close();
+    test::ScriptedSmtpServer hangsUp(std::vector<test::ScriptedReply>(1));  // one reply of no pieces: a close
+    const QString advice =
+        QStringLiteral(". Please make sure you are connected to the internet and that you entered the right Email Server.");
+    const struct Case {
+        QString server;
+        QString text;
+    } cases[] = {
+        {QStringLiteral("127.0.0.1:%1").arg(closedPort), "Winsock Error number 111\nConnection refused" + advice},
+        {QStringLiteral("127.0.0.1:%1").arg(hangsUp.port()), "Winsock Error\nThe remote host closed the connection" + advice},
+        // The .invalid domain never resolves (RFC 2606).
+        {QStringLiteral("mail.tresko.invalid"), "Winsock Error\nHost not found" + advice},
+    };
     QTest::mouseClick(viewer->Image1[2], Qt::LeftButton);
-    withMailWindow([&](frmSendMail& window) {
-        fillIn(window, QStringLiteral("127.0.0.1:%1").arg(port));
-        send(window);
-        EXPECT_FALSE(window.Picture1->isVisibleTo(&window));
-    });
-    ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_EQ(messages.messages[0].title, "Winsock Error");
-    EXPECT_EQ(messages.messages[0].icon, MessageIcon::Warning);
-    EXPECT_EQ(messages.messages[0].text,
-              "Winsock Error number 111\nConnection refused. Please make sure you are connected to the internet and that you "
-              "entered the right Email Server.");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.server.toStdString());
+        messages.messages.clear();
+        withMailWindow([&](frmSendMail& window) {
+            fillIn(window, c.server);
+            QTest::mouseClick(window.cmdSend, Qt::LeftButton);
+            // A name server may be slow to say that a name is unknown.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isSending(); }, 70000));
+            EXPECT_FALSE(window.Picture1->isVisibleTo(&window));
+        });
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(messages.messages[0].title, "Winsock Error");
+        EXPECT_EQ(messages.messages[0].icon, MessageIcon::Warning);
+        EXPECT_EQ(messages.messages[0].text, c.text);
+    }
 }
 
 TEST_F(SendMailTest, WhatCannotGoIsRefusedBeforeConnecting) {
@@ -529,8 +549,8 @@ TEST_F(SendMailTest, AServerThatIsSilentFloodsOrSendsGarbageIsToldInAShortReadab
         MessageIcon icon;
     } cases[] = {
         {"silent", {}, "Winsock Error",
-         "Winsock Error number 110\nThe server did not answer within 0.3 seconds. Please make sure you are connected to the "
-         "internet and that you entered the right Email Server.",
+         "Winsock Error\nThe server did not answer within 0.3 seconds. Please make sure you are connected to the internet "
+         "and that you entered the right Email Server.",
          MessageIcon::Warning},
         {"10 MB of continuation lines", {{flood}}, "SMTP Error",
          "SMTP Error: " + floodShown + "...\n. Please make sure you are connected to the internet.", MessageIcon::Information},

@@ -1,19 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QImage>
 #include <QMap>
-#include <QUrl>
 #include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -263,17 +262,58 @@ TEST(MainWindow, OpeningAnAlbumPreparesTheViewerRecordsetWithItsPhotosInOrder) {
     EXPECT_EQ(opened[2].second, "Viewing Album: Holiday");
 }
 
+// Escape leaves Design Export without writing, from the moment it opens: the key goes where a
+// user's key goes, to the control that has the focus.
+TEST(MainWindow, EscapeClosesDesignExportRightAfterItOpens) {
+    MainWindowFixture tresko;
+    tresko.window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(tresko.window.get()));
+    for (const char* time : {"opened", "opened again"}) {
+        SCOPED_TRACE(time);
+        item(*tresko.window, "mnuDesignExport")->trigger();
+        QPointer<QWidget> designer = tresko.window->findChild<QWidget*>("ExportDesigner");
+        ASSERT_TRUE(designer && designer->isVisible());
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_TRUE(designer->isAncestorOf(focus)) << focus->objectName().toStdString();
+        QTest::keyClick(focus, Qt::Key_Escape);
+        EXPECT_TRUE(!designer || !designer->isVisible());
+    }
+}
+
 TEST(MainWindow, GettingStartedOpensTheGuideInTheBrowser) {
     MainWindowFixture tresko;
-    test::UrlCatcher browser({"file"});
+    const QString guide = tresko.folder.path("help/GettingStarted.html");
+    test::UrlCatcher browser;
     test::MessageRecorder messages;
     item(*tresko.window, "mnuStart")->trigger();
     ASSERT_EQ(messages.messages.size(), 1u);  // the test's program folder has no guide
     EXPECT_EQ(messages.messages[0].title, "Getting Started");
+    EXPECT_TRUE(messages.messages[0].text.contains(guide)) << messages.messages[0].text.toStdString();
 
-    QFile::copy(TRESKO_SOURCE_DIR "/resources/help/GettingStarted.html", tresko.folder.path("help/GettingStarted.html"));
+    QFile::copy(TRESKO_SOURCE_DIR "/resources/help/GettingStarted.html", guide);
     item(*tresko.window, "mnuStart")->trigger();
-    ASSERT_EQ(browser.opened.size(), 1);
-    EXPECT_EQ(browser.opened[0], QUrl::fromLocalFile(tresko.folder.path("help/GettingStarted.html")));
-    EXPECT_EQ(messages.messages.size(), 1u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return browser.opened().size() == 1; }, 20000));
+    EXPECT_EQ(browser.opened(), QStringList{guide});
+    // xdg-open ends right after the browser: a failure would be on its way.
+    EXPECT_FALSE(QTest::qWaitFor([&] { return messages.messages.size() > 1; }, 500));
+}
+
+// No browser takes the page: xdg-open says so by its exit status, and the user is told that
+// the page could not be opened and where it is.
+TEST(MainWindow, GettingStartedSaysSoWhenNoBrowserOpensTheGuide) {
+    MainWindowFixture tresko;
+    const QString guide = tresko.folder.path("help/GettingStarted.html");
+    QFile::copy(TRESKO_SOURCE_DIR "/resources/help/GettingStarted.html", guide);
+    test::UrlCatcher browser(test::UrlCatcher::Browser::Fails);
+    test::MessageRecorder messages;
+    item(*tresko.window, "mnuStart")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.messages.empty(); }, 20000));
+    EXPECT_TRUE(browser.opened().contains(guide));  // xdg-open tried the browser
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].title, "Getting Started");
+    EXPECT_EQ(messages.messages[0].icon, MessageIcon::Warning);
+    EXPECT_EQ(messages.messages[0].text,
+              "The Getting Started page could not be opened: no web browser or other program to open it was found.\n\n"
+              "You will find it at " + guide + "; open it with a web browser.");
 }

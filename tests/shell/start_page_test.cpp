@@ -83,6 +83,30 @@ TEST(StartPage, HoveringAButtonLightsItAndExplainsIt) {
     EXPECT_TRUE(page.Image3->pixmap().isNull());
 }
 
+// View's explanation shares its place with the list View unfolds: the list, once shown, is
+// not laid over the explanation's text, cut off, while the mouse stays on View or comes back.
+TEST(StartPage, TheExplanationOfViewGivesWayToTheAlbumList) {
+    MainWindowFixture tresko(albums(3));
+    Startup& page = *tresko.window->startPage();
+    test::hover(page.Image5, QPoint(5, 5));
+    ASSERT_EQ(page.Label1->text(), Startup::kViewText);
+    clickView(page);
+    ASSERT_TRUE(page.MSFlexGrid1->isVisible());
+    for (const QPoint over : {QPoint(5, 5), QPoint(8, 6)}) {
+        EXPECT_EQ(page.Label1->text(), "");
+        EXPECT_FALSE(page.Shape4->isVisible());
+        test::hover(page.Image5, over);
+    }
+    EXPECT_EQ(page.Label1->text(), "");
+    EXPECT_FALSE(page.Shape4->isVisible());
+    // Another button folds the list away, and View explains itself again.
+    test::hover(page.Image3, QPoint(5, 5));
+    EXPECT_FALSE(page.MSFlexGrid1->isVisible());
+    test::hover(page.Image5, QPoint(5, 5));
+    EXPECT_EQ(page.Label1->text(), Startup::kViewText);
+    EXPECT_TRUE(page.Shape4->isVisible());
+}
+
 TEST(StartPage, ExportIsAButtonThatAsksForTheWebExport) {
     MainWindowFixture tresko;
     Startup& page = *tresko.window->startPage();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "output/mail/socket_failure.h"
 #include "platform/logging.h"
 
 namespace tresko {
@@ -128,13 +127,9 @@ void SmtpClient::replyTooLong() {
 }
 
 void SmtpClient::replyLate() {
-    const bool answered = step_ == Step::Quit;
     const auto seconds = replyTimer_.intervalAsDuration().count() / 1000.0;
-    end();
-    // The system's number for a time-out, with what exactly took too long.
-    if (!answered)
-        emit failed(systemFailure(QAbstractSocket::SocketTimeoutError).number,
-                    QStringLiteral("The server did not answer within %1 seconds").arg(seconds));
+    // The program's own limit ran out, not the system's: there is no number to tell.
+    fail({std::nullopt, QStringLiteral("The server did not answer within %1 seconds").arg(seconds)});
 }
 
 void SmtpClient::answer(const QByteArray& reply) {
@@ -188,27 +183,27 @@ bool SmtpClient::put(const QByteArray& bytes) {
         replyTimer_.start();
         return true;
     }
-    const bool answered = step_ == Step::Quit;
-    const SocketFailure failure = systemFailure(socket_.error());
-    const QString description = QStringLiteral("Could not write to the server: %1").arg(failure.description);
-    end();
-    if (answered) {
-        qCWarning(logOutput) << "QUIT not sent after the server's answer was known:" << description;
-        return false;
-    }
-    emit failed(failure.number, description);
+    const SocketFailure failure = socketFailure(socket_);
+    fail({failure.number, QStringLiteral("Could not write to the server: %1").arg(failure.description)});
     return false;
 }
 
 void SmtpClient::socketFailed() {
     // Ended already: this is the close that ending it caused.
     if (step_ == Step::Idle) return;
+    fail(socketFailure(socket_));
+}
+
+void SmtpClient::fail(const SocketFailure& failure) {
     const bool answered = step_ == Step::Quit;
-    const SocketFailure failure = systemFailure(socket_.error());
     end();
-    // After the outcome is known the server may close as it likes; before it, a close is a
-    // failure like any other.
-    if (!answered) emit failed(failure.number, failure.description);
+    // After the outcome is known the server may close or fall silent as it likes, QUIT
+    // unanswered; before it, a failure is the outcome.
+    if (answered) {
+        qCInfo(logOutput) << "The mail server's connection ended after its answer:" << failure.description;
+        return;
+    }
+    emit failed(failure);
 }
 
 }  // namespace tresko

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "output/mail/mail_message.h"
+#include "output/mail/socket_failure.h"
 
 namespace tresko {
 
@@ -61,9 +62,9 @@ signals:
     // longer; the connection then ends at once). Otherwise the dialogue ends with QUIT.
     void refused(const QString& reply);
     // The connection failed, a command could not be written, the server closed it before
-    // accepting the message, or it did not answer in time: the system's number for the
-    // failure (ETIMEDOUT for a late answer) and its description.
-    void failed(int error, const QString& description);
+    // accepting the message, or it did not answer in time: what happened, with the system's
+    // number only where the system gave one.
+    void failed(const tresko::SocketFailure& failure);
 
 private:
     enum class Step { Idle, Greeting, Helo, MailFrom, RcptTo, Data, Message, Quit };
@@ -80,6 +81,8 @@ private:
     void replyTooLong();
     void replyLate();
     void socketFailed();
+    // Ends the dialogue; the failure is told unless the server's answer was known already.
+    void fail(const SocketFailure& failure);
     void end();
 
     Step step_ = Step::Idle;

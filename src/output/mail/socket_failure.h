@@ -1,22 +1,24 @@
-// What the system calls a socket's failure: Qt reports its own kind of error, while the user
-// is told the number and description the system gives it (errno and strerror), as other
-// programs on the machine would.
+// What the user is told of a socket's failure. Qt reports its own kind of error, and most
+// kinds gather several system errors, so a number is told only where the kind stands for
+// one: a refused connection is the system's ECONNREFUSED. Every other failure is told in
+// words that say what happened.
 #pragma once
 
 #include <QAbstractSocket>
 #include <QString>
 
+#include <optional>
+
 namespace tresko {
 
 struct SocketFailure {
-    int number = 0;
-    QString description;
+    std::optional<int> number;  // the system's error number, where it gave one
+    QString description;        // the system's description of that number, or what happened
 };
 
-// The system's number and description for a kind of socket error: a refused connection is
-// ECONNREFUSED (111 on Linux), a time-out ETIMEDOUT, a close by the other side ECONNRESET, a
-// network error ENETUNREACH, and so on. A host name the resolver does not know has no
-// errno: it is given the resolver's own number for it (HOST_NOT_FOUND) and description.
-SocketFailure systemFailure(QAbstractSocket::SocketError error);
+// The failure the socket reports now: ECONNREFUSED (111 on Linux) with the system's words for
+// a refused connection, otherwise no number and Qt's own description ("Host not found", "The
+// remote host closed the connection", "Network unreachable", ...).
+SocketFailure socketFailure(const QAbstractSocket& socket);
 
 }  // namespace tresko

@@ -27,8 +27,8 @@ MailMessage letter() {
 struct Outcome {
     int sent = 0;
     QStringList refused;
-    QList<int> failed;
-    QStringList failures;  // the descriptions of what failed
+    QList<std::optional<int>> failed;  // the system's numbers, where it gave one
+    QStringList failures;              // the descriptions of what failed
     QList<int> progress;
 
     bool known() const { return sent + refused.size() + failed.size() > 0; }
@@ -37,9 +37,9 @@ struct Outcome {
 void record(SmtpClient& client, Outcome& outcome) {
     QObject::connect(&client, &SmtpClient::sent, [&] { ++outcome.sent; });
     QObject::connect(&client, &SmtpClient::refused, [&](const QString& reply) { outcome.refused << reply; });
-    QObject::connect(&client, &SmtpClient::failed, [&](int error, const QString& description) {
-        outcome.failed << error;
-        outcome.failures << description;
+    QObject::connect(&client, &SmtpClient::failed, [&](const SocketFailure& failure) {
+        outcome.failed << failure.number;
+        outcome.failures << failure.description;
     });
     QObject::connect(&client, &SmtpClient::progressed, [&](int percent) { outcome.progress << percent; });
 }
@@ -78,6 +78,11 @@ TEST(SmtpClient, FollowsEachReplyToItsLastLineAndGoesOnOnlyOnItsSuccess) {
          {"HELO ann", "MAIL FROM:ann@example.org", "RCPT TO:bob@example.net", "QUIT"}},
         {"a message refused", {{"220 ready\r\n"}, ok, ok, ok, {"354 go\r\n"}, {"554 rejected\r\n"}, bye}, 0,
          {"554 rejected\r\n"}, false, kWholeDialogue},
+        // The outcome is known before QUIT: a server that drops the line instead of saying 221
+        // adds nothing to it.
+        {"a close instead of 221 after the message", {{"220 ready\r\n"}, ok, ok, ok, {"354 go\r\n"}, ok, {}}, 1, {},
+         false, kWholeDialogue},
+        {"a close instead of 221 after a refusal", {{"421 too busy\r\n"}, {}}, 0, {"421 too busy\r\n"}, false, {"QUIT"}},
         {"a close after 354", {{"220 ready\r\n"}, ok, ok, ok, {"354 go\r\n"}, {}}, 0, {}, true,
          {"HELO ann", "MAIL FROM:ann@example.org", "RCPT TO:bob@example.net", "DATA"}},
         {"a close instead of the greeting", {{}}, 0, {}, true, {}},
@@ -114,21 +119,45 @@ TEST(SmtpClient, FollowsEachReplyToItsLastLineAndGoesOnOnlyOnItsSuccess) {
     }
 }
 
-TEST(SmtpClient, AServerThatIsNotThereFails) {
-    QTcpServer closed;
-    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
-    const quint16 port = closed.serverPort();
-    closed.close();
-    SmtpClient client;
-    Outcome outcome;
-    record(client, outcome);
-    client.send({QStringLiteral("127.0.0.1"), port}, letter());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.known(); }, 5000));
-    // The system's number and words for it, as any program on the machine would tell it.
-    EXPECT_EQ(outcome.failed, QList<int>{ECONNREFUSED});
-    EXPECT_EQ(outcome.failures, QStringList{QString::fromLocal8Bit(std::strerror(ECONNREFUSED))});
-    EXPECT_EQ(outcome.sent, 0);
-    EXPECT_FALSE(client.isSending());
+// Connections that fail for real: the system's number is told only where the system gave
+// one, and otherwise what happened, in words.
+TEST(SmtpClient, AFailedConnectionIsToldWithTheSystemsNumberOnlyWhereItGaveOne) {
+    QTcpServer gone;
+    ASSERT_TRUE(gone.listen(QHostAddress::LocalHost));
+    const quint16 closedPort = gone.serverPort();
+    gone.close();
+    test::ScriptedSmtpServer hangsUp(std::vector<test::ScriptedReply>(1));  // one reply of no pieces: a close
+    test::ScriptedSmtpServer silent({});
+    const struct Case {
+        const char* name;
+        MailServer server;
+        std::optional<int> number;
+        QString description;
+        // Short for the silent server; long enough for the others to end first, a slow name
+        // server's answer included.
+        std::chrono::milliseconds limit = std::chrono::seconds(60);
+    } cases[] = {
+        {"a closed port", {"127.0.0.1", closedPort}, ECONNREFUSED, QString::fromLocal8Bit(std::strerror(ECONNREFUSED))},
+        {"a server that accepts and closes", {"127.0.0.1", hangsUp.port()}, std::nullopt,
+         "The remote host closed the connection"},
+        {"a server that never answers", {"127.0.0.1", silent.port()}, std::nullopt,
+         "The server did not answer within 0.3 seconds", std::chrono::milliseconds(300)},
+        // The .invalid domain never resolves (RFC 2606).
+        {"a name that does not resolve", {"mail.tresko.invalid", 25}, std::nullopt, "Host not found"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmtpClient client;
+        client.setReplyTimeLimit(c.limit);
+        Outcome outcome;
+        record(client, outcome);
+        client.send(c.server, letter());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.known(); }, 70000));
+        EXPECT_EQ(outcome.failed, QList<std::optional<int>>{c.number});
+        EXPECT_EQ(outcome.failures, QStringList{c.description});
+        EXPECT_EQ(outcome.sent, 0);
+        EXPECT_FALSE(client.isSending());
+    }
 }
 
 TEST(SmtpClient, CancelEndsTheConnectionAndReportsNothing) {
@@ -156,15 +185,15 @@ TEST(SmtpClient, AServerThatIsSilentFloodsOrSendsGarbageEndsTheDialogueWithARepo
     struct Case {
         const char* name;
         std::vector<ScriptedReply> script;
-        QList<int> failed;
+        QList<std::optional<int>> failed;
         qsizetype refusedSize;  // -1: no refusal
         QList<QByteArray> commands;
     };
     const std::vector<Case> cases = {
-        {"silent from the start", {}, {ETIMEDOUT}, -1, {}},
-        {"silent after HELO", {{"220 ready\r\n"}}, {ETIMEDOUT}, -1, {"HELO ann"}},
+        {"silent from the start", {}, {std::nullopt}, -1, {}},
+        {"silent after HELO", {{"220 ready\r\n"}}, {std::nullopt}, -1, {"HELO ann"}},
         {"silent after the message", {{"220 ready\r\n"}, ok, ok, ok, {"354 go\r\n"}},
-         {ETIMEDOUT}, -1, {"HELO ann", "MAIL FROM:ann@example.org", "RCPT TO:bob@example.net", "DATA"}},
+         {std::nullopt}, -1, {"HELO ann", "MAIL FROM:ann@example.org", "RCPT TO:bob@example.net", "DATA"}},
         // A reply that never ends is cut at the limit and no QUIT is sent after it.
         {"10 MB of continuation lines", {{flood}}, {}, SmtpClient::kLongestReply, {}},
         {"binary garbage", {{garbage}, {"221 bye\r\n"}}, {}, garbage.size(), {"QUIT"}},
