@@ -429,10 +429,8 @@ TEST_F(SendMailTest, TheServersReplyIsShownInTheBoxAsPlainText) {
 // the system's number and words are told for the refused connection, as any other program on
 // the machine would say it; where the system gave no number, what happened is said in words.
 TEST_F(SendMailTest, AFailedConnectionIsToldWithTheSystemsNumberOnlyWhereItGaveOne) {
-    QTcpServer gone;
-    ASSERT_TRUE(gone.listen(QHostAddress::LocalHost));
-    const quint16 closedPort = gone.serverPort();
-    gone.close();
+    const quint16 closedPort = test::closedPort();
+    ASSERT_NE(closedPort, 0);
     test::ScriptedSmtpServer hangsUp(std::vector<test::ScriptedReply>(1));  // one reply of no pieces: a close
     const QString advice =
         QStringLiteral(". Please make sure you are connected to the internet and that you entered the right Email Server.");

@@ -21,6 +21,13 @@ namespace tresko::test {
 
 using ScriptedReply = std::vector<QByteArray>;
 
+// A port on 127.0.0.1 where nothing listens: one a server has just given up.
+inline quint16 closedPort() {
+    QTcpServer gone;
+    gone.listen(QHostAddress::LocalHost);
+    return gone.serverPort();
+}
+
 // A piece of a reply that is no bytes to write but the server hanging up.
 inline const QByteArray kHangUp = QByteArrayLiteral("\x7f<hang up>");
 

@@ -122,10 +122,8 @@ TEST(SmtpClient, FollowsEachReplyToItsLastLineAndGoesOnOnlyOnItsSuccess) {
 // Connections that fail for real: the system's number is told only where the system gave
 // one, and otherwise what happened, in words.
 TEST(SmtpClient, AFailedConnectionIsToldWithTheSystemsNumberOnlyWhereItGaveOne) {
-    QTcpServer gone;
-    ASSERT_TRUE(gone.listen(QHostAddress::LocalHost));
-    const quint16 closedPort = gone.serverPort();
-    gone.close();
+    const quint16 closedPort = test::closedPort();
+    ASSERT_NE(closedPort, 0);
     test::ScriptedSmtpServer hangsUp(std::vector<test::ScriptedReply>(1));  // one reply of no pieces: a close
     test::ScriptedSmtpServer silent({});
     const struct Case {
