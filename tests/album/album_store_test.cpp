@@ -269,10 +269,10 @@ TEST_F(AlbumStoreTest, AnExitThatFailsAtAnyStepLosesNothing) {
 TEST_F(AlbumStoreTest, AnExitKilledAtAnyMomentLosesNothing) {
     MessageRecorder messages;
     ASSERT_NO_FATAL_FAILURE(startAndAddAnEvent(store, data));
-    // Places enough that the album is written back in several parts.
+    // Sub-albums enough that the album is written back in several parts.
     data.AlbumDB.execute("BEGIN");
     for (int n = 0; n < 5000; ++n)
-        data.AlbumDB.execute("INSERT INTO Places (PlaceName) VALUES (?)", {QStringLiteral("%1 ").arg(n) + QString(600, u'p')});
+        data.AlbumDB.execute("INSERT INTO SubAlbums (AlbumName, Description) VALUES (?, ?)", {QString::number(n), QString(600, u'd')});
     data.AlbumDB.execute("COMMIT");
 
     struct Moment {

@@ -378,11 +378,11 @@ TEST(KillSafety, AnAttachKilledAtEachStepLeavesTheOldSoundOrTheNewOneWhole) {
     }
 }
 
-// The album's places, as one text: what an exit must keep whole.
-QString placesOf(const QString& path) {
+// The album's sub-albums, as one text: what an exit must keep whole.
+QString subAlbumsOf(const QString& path) {
     db::Connection album;
     album.open(path, db::Connection::Mode::ReadOnly);
-    return album.scalar(QStringLiteral("SELECT count(*) || ':' || sum(length(PlaceName)) FROM Places")).toString();
+    return album.scalar(QStringLiteral("SELECT count(*) || ':' || sum(AlbumID) || ':' || sum(length(Description)) FROM SubAlbums")).toString();
 }
 
 TEST(KillSafety, AnExitKilledAtEachStepLeavesAWholeAlbumInItsOwnFileAndAWholeBackup) {
@@ -409,11 +409,12 @@ TEST(KillSafety, AnExitKilledAtEachStepLeavesAWholeAlbumInItsOwnFileAndAWholeBac
             connection.open(album);
             connection.execute(QStringLiteral("BEGIN"));
             for (int n = 0; n < 6000; ++n)
-                connection.execute(QStringLiteral("INSERT INTO Places (PlaceName) VALUES (?)"), {QStringLiteral("%1 ").arg(n) + QString(600, u'p')});
-            connection.execute(QStringLiteral("DELETE FROM Places WHERE PlaceID % 6 = 0"));
+                connection.execute(QStringLiteral("INSERT INTO SubAlbums (AlbumName, Description) VALUES (?, ?)"),
+                                   {QString::number(n), QString(600, u'd')});
+            connection.execute(QStringLiteral("DELETE FROM SubAlbums WHERE AlbumID % 6 = 0"));
             connection.execute(QStringLiteral("COMMIT"));
         }
-        const QString places = placesOf(album);
+        const QString subAlbums = subAlbumsOf(album);
         struct stat before {};
         ASSERT_EQ(::stat(QFile::encodeName(album).constData(), &before), 0);
         QProcessEnvironment into;
@@ -426,11 +427,11 @@ TEST(KillSafety, AnExitKilledAtEachStepLeavesAWholeAlbumInItsOwnFileAndAWholeBac
         ASSERT_EQ(::stat(QFile::encodeName(album).constData(), &after), 0);
         EXPECT_EQ(after.st_ino, before.st_ino) << "the album is another file";
         EXPECT_EQ(checkAlbumFile(album, true), "");
-        EXPECT_EQ(placesOf(album), places);
+        EXPECT_EQ(subAlbumsOf(album), subAlbums);
         const QString backup = folder.path("Backup/Photo_Album.db");
         if (QFileInfo::exists(backup)) {
             EXPECT_EQ(checkAlbumFile(backup, true), "");
-            if (QString(c.into) == "album") EXPECT_EQ(placesOf(backup), places);
+            if (QString(c.into) == "album") EXPECT_EQ(subAlbumsOf(backup), subAlbums);
         }
     }
 }
