@@ -430,7 +430,8 @@ TEST(AlbumExit, AnExitThatCannotRunSaysWhatWasNotDoneWhyAndWhatToDo) {
          {"Another program is using your photo album", "Close that program"}},
         {"the album is read-only",
          [&](const ProgramFolder& program, Held& held) { readOnly(program.albumDatabase(), held); },
-         {"Your photo album file", "is read-only.\nAllow writing to it and"}},
+         // Found as such before anything is tried, not as a failed write of the disk's.
+         {"Your photo album file", "is read-only.\nAllow writing to it and", "attempt to write a readonly database"}},
         {"the Backup folder may not be written",
          [&](const ProgramFolder& program, Held& held) { readOnly(program.backupFolder(), held); },
          {"Tresko cannot write in the folder", "where it keeps the backup of your photo album"}},
