@@ -74,10 +74,10 @@ int runAlbumWrite() {
         std::fflush(stdout);
         std::raise(SIGKILL);
     };
+    // The exit's steps are counted into the one file named.
+    const QString into =
+        test::childSetting("TRESKO_KILL_INTO") == QLatin1String("backup") ? folder.backupDatabase() : folder.albumDatabase();
     if (work == QLatin1String("exit")) {
-        // The exit's steps into the one file named.
-        const QString into = test::childSetting("TRESKO_KILL_INTO") == QLatin1String("backup") ? folder.backupDatabase()
-                                                                                             : folder.albumDatabase();
         store.setCompactionFault([&](CompactionStep step, const QString& target) {
             if (target == into) killAtTheStep(static_cast<int>(step));
         });
@@ -106,7 +106,11 @@ int runAlbumWrite() {
         }
     } else if (work == QLatin1String("exit")) {
         UnseenProgress progress;
-        if (!store.shutDown(progress, kAnswerOk)) return 6;
+        const Ask tell = [](const Message& message) {
+            std::printf("told: %s\n", qPrintable(message.text));
+            return MessageAnswer::Ok;
+        };
+        if (!store.shutDown(progress, tell)) return 6;
     } else if (work == QLatin1String("sound")) {
         UnseenProgress progress;
         QString error;
@@ -246,7 +250,8 @@ void killAtStep(const QString& root, const QString& work, const QString& sources
     settings.insert("TRESKO_KILL_TIME", QString::number(time));
     const auto child = test::startChild("album-write", settings);
     ASSERT_TRUE(child->waitForFinished(60000));
-    ASSERT_TRUE(QString::fromUtf8(child->readAllStandardOutput()).contains("killed at the step")) << "the step was never reached";
+    const QString output = QString::fromUtf8(child->readAllStandardOutput() + child->readAllStandardError());
+    ASSERT_TRUE(output.contains("killed at the step")) << "the step was never reached: " << output.toStdString();
     ASSERT_EQ(child->exitStatus(), QProcess::CrashExit);
 }
 
@@ -431,7 +436,9 @@ TEST(KillSafety, AnExitKilledAtEachStepLeavesAWholeAlbumInItsOwnFileAndAWholeBac
         const QString backup = folder.path("Backup/Photo_Album.db");
         if (QFileInfo::exists(backup)) {
             EXPECT_EQ(checkAlbumFile(backup, true), "");
-            if (QString(c.into) == "album") EXPECT_EQ(subAlbumsOf(backup), subAlbums);
+            if (QString(c.into) == "album") {
+                EXPECT_EQ(subAlbumsOf(backup), subAlbums);
+            }
         }
     }
 }
