@@ -121,6 +121,10 @@ QString writeCompactedCopy(db::Connection& source, const QString& target, const 
     const QString temp = compactionTempPath(target);
     removeQuietly(temp);
     if (fault) fault(CompactionStep::Write, target);
+    // SQLite names no true reason for a folder it may not write in.
+    const QString folder = QFileInfo(target).absolutePath();
+    if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
+        throw systemFailure(QStringLiteral("Could not write in %1").arg(folder));
     source.execute(QStringLiteral("VACUUM INTO ?"), {temp});
     if (fault) fault(CompactionStep::Sync, target);
     syncFile(temp);

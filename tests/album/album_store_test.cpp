@@ -269,10 +269,10 @@ TEST_F(AlbumStoreTest, AnExitThatFailsAtAnyStepLosesNothing) {
 TEST_F(AlbumStoreTest, AnExitKilledAtAnyMomentLosesNothing) {
     MessageRecorder messages;
     ASSERT_NO_FATAL_FAILURE(startAndAddAnEvent(store, data));
-    // Places enough that the album is written back in several parts.
+    // Sub-albums enough that the album is written back in several parts.
     data.AlbumDB.execute("BEGIN");
     for (int n = 0; n < 5000; ++n)
-        data.AlbumDB.execute("INSERT INTO Places (PlaceName) VALUES (?)", {QStringLiteral("%1 ").arg(n) + QString(600, u'p')});
+        data.AlbumDB.execute("INSERT INTO SubAlbums (AlbumName, Description) VALUES (?, ?)", {QString::number(n), QString(600, u'd')});
     data.AlbumDB.execute("COMMIT");
 
     struct Moment {
@@ -430,7 +430,8 @@ TEST(AlbumExit, AnExitThatCannotRunSaysWhatWasNotDoneWhyAndWhatToDo) {
          {"Another program is using your photo album", "Close that program"}},
         {"the album is read-only",
          [&](const ProgramFolder& program, Held& held) { readOnly(program.albumDatabase(), held); },
-         {"Your photo album file", "is read-only.\nAllow writing to it and"}},
+         // Found as such before anything is tried, not as a failed write of the disk's.
+         {"Your photo album file", "is read-only.\nAllow writing to it and", "attempt to write a readonly database"}},
         {"the Backup folder may not be written",
          [&](const ProgramFolder& program, Held& held) { readOnly(program.backupFolder(), held); },
          {"Tresko cannot write in the folder", "where it keeps the backup of your photo album"}},

@@ -74,10 +74,10 @@ int runAlbumWrite() {
         std::fflush(stdout);
         std::raise(SIGKILL);
     };
+    // The exit's steps are counted into the one file named.
+    const QString into =
+        test::childSetting("TRESKO_KILL_INTO") == QLatin1String("backup") ? folder.backupDatabase() : folder.albumDatabase();
     if (work == QLatin1String("exit")) {
-        // The exit's steps into the one file named.
-        const QString into = test::childSetting("TRESKO_KILL_INTO") == QLatin1String("backup") ? folder.backupDatabase()
-                                                                                             : folder.albumDatabase();
         store.setCompactionFault([&](CompactionStep step, const QString& target) {
             if (target == into) killAtTheStep(static_cast<int>(step));
         });
@@ -106,7 +106,11 @@ int runAlbumWrite() {
         }
     } else if (work == QLatin1String("exit")) {
         UnseenProgress progress;
-        if (!store.shutDown(progress, kAnswerOk)) return 6;
+        const Ask tell = [](const Message& message) {
+            std::printf("told: %s\n", qPrintable(message.text));
+            return MessageAnswer::Ok;
+        };
+        if (!store.shutDown(progress, tell)) return 6;
     } else if (work == QLatin1String("sound")) {
         UnseenProgress progress;
         QString error;
@@ -246,7 +250,8 @@ void killAtStep(const QString& root, const QString& work, const QString& sources
     settings.insert("TRESKO_KILL_TIME", QString::number(time));
     const auto child = test::startChild("album-write", settings);
     ASSERT_TRUE(child->waitForFinished(60000));
-    ASSERT_TRUE(QString::fromUtf8(child->readAllStandardOutput()).contains("killed at the step")) << "the step was never reached";
+    const QString output = QString::fromUtf8(child->readAllStandardOutput() + child->readAllStandardError());
+    ASSERT_TRUE(output.contains("killed at the step")) << "the step was never reached: " << output.toStdString();
     ASSERT_EQ(child->exitStatus(), QProcess::CrashExit);
 }
 
@@ -378,11 +383,11 @@ TEST(KillSafety, AnAttachKilledAtEachStepLeavesTheOldSoundOrTheNewOneWhole) {
     }
 }
 
-// The album's places, as one text: what an exit must keep whole.
-QString placesOf(const QString& path) {
+// The album's sub-albums, as one text: what an exit must keep whole.
+QString subAlbumsOf(const QString& path) {
     db::Connection album;
     album.open(path, db::Connection::Mode::ReadOnly);
-    return album.scalar(QStringLiteral("SELECT count(*) || ':' || sum(length(PlaceName)) FROM Places")).toString();
+    return album.scalar(QStringLiteral("SELECT count(*) || ':' || sum(AlbumID) || ':' || sum(length(Description)) FROM SubAlbums")).toString();
 }
 
 TEST(KillSafety, AnExitKilledAtEachStepLeavesAWholeAlbumInItsOwnFileAndAWholeBackup) {
@@ -409,11 +414,12 @@ TEST(KillSafety, AnExitKilledAtEachStepLeavesAWholeAlbumInItsOwnFileAndAWholeBac
             connection.open(album);
             connection.execute(QStringLiteral("BEGIN"));
             for (int n = 0; n < 6000; ++n)
-                connection.execute(QStringLiteral("INSERT INTO Places (PlaceName) VALUES (?)"), {QStringLiteral("%1 ").arg(n) + QString(600, u'p')});
-            connection.execute(QStringLiteral("DELETE FROM Places WHERE PlaceID % 6 = 0"));
+                connection.execute(QStringLiteral("INSERT INTO SubAlbums (AlbumName, Description) VALUES (?, ?)"),
+                                   {QString::number(n), QString(600, u'd')});
+            connection.execute(QStringLiteral("DELETE FROM SubAlbums WHERE AlbumID % 6 = 0"));
             connection.execute(QStringLiteral("COMMIT"));
         }
-        const QString places = placesOf(album);
+        const QString subAlbums = subAlbumsOf(album);
         struct stat before {};
         ASSERT_EQ(::stat(QFile::encodeName(album).constData(), &before), 0);
         QProcessEnvironment into;
@@ -426,11 +432,13 @@ TEST(KillSafety, AnExitKilledAtEachStepLeavesAWholeAlbumInItsOwnFileAndAWholeBac
         ASSERT_EQ(::stat(QFile::encodeName(album).constData(), &after), 0);
         EXPECT_EQ(after.st_ino, before.st_ino) << "the album is another file";
         EXPECT_EQ(checkAlbumFile(album, true), "");
-        EXPECT_EQ(placesOf(album), places);
+        EXPECT_EQ(subAlbumsOf(album), subAlbums);
         const QString backup = folder.path("Backup/Photo_Album.db");
         if (QFileInfo::exists(backup)) {
             EXPECT_EQ(checkAlbumFile(backup, true), "");
-            if (QString(c.into) == "album") EXPECT_EQ(placesOf(backup), places);
+            if (QString(c.into) == "album") {
+                EXPECT_EQ(subAlbumsOf(backup), subAlbums);
+            }
         }
     }
 }
