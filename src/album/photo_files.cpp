@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "platform/db/db_error.h"
+#include "platform/db/save_failure.h"
 #include "platform/file_operations.h"
 #include "platform/imaging/picture.h"
 #include "platform/imaging/picture_operations.h"
@@ -54,6 +55,10 @@ void forgetPlacing(AlbumData& data, const ProgramFolder& folder, const QStringLi
 }
 
 }  // namespace
+
+QString albumRefused(const db::DbError& error) {
+    return QStringLiteral("the album refused it: ") + db::saveFailureReason(error);
+}
 
 void removeHalfMade(std::initializer_list<QString> paths) {
     for (const QString& path : paths) {
@@ -119,7 +124,7 @@ NextPhotoNumber nextFreePhotoNumber(AlbumData& data, const PhotoPaths& paths) {
     try {
         next = nextPhotoNumber(queries::highestPictureId(data.AlbumDB));
     } catch (const db::DbError& error) {
-        next.problem = error.message();
+        next.problem = QStringLiteral("The photo album could not be read.\n") + db::saveFailureReason(error);
     }
     while (next.number && (QFileInfo::exists(paths.picture(newPictureId(*next.number))) ||
                            QFileInfo::exists(paths.thumbnailFile(newPictureId(*next.number))))) {
@@ -128,8 +133,8 @@ NextPhotoNumber nextFreePhotoNumber(AlbumData& data, const PhotoPaths& paths) {
     return next;
 }
 
-QString placeNewPhoto(AlbumData& data, const PhotoPaths& paths, const FoldersBeingWritten& writing,
-                      const QString& pictureId, const QString& photoTemp, const QString& thumbnailTemp) {
+PlacedPhoto placeNewPhoto(AlbumData& data, const PhotoPaths& paths, const FoldersBeingWritten& writing,
+                          const QString& pictureId, const QString& photoTemp, const QString& thumbnailTemp) {
     const QString photo = paths.picture(pictureId);
     const QString thumbnail = paths.thumbnailFile(pictureId);
     const ProgramFolder& folder = paths.folder();
@@ -140,10 +145,11 @@ QString placeNewPhoto(AlbumData& data, const PhotoPaths& paths, const FoldersBei
                            {{thumbnail, pictureId, thumbnailTemp}, {photo, pictureId, photoTemp}});
     } catch (const db::DbError& error) {
         removeHalfMade({photoTemp, thumbnailTemp});
-        return QStringLiteral("the album refused it: ") + error.message();
+        return {albumRefused(error), error};
     }
     reachWriteStep(WriteStep::PlacingRecorded);
     QString failure = placeNew(thumbnailTemp, thumbnail);
+    std::optional<db::DbError> refusal;
     const bool thumbnailPlaced = failure.isEmpty();
     if (thumbnailPlaced) {
         writing.noteCreated(thumbnail);
@@ -161,7 +167,8 @@ QString placeNewPhoto(AlbumData& data, const PhotoPaths& paths, const FoldersBei
             album.update();
         } catch (const db::DbError& error) {
             album.cancelUpdate();
-            failure = QStringLiteral("the album refused it: ") + error.message();
+            failure = albumRefused(error);
+            refusal = error;
         }
         if (failure.isEmpty()) {
             reachWriteStep(WriteStep::RowAdded);
@@ -182,10 +189,12 @@ QString placeNewPhoto(AlbumData& data, const PhotoPaths& paths, const FoldersBei
         else notRemoved << notRemovedLine(path, reason);
     }
     if (!notRemoved.isEmpty())
-        return failure + QStringLiteral("; these files could not be taken away again, the next start will: ") + notRemoved.join(QStringLiteral(", "));
+        return {failure + QStringLiteral("; these files could not be taken away again, the next start will: ") +
+                    notRemoved.join(QStringLiteral(", ")),
+                refusal};
     forgetPlacing(data, folder, {thumbnail, photo});
     removeHalfMade({photoTemp, thumbnailTemp});
-    return failure;
+    return {failure, refusal};
 }
 
 bool syncToDisk(const QString& path) {

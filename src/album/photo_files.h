@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "album/picture_id.h"
+#include "platform/db/db_error.h"
 
 namespace tresko {
 
@@ -28,6 +29,8 @@ void removeHalfMade(std::initializer_list<QString> paths);
 // Why a photo's files could not be made, as the user is told, with the system's reason.
 inline const QString kNotWritten = QStringLiteral("could not be written into the album's folders");
 QString notWritten(const QString& reason);
+// Why the album would not take the change of a photo's files, as the user is told.
+QString albumRefused(const db::DbError& error);
 
 // The photo as JPEG with the photos' factor and its thumbnail (thumbnailSize, the thumbnails'
 // factor). Empty when both are written; else the system's reason.
@@ -46,15 +49,22 @@ std::optional<PhotoFilesFromPng> writePhotoFilesFromPng(const QString& source, c
 
 // The number the next photo gets, from the highest PictureID of the album itself (the
 // editor's recordset may hold only some of its photos), passing over numbers whose files
-// are there without a row (left by a crash, say). Empty, with the reason, when none is left.
+// are there without a row (left by a crash, say). Empty, with the reason, when none is left
+// or the album cannot be read.
 NextPhotoNumber nextFreePhotoNumber(AlbumData& data, const PhotoPaths& paths);
+
+// What became of placing a new photo: an empty failure when the photo is in the album.
+struct PlacedPhoto {
+    QString failure;                     // why not, as the user is told
+    std::optional<db::DbError> refusal;  // the album would not take the change (locked, read-only, ...): another fares no better
+};
 
 // Gives the finished files the photo's names, never taking a name already there, and then
 // adds the photo's row to rsPhotoAlbum, whose cursor stays on it; the album records the
-// placing first, so that a start after a kill takes away what never got its row. Empty on
-// success; else the reason, and neither the half-made files nor anything placed nor a row
-// is left (a placed file that cannot be taken away is named, and goes at the next start).
-QString placeNewPhoto(AlbumData& data, const PhotoPaths& paths, const FoldersBeingWritten& writing,
+// placing first, so that a start after a kill takes away what never got its row. On
+// failure neither the half-made files nor anything placed nor a row is left (a placed file
+// that cannot be taken away is named, and goes at the next start).
+PlacedPhoto placeNewPhoto(AlbumData& data, const PhotoPaths& paths, const FoldersBeingWritten& writing,
                       const QString& pictureId, const QString& photoTemp, const QString& thumbnailTemp);
 
 // Flushes a file and its folder to the disk, so that it survives a power cut.

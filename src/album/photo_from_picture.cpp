@@ -10,7 +10,6 @@
 #include <cstring>
 
 #include "platform/db/db_error.h"
-#include "platform/db/save_failure.h"
 #include "platform/file_operations.h"
 #include "platform/logging.h"
 #include "platform/program_folder.h"
@@ -49,8 +48,8 @@ AddedPhoto addPhotoFromPicture(AlbumData& data, const PhotoPaths& paths, const Q
         return {{}, notWritten(reason)};
     }
     const QString pictureId = newPictureId(*next.number);
-    const QString failure = placeNewPhoto(data, paths, writing, pictureId, photoTemp, thumbnailTemp);
-    if (!failure.isEmpty()) return {{}, failure};
+    const PlacedPhoto placed = placeNewPhoto(data, paths, writing, pictureId, photoTemp, thumbnailTemp);
+    if (!placed.failure.isEmpty()) return {{}, placed.failure, placed.refusal.has_value()};
     return {pictureId, {}};
 }
 
@@ -78,7 +77,7 @@ QString updatePhotoFromPicture(AlbumData& data, const PhotoPaths& paths, const Q
                            {{photo, pictureId, photoTemp}, {thumbnail, pictureId, thumbnailTemp}});
     } catch (const db::DbError& error) {
         removeHalfMade({photoTemp, thumbnailTemp});
-        return QStringLiteral("the album refused it: ") + db::saveFailureReason(error);
+        return albumRefused(error);
     }
     reachWriteStep(WriteStep::ReplacingRecorded);
     // Empty when renamed; else the system's reason.

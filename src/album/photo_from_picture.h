@@ -13,6 +13,7 @@ class PhotoPaths;
 struct AddedPhoto {
     QString pictureId;  // empty when nothing was added
     QString failure;    // why not, as the user is told
+    bool refusedByAlbum = false;  // the album would not take the change: the picture is not at fault
     bool ok() const { return !pictureId.isEmpty(); }
 };
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/db/db_error.h"
+#include "platform/db/save_failure.h"
 #include "platform/file_operations.h"
 #include "platform/imaging/picture.h"
 #include "platform/imaging/picture_operations.h"
@@ -90,6 +91,21 @@ Prepared prepare(const QString& source, const QString& photoTemp, const QString&
     prepared.ok = pictureSize(photoTemp).isValid() && pictureSize(thumbnailTemp).isValid();
     if (!prepared.ok) prepared.failure = notWritten(QStringLiteral("the written file does not read back as a picture"));
     return prepared;
+}
+
+// What a stopped import did not add and what it did, after the headline that says why it stopped.
+QString stoppedText(const QString& headline, const QString& reason, const QStringList& sources, int at, int added) {
+    const QString source = QDir::toNativeSeparators(sources[at]);
+    const qsizetype after = sources.size() - at - 1;
+    const QString notAdded = after == 0   ? source
+                             : after == 1 ? QStringLiteral("%1 and the file after it").arg(source)
+                                          : QStringLiteral("%1 and the %2 files after it").arg(source).arg(after);
+    const QString kept = added == 0   ? QStringLiteral("No photo was added.")
+                         : added == 1 ? QStringLiteral("The photo added before it is in the album.")
+                                      : QStringLiteral("The %1 photos added before it are in the album.").arg(added);
+    QString text = QStringLiteral("%1\nNot added: %2. %3").arg(headline, notAdded, kept);
+    if (!reason.isEmpty()) text += QStringLiteral("\n\n") + reason;
+    return text;
 }
 
 // A read-only source is one the user means to keep: "Move Files" leaves it where it is.
@@ -189,18 +205,27 @@ int importPhotos(AlbumData& data, const PhotoPaths& paths, const QStringList& so
             if (callbacks.failed) callbacks.failed(source, prepared.failure);
             continue;
         }
+        // What stops one photo stops the rest: the user hears it once, not once a file.
+        const auto stop = [&](const QString& headline, const QString& reason) {
+            stopped = true;
+            if (callbacks.stopped) callbacks.stopped(stoppedText(headline, reason, sources, i, added));
+        };
         const NextPhotoNumber next = nextFreePhotoNumber(data, paths);
         if (!next.number) {
             removeHalfMade({prepared.photoTemp, prepared.thumbnailTemp});
-            stopped = true;
-            if (callbacks.stopped) callbacks.stopped(next.problem);
+            stop(next.problem, {});
             continue;
         }
         const QString pictureId = newPictureId(*next.number);
-        const QString failure =
+        const PlacedPhoto placed =
             placeNewPhoto(data, paths, writing, pictureId, prepared.photoTemp, prepared.thumbnailTemp);
-        if (!failure.isEmpty()) {
-            if (callbacks.failed) callbacks.failed(source, failure);
+        if (placed.refusal) {
+            stop(QStringLiteral("Adding stopped at %1: the album refused its photo.").arg(QDir::toNativeSeparators(source)),
+                 db::saveFailureReason(*placed.refusal, QStringLiteral("add the files not added again")));
+            continue;
+        }
+        if (!placed.failure.isEmpty()) {
+            if (callbacks.failed) callbacks.failed(source, placed.failure);
             continue;
         }
         const QString photo = paths.picture(pictureId);

@@ -30,7 +30,8 @@ struct ImportCallbacks {
     // A source that could not be added, and why in a few words ("damaged", "too large",
     // ...); the import goes on with the next one.
     std::function<void(const QString& source, const QString& reason)> failed;
-    // The import must stop (no more photo numbers); the message says why.
+    // The import must stop (no more photo numbers, the album refused a photo: the next would
+    // fare no better); the message says why, which sources were not added, and whether any were.
     std::function<void(const QString& message)> stopped;
 };
 

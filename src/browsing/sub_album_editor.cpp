@@ -23,8 +23,8 @@
 #include "platform/db/criteria.h"
 #include "platform/bound/data_list.h"
 #include "platform/db/db_error.h"
-#include "platform/db/save_failure.h"
 #include "platform/message_box.h"
+#include "platform/save_or_tell.h"
 #include "platform/twips.h"
 #include "platform/wait_cursor.h"
 #include "shell/app_context.h"
@@ -280,12 +280,9 @@ void AddSubAlbum::setThumbs() {
 void AddSubAlbum::UpdateAlbum() {
     if (!varChange || shownAlbum_ <= 0) return;
     WaitCursor wait;
-    try {
-        // Every rebuild after this reads the rows again in their stored order.
-        writeSubAlbumOrder(context_.data, shownAlbum_, Picture1->tags());
-    } catch (const db::DbError& error) {
-        warn(db::saveFailureText(QStringLiteral("The sub-album's order"), error), kTitle);
-    }
+    // Every rebuild after this reads the rows again in their stored order.
+    saveOrTell(this, QStringLiteral("The sub-album's order"),
+               [this] { writeSubAlbumOrder(context_.data, shownAlbum_, Picture1->tags()); }, {kTitle});
 }
 
 void AddSubAlbum::emptyGrid() {
@@ -304,14 +301,12 @@ void AddSubAlbum::createAlbum() {
         name = askText(this, kAskName, QStringLiteral("Add New Sub-Album"), name).value_or(QString());
     }
     UpdateAlbum();
-    try {
+    const bool created = saveOrTell(this, QStringLiteral("The new sub-album"), [&] {
         // The list refills from the rows read again; the choice follows once.
         const QSignalBlocker quiet(SubAlbumList);
         SubAlbumList->selectBoundValue(createSubAlbum(context_.data, name));
-    } catch (const db::DbError& error) {
-        warn(db::saveFailureText(QStringLiteral("The new sub-album"), error), QStringLiteral("Add Sub-Album"));
-        return;
-    }
+    }, {QStringLiteral("Add Sub-Album")});
+    if (!created) return;
     varChange = false;
     chooseAlbum();
     emptyGrid();
@@ -320,8 +315,9 @@ void AddSubAlbum::createAlbum() {
 
 bool AddSubAlbum::postProperties() {
     db::Recordset& albums = context_.data.rsSubAlbums;
-    try {
-        if (albums.absolutePosition() <= 0) return false;
+    bool posted = false;
+    const bool saved = saveOrTell(this, QStringLiteral("The sub-album's name and description"), [&] {
+        if (albums.absolutePosition() <= 0) return;
         const int albumId = albums.value(QStringLiteral("AlbumID")).toInt();
         txtAlbumName->writeChange();
         txtDescription->writeChange();
@@ -329,14 +325,14 @@ bool AddSubAlbum::postProperties() {
         const QSignalBlocker quiet(SubAlbumList);
         saveSubAlbum(context_.data);
         SubAlbumList->selectBoundValue(albumId);
-        return true;
-    } catch (const db::DbError& error) {
+        posted = true;
+    }, {kTitle});
+    if (!saved) {
         albums.cancelUpdate();
         txtAlbumName->showCurrentValue();
         txtDescription->showCurrentValue();
-        warn(db::saveFailureText(QStringLiteral("The sub-album's name and description"), error), kTitle);
-        return false;
     }
+    return posted;
 }
 
 void AddSubAlbum::renameAlbum() {
@@ -371,15 +367,13 @@ void AddSubAlbum::deleteAlbum() {
     {
         WaitCursor wait;
         QString refreshError;
-        try {
+        const bool deleted = changeOrTell(this, QStringLiteral("The sub-album could not be deleted."), [&] {
             context_.data.rsSubAlbums.cancelUpdate();
             const QSignalBlocker quiet(SubAlbumList);
             refreshError = deleteSubAlbum(context_.data, albumId);
             SubAlbumList->setCurrentRow(-1);
-        } catch (const db::DbError& error) {
-            warn(QStringLiteral("The sub-album could not be deleted.\n") + db::saveFailureReason(error), kDeleteTitle);
-            return;
-        }
+        }, {kDeleteTitle});
+        if (!deleted) return;
         varChange = false;
         shownAlbum_ = 0;
         // The rows are gone; the sound follows.
@@ -434,7 +428,7 @@ void AddSubAlbum::addPhotos() {
     int added = 0;
     {
         WaitCursor wait;
-        try {
+        const bool saved = saveOrTell(this, QStringLiteral("The photos added to the sub-album"), [&] {
             if (fromEditor) {
                 photoIds << context_.data.rsPhotoAlbum.value(QStringLiteral("PictureID")).toString();
             } else {
@@ -448,10 +442,8 @@ void AddSubAlbum::addPhotos() {
             }
             UpdateAlbum();
             added = addPhotosToSubAlbum(context_.data, albumId, photoIds);
-        } catch (const db::DbError& error) {
-            warn(db::saveFailureText(QStringLiteral("The photos added to the sub-album"), error), kAddTitle);
-            return;
-        }
+        }, {kAddTitle});
+        if (!saved) return;
     }
     if (fromEditor && added == 0) {
         showMessage(this, QStringLiteral("This Photo Is Already In This Sub-Album."), kAddTitle);
@@ -475,12 +467,9 @@ void AddSubAlbum::addPhotos() {
 
 void AddSubAlbum::removeRightClickedPhoto() {
     if (unloaded_ || shownAlbum_ <= 0 || context_.state.gRemovePhotoID.isEmpty()) return;
-    try {
-        removePhotoFromSubAlbum(context_.data, shownAlbum_, context_.state.gRemovePhotoID);
-    } catch (const db::DbError& error) {
-        warn(QStringLiteral("The photo could not be taken out of the sub-album.\n") + db::saveFailureReason(error), kTitle);
+    if (!changeOrTell(this, QStringLiteral("The photo could not be taken out of the sub-album."),
+                      [this] { removePhotoFromSubAlbum(context_.data, shownAlbum_, context_.state.gRemovePhotoID); }, {kTitle}))
         return;
-    }
     UpdateAlbum();
     try {
         openAlbumRows(shownAlbum_, kPrompt);

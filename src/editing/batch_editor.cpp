@@ -27,6 +27,7 @@
 #include "platform/db/save_failure.h"
 #include "platform/db/transaction.h"
 #include "platform/message_box.h"
+#include "platform/save_or_tell.h"
 #include "platform/twips.h"
 #include "shell/app_context.h"
 #include "album/names_encoding.h"
@@ -204,21 +205,18 @@ void BatchEdit::deleteSelected() {
     const auto results = state.rsSearch.clone();
     std::vector<db::Bookmark> rows;
     for (int index : selectedRows(*results)) rows.push_back(results->bookmarkAt(index));
-    try {
-        const DeletionResult deleted = deletePhotos(context_.data, context_.paths, *results, rows);
-        if (!deleted.filesLeft.isEmpty()) {
-            showMessage(this, QStringLiteral("These files could not be removed:\n%1").arg(deleted.filesLeft.join(u'\n')),
-                        windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
-        }
-        if (!deleted.refreshErrors.isEmpty()) {
-            showMessage(this, QStringLiteral("The photos were deleted, but other windows could not be brought up to date:\n%1")
-                                  .arg(deleted.refreshErrors.join(u'\n')),
-                        windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
-        }
-    } catch (const db::DbError& error) {
-        showMessage(this, QStringLiteral("The photos could not be deleted:\n%1").arg(db::saveFailureReason(error)), windowTitle(),
-                    MessageButtons::Ok, MessageIcon::Critical);
+    DeletionResult deleted;
+    if (!changeOrTell(this, QStringLiteral("The photos could not be deleted:"),
+                      [&] { deleted = deletePhotos(context_.data, context_.paths, *results, rows); }, {{}, MessageIcon::Critical}))
         return;
+    if (!deleted.filesLeft.isEmpty()) {
+        showMessage(this, QStringLiteral("These files could not be removed:\n%1").arg(deleted.filesLeft.join(u'\n')),
+                    windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
+    }
+    if (!deleted.refreshErrors.isEmpty()) {
+        showMessage(this, QStringLiteral("The photos were deleted, but other windows could not be brought up to date:\n%1")
+                              .arg(deleted.refreshErrors.join(u'\n')),
+                    windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
     }
     showMessage(this, QStringLiteral("All Records Deleted!"));
     hide();

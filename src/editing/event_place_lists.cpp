@@ -3,10 +3,10 @@
 #include "platform/bound/bound_combo.h"
 #include "platform/db/criteria.h"
 #include "platform/db/db_error.h"
-#include "platform/db/save_failure.h"
 #include "platform/db/recordset.h"
 #include "platform/db/transaction.h"
 #include "platform/message_box.h"
+#include "platform/save_or_tell.h"
 #include "album/album_data.h"
 #include "album/album_queries.h"
 #include "album/name_rows.h"
@@ -62,14 +62,10 @@ void addNameToList(AlbumData& data, QWidget* parent, const NameList& list, db::R
             return;
         }
         if (answer->size() <= kMaxNameLength) {
-            try {
-                // Read again: the new name takes its place in name order.
-                addNameRow(data, list.kind, entries, list.nameField, *answer);
-            } catch (const db::DbError& error) {
-                showMessage(parent, db::saveFailureText(QStringLiteral("The new %1").arg(list.thing.toLower()), error), messageTitle,
-                            MessageButtons::Ok, MessageIcon::Warning);
+            // Read again: the new name takes its place in name order.
+            if (!saveOrTell(parent, QStringLiteral("The new %1").arg(list.thing.toLower()),
+                            [&] { addNameRow(data, list.kind, entries, list.nameField, *answer); }, {messageTitle}))
                 return;
-            }
             combo->refill();
             combo->setCurrentIndex(combo->findText(*answer, Qt::MatchExactly));
             return;
@@ -109,11 +105,8 @@ void deleteNameFromList(AlbumData& data, QWidget* parent, const NameList& list, 
         pictureId = photos.value(QStringLiteral("PictureID"));
         combo->showCurrentValue();
     }
-    try {
-        deleteNameRow(data, list.kind, entries, list.idField, entry);
-    } catch (const db::DbError& error) {
-        showMessage(parent, QStringLiteral("The %1 could not be deleted:\n%2").arg(lower, db::saveFailureReason(error)), title,
-                    MessageButtons::Ok, MessageIcon::Warning);
+    if (!changeOrTell(parent, QStringLiteral("The %1 could not be deleted:").arg(lower),
+                      [&] { deleteNameRow(data, list.kind, entries, list.idField, entry); }, {title})) {
         try {
             entries.requery();
         } catch (const db::DbError&) {

@@ -341,10 +341,11 @@ void Scan::saveSelected() {
     if (!marked) {
         askForSelection();
     } else if (!added.ok()) {
-        showMessage(this,
-                    QStringLiteral("File Could Not Be Saved, Please Scan Photo Again\n\nReason: %1\n\n"
-                                   "No photo was added, and nothing else is lost.")
-                        .arg(added.failure),
+        // A refusal of the album is no fault of the scan: the marked part stays, to be saved again.
+        const QString headline = added.refusedByAlbum
+                                     ? QStringLiteral("The marked part was not added: %1")
+                                     : QStringLiteral("File Could Not Be Saved, Please Scan Photo Again\n\nReason: %1");
+        showMessage(this, headline.arg(added.failure) + QStringLiteral("\n\nNo photo was added, and nothing else is lost."),
                     QStringLiteral("Save Selected"), MessageButtons::Ok, MessageIcon::Warning);
     }
 }

@@ -27,6 +27,7 @@
 #include "platform/logging.h"
 #include "platform/file_operations.h"
 #include "platform/message_box.h"
+#include "platform/save_or_tell.h"
 #include "platform/twips.h"
 #include "shell/app_context.h"
 
@@ -182,15 +183,21 @@ void Export::exportAlbum() {
     job.optimisation = optimisation();
     job.previewBox = ImgX1->size();
     job.volumes = volumes_;
-    try {
+    // An export only reads the album, but notes itself there before the disk is touched, so
+    // that a start after a kill on the way finds it: without that note it is not made.
+    const QString notExported = QStringLiteral("Sub-Album %1 was not exported; nothing was written.\n").arg(job.albumName);
+    const SaveTelling telling{kTitle, MessageIcon::Warning, QStringLiteral("export again")};
+    const bool read = changeOrTell(this, notExported + QStringLiteral("Its photos could not be read from the photo album."), [&] {
         job.photos = readWebAlbumPhotos(context_.data.AlbumDB, job.albumId);
         job.people = queries::peopleNames(context_.data.AlbumDB);
-        // Before the disk is touched: a start after a kill on the way finds the export here.
-        recordPendingExport(context_.data.AlbumDB, webAlbumFolder(job));
-    } catch (const db::DbError& error) {
-        showMessage(this, error.message(), kTitle, MessageButtons::Ok, MessageIcon::Warning);
-        return;
-    }
+    }, telling);
+    if (!read) return;
+    const bool noted = changeOrTell(
+        this,
+        notExported + QStringLiteral("An export is first noted in the photo album, so that the next start can put right one "
+                                     "that is stopped on the way, and the album refused that."),
+        [&] { recordPendingExport(context_.data.AlbumDB, webAlbumFolder(job)); }, telling);
+    if (!noted) return;
 
     // The photos are worked off this thread, so that the dialog paints its progress and
     // its Cancel answers.

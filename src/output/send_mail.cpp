@@ -13,8 +13,8 @@
 
 #include "output/mail/shown_reply.h"
 #include "platform/db/db_error.h"
-#include "platform/db/save_failure.h"
 #include "platform/message_box.h"
+#include "platform/save_or_tell.h"
 #include "platform/twips.h"
 #include "shell/app_context.h"
 #include "shell/modal_help_frame.h"
@@ -169,12 +169,7 @@ void frmSendMail::modalHelp(const QString& key) {
 }
 
 void frmSendMail::store(MailSetting field, const QString& value) {
-    try {
-        storeMailPreference(context_.data.HelpDB, field, value);
-    } catch (const db::DbError& error) {
-        showMessage(this, db::saveFailureText(QStringLiteral("The e-mail setting"), error), kTitle, MessageButtons::Ok,
-                    MessageIcon::Warning);
-    }
+    saveOrTell(this, QStringLiteral("The e-mail setting"), [&] { storeMailPreference(context_.data.HelpDB, field, value); }, {kTitle});
 }
 
 bool frmSendMail::eventFilter(QObject* watched, QEvent* event) {

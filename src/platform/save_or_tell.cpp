@@ -8,15 +8,30 @@
 
 namespace tresko {
 
-bool saveOrTell(QWidget* window, const QString& what, const std::function<void()>& save) {
+namespace {
+
+bool runOrTell(QWidget* window, const std::function<void()>& change, const SaveTelling& telling,
+               const std::function<QString(const db::DbError&)>& told) {
     try {
-        save();
+        change();
         return true;
     } catch (const db::DbError& error) {
-        showMessage(window, db::saveFailureText(what, error), window ? window->windowTitle() : QString(), MessageButtons::Ok,
-                    MessageIcon::Warning);
+        const QString title = !telling.title.isEmpty() ? telling.title : window ? window->windowTitle() : QString();
+        showMessage(window, told(error), title, MessageButtons::Ok, telling.icon);
         return false;
     }
+}
+
+}  // namespace
+
+bool saveOrTell(QWidget* window, const QString& what, const std::function<void()>& save, const SaveTelling& telling) {
+    return runOrTell(window, save, telling,
+                     [&](const db::DbError& error) { return db::saveFailureText(what, error, telling.again); });
+}
+
+bool changeOrTell(QWidget* window, const QString& notDone, const std::function<void()>& change, const SaveTelling& telling) {
+    return runOrTell(window, change, telling,
+                     [&](const db::DbError& error) { return notDone + u'\n' + db::saveFailureReason(error, telling.again); });
 }
 
 }  // namespace tresko

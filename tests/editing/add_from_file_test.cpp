@@ -4,8 +4,10 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -22,6 +24,7 @@
 #include "platform/folder_list.h"
 #include "platform/imaging/picture.h"
 #include "shell/modal_help_frame.h"
+#include "support/album_write_lock.h"
 #include "support/main_window_fixture.h"
 #include "support/message_recorder.h"
 #include "platform/imaging/hostile_pictures.h"
@@ -423,6 +426,42 @@ TEST_F(AddFromFileTest, NoNumberPastTheLastStopsTheInsertionWithAMessage) {
     EXPECT_TRUE(messages.messages[0].text.contains("99999"));
     EXPECT_EQ(messages.messages[1].text, "0 Files added to album.");
     EXPECT_EQ(QDir(tresko.folder.path("Photos")).entryList(QDir::Files).size(), 0);
+}
+
+TEST_F(AddFromFileTest, AnAlbumAnotherProgramLocksOnTheWayStopsTheAddingAtTheFirstRefusalAndSaysWhatWasAdded) {
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) test::writeJpeg(source(name), 80, 60);
+    auto dialog = openDialog();
+    showSources(*dialog);
+    select(*dialog, {"a.jpg", "b.jpg", "c.jpg"});
+    // Another program takes the album as the second file comes to be added.
+    test::AlbumWriteLock lock;
+    QString locking;
+    QObject::connect(dialog->ProgressBar1, &QProgressBar::valueChanged, dialog.get(), [&](int value) {
+        if (value == 1) locking = lock.take(tresko.folder.path("Data/Photo_Album.db"));
+    });
+    test::MessageRecorder messages;
+    QTest::mouseClick(dialog->OK, Qt::LeftButton);
+    ASSERT_EQ(locking, "");
+    // One refusal, told once in the user's words; the third file is not tried.
+    ASSERT_EQ(messages.messages.size(), 2u);
+    const QString b = QDir::toNativeSeparators(source("b.jpg"));
+    EXPECT_TRUE(messages.messages[0].text.startsWith(
+        "Adding stopped at " + b + ": the album refused its photo.\nNot added: " + b +
+        " and the file after it. The photo added before it is in the album.\n\n"
+        "Another program is using the photo album and keeps it locked.\n"
+        "Close that program (an SQLite browser or a backup program, say) and add the files not added again."))
+        << messages.messages[0].text.toStdString();
+    EXPECT_EQ(messages.messages[0].title, "Add From File");
+    EXPECT_EQ(messages.messages[1].text, "1 Files added to album.");
+    lock.release();
+    // The photo added before the refusal is whole; nothing of the others is left.
+    EXPECT_EQ(rows(), (QStringList{"HD00001", "HD00041", "HD00042"}));
+    EXPECT_EQ(pictureSize(photo(42)), QSize(80, 60));
+    EXPECT_TRUE(pictureSize(thumbnail(42)).isValid());
+    for (const char* folder : {"Photos", "Thumbnails"})
+        EXPECT_EQ(QDir(tresko.folder.path(folder)).entryList(QDir::Files | QDir::Hidden), QStringList{"00042.jpg"}) << folder;
+    EXPECT_EQ(tresko.context->data.AlbumDB.scalar("SELECT count(*) FROM PendingFiles").toInt(), 0);
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) EXPECT_TRUE(QFileInfo::exists(source(name))) << name;
 }
 
 TEST_F(AddFromFileTest, NewNumbersFollowTheWholeAlbumAndPassOverFilesThatAreThere) {

@@ -34,6 +34,7 @@
 #include "platform/scan_view.h"
 #include "platform/twips.h"
 #include "support/address_space_limit.h"
+#include "support/album_write_lock.h"
 #include "support/broken_libraries.h"
 #include "support/main_window_fixture.h"
 #include "support/message_recorder.h"
@@ -714,6 +715,40 @@ TEST_F(ScanWindowTest, ASaveThatCannotWriteItsFilesAddsNothingAndSaysWhy) {
     // The rectangle converted for the save comes back as a save leaves it, ready to try again.
     EXPECT_EQ(selectionOf(*window), (Bounds{9, 19, 112, 82}));
     EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(ScanWindowTest, ASaveTheAlbumRefusesSaysWhyInTheUsersWordsAndKeepsTheMarkedPartToSaveAgain) {
+    auto window = open(ScanMode::Edit);
+    click(window->Command9);
+    drag(viewport(*window), {10, 20}, {110, 80});
+    const int rows = tresko.context->data.rsPhotoAlbum.recordCount();
+    const auto files = [this] {
+        QStringList all;
+        for (const char* folder : {"Photos", "Thumbnails"}) all << QDir(tresko.folder.path(folder)).entryList(QDir::Files | QDir::Hidden);
+        return all;
+    };
+    const QStringList before = files();
+    test::AlbumWriteLock lock;
+    ASSERT_EQ(lock.take(tresko.folder.path("Data/Photo_Album.db")), "");
+    test::MessageRecorder messages;
+    click(window->Command7);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_TRUE(messages.messages[0].text.startsWith(
+        "The marked part was not added: the album refused it: Another program is using the photo album and keeps it "
+        "locked.\nClose that program (an SQLite browser or a backup program, say) and save again.\n\nTechnical reason: "))
+        << messages.messages[0].text.toStdString();
+    EXPECT_TRUE(messages.messages[0].text.endsWith("\n\nNo photo was added, and nothing else is lost."))
+        << messages.messages[0].text.toStdString();
+    EXPECT_EQ(messages.messages[0].title, "Save Selected");
+    lock.release();
+    EXPECT_EQ(tresko.context->data.rsPhotoAlbum.recordCount(), rows);
+    EXPECT_EQ(tresko.context->data.AlbumDB.scalar("SELECT count(*) FROM PendingFiles").toInt(), 0);
+    EXPECT_EQ(files(), before);
+    // Once the other program lets go, the same marked part is saved.
+    EXPECT_EQ(selectionOf(*window), (Bounds{9, 19, 112, 82}));
+    click(window->Command7);
+    EXPECT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(tresko.context->data.rsPhotoAlbum.recordCount(), rows + 1);
 }
 
 TEST_F(ScanWindowTest, ACorrectionOfARegionChangesOnlyItsPixelsUntilRevert) {

@@ -26,6 +26,7 @@
 #include "platform/folder_list.h"
 #include "shell/app_context.h"
 #include "shell/start_page.h"
+#include "support/album_write_lock.h"
 #include "support/main_window_fixture.h"
 #include "support/file_size_limit.h"
 #include "support/list_clicks.h"
@@ -277,6 +278,31 @@ TEST_F(ExportDialogTest, NothingIsWrittenWithoutAnAlbumATemplateOrPhotos) {
         EXPECT_EQ(messages.messages.at(0).icon, MessageIcon::Warning) << c.what;
         EXPECT_TRUE(QDir(fixture.destination.path()).isEmpty()) << c.what;
     }
+}
+
+TEST_F(ExportDialogTest, AnAlbumAnotherProgramLocksIsToldInTheUsersWordsAndNothingIsWritten) {
+    test::AlbumWriteLock lock;
+    ASSERT_EQ(lock.take(fixture.album.folder.path("Data/Photo_Album.db")), "");
+    test::MessageRecorder messages;
+    const auto dialog = open();
+    exportTo(*dialog);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_TRUE(messages.messages[0].text.startsWith(
+        QStringLiteral("Sub-Album %1 was not exported; nothing was written.\n").arg(test::WebAlbumFixture::kAlbumName)))
+        << messages.messages[0].text.toStdString();
+    EXPECT_TRUE(messages.messages[0].text.contains(
+        "\nAnother program is using the photo album and keeps it locked.\n"
+        "Close that program (an SQLite browser or a backup program, say) and export again."))
+        << messages.messages[0].text.toStdString();
+    EXPECT_EQ(messages.messages[0].title, "Export Sub-Album");
+    EXPECT_EQ(messages.messages[0].icon, MessageIcon::Warning);
+    EXPECT_TRUE(QDir(fixture.destination.path()).isEmpty());
+    EXPECT_TRUE(dialog->Command1->isEnabled());
+    // Once the other program lets go, the same export is made and no record of it stays.
+    lock.release();
+    exportTo(*dialog);
+    EXPECT_TRUE(anySuccess(messages));
+    EXPECT_EQ(pendingExports(context.data.AlbumDB), QStringList{});
 }
 
 TEST_F(ExportDialogTest, AFullOrUnwritableDestinationSaysSoAndNeverSucceeds) {

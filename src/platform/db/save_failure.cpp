@@ -11,15 +11,15 @@ namespace tresko::db {
 
 namespace {
 
-QString whyAndWhatToDo(const DbError& error) {
+QString whyAndWhatToDo(const DbError& error, const QString& again) {
     switch (error.code()) {
     case SQLITE_READONLY:
         return QStringLiteral("The photo album file may not be written (it is read-only, or on a disk that is).\n"
-                              "Allow writing to it and save again; until then nothing you change is kept.");
+                              "Allow writing to it and %1; until then nothing you change is kept.").arg(again);
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         return QStringLiteral("Another program is using the photo album and keeps it locked.\n"
-                              "Close that program (an SQLite browser or a backup program, say) and save again.");
+                              "Close that program (an SQLite browser or a backup program, say) and %1.").arg(again);
     default:
         if (diskFull(error))
             return QStringLiteral("The disk that holds the photo album is full.\nMake room on it and save again.");
@@ -36,8 +36,8 @@ QString whyAndWhatToDo(const DbError& error) {
 
 }  // namespace
 
-QString saveFailureReason(const DbError& error) {
-    const QString why = whyAndWhatToDo(error);
+QString saveFailureReason(const DbError& error, const QString& again) {
+    const QString why = whyAndWhatToDo(error, again);
     if (why.isEmpty()) return error.message();
     return QStringLiteral("%1\n\nTechnical reason: %2").arg(why, error.message());
 }
@@ -47,8 +47,8 @@ QString failureReason(const std::exception& error) {
     return QString::fromLocal8Bit(error.what());
 }
 
-QString saveFailureText(const QString& what, const DbError& error) {
-    return QStringLiteral("%1 could not be saved.\n%2").arg(what, saveFailureReason(error));
+QString saveFailureText(const QString& what, const DbError& error, const QString& again) {
+    return QStringLiteral("%1 could not be saved.\n%2").arg(what, saveFailureReason(error, again));
 }
 
 }  // namespace tresko::db

@@ -12,13 +12,13 @@ namespace tresko::db {
 class DbError;
 
 // Why, in the user's words and with what to do where the user can do something about it,
-// then the database's own reason; or only the latter.
-QString saveFailureReason(const DbError& error);
+// then the database's own reason; or only the latter. `again` names the user's next try.
+QString saveFailureReason(const DbError& error, const QString& again = QStringLiteral("save again"));
 
 // The same for any failure of a save: the database's in the user's words, another's own text.
 QString failureReason(const std::exception& error);
 
 // "<what> could not be saved." and the reason; `what` names the change, e.g. "The photo's changes".
-QString saveFailureText(const QString& what, const DbError& error);
+QString saveFailureText(const QString& what, const DbError& error, const QString& again = QStringLiteral("save again"));
 
 }  // namespace tresko::db

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <vector>
+
 #include "album/pending_files.h"
 #include "output/export/stopped_exports.h"
 #include "platform/db/connection.h"
@@ -56,4 +58,32 @@ TEST(StoppedExports, AreClearedOnlyWhenTheirFolderIsThereAndNeverWhatTreskoDidNo
     EXPECT_EQ(bytesOf(QDir(place + ".new").filePath("trip.htm")), "the user's");
     EXPECT_EQ(bytesOf(QDir(place).filePath("trip.htm")), "earlier");
     EXPECT_EQ(pendingExports(album), QStringList{place});
+}
+
+TEST(StoppedExports, AFinishedExportStaysRecordedWhileAnythingOfItIsLeftBesideItsPlaceUntilAStartClearsIt) {
+    // What a finished export may leave: the earlier album that could not be removed after the
+    // new one took its place, or the new album's folder it could not move in.
+    struct Case {
+        const char* leftover;
+        bool recorded;
+    };
+    const std::vector<Case> cases = {{nullptr, false}, {".old", true}, {".new", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.leftover ? c.leftover : "nothing");
+        test::TempProgramFolder folder;
+        db::Connection album;
+        album.open(ProgramFolder(folder.root()).albumDatabase());
+        QTemporaryDir drive;
+        const QString place = QDir(drive.path()).filePath("trip");
+        makeAlbumFolder(place, "new", true);
+        if (c.leftover) makeAlbumFolder(place + c.leftover, "left", true);
+        recordPendingExport(album, place);
+        settleExport(album, place);
+        EXPECT_EQ(pendingExports(album), c.recorded ? QStringList{place} : QStringList());
+        // The next start clears what is left, and then the record.
+        finishStoppedExports(album);
+        EXPECT_EQ(QDir(drive.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"trip"});
+        EXPECT_EQ(bytesOf(QDir(place).filePath("trip.htm")), "new");
+        EXPECT_EQ(pendingExports(album), QStringList());
+    }
 }
