@@ -24,7 +24,7 @@
 #include "platform/folder_list.h"
 #include "platform/imaging/picture.h"
 #include "shell/modal_help_frame.h"
-#include "support/album_write_lock.h"
+#include "support/other_program.h"
 #include "support/main_window_fixture.h"
 #include "support/message_recorder.h"
 #include "platform/imaging/hostile_pictures.h"
@@ -434,14 +434,15 @@ TEST_F(AddFromFileTest, AnAlbumAnotherProgramLocksOnTheWayStopsTheAddingAtTheFir
     showSources(*dialog);
     select(*dialog, {"a.jpg", "b.jpg", "c.jpg"});
     // Another program takes the album as the second file comes to be added.
-    test::AlbumWriteLock lock;
-    QString locking;
+    if (!test::OtherProgram::installed()) GTEST_SKIP() << "the sqlite3 tool is not installed";
+    test::OtherProgram lock;
+    bool held = false;
     QObject::connect(dialog->ProgressBar1, &QProgressBar::valueChanged, dialog.get(), [&](int value) {
-        if (value == 1) locking = lock.take(tresko.folder.path("Data/Photo_Album.db"));
+        if (value == 1) held = lock.start(tresko.folder.path("Data/Photo_Album.db")) && lock.hold();
     });
     test::MessageRecorder messages;
     QTest::mouseClick(dialog->OK, Qt::LeftButton);
-    ASSERT_EQ(locking, "");
+    ASSERT_TRUE(held) << lock.heard().toStdString();
     // One refusal, told once in the user's words; the third file is not tried.
     ASSERT_EQ(messages.messages.size(), 2u);
     const QString b = QDir::toNativeSeparators(source("b.jpg"));
@@ -453,7 +454,7 @@ TEST_F(AddFromFileTest, AnAlbumAnotherProgramLocksOnTheWayStopsTheAddingAtTheFir
         << messages.messages[0].text.toStdString();
     EXPECT_EQ(messages.messages[0].title, "Add From File");
     EXPECT_EQ(messages.messages[1].text, "1 Files added to album.");
-    lock.release();
+    ASSERT_TRUE(lock.quit());
     // The photo added before the refusal is whole; nothing of the others is left.
     EXPECT_EQ(rows(), (QStringList{"HD00001", "HD00041", "HD00042"}));
     EXPECT_EQ(pictureSize(photo(42)), QSize(80, 60));

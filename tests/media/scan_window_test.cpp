@@ -34,7 +34,7 @@
 #include "platform/scan_view.h"
 #include "platform/twips.h"
 #include "support/address_space_limit.h"
-#include "support/album_write_lock.h"
+#include "support/other_program.h"
 #include "support/broken_libraries.h"
 #include "support/main_window_fixture.h"
 #include "support/message_recorder.h"
@@ -728,8 +728,9 @@ TEST_F(ScanWindowTest, ASaveTheAlbumRefusesSaysWhyInTheUsersWordsAndKeepsTheMark
         return all;
     };
     const QStringList before = files();
-    test::AlbumWriteLock lock;
-    ASSERT_EQ(lock.take(tresko.folder.path("Data/Photo_Album.db")), "");
+    if (!test::OtherProgram::installed()) GTEST_SKIP() << "the sqlite3 tool is not installed";
+    test::OtherProgram lock;
+    ASSERT_TRUE(lock.start(tresko.folder.path("Data/Photo_Album.db")) && lock.hold()) << lock.heard().toStdString();
     test::MessageRecorder messages;
     click(window->Command7);
     ASSERT_EQ(messages.messages.size(), 1u);
@@ -740,7 +741,7 @@ TEST_F(ScanWindowTest, ASaveTheAlbumRefusesSaysWhyInTheUsersWordsAndKeepsTheMark
     EXPECT_TRUE(messages.messages[0].text.endsWith("\n\nNo photo was added, and nothing else is lost."))
         << messages.messages[0].text.toStdString();
     EXPECT_EQ(messages.messages[0].title, "Save Selected");
-    lock.release();
+    ASSERT_TRUE(lock.quit());
     EXPECT_EQ(tresko.context->data.rsPhotoAlbum.recordCount(), rows);
     EXPECT_EQ(tresko.context->data.AlbumDB.scalar("SELECT count(*) FROM PendingFiles").toInt(), 0);
     EXPECT_EQ(files(), before);

@@ -26,7 +26,7 @@
 #include "platform/folder_list.h"
 #include "shell/app_context.h"
 #include "shell/start_page.h"
-#include "support/album_write_lock.h"
+#include "support/other_program.h"
 #include "support/main_window_fixture.h"
 #include "support/file_size_limit.h"
 #include "support/list_clicks.h"
@@ -281,8 +281,9 @@ TEST_F(ExportDialogTest, NothingIsWrittenWithoutAnAlbumATemplateOrPhotos) {
 }
 
 TEST_F(ExportDialogTest, AnAlbumAnotherProgramLocksIsToldInTheUsersWordsAndNothingIsWritten) {
-    test::AlbumWriteLock lock;
-    ASSERT_EQ(lock.take(fixture.album.folder.path("Data/Photo_Album.db")), "");
+    if (!test::OtherProgram::installed()) GTEST_SKIP() << "the sqlite3 tool is not installed";
+    test::OtherProgram lock;
+    ASSERT_TRUE(lock.start(fixture.album.folder.path("Data/Photo_Album.db")) && lock.hold()) << lock.heard().toStdString();
     test::MessageRecorder messages;
     const auto dialog = open();
     exportTo(*dialog);
@@ -299,7 +300,7 @@ TEST_F(ExportDialogTest, AnAlbumAnotherProgramLocksIsToldInTheUsersWordsAndNothi
     EXPECT_TRUE(QDir(fixture.destination.path()).isEmpty());
     EXPECT_TRUE(dialog->Command1->isEnabled());
     // Once the other program lets go, the same export is made and no record of it stays.
-    lock.release();
+    ASSERT_TRUE(lock.quit());
     exportTo(*dialog);
     EXPECT_TRUE(anySuccess(messages));
     EXPECT_EQ(pendingExports(context.data.AlbumDB), QStringList{});
