@@ -63,7 +63,6 @@ private:
     QLabel* hotArea(const QString& name, const QRectF& twips);
     void hoverOver(QObject* area);
     void showAlbumDescription(int row);
-    void noteChosenAlbum();
 
     AppContext& context_;
     std::array<QLabel*, 5> areas_{};
