@@ -25,10 +25,6 @@ struct ProgramState {
     db::Recordset rsZoom;    // the zoom and full-screen windows' photos
 
     QString gViewFrom;  // "DBeditor", "Search" or "Viewer"
-    QString gSearchTag;  // the readable criteria of the open search window's last search
-    // The name in the start page's album list's current row (the album chosen last), for the
-    // e-mail's subject.
-    QString gChosenAlbumName;
 
     // Positions (from 1) of the selected search results; an invalid entry is free.
     QVariantList gSelected{QVariant()};

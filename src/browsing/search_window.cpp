@@ -15,8 +15,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include <cmath>
-
+#include "album/page_offsets.h"
 #include "album/selected_search_rows.h"
 #include "platform/button_face.h"
 #include "platform/db/criteria.h"
@@ -87,11 +86,6 @@ Search::Search(AppContext& context, QWidget* parent) : QWidget(parent), context_
     // people may be narrowed to one family.
     connect(&album, &AlbumNotifier::namesChanged, this, [this] { criteriaListsStale_ = true; });
     connect(&album, &AlbumNotifier::allPeopleShown, this, &Search::refillStaleCriteriaLists);
-}
-
-Search::~Search() {
-    // The criteria name the results of an open search window only.
-    context_.state.gSearchTag.clear();
 }
 
 void Search::buildControls() {
@@ -254,7 +248,6 @@ void Search::runSearch() {
     }
     statement_ = statement;
     tag_ = statement.tag;
-    state.gSearchTag = tag_;
     if (state.rsSearch.recordCount() < 1) {
         for (int slot = 0; slot < kPage; ++slot) {
             Shape1[slot]->hide();
@@ -367,8 +360,7 @@ void Search::firstPage() {
 void Search::lastPage() {
     db::Recordset& results = context_.state.rsSearch;
     hideFrames();
-    const int k = (static_cast<int>(std::ceil(results.recordCount() / double(kPage))) - 1) * kPage;
-    results.move(k, db::MoveStart::First);
+    results.move(lastPageOffset(results.recordCount(), kPage), db::MoveStart::First);
     FillSearchThumbs();
     context_.state.gSearchPageFlag = false;
 }
@@ -521,7 +513,7 @@ void Search::refreshAfterEdits() {
     // One row draws under the progress window's own caption.
     QString progressCaption = QStringLiteral("Updating Search Results, Please Wait");
     if (results.recordCount() >= 2) {
-        results.move(pageStart, db::MoveStart::First);
+        results.move(pageOffsetWithin(pageStart, results.recordCount(), kPage), db::MoveStart::First);
         if (results.bof()) results.moveFirst();
     } else if (results.recordCount() == 1) {
         results.moveFirst();

@@ -30,7 +30,6 @@ class Search : public QWidget, public PrintablePage {
 
 public:
     explicit Search(AppContext& context, QWidget* parent = nullptr);
-    ~Search() override;
 
     QGroupBox* Frame2;
     QListWidget* List2;  // events

@@ -35,6 +35,7 @@ void wireViewer(AppContext& context, MDIForm1& mainWindow) {
         context.state.rsViewer.cloneFrom(context.state.rsSearch);
         context.state.gViewFrom = QStringLiteral("Search");
         Viewer* viewer = openViewer(context, mainWindow, QStringLiteral("Viewing Search Results For: ") + criteria, QString());
+        viewer->setSearchCriteria(criteria);
         viewer->Command5->hide();
     };
     context.openers.playOverAlbumMusic = [&context](const QString& soundPath) {

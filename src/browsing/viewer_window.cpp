@@ -18,6 +18,7 @@
 #include <cmath>
 
 #include "browsing/photo_info.h"
+#include "album/page_offsets.h"
 #include "album/selected_search_rows.h"
 #include "platform/button_face.h"
 #include "platform/db/criteria.h"
@@ -299,7 +300,7 @@ ViewerPage Viewer::shownPage() const {
         if (Shape1[k]->isHidden()) continue;
         page.photos.push_back({slotIds_[k], txtYear[k]->text(), txtPlace[k]->text(), Shape1[k]->property("selected").toBool()});
     }
-    page.albumName = context_.state.gChosenAlbumName;
+    page.albumName = albumName_;
     return page;
 }
 
@@ -408,7 +409,7 @@ void Viewer::firstPage() {
 
 void Viewer::lastPage() {
     db::Recordset& photos = context_.state.rsViewer;
-    photos.move(((photos.recordCount() + 3) / 4 - 1) * 4, db::MoveStart::First);
+    photos.move(lastPageOffset(photos.recordCount(), 4), db::MoveStart::First);
     FillViewerPage();
 }
 
@@ -457,8 +458,9 @@ void Viewer::zoomInto(int slot) {
     state.rsZoom.cloneFrom(state.rsViewer);
     keepSelection(state.rsZoom);
     if (!state.rsZoom.find(db::Criteria::equals(QStringLiteral("PictureID"), slotIds_[slot]))) return;
-    context_.openers.zoomPhotos(state.gViewFrom == QLatin1String("Viewer") ? QStringLiteral("Full Size View: ") + albumName_
-                                                                           : QStringLiteral("Full Size Results For: ") + state.gSearchTag);
+    // Named by what this viewer shows, whichever window opened since.
+    context_.openers.zoomPhotos(tag_.isEmpty() ? QStringLiteral("Full Size Results For: ") + searchCriteria_
+                                               : QStringLiteral("Full Size View: ") + albumName_);
 }
 
 void Viewer::showComments(int slot) {
@@ -485,8 +487,8 @@ void Viewer::editPhotos() {
         showMessage(this, error.message(), windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
         return;
     }
-    context_.openers.editPhotos(state.gViewFrom == QLatin1String("Viewer") ? QStringLiteral("Editing Album: ") + albumName_
-                                                                           : QStringLiteral("Editing Search Results For: ") + state.gSearchTag);
+    context_.openers.editPhotos(tag_.isEmpty() ? QStringLiteral("Editing Search Results For: ") + searchCriteria_
+                                               : QStringLiteral("Editing Album: ") + albumName_);
 }
 
 void Viewer::showFromFirstPage() {
@@ -519,7 +521,7 @@ void Viewer::showAgainFrom(int offset) {
     }
     if (photos.recordCount() == 1) photos.moveFirst();
     else {
-        photos.move(offset, db::MoveStart::First);
+        photos.move(pageOffsetWithin(offset, photos.recordCount(), 4), db::MoveStart::First);
         if (photos.bof()) photos.moveFirst();
     }
     FillViewerPage();

@@ -62,6 +62,8 @@ public:
     // The album shown ("0" the master album, empty for search results) and its name.
     void setAlbum(const QString& tag, const QString& name);
     QString tag() const { return tag_; }
+    // The readable criteria of the search whose results it shows.
+    void setSearchCriteria(const QString& criteria) { searchCriteria_ = criteria; }
 
     void FillViewerPage();
     void firstPage();
@@ -69,7 +71,7 @@ public:
     void nextPage();
     void previousPage();
     void editPhotos();
-    // What the page shows, as the e-mail window reads it.
+    // What the page shows and the album it belongs to, as the e-mail window reads them.
     ViewerPage shownPage() const;
     // The slot selected (border width 3), -1 when none.
     int selectedSlot() const;
@@ -113,6 +115,7 @@ private:
     AppContext& context_;
     QString tag_;
     QString albumName_;
+    QString searchCriteria_;
     std::array<QStringList, 4> slotCords_;  // the viewer's own marked positions
     std::array<QString, 4> slotIds_;
     std::array<QString, 4> slotDescriptions_;

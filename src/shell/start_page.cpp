@@ -118,9 +118,6 @@ Startup::Startup(AppContext& context, QWidget* parent) : QWidget(parent), contex
     MSFlexGrid1->hide();
     connect(MSFlexGrid1, &AlbumList::rowHovered, this, &Startup::showAlbumDescription);
     connect(MSFlexGrid1, &AlbumList::rowClicked, this, [this](int row) { emit albumChosen(MSFlexGrid1->rowData(row)); });
-    // The album chosen last names the album in an e-mail of the viewer's page.
-    connect(MSFlexGrid1, &QTableWidget::currentCellChanged, this, &Startup::noteChosenAlbum);
-    noteChosenAlbum();
 
     Text1 = new QPlainTextEdit(Picture1);
     Text1->setObjectName(QStringLiteral("Text1"));
@@ -249,7 +246,6 @@ void Startup::buildAlbumList() {
     const QRectF place = twipsGeometry(MSFlexGrid1);
     setTwipsGeometry(MSFlexGrid1, QRectF(place.left(), bottom - height, place.width(), height));
     MSFlexGrid1->setCurrentCell(0, 0);
-    noteChosenAlbum();
     MSFlexGrid1->show();
     MSFlexGrid1->raise();
     MSFlexGrid1->setColumnWidth(0, MSFlexGrid1->viewport()->width());
@@ -259,10 +255,6 @@ void Startup::buildAlbumList() {
 void Startup::hideExplanation() {
     Label1->clear();
     Shape4->hide();
-}
-
-void Startup::noteChosenAlbum() {
-    context_.state.gChosenAlbumName = MSFlexGrid1->text();
 }
 
 void Startup::hideAlbumList() {

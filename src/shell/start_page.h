@@ -65,7 +65,6 @@ private:
     // The hover text and its backdrop go.
     void hideExplanation();
     void showAlbumDescription(int row);
-    void noteChosenAlbum();
 
     AppContext& context_;
     std::array<QLabel*, 5> areas_{};

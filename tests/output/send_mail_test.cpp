@@ -38,7 +38,8 @@ const QString kTransferFailed = QStringLiteral(
 const QString kSent = QStringLiteral("Message sent successfully.");
 
 // Five photos, HD00001 to HD00005, from the years 1991 to 1995; the first three were taken in
-// Lisbon. The start page's album list stands on "Holiday"; the viewer shows the master album.
+// Lisbon. The start page's album list stands on "Holiday"; the viewer shows the master album,
+// which the mail names.
 class SendMailTest : public ::testing::Test {
 protected:
     SendMailTest() : tresko({{"Holiday", {}}}, test::photoIds(5)) {
@@ -144,8 +145,7 @@ TEST_F(SendMailTest, OpensOnThePhotosOfTheViewersPage) {
         EXPECT_FALSE(window.txtHost->isVisibleTo(&window));
         EXPECT_TRUE(window.txtRecipientName->text().isEmpty());
         EXPECT_TRUE(window.txtRecipient->text().isEmpty());
-        // The subject names the start page's album, though the viewer shows the master album.
-        EXPECT_EQ(window.txtSubject->text(), "Pictures From My Album: Holiday");
+        EXPECT_EQ(window.txtSubject->text(), "Pictures From My Album: Master Album");
         EXPECT_EQ(window.txtMessage->toPlainText(),
                   "<Type message here>\n\nPicture 00001:\n1991, Lisbon\n\nPicture 00002:\n1992, Lisbon\n\n"
                   "Picture 00003:\n1993, Lisbon\n\nPicture 00004:\n1994, \n\n");
@@ -275,7 +275,7 @@ TEST_F(SendMailTest, SendsTheMessageWithItsPhotosToAServer) {
         {"00001.jpg", QSize(320, 240)}, {"00002.jpg", QSize(320, 427)}, {"00003.jpg", QSize(200, 150)}, {"00004.jpg", QSize(180, 240)}};
     const QByteArray text = "From:Ann Smith <ann@example.org>\r\n"
                             "To:Bob <bob@example.net>\r\n"
-                            "Subject:Pictures From My Album: Holiday\r\n"
+                            "Subject:Pictures From My Album: Master Album\r\n"
                             "\r\n"
                             "Hello Bob,\r\n.\r\nhere they are.\r\n<Type message here>\r\n\r\n"
                             "Picture 00001:\r\n1991, Lisbon\r\n\r\nPicture 00002:\r\n1992, Lisbon\r\n\r\n"

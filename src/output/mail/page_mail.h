@@ -20,7 +20,7 @@ struct ShownPhoto {
 };
 
 // The viewer's page as the e-mail window reads it: the tiles that show a photo, in slot
-// order, and the start page's album list's current row.
+// order, and the name of the album the viewer shows.
 struct ViewerPage {
     std::vector<ShownPhoto> photos;
     QString albumName;
