@@ -27,6 +27,7 @@
 #include "platform/db/save_failure.h"
 #include "platform/db/transaction.h"
 #include "platform/message_box.h"
+#include "platform/save_or_tell.h"
 #include "platform/twips.h"
 #include "shell/app_context.h"
 #include "album/names_encoding.h"
@@ -182,6 +183,11 @@ void BatchEdit::update() {
 void BatchEdit::editSeparately(const QStringList& pictureIds) {
     if (!context_.openers.editPhotos) return;
     db::Recordset& photos = context_.data.rsPhotoAlbum;
+    // An open data editor's changes are written before its photos are read again, or it keeps them.
+    if (!saveOrTell(this, QStringLiteral("The data editor's changes"), [&photos] {
+            if (photos.isOpen()) photos.saveRow();
+        }))
+        return;
     try {
         context_.data.openWholeAlbum();
         photos.setFilter(db::Criteria::in(QStringLiteral("PictureID"), pictureIds));
