@@ -24,6 +24,7 @@
 #include "editing/batch_editor.h"
 #include "editing/data_editor.h"
 #include "editing/data_editor_openers.h"
+#include "platform/bound/bound_text.h"
 #include "platform/bound/data_list.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
