@@ -474,11 +474,11 @@ void DBeditor::findNextEmpty() {
                 return;
             }
         }
-    } catch (const db::DbError& error) {
+    } catch (const std::exception& error) {
         // The rows are read as the search reaches them; the editor stays on its photo.
         progress.close();
         showMessage(this, QStringLiteral("The search for the next empty field stopped: the photos could not be read.\n%1")
-                              .arg(db::saveFailureReason(error)),
+                              .arg(db::failureReason(error)),
                     windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
         return;
     }

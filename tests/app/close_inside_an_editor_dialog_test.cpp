@@ -44,6 +44,8 @@ TEST(CloseInsideAnEditorDialog, EndsTheDialogThenTheEditorAndExitsWithTheAlbumBa
         QPointer<QWidget> dialog;
         QTimer::singleShot(0, [&] {
             dialog = QApplication::activeModalWidget();
+            for (QWidget* shown : QApplication::topLevelWidgets())
+                if (!dialog && shown->isVisible() && shown->isModal()) dialog = shown;
             // As main() does when the session ends.
             tresko.window->close();
         });
