@@ -124,7 +124,9 @@ void DBeditor::showRowChangedElsewhere() {
         // Shown as the row is shown: ShowEditorRecord tells what it cannot read.
         qCWarning(logEditing).noquote() << "The editor's photo could not be read:" << error.message();
     }
-    if (current == shown) return;
+    const db::Recordset& photos = context_.data.rsPhotoAlbum;
+    const QString position = QStringLiteral("%1 of %2").arg(hasRow() ? photos.absolutePosition() : 0).arg(photos.recordCount());
+    if (current == shown && NumRec->text() == position) return;
     // The picture and the fields always show the same photo, the one changes are written to.
     ShowEditorRecord();
     if (shown.isEmpty()) return;
