@@ -42,13 +42,18 @@ TEST(CloseInsideAnEditorDialog, EndsTheDialogThenTheEditorAndExitsWithTheAlbumBa
         QPushButton* opener = c.button(*editor);
         ASSERT_TRUE(opener->isEnabled());
         QPointer<QWidget> dialog;
-        QTimer::singleShot(0, [&] {
+        const QDeadlineTimer opening(10000);
+        // The dialog may load itself before it runs its own loop: the close waits until it is shown.
+        std::function<void()> closeOnceOpen = [&] {
             dialog = QApplication::activeModalWidget();
-            for (QWidget* shown : QApplication::topLevelWidgets())
-                if (!dialog && shown->isVisible() && shown->isModal()) dialog = shown;
+            if (!dialog && !opening.hasExpired()) {
+                QTimer::singleShot(10, closeOnceOpen);
+                return;
+            }
             // As main() does when the session ends.
             tresko.window->close();
-        });
+        };
+        QTimer::singleShot(0, closeOnceOpen);
         QTest::mouseClick(opener, Qt::LeftButton);
         ASSERT_TRUE(dialog) << "the dialog did not open";
         const QDeadlineTimer deadline(10000);
