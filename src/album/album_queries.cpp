@@ -54,6 +54,10 @@ QVariant highestPictureId(db::Connection& album) {
     return album.scalar(QStringLiteral("SELECT MAX(PictureID) FROM PhotoAlbum"));
 }
 
+bool photoExists(db::Connection& album, const QString& pictureId) {
+    return album.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM PhotoAlbum WHERE PictureID = ?)"), {pictureId}).toInt() != 0;
+}
+
 QVariant birthYear(db::Connection& album, int person) {
     return album.scalar(QStringLiteral("SELECT BirthYear FROM Appearances WHERE AppearancesID = ?"), {person});
 }

@@ -45,6 +45,8 @@ std::vector<std::pair<QString, int>> familyMembers(db::Connection& album);
 QHash<int, QString> peopleNames(db::Connection& album);
 // The greatest PictureID in the album; Null when it is empty. Throws DbError.
 QVariant highestPictureId(db::Connection& album);
+// Whether the album holds a photo of this PictureID. Throws DbError.
+bool photoExists(db::Connection& album, const QString& pictureId);
 // A person's birth year as stored (Null when unknown). Throws DbError.
 QVariant birthYear(db::Connection& album, int person);
 // Calls back with Year, PlaceID and EventID of each photo whose names hold this code.

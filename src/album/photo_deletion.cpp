@@ -1,5 +1,7 @@
 #include "album/photo_deletion.h"
 
+#include <algorithm>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSet>
@@ -24,14 +26,23 @@ QString jsonList(const QStringList& values) {
     return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(values)).toJson(QJsonDocument::Compact));
 }
 
-// A shared recordset that holds rows of its own reads them again, on the photo it showed.
-void reload(db::Recordset& recordset) {
+// A shared recordset that holds rows of its own reads them again, on the photo it showed or,
+// when that one went, on the photo that followed it (the last one when none did).
+void reload(db::Recordset& recordset, const QStringList& deleted) {
     if (!recordset.isOpen()) return;
-    QVariant shown;
-    if (recordset.absolutePosition() > 0 && recordset.hasField(QStringLiteral("PictureID")))
-        shown = recordset.value(QStringLiteral("PictureID"));
+    const QString key = QStringLiteral("PictureID");
+    QStringList shownThenFollowing;
+    if (recordset.absolutePosition() > 0 && recordset.hasField(key)) {
+        // Of the photo shown and as many after it as went, one at least stays, if any does.
+        const int from = recordset.absolutePosition() - 1;
+        const int to = std::min<qsizetype>(recordset.recordCount(), from + deleted.size() + 1);
+        for (int index = from; index < to; ++index) shownThenFollowing << recordset.valueAt(index, key).toString();
+        // What was typed for a photo that is gone cannot be written: it goes with the photo.
+        if (deleted.contains(shownThenFollowing.front())) recordset.discardRowEdit();
+    }
     recordset.requery();
-    if (shown.isValid() && !recordset.find(db::Criteria::equals(QStringLiteral("PictureID"), shown))) recordset.moveFirst();
+    if (shownThenFollowing.isEmpty()) return;
+    if (!recordset.find(db::Criteria::in(key, shownThenFollowing))) recordset.moveLast();
 }
 
 }  // namespace
@@ -89,7 +100,7 @@ DeletionResult deletePhotos(AlbumData& data, const PhotoPaths& paths, db::Record
     // show theirs until the editor's work ends: they take their page before they read again.
     if (&data.rsPhotoAlbum != &photos && !data.rsPhotoAlbum.sharesRowsWith(photos)) {
         try {
-            reload(data.rsPhotoAlbum);
+            reload(data.rsPhotoAlbum, pictureIds);
         } catch (const db::DbError& error) {
             result.refreshErrors << error.message();
         }

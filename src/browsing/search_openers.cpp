@@ -3,6 +3,9 @@
 #include <QAction>
 
 #include "browsing/search_window.h"
+#include "platform/db/db_error.h"
+#include "platform/db/save_failure.h"
+#include "platform/message_box.h"
 #include "shell/app_context.h"
 #include "shell/main_window.h"
 #include "shell/start_page.h"
@@ -15,10 +18,19 @@ Search* loadedSearch(const WindowRegistry& windows) {
 
 Search* openSearch(AppContext& context, MDIForm1& mainWindow) {
     Search* search = loadedSearch(context.windows);
+    const bool loaded = search != nullptr;
     if (!search) search = new Search(context);
-    // The photos the opener shows; the whole album when no window has read the photos yet.
-    if (!context.data.rsPhotoAlbum.isOpen()) context.data.openWholeAlbum();
-    context.state.rsSearch.cloneFrom(context.data.rsPhotoAlbum);
+    try {
+        // The photos the opener shows; the whole album when no window has read the photos yet.
+        if (!context.data.rsPhotoAlbum.isOpen()) context.data.openWholeAlbum();
+        context.state.rsSearch.cloneFrom(context.data.rsPhotoAlbum);
+    } catch (const db::DbError& error) {
+        showMessage(&mainWindow,
+                    QStringLiteral("The search could not be opened: the photos could not be read.\n%1").arg(db::saveFailureReason(error)),
+                    search->windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
+        if (!loaded) delete search;
+        return nullptr;
+    }
     mainWindow.showToolWindow(search);
     return search;
 }
@@ -37,8 +49,7 @@ void wireSearch(AppContext& context, MDIForm1& mainWindow) {
         });
     }
     context.openers.findPhoto = [&context, &mainWindow] {
-        openSearch(context, mainWindow);
-        context.state.rsSearch.moveFirst();
+        if (openSearch(context, mainWindow)) context.state.rsSearch.moveFirst();
     };
 }
 

@@ -12,6 +12,7 @@ class WindowRegistry;
 // The loaded search window, or null.
 Search* loadedSearch(const WindowRegistry& windows);
 // Shows the search window on the photos rsPhotoAlbum holds, loading it when it is not loaded.
+// Null when the photos could not be read; the user has been told.
 Search* openSearch(AppContext& context, MDIForm1& mainWindow);
 
 // Connects the menu item and the start page's button, and offers the search to the data editor.

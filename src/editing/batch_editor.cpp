@@ -183,6 +183,11 @@ void BatchEdit::update() {
 void BatchEdit::editSeparately(const QStringList& pictureIds) {
     if (!context_.openers.editPhotos) return;
     db::Recordset& photos = context_.data.rsPhotoAlbum;
+    // An open data editor's changes are written before its photos are read again, or it keeps them.
+    if (!saveOrTell(this, QStringLiteral("The data editor's changes"), [&photos] {
+            if (photos.isOpen()) photos.saveRow();
+        }))
+        return;
     try {
         context_.data.openWholeAlbum();
         photos.setFilter(db::Criteria::in(QStringLiteral("PictureID"), pictureIds));

@@ -32,6 +32,7 @@
 #include "platform/db/save_failure.h"
 #include "platform/db/statement.h"
 #include "platform/imaging/picture.h"
+#include "platform/logging.h"
 #include "platform/message_box.h"
 #include "platform/save_or_tell.h"
 #include "platform/navigation_bar.h"
@@ -89,8 +90,61 @@ DBeditor::DBeditor(AppContext& context, QWidget* parent)
     PlacesDrp->bind(&photos, QStringLiteral("PlaceID"));
     Description->bind(&photos, QStringLiteral("Description"));
     Year->bind(&photos, QStringLiteral("Year"));
+    // Another window may read the photos again under the editor (the batch editor deletes).
+    connect(&photos, &db::Recordset::currentRowChanged, this, &DBeditor::followRowLater);
+    connect(&photos, &db::Recordset::rowsReset, this, &DBeditor::followRowLater);
+    // Another window gives every person back (the batch editor, the year wizard as they end):
+    // the people list keeps to what its filter reads.
+    connect(&context_.data.notifier, &AlbumNotifier::allPeopleShown, this, [this] {
+        if (!unloaded_) QMetaObject::invokeMethod(this, &DBeditor::applyRelationFilter, Qt::QueuedConnection);
+    });
 
     ShowEditorRecord();
+}
+
+QString DBeditor::currentPictureId() const {
+    return hasRow() ? context_.data.rsPhotoAlbum.value(QStringLiteral("PictureID")).toString() : QString();
+}
+
+void DBeditor::followRowLater() {
+    // Checked once the change is complete: a reading again is followed by a move to the photo.
+    if (followPending_ || unloaded_) return;
+    followPending_ = true;
+    QMetaObject::invokeMethod(this, &DBeditor::showRowChangedElsewhere, Qt::QueuedConnection);
+}
+
+void DBeditor::showRowChangedElsewhere() {
+    followPending_ = false;
+    if (unloaded_) return;
+    const QString shown = shownPictureId_;
+    QString current;
+    try {
+        current = currentPictureId();
+    } catch (const db::DbError& error) {
+        // Shown as the row is shown: ShowEditorRecord tells what it cannot read.
+        qCWarning(logEditing).noquote() << "The editor's photo could not be read:" << error.message();
+    }
+    const db::Recordset& photos = context_.data.rsPhotoAlbum;
+    const QString position = QStringLiteral("%1 of %2").arg(hasRow() ? photos.absolutePosition() : 0).arg(photos.recordCount());
+    if (current == shown && NumRec->text() == position) return;
+    // The picture and the fields always show the same photo, the one changes are written to.
+    ShowEditorRecord();
+    if (shown.isEmpty()) return;
+    bool gone = false;
+    try {
+        gone = !queries::photoExists(context_.data.AlbumDB, shown);
+    } catch (const db::DbError& error) {
+        // Then it is not said to be gone: the editor shows a photo that exists all the same.
+        qCWarning(logEditing).noquote() << "Whether photo" << shown << "still exists could not be read:" << error.message();
+    }
+    if (!gone) return;
+    const QString now = shownPictureId_.isEmpty()
+                            ? QStringLiteral("No photo is left to edit here.")
+                            : QStringLiteral("It shows photo %1 now, %2.").arg(shownPictureId_, NumRec->text());
+    showMessage(this,
+                QStringLiteral("Photo %1, which the editor showed, was deleted, with any change not yet saved for it.\n%2")
+                    .arg(shown, now),
+                windowTitle(), MessageButtons::Ok, MessageIcon::Information);
 }
 
 void DBeditor::buildControls() {
@@ -257,6 +311,7 @@ void DBeditor::ShowEditorRecord() {
     Shape1->hide();
     markName->setChecked(false);
     updateButtons();
+    shownPictureId_.clear();
     if (!hasRow()) {
         NumRec->setText(QStringLiteral("%1 of %2").arg(0).arg(photos.isOpen() ? photos.recordCount() : 0));
         Image1->hide();
@@ -277,6 +332,7 @@ void DBeditor::ShowEditorRecord() {
     } catch (const db::DbError& error) {
         showMessage(this, error.message(), windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
     }
+    shownPictureId_ = pictureId;
     const auto id = PictureId::parse(pictureId);
     state.gPicPath = context_.paths.picture(pictureId);
     QSize fullSize;
@@ -407,17 +463,26 @@ void DBeditor::findNextEmpty() {
     const int columns[] = {photos.columnOf(QStringLiteral("NamesInPhoto")), photos.columnOf(QStringLiteral("Year")),
                            photos.columnOf(QStringLiteral("PlaceID")), photos.columnOf(QStringLiteral("EventID"))};
     const int step = std::max(1, count / 100);
-    for (int index = from; index < count; ++index) {
-        if ((index - from) % step == 0) progress.setValue(index + 1);
-        bool empty = false;
-        for (int column : columns) empty = empty || isNull(photos.valueAt(index, column));
-        if (empty) {
-            progress.setValue(count);
-            progress.close();
-            photos.move(index, db::MoveStart::First);
-            ShowEditorRecord();
-            return;
+    try {
+        for (int index = from; index < count; ++index) {
+            if ((index - from) % step == 0) progress.setValue(index + 1);
+            bool empty = false;
+            for (int column : columns) empty = empty || isNull(photos.valueAt(index, column));
+            if (empty) {
+                progress.setValue(count);
+                progress.close();
+                photos.move(index, db::MoveStart::First);
+                ShowEditorRecord();
+                return;
+            }
         }
+    } catch (const std::exception& error) {
+        // The rows are read as the search reaches them; the editor stays on its photo.
+        progress.close();
+        showMessage(this, QStringLiteral("The search for the next empty field stopped: the photos could not be read.\n%1")
+                              .arg(db::failureReason(error)),
+                    windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
+        return;
     }
     progress.close();
     showMessage(this, QStringLiteral("No photos found, try from first record"), QStringLiteral("Find Next Empty Field"));
@@ -436,11 +501,12 @@ void DBeditor::deletePhoto() {
                     QStringLiteral("Delete Record"), MessageButtons::YesNo, MessageIcon::Warning,
                     MessageAnswer::No) != MessageAnswer::Yes)
         return;
+    // What the fields hold is written before the photo goes, or the photo stays.
+    if (!saveOrTell(this, kPhotoChanges, [&photos] { photos.saveRow(); })) return;
     const int before = photos.absolutePosition() - 1;
     const AlbumNotifier::Hold::Action deleting(*hold_);
     DeletionResult result;
     try {
-        photos.update();
         result = deletePhotos(context_.data, context_.paths, photos, {photos.bookmark()});
     } catch (const db::DbError& error) {
         showMessage(this, QStringLiteral("The photo could not be deleted:\n%1").arg(db::saveFailureReason(error)),
@@ -488,11 +554,10 @@ void DBeditor::addPerson() {
     if (List2->count() > 0 && IsNameListed(DataList1, List2)) return;
     auto* item = new QListWidgetItem(DataList1->currentItem()->text(), List2);
     item->setData(Qt::UserRole, DataList1->boundValue().toInt());
-    try {
+    // Written with the photo's other changes, as the editor leaves the photo.
+    saveOrTell(this, QStringLiteral("The people of this photo"), [this] {
         context_.data.rsPhotoAlbum.setValue(QStringLiteral("NamesInPhoto"), namesInPhotoFromList(List2));
-    } catch (const db::DbError& error) {
-        showMessage(this, error.message(), windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
-    }
+    });
 }
 
 int DBeditor::selectedNameRow() const {
@@ -545,7 +610,7 @@ void DBeditor::markPositionAt(QPoint imagePixels) {
     const double y = std::clamp(pixelsToTwips(imagePixels.y()), 0.0, kPhotoBox);
     placeMarker(x, y);
     db::Recordset& photos = context_.data.rsPhotoAlbum;
-    try {
+    saveOrTell(this, QStringLiteral("The position"), [&] {
         const int person = personOfItem(List2, row);
         photos.setValue(QStringLiteral("NamesCords"), markPosition(photos.value(QStringLiteral("NamesCords")), person, x, y));
         photos.update();
@@ -553,10 +618,7 @@ void DBeditor::markPositionAt(QPoint imagePixels) {
         PopulateNamesList(List2, photos.value(QStringLiteral("NamesInPhoto")), photos.value(QStringLiteral("NamesCords")),
                           context_.data.AlbumDB);
         List2->setCurrentRow(row);
-    } catch (const std::exception& error) {
-        showMessage(this, QStringLiteral("The position could not be saved:\n%1").arg(db::failureReason(error)),
-                    windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
-    }
+    });
 }
 
 bool DBeditor::eventFilter(QObject* watched, QEvent* event) {

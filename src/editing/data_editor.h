@@ -124,6 +124,12 @@ private:
     void placeMarker(double x, double y);
 
     bool hasRow() const;
+    // The PictureID of rsPhotoAlbum's current row, or nothing.
+    QString currentPictureId() const;
+    // When another window moved rsPhotoAlbum or read it again, the editor shows the row it
+    // stands on, and says so when the photo it showed was deleted.
+    void followRowLater();
+    void showRowChangedElsewhere();
     // Refills the names from the photo's own, for the people editor.
     void refreshNamesInPhoto();
 
@@ -134,6 +140,8 @@ private:
     std::optional<AlbumNotifier::Hold> hold_;
     PeopleListsCaller peopleLists_;
     QString shownPicture_;  // the file Image1 shows
+    QString shownPictureId_;  // the photo shown, empty when none
+    bool followPending_ = false;
     bool unloaded_ = false;
 };
 

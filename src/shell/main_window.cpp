@@ -9,7 +9,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QThread>
+#include <QTimer>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -18,6 +21,7 @@
 #include "platform/db/db_error.h"
 #include "platform/default_program.h"
 #include "platform/message_box.h"
+#include "platform/open_dialogs.h"
 #include "platform/progress_window.h"
 #include "platform/twips.h"
 #include "shell/about_box.h"
@@ -372,6 +376,17 @@ void MDIForm1::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
+    // A close that arrives inside a dialog (the session ending, Ctrl+C) ends the dialogs as their
+    // Cancel would and comes back once every window is out of them: a window closed inside its
+    // own dialog would be deleted under that dialog's event loop.
+    const int loopLevel = QThread::currentThread()->loopLevel();
+    if (rejectOpenDialogs()) closeWaitsBelowLevel_ = std::max(closeWaitsBelowLevel_, loopLevel);
+    if (closeWaitsBelowLevel_ > 0 && loopLevel >= closeWaitsBelowLevel_) {
+        event->ignore();
+        QTimer::singleShot(kCloseRetryMs, this, &QWidget::close);
+        return;
+    }
+    closeWaitsBelowLevel_ = 0;
     // The tool windows close first, each through its own closing step.
     CloseOtherWindows(context_.windows);
     for (QWidget* window : context_.windows.windows()) {

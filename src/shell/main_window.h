@@ -105,6 +105,9 @@ private:
     bool loweringStartPage_ = false;
     bool shutDownDone_ = false;
     bool shutDownSucceeded_ = false;
+    // A close that came inside dialogs waits until the event loops run below this level.
+    int closeWaitsBelowLevel_ = 0;
+    static constexpr int kCloseRetryMs = 20;
 };
 
 // A menu caption that shows the text as it is ("&" included).

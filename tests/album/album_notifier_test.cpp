@@ -128,6 +128,19 @@ TEST(AlbumNotifier, AnEditorOpenBesideTheViewsKeepsOnlyTheNoticesOfItsOwnActions
     EXPECT_EQ(albums.count(), 1);
 }
 
+TEST(AlbumNotifier, ANoticeGoesToTheNewestHoldStillGatheringEvenWhenAnOlderOneEndsFirst) {
+    AlbumNotifier notifier;
+    QSignalSpy photos(&notifier, &AlbumNotifier::photosChanged);
+    std::optional<AlbumNotifier::Hold> older(std::in_place, notifier);
+    std::optional<AlbumNotifier::Hold> newer(std::in_place, notifier);
+    notifier.announcePhotos({"HD00005"});
+    older.reset();
+    EXPECT_EQ(photos.count(), 0) << "the newer hold keeps its notice while it gathers";
+    newer.reset();
+    ASSERT_EQ(photos.count(), 1);
+    EXPECT_EQ(photosOf(photos, 0), QStringList{"HD00005"});
+}
+
 TEST(AlbumNotifier, TheSubAlbumWritesNameTheAlbumTheyChangedAndOnlyWhenTheyChangedIt) {
     NoticedAlbum album;
     QSignalSpy albums(&album.context->data.notifier, &AlbumNotifier::subAlbumPhotosChanged);

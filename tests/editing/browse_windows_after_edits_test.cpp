@@ -22,6 +22,7 @@
 #include "editing/batch_editor.h"
 #include "editing/data_editor.h"
 #include "editing/data_editor_openers.h"
+#include "platform/bound/bound_text.h"
 #include "platform/bound/data_list.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
@@ -272,6 +273,68 @@ TEST_F(BrowseWindowsAfterEditsTest, TheViewersSubAlbumReorderedBesideAnOpenDataE
     });
     EXPECT_EQ(viewer->PosLabel->text(), "Page 1 of 2");
     EXPECT_EQ(years(*viewer), (QStringList{"1906", "1901", "1902", "1903"}));
+}
+
+TEST_F(BrowseWindowsAfterEditsTest, PhotosTheBatchEditorDeletesBesideTheDataEditorLeaveItOnAWholePhotoThatExists) {
+    struct Case {
+        const char* what;
+        std::vector<int> deletedSlots;  // search results selected for deletion
+        QString typedBefore;            // a year typed in the editor before the deletion, not yet written
+        QString shownAfter;
+        QString countAfter;
+        bool toldGone;
+    };
+    const Case cases[] = {
+        {"the photo shown goes", {0, 2}, "", "HD00004", "2 of 8", true},
+        {"the photo shown goes with a year typed for it", {0, 2}, "1777", "HD00004", "2 of 8", true},
+        {"photos before the one shown go", {0, 1}, "1777", "HD00003", "1 of 8", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start(10);
+        Search* search = searchAll();
+        ASSERT_TRUE(search);
+        click(search->Command5);  // Edit with nothing selected: the editor on the first result
+        DBeditor* editor = loadedDataEditor(context().windows);
+        ASSERT_TRUE(editor);
+        click(editor->NextPhoto);
+        click(editor->NextPhoto);
+        ASSERT_EQ(editor->NumRec->text(), "3 of 10");
+        if (!c.typedBefore.isEmpty()) {
+            editor->Year->setFocus();
+            editor->Year->selectAll();
+            QTest::keyClicks(editor->Year, c.typedBefore);
+        }
+        for (int slot : c.deletedSlots) QTest::mouseClick(search->Image1[slot], Qt::LeftButton);
+        answers.messages.clear();
+        whileOpen<BatchEdit>(search->Command11, [&](BatchEdit& batch) { click(batch.Command5); });
+        QCoreApplication::processEvents();
+        ASSERT_EQ(album().size(), 8);
+
+        // The picture, the fields and the count are those of one photo that exists.
+        const QString shown = context().data.rsPhotoAlbum.value("PictureID").toString();
+        EXPECT_EQ(shown, c.shownAfter);
+        EXPECT_TRUE(editor->Label4->text().contains(c.shownAfter.mid(2) + ".jpg")) << editor->Label4->text().toStdString();
+        db::Connection& album = context().data.AlbumDB;
+        EXPECT_EQ(editor->Year->text(), album.scalar("SELECT Year FROM PhotoAlbum WHERE PictureID = ?", {shown}).toString());
+        EXPECT_EQ(editor->NumRec->text(), c.countAfter);
+        bool told = false;
+        for (const Message& message : answers.messages)
+            told = told || (message.text.contains("HD00003") && message.text.contains("was deleted") &&
+                            message.title == editor->windowTitle());
+        EXPECT_EQ(told, c.toldGone);
+        EXPECT_EQ(album.scalar("SELECT COUNT(*) FROM PhotoAlbum WHERE Year = 1777").toInt(), c.toldGone ? 0 : 1);
+        if (!c.toldGone) EXPECT_EQ(album.scalar("SELECT Year FROM PhotoAlbum WHERE PictureID = 'HD00003'").toInt(), 1777);
+
+        // A year typed now goes to the photo shown, and to no other.
+        const QVariant otherYear = album.scalar("SELECT Year FROM PhotoAlbum WHERE PictureID = 'HD00002'");
+        editor->Year->setFocus();
+        editor->Year->selectAll();
+        QTest::keyClicks(editor->Year, "1999");
+        click(editor->NextPhoto);
+        EXPECT_EQ(album.scalar("SELECT Year FROM PhotoAlbum WHERE PictureID = ?", {c.shownAfter}).toInt(), 1999);
+        if (c.shownAfter != "HD00002") EXPECT_EQ(album.scalar("SELECT Year FROM PhotoAlbum WHERE PictureID = 'HD00002'"), otherYear);
+    }
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 #include "editing/batch_editor.h"
 #include "editing/data_editor.h"
 #include "editing/data_editor_openers.h"
@@ -522,6 +524,49 @@ TEST(DataEditorOnAnEmptyAlbum, ShowsNoRecordAndOnlyWhatMakesSense) {
     EXPECT_TRUE(e->Command4->isEnabled());
     QTest::mouseClick(e->Command4, Qt::LeftButton);
     EXPECT_EQ(loadedDataEditor(tresko.context->windows), nullptr);
+}
+
+TEST_F(DataEditorTest, ThePeopleListKeepsToItsFilterWhenABatchEditGivesEveryoneBack) {
+    struct Case {
+        const char* what;
+        std::function<void(BatchEdit&)> end;
+    };
+    test::MessageRecorder answers(MessageAnswer::No);
+    const Case cases[] = {
+        {"cancelled", [&](BatchEdit& batch) { click(batch.Command1); }},
+        {"an update",
+         [&](BatchEdit& batch) {
+             batch.Year->setText("1985");
+             answers.messages.clear();
+             // Yes to the update, No to editing the photos one by one.
+             setMessageAnswerer([&answers](const Message& message) {
+                 answers.messages.push_back(message);
+                 return answers.messages.size() == 1 ? MessageAnswer::Yes : MessageAnswer::No;
+             });
+             click(batch.Command4);
+         }},
+    };
+    DBeditor& e = openEditor();
+    ASSERT_EQ(e.Combo1->currentText(), "Family Members");
+    ASSERT_EQ(e.DataList1->count(), 2);
+    AppContext& context = *tresko.context;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        context.state.rsSearch.open("SELECT * FROM PhotoAlbum ORDER BY PictureID");
+        context.state.resetSelection();
+        context.state.gSelected = {1, 2};
+        context.state.gSelCount = 2;
+        {
+            BatchEdit batch(context, "Wedding, ");
+            batch.show();
+            c.end(batch);
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(e.Combo1->currentText(), "Family Members");
+        QStringList shown;
+        for (int row = 0; row < e.DataList1->count(); ++row) shown << e.DataList1->item(row)->text();
+        EXPECT_EQ(shown, (QStringList{"Anna", "Bob"}));
+    }
 }
 
 }  // namespace

@@ -79,23 +79,27 @@ void Recordset::open() {
 }
 
 void Recordset::close() {
+    // What the row still holds is written first: one the database refuses keeps the rows
+    // open, with the edit, for the caller to tell.
+    if (store_) leaveRow();
     releaseRows();
     detach();
 }
 
 void Recordset::closeBecauseConnectionCloses() {
     attached_ = nullptr;  // the connection is dropping its list itself
+    if (!store_) return;
+    try {
+        leaveRow();
+    } catch (const DbError& error) {
+        // The album is going: the windows that could have told it closed before it.
+        qCWarning(logPlatform).noquote() << "An edit the database refused was dropped as the album closed:" << error.message();
+    }
     releaseRows();
 }
 
 void Recordset::releaseRows() {
     if (!store_) return;
-    try {
-        leaveRow();
-    } catch (const DbError& error) {
-        // Closing drops an edit the database refused: nothing is left to show it in.
-        qCWarning(logPlatform).noquote() << "An edit the database refused was dropped as its recordset closed:" << error.message();
-    }
     store_.reset();
     view_.clear();
     index_ = -1;
@@ -416,6 +420,12 @@ void Recordset::update() {
         editMode_ = mode;
         throw;
     }
+}
+
+void Recordset::discardRowEdit() {
+    // Bound controls hand over what they hold, and it goes with the rest.
+    emit aboutToLeaveRow();
+    cancelUpdate();
 }
 
 void Recordset::cancelUpdate() {

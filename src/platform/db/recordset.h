@@ -56,6 +56,8 @@ public:
     void open(const QString& sql, const QVariantList& params);
     // Opens again on the current source.
     void open();
+    // Writes what the current row holds, as leaving it does, then lets the rows go. Throws
+    // DbError when the database refuses that edit; the recordset then stays open with it.
     void close();
     bool isOpen() const { return store_ != nullptr; }
     QString source() const { return source_; }
@@ -112,6 +114,9 @@ public:
     void addNew();
     void update();
     void cancelUpdate();
+    // Drops what the current row holds unwritten, bound controls' text included: for a row
+    // that is gone from the database.
+    void discardRowEdit();
     // Deletes the current row. The cursor stays on the gap until it moves.
     void deleteCurrent();
     // Deletes every row the filter lets through.

@@ -55,15 +55,19 @@ TEST(DroppedErrors, EachReachesTheLogWithItsReason) {
              album.connection.execute("COMMIT");  // the block ends its transaction itself and then fails
          },
          {"tresko.platform: A transaction could not be rolled back: cannot rollback - no transaction is active"}},
-        {"an edit the database refuses, dropped as its recordset closes",
+        {"an edit the database refuses, dropped as the album closes",
          [](test::AlbumFixture& album) {
              db::Recordset photos;
              photos.setConnection(&album.connection);
              photos.open("SELECT * FROM PhotoAlbum ORDER BY PictureID");
              photos.setValue("PictureID", "HD1");  // too short for a key
-             photos.close();
+             // Closed by its caller, the recordset keeps the edit and says why it was refused.
+             EXPECT_THROW(photos.close(), db::DbError);
+             EXPECT_TRUE(photos.isOpen());
+             EXPECT_EQ(photos.editMode(), db::EditMode::Edit);
+             album.connection.close();
          },
-         {"tresko.platform: An edit the database refused was dropped as its recordset closed: ",
+         {"tresko.platform: An edit the database refused was dropped as the album closed: ",
           "CHECK constraint failed: length(PictureID) = 7"}},
     };
     for (const DroppedError& c : cases) {
