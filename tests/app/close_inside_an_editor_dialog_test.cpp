@@ -41,12 +41,15 @@ TEST(CloseInsideAnEditorDialog, EndsTheDialogThenTheEditorAndExitsWithTheAlbumBa
         ASSERT_TRUE(editor);
         QPushButton* opener = c.button(*editor);
         ASSERT_TRUE(opener->isEnabled());
+        // The dialog lives on its opener's stack: once the close has ended it, it is gone.
         QPointer<QWidget> dialog;
+        bool opened = false;
         const QDeadlineTimer opening(10000);
         // The dialog may load itself before it runs its own loop: the close waits until it is shown.
         std::function<void()> closeOnceOpen = [&] {
             dialog = QApplication::activeModalWidget();
-            if (!dialog && !opening.hasExpired()) {
+            opened = dialog;
+            if (!opened && !opening.hasExpired()) {
                 QTimer::singleShot(10, closeOnceOpen);
                 return;
             }
@@ -55,7 +58,7 @@ TEST(CloseInsideAnEditorDialog, EndsTheDialogThenTheEditorAndExitsWithTheAlbumBa
         };
         QTimer::singleShot(0, closeOnceOpen);
         QTest::mouseClick(opener, Qt::LeftButton);
-        ASSERT_TRUE(dialog) << "the dialog did not open";
+        ASSERT_TRUE(opened) << "the dialog did not open";
         const QDeadlineTimer deadline(10000);
         while (!tresko.window->shutDownDone() && !deadline.hasExpired()) QTest::qWait(10);
         ASSERT_TRUE(tresko.window->shutDownDone()) << "the program did not close";
