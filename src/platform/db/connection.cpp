@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -15,18 +16,22 @@ namespace tresko::db {
 
 namespace {
 
-// SQLite's message, with the system's own reason after it when the file system failed: a
-// bare "disk I/O error" does not tell a full disk from a broken one.
 // The system's error number behind a failure of the file system, 0 for any other failure.
-int systemErrorBehind(sqlite3* handle, int rc) {
+// SQLite records it for the failures of its statements' own steps only; one at a commit (a
+// write to the journal, say) leaves it 0, and then the number the failing call left in errno,
+// read before anything else runs, is the reason, as SQLite's own file layer reads it.
+int systemErrorBehind(sqlite3* handle, int rc, int errnoAfterCall) {
     const int primary = rc & 0xff;
     if (!handle || (primary != SQLITE_IOERR && primary != SQLITE_CANTOPEN && primary != SQLITE_FULL)) return 0;
-    return sqlite3_system_errno(handle);
+    const int recorded = sqlite3_system_errno(handle);
+    return recorded != 0 ? recorded : errnoAfterCall;
 }
 
-QString failureText(sqlite3* handle, int rc, const char* message) {
+// SQLite's message, with the system's own reason after it when the file system failed: a
+// bare "disk I/O error" does not tell a full disk from a broken one.
+QString failureText(int rc, const char* message, int system) {
     QString text = QString::fromUtf8(message ? message : sqlite3_errstr(rc));
-    if (const int system = systemErrorBehind(handle, rc)) text += QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(system)));
+    if (system != 0) text += QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(system)));
     return text;
 }
 
@@ -47,8 +52,8 @@ void Connection::open(const QString& path, Mode mode) {
     sqlite3* handle = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr);
     if (rc != SQLITE_OK) {
-        const QString message = handle ? failureText(handle, rc, sqlite3_errmsg(handle)) : QStringLiteral("out of memory");
-        const int system = systemErrorBehind(handle, rc);
+        const int system = systemErrorBehind(handle, rc, errno);
+        const QString message = handle ? failureText(rc, sqlite3_errmsg(handle), system) : QStringLiteral("out of memory");
         sqlite3_close(handle);
         throwDbError(QStringLiteral("Could not open %1: %2").arg(path, message), rc & 0xff, system);
     }
@@ -83,8 +88,9 @@ void Connection::close() {
 
 void Connection::check(int rc, const QString& what) const {
     if (rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE) return;
-    const QString message = failureText(handle_, rc, handle_ ? sqlite3_errmsg(handle_) : nullptr);
-    throwDbError(QStringLiteral("%1: %2").arg(what, message), rc & 0xff, systemErrorBehind(handle_, rc));
+    const int system = systemErrorBehind(handle_, rc, errno);
+    const QString message = failureText(rc, handle_ ? sqlite3_errmsg(handle_) : nullptr, system);
+    throwDbError(QStringLiteral("%1: %2").arg(what, message), rc & 0xff, system);
 }
 
 void Connection::execute(const QString& sql) {
@@ -92,9 +98,10 @@ void Connection::execute(const QString& sql) {
     char* error = nullptr;
     const int rc = sqlite3_exec(handle_, sql.toUtf8().constData(), nullptr, nullptr, &error);
     if (rc != SQLITE_OK) {
-        const QString message = failureText(handle_, rc, error);
+        const int system = systemErrorBehind(handle_, rc, errno);
+        const QString message = failureText(rc, error, system);
         sqlite3_free(error);
-        throwDbError(message, rc & 0xff, systemErrorBehind(handle_, rc));
+        throwDbError(message, rc & 0xff, system);
     }
 }
 
