@@ -87,6 +87,9 @@ TEST(Screenshots, TheAddAudioWindowUsedWithTheKeyboard) {
 
     const bool ran = test::inModalDialog<AddAudio>(editor->Label5, [&](AddAudio& dialog) {
         dialog.activateWindow();
+        // The offscreen platform has no window manager to hand the dialog the keyboard: the
+        // keys would go on reaching the main window's focus behind it.
+        if (QApplication::activeWindow() != &dialog) QApplication::setActiveWindow(&dialog);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
         ASSERT_TRUE(tabTo(dialog.TabStrip1));
         QTest::keyClick(dialog.TabStrip1, Qt::Key_Right);
