@@ -141,6 +141,22 @@ TEST(AlbumNotifier, ANoticeGoesToTheNewestHoldStillGatheringEvenWhenAnOlderOneEn
     EXPECT_EQ(photosOf(photos, 0), QStringList{"HD00005"});
 }
 
+TEST(AlbumNotifier, AnEditorsChangeReachesTheViewsAsItEndsThoughTheEditorBeneathItGatheredFirst) {
+    AlbumNotifier notifier;
+    QSignalSpy photos(&notifier, &AlbumNotifier::photosChanged);
+    // The data editor beside the views gathers during one of its actions, which opens another
+    // editor; the action is over before that editor is.
+    AlbumNotifier::Hold beside(notifier, AlbumNotifier::Hold::Gathers::DuringItsActions);
+    std::optional<AlbumNotifier::Hold::Action> action(std::in_place, beside);
+    std::optional<AlbumNotifier::Hold> opened(std::in_place, notifier);
+    notifier.announcePhotos({"HD00007"});
+    action.reset();
+    EXPECT_EQ(photos.count(), 0) << "the opened editor keeps its change while it is open";
+    opened.reset();
+    ASSERT_EQ(photos.count(), 1) << "the opened editor's change waits for the editor beneath it to close";
+    EXPECT_EQ(photosOf(photos, 0), QStringList{"HD00007"});
+}
+
 TEST(AlbumNotifier, TheSubAlbumWritesNameTheAlbumTheyChangedAndOnlyWhenTheyChangedIt) {
     NoticedAlbum album;
     QSignalSpy albums(&album.context->data.notifier, &AlbumNotifier::subAlbumPhotosChanged);
