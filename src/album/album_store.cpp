@@ -90,6 +90,9 @@ bool AlbumStore::start(const Ask& ask) {
     const AlbumSideFiles sideFiles(album);
     const bool untouchedSinceCleanExit = cleanExitMarkVouches(album);
     if (!openAlbum(ask, untouchedSinceCleanExit)) {
+        // Closed first: the side files' locks cannot see a connection of this process, and
+        // their check would let this process remove what its own connection still uses.
+        data_.AlbumDB.close();
         sideFiles.removeMade();
         return false;
     }
