@@ -47,6 +47,8 @@ qint64 residentKilobytes() {
 bool waitUntilOpen(MediaDevice& device) {
     QSignalSpy opened(&device, &MediaDevice::opened);
     QSignalSpy refused(&device, &MediaDevice::refused);
+    // An open that ended before the wait began signalled before the spies were there.
+    if (!device.isOpening()) return device.isOpen();
     return QTest::qWaitFor([&] { return !opened.isEmpty() || !refused.isEmpty(); }, 15000) && !opened.isEmpty();
 }
 
