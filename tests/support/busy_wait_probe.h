@@ -17,7 +17,7 @@ namespace tresko::test {
 class BusyWaitProbe {
 public:
     explicit BusyWaitProbe(sqlite3* connection) : connection_(connection) { sqlite3_busy_handler(connection_, &note, this); }
-    // The connection is left to fail at once when locked out: its own timeout is the program's to set.
+    // Gone, it leaves the connection without any wait: a locked album is refused at once.
     ~BusyWaitProbe() { sqlite3_busy_handler(connection_, nullptr, nullptr); }
     BusyWaitProbe(const BusyWaitProbe&) = delete;
     BusyWaitProbe& operator=(const BusyWaitProbe&) = delete;
