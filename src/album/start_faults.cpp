@@ -66,11 +66,16 @@ QString called(const ProgramFolder& folder, const QString& file) {
     return file == folder.backupDatabase() ? QStringLiteral("the backup of your photo album") : QStringLiteral("your photo album file");
 }
 
+const QString kCloseTheOtherProgram = QStringLiteral("Close that program (an SQLite browser or a backup program, say)");
+
+bool lockedOut(int code) {
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+
 Advice whatIsWrong(const ProgramFolder& folder, const QString& file, int code, int systemError) {
     const QString shown = QDir::toNativeSeparators(file);
-    if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
-        return {QStringLiteral("Another program is using your photo album (%1) and keeps it locked.").arg(shown),
-                QStringLiteral("Close that program (an SQLite browser or a backup program, say)")};
+    if (lockedOut(code))
+        return {QStringLiteral("Another program is using your photo album (%1) and keeps it locked.").arg(shown), kCloseTheOtherProgram};
     if (code == SQLITE_FULL || systemError == ENOSPC || systemError == EDQUOT)
         return {QStringLiteral("The disk that holds Tresko's folder (%1) is full.").arg(QDir::toNativeSeparators(folder.root())),
                 QStringLiteral("Make room on it")};
@@ -121,11 +126,16 @@ QString exitFaultText(const ProgramFolder& folder, const db::DbError& error, boo
                                 : QStringLiteral("Your photo album was not compacted, and no new backup of it was made.");
     // A backup that cannot be written is told as such; anything else is the album's.
     const QString backup = folder.backupDatabase();
-    const bool locked = error.code() == SQLITE_BUSY || error.code() == SQLITE_LOCKED;
+    const bool locked = lockedOut(error.code());
     const bool backupsFault = !backupWritten && !locked &&
                               (!unopenableFolder(backup).isEmpty() || !QFileInfo(folder.backupFolder()).isDir() ||
                                !allowed(folder.backupFolder(), W_OK | X_OK) || (QFileInfo::exists(backup) && !allowed(backup, W_OK)));
-    Advice advice = whatIsWrong(folder, backupsFault ? backup : folder.albumDatabase(), error.code(), db::systemErrorOf(error));
+    // The exit needs the album to itself: a program that merely has it open, idle, stops it
+    // as surely as one in the middle of a change, and holds no lock the user could picture.
+    Advice advice = locked ? Advice{QStringLiteral("Another program has your photo album (%1) open.")
+                                        .arg(QDir::toNativeSeparators(folder.albumDatabase())),
+                                    kCloseTheOtherProgram}
+                           : whatIsWrong(folder, backupsFault ? backup : folder.albumDatabase(), error.code(), db::systemErrorOf(error));
     if (advice.problem.isEmpty()) advice.problem = QStringLiteral("Tresko tries again the next time it ends.");
     return QStringLiteral("%1\n%2\n\nTechnical reason: %3\n\nYour photo album was left as it was.")
         .arg(notDone, said(advice, QStringLiteral("Tresko compacts and backs it up the next time it ends")), error.message());

@@ -29,6 +29,7 @@
 #include "platform/message_box.h"
 #include "platform/save_or_tell.h"
 #include "platform/twips.h"
+#include "platform/wait_cursor.h"
 #include "shell/app_context.h"
 
 namespace tresko {
@@ -187,7 +188,10 @@ void Export::exportAlbum() {
     // that a start after a kill on the way finds it: without that note it is not made.
     const QString notExported = QStringLiteral("Sub-Album %1 was not exported; nothing was written.\n").arg(job.albumName);
     const SaveTelling telling{kTitle, MessageIcon::Warning, QStringLiteral("export again")};
+    // Each waits, the window frozen, for as long as the album's busy timeout while another
+    // program keeps the album locked: the hourglass says so, and is gone before a message.
     const bool read = changeOrTell(this, notExported + QStringLiteral("Its photos could not be read from the photo album."), [&] {
+        const WaitCursor hourglass;
         job.photos = readWebAlbumPhotos(context_.data.AlbumDB, job.albumId);
         job.people = queries::peopleNames(context_.data.AlbumDB);
     }, telling);
@@ -196,7 +200,11 @@ void Export::exportAlbum() {
         this,
         notExported + QStringLiteral("An export is first noted in the photo album, so that the next start can put right one "
                                      "that is stopped on the way, and the album refused that."),
-        [&] { recordPendingExport(context_.data.AlbumDB, webAlbumFolder(job)); }, telling);
+        [&] {
+            const WaitCursor hourglass;
+            recordPendingExport(context_.data.AlbumDB, webAlbumFolder(job));
+        },
+        telling);
     if (!noted) return;
 
     // The photos are worked off this thread, so that the dialog paints its progress and

@@ -416,18 +416,25 @@ TEST(AlbumExit, AnExitThatCannotRunSaysWhatWasNotDoneWhyAndWhatToDo) {
         held.mounts.push_back(test::Mount::readOnlyView(path));
         if (!held.mounts.back().mounted()) held.skip = held.mounts.back().problem();
     };
+    // Another program that opens the album during the session and does what it is given.
+    const auto otherProgram = [](std::function<bool(test::OtherProgram&)> does) {
+        return [does](const ProgramFolder& program, Held& held) {
+            if (!test::OtherProgram::installed()) {
+                held.skip = "the sqlite3 tool is not installed";
+                return;
+            }
+            held.other = std::make_unique<test::OtherProgram>();
+            ASSERT_TRUE(held.other->start(program.albumDatabase()));
+            ASSERT_TRUE(does(*held.other)) << held.other->heard().toStdString();
+        };
+    };
     const std::vector<Case> cases = {
-        {"another program holds the album",
-         [](const ProgramFolder& program, Held& held) {
-             if (!test::OtherProgram::installed()) {
-                 held.skip = "the sqlite3 tool is not installed";
-                 return;
-             }
-             held.other = std::make_unique<test::OtherProgram>();
-             ASSERT_TRUE(held.other->start(program.albumDatabase()));
-             ASSERT_TRUE(held.other->hold());
-         },
-         {"Another program is using your photo album", "Close that program"}},
+        {"another program holds the album", otherProgram([](test::OtherProgram& other) { return other.hold(); }),
+         {"Another program has your photo album", "open.\nClose that program"}},
+        // It holds no lock the user could know of: told that it has the album open.
+        {"another program has the album open and idle",
+         otherProgram([](test::OtherProgram& other) { return other.say("SELECT count(*) FROM Events;\nSELECT 'read';\n", "read"); }),
+         {"Another program has your photo album", "open.\nClose that program"}},
         {"the album is read-only",
          [&](const ProgramFolder& program, Held& held) { readOnly(program.albumDatabase(), held); },
          // Found as such before anything is tried, not as a failed write of the disk's.
@@ -461,6 +468,7 @@ TEST(AlbumExit, AnExitThatCannotRunSaysWhatWasNotDoneWhyAndWhatToDo) {
         for (const QString& words : c.told) EXPECT_TRUE(text.contains(words)) << text.toStdString();
         EXPECT_TRUE(text.contains("Tresko compacts and backs it up the next time it ends.")) << text.toStdString();
         EXPECT_FALSE(text.contains("No such file")) << text.toStdString();
+        EXPECT_FALSE(text.contains("keeps it locked")) << text.toStdString();
         EXPECT_TRUE(text.endsWith("Your photo album was left as it was.")) << text.toStdString();
         held = Held();
         EXPECT_EQ(contentOf(program.backupDatabase()), backupBefore);

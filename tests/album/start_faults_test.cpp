@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <functional>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/db/connection.h"
+#include "platform/db/db_error.h"
 #include "platform/message_box.h"
 #include "platform/program_folder.h"
 #include "album/album_data.h"
@@ -138,6 +140,46 @@ TEST(StartFaults, EachSaysWhatIsWrongAndWhatToDoThenTheTechnicalReason) {
             EXPECT_EQ(file.readAll(), before);
         }
     }
+}
+
+// A refused start takes away the files it made beside the album, but not from under another
+// program: one that opened the album on the way, and wrote into it, keeps its files and
+// what it wrote.
+TEST(StartFaults, AProgramThatOpensTheAlbumWhileAStartIsRefusedKeepsItsFilesAndItsRow) {
+    if (!test::OtherProgram::installed()) GTEST_SKIP() << "the sqlite3 tool is not installed";
+    test::TempProgramFolder folder;
+    const ProgramFolder program(folder.root());
+    const QString album = program.albumDatabase();
+    // The start migrates an earlier build's album, and must write a backup first: it fails there.
+    QFile::remove(program.backupDatabase());
+    makeOld(album);
+    for (const char* suffix : {"-wal", "-shm"}) ASSERT_FALSE(QFileInfo::exists(album + QLatin1String(suffix))) << suffix;
+
+    test::OtherProgram other;
+    bool wrote = false;
+    AlbumData data;
+    AlbumStore store(program, data);
+    store.setCompactionFault([&](CompactionStep step, const QString& target) {
+        if (step != CompactionStep::Write || target != program.backupDatabase()) return;
+        // The album is open in WAL mode now: the other program writes through the same side files.
+        wrote = other.start(album) &&
+                other.say("INSERT INTO Events (EventName) VALUES ('Written elsewhere');\nSELECT 'committed';\n", "committed");
+        throw db::DbError(QStringLiteral("injected: the backup could not be written"));
+    });
+    const test::MessageRecorder recorder;
+    EXPECT_FALSE(store.start(askWith(nullptr)));
+    ASSERT_TRUE(wrote) << other.heard().toStdString();
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_TRUE(recorder.messages[0].text.contains("injected")) << recorder.messages[0].text.toStdString();
+    EXPECT_FALSE(data.AlbumDB.isOpen());
+
+    for (const char* suffix : {"-wal", "-shm"}) EXPECT_TRUE(QFileInfo::exists(album + QLatin1String(suffix))) << suffix;
+    ASSERT_TRUE(other.say("SELECT 'rows ' || count(*) FROM Events WHERE EventName = 'Written elsewhere';\n", "rows 1"))
+        << other.heard().toStdString();
+    ASSERT_TRUE(other.quit());
+    db::Connection reread;
+    reread.open(album, db::Connection::Mode::ReadOnly);
+    EXPECT_EQ(reread.scalar("SELECT count(*) FROM Events WHERE EventName = 'Written elsewhere'").toInt(), 1);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The program started, as a user who is not root, on an album that user meets in a bad way:
 // a read-only file, a file that may not be read, a full disk, an album another program holds.
 // Each start says what is wrong and what to do and goes no further, and the album file is
-// left exactly as it was, bytes, owner and mode, after the program has ended.
+// left exactly as it was, bytes, owner and mode, after the program has ended. Likewise the
+// exit, as such a user, on a backup that user may not write.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -49,6 +50,14 @@ std::optional<User> nobody() {
     const passwd* entry = ::getpwnam("nobody");
     if (!entry) return std::nullopt;
     return User{entry->pw_uid, entry->pw_gid};
+}
+
+// Why this run cannot start the program as the user nobody; empty when it can.
+QString whyNotAsNobody() {
+    if (!nobody()) return QStringLiteral("this machine has no user nobody to start the program as");
+    if (::geteuid() != 0) return QStringLiteral("starting the program as another user needs root");
+    if (QStandardPaths::findExecutable("setpriv").isEmpty()) return QStringLiteral("setpriv is not installed");
+    return {};
 }
 
 // The album file as a user would check it: its bytes, owner and mode.
@@ -137,10 +146,8 @@ void heldByAnotherProgram(const QString& album, const User& user, Arranged& arra
 }
 
 TEST(FaultyAlbumStart, TellsWhatIsWrongAndLeavesTheAlbumFileAsItWas) {
+    if (const QString why = whyNotAsNobody(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
     const std::optional<User> user = nobody();
-    if (!user) GTEST_SKIP() << "this machine has no user nobody to start the program as";
-    if (::geteuid() != 0) GTEST_SKIP() << "starting the program as another user needs root";
-    if (QStandardPaths::findExecutable("setpriv").isEmpty()) GTEST_SKIP() << "setpriv is not installed";
     const std::vector<FaultyAlbum> cases = {
         {"a read-only album an earlier run left in WAL mode", "WAL", readOnlyAlbum, "is read-only. Allow writing to it"},
         {"a read-only album in rollback mode", "DELETE", readOnlyAlbum, "is read-only. Allow writing to it"},
@@ -220,10 +227,8 @@ TEST(FaultyAlbumStart, TellsWhatIsWrongAndLeavesTheAlbumFileAsItWas) {
 // The read-only album a user meets after copying it from a disc, or one another user owns:
 // refused, made writable as the message says, and started again.
 TEST(FaultyAlbumStart, ARefusedReadOnlyAlbumStartsOnceMadeWritableAsTold) {
+    if (const QString why = whyNotAsNobody(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
     const std::optional<User> user = nobody();
-    if (!user) GTEST_SKIP() << "this machine has no user nobody to start the program as";
-    if (::geteuid() != 0) GTEST_SKIP() << "starting the program as another user needs root";
-    if (QStandardPaths::findExecutable("setpriv").isEmpty()) GTEST_SKIP() << "setpriv is not installed";
     struct Case {
         const char* name;
         User owner;                        // the album file's
@@ -251,6 +256,43 @@ TEST(FaultyAlbumStart, ARefusedReadOnlyAlbumStartsOnceMadeWritableAsTold) {
         const QString started = startAs(folder.root(), c.startedAfter);
         EXPECT_TRUE(started.contains("started\n")) << started.toStdString();
         EXPECT_FALSE(started.contains("told:")) << started.toStdString();
+    }
+}
+
+// A backup the user may not write, in a Backup folder the user may: the exit could rename its
+// new backup over it, and must not. Root may write any file, so the program runs as another user.
+TEST(FaultyAlbumExit, ABackupTheUserMayNotWriteIsToldAndKeptAsItWas) {
+    if (const QString why = whyNotAsNobody(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    const std::optional<User> user = nobody();
+    struct Case {
+        const char* name;
+        std::optional<User> owner;  // the backup's; the user's own when none
+        mode_t mode;
+    };
+    const std::vector<Case> cases = {
+        {"the user's own, read-only", std::nullopt, 0444},
+        {"another user's, which the user may only read", User{0, 0}, 0644},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempProgramFolder folder;
+        const QString backup = folder.path("Backup/Photo_Album.db");
+        ASSERT_TRUE(QFile::copy(folder.path("Data/Photo_Album.db"), backup));  // as an earlier exit left it
+        chownTree(folder.root(), *user);
+        const User owner = c.owner.value_or(*user);
+        ASSERT_EQ(::chown(QFile::encodeName(backup).constData(), owner.uid, owner.gid), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(backup).constData(), c.mode), 0);
+        const FileState before = stateOf(backup);
+        ASSERT_FALSE(before.bytes.isEmpty());
+
+        const QString output = startAs(folder.root(), user);
+        EXPECT_TRUE(output.contains("started\n")) << output.toStdString();
+        EXPECT_TRUE(output.contains("told: Your photo album was not compacted, and no new backup of it was made. "
+                                    "The backup of your photo album " + QDir::toNativeSeparators(backup) +
+                                    " is read-only. Allow writing to it and Tresko compacts and backs it up the next time it ends."))
+            << output.toStdString();
+        EXPECT_TRUE(stateOf(backup) == before) << "the backup was changed";
+        EXPECT_EQ(QDir(folder.path("Backup")).entryList(QDir::Files | QDir::Hidden), QStringList{"Photo_Album.db"});
     }
 }
 

@@ -24,6 +24,7 @@
 #include "platform/folder_list.h"
 #include "platform/imaging/picture.h"
 #include "shell/modal_help_frame.h"
+#include "support/busy_wait_probe.h"
 #include "support/other_program.h"
 #include "support/main_window_fixture.h"
 #include "support/message_recorder.h"
@@ -441,7 +442,14 @@ TEST_F(AddFromFileTest, AnAlbumAnotherProgramLocksOnTheWayStopsTheAddingAtTheFir
         if (value == 1) held = lock.start(tresko.folder.path("Data/Photo_Album.db")) && lock.hold();
     });
     test::MessageRecorder messages;
-    QTest::mouseClick(dialog->OK, Qt::LeftButton);
+    {
+        test::BusyWaitProbe probe(tresko.context->data.AlbumDB.handle());
+        QTest::mouseClick(dialog->OK, Qt::LeftButton);
+        // The window cannot paint while the album is waited for: the hourglass tells the user.
+        EXPECT_FALSE(probe.cursors.empty());
+        for (const std::optional<Qt::CursorShape>& cursor : probe.cursors) EXPECT_EQ(cursor, Qt::WaitCursor);
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     ASSERT_TRUE(held) << lock.heard().toStdString();
     // One refusal, told once in the user's words; the third file is not tried.
     ASSERT_EQ(messages.messages.size(), 2u);

@@ -26,6 +26,7 @@
 #include "platform/folder_list.h"
 #include "shell/app_context.h"
 #include "shell/start_page.h"
+#include "support/busy_wait_probe.h"
 #include "support/other_program.h"
 #include "support/main_window_fixture.h"
 #include "support/file_size_limit.h"
@@ -286,7 +287,14 @@ TEST_F(ExportDialogTest, AnAlbumAnotherProgramLocksIsToldInTheUsersWordsAndNothi
     ASSERT_TRUE(lock.start(fixture.album.folder.path("Data/Photo_Album.db")) && lock.hold()) << lock.heard().toStdString();
     test::MessageRecorder messages;
     const auto dialog = open();
-    exportTo(*dialog);
+    {
+        test::BusyWaitProbe probe(context.data.AlbumDB.handle());
+        exportTo(*dialog);
+        // The window cannot paint while the album is waited for: the hourglass tells the user.
+        EXPECT_FALSE(probe.cursors.empty());
+        for (const std::optional<Qt::CursorShape>& cursor : probe.cursors) EXPECT_EQ(cursor, Qt::WaitCursor);
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_TRUE(messages.messages[0].text.startsWith(
         QStringLiteral("Sub-Album %1 was not exported; nothing was written.\n").arg(test::WebAlbumFixture::kAlbumName)))
