@@ -15,7 +15,6 @@
 #include <QStyle>
 #include <QTableWidget>
 
-
 #include "browsing/photo_info.h"
 #include "album/page_offsets.h"
 #include "album/selected_search_rows.h"
