@@ -1,5 +1,8 @@
 #include "album/album_queries.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/statement.h"
@@ -56,6 +59,19 @@ QVariant highestPictureId(db::Connection& album) {
 
 bool photoExists(db::Connection& album, const QString& pictureId) {
     return album.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM PhotoAlbum WHERE PictureID = ?)"), {pictureId}).toInt() != 0;
+}
+
+QString jsonList(const QStringList& values) {
+    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(values)).toJson(QJsonDocument::Compact));
+}
+
+QStringList photosMissing(db::Connection& album, const QStringList& pictureIds) {
+    db::Statement missing(album, QStringLiteral("SELECT value FROM json_each(?) WHERE value NOT IN (SELECT PictureID FROM PhotoAlbum) "
+                                                "ORDER BY key"));
+    missing.bind(1, jsonList(pictureIds));
+    QStringList ids;
+    while (missing.step()) ids << missing.column(0).toString();
+    return ids;
 }
 
 QVariant birthYear(db::Connection& album, int person) {

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 
@@ -45,8 +46,12 @@ std::vector<std::pair<QString, int>> familyMembers(db::Connection& album);
 QHash<int, QString> peopleNames(db::Connection& album);
 // The greatest PictureID in the album; Null when it is empty. Throws DbError.
 QVariant highestPictureId(db::Connection& album);
+// Values as the JSON array that `json_each(?)` reads: lists of PictureIDs never become long OR chains.
+QString jsonList(const QStringList& values);
 // Whether the album holds a photo of this PictureID. Throws DbError.
 bool photoExists(db::Connection& album, const QString& pictureId);
+// Those of these PictureIDs the album no longer holds, in the order given. Throws DbError.
+QStringList photosMissing(db::Connection& album, const QStringList& pictureIds);
 // A person's birth year as stored (Null when unknown). Throws DbError.
 QVariant birthYear(db::Connection& album, int person);
 // Calls back with Year, PlaceID and EventID of each photo whose names hold this code.

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QSet>
 
 #include "platform/db/criteria.h"
@@ -13,6 +11,7 @@
 #include "platform/file_operations.h"
 #include "platform/logging.h"
 #include "album/album_data.h"
+#include "album/album_queries.h"
 #include "album/pending_files.h"
 #include "album/photo_paths.h"
 #include "album/picture_id.h"
@@ -22,27 +21,28 @@ namespace tresko {
 
 namespace {
 
-QString jsonList(const QStringList& values) {
-    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(values)).toJson(QJsonDocument::Compact));
+// The photo a recordset shows and as many after it as go, read before the deletion: a row
+// the rows no longer hold in memory reads back empty once it is gone from the table. Of
+// them one at least stays, if any does.
+QStringList shownThenFollowing(const db::Recordset& recordset, qsizetype deleting) {
+    const QString key = QStringLiteral("PictureID");
+    QStringList ids;
+    if (!recordset.isOpen() || recordset.absolutePosition() < 1 || !recordset.hasField(key)) return ids;
+    const int from = recordset.absolutePosition() - 1;
+    const int to = std::min<qsizetype>(recordset.recordCount(), from + deleting + 1);
+    for (int index = from; index < to; ++index) ids << recordset.valueAt(index, key).toString();
+    return ids;
 }
 
 // A shared recordset that holds rows of its own reads them again, on the photo it showed or,
 // when that one went, on the photo that followed it (the last one when none did).
-void reload(db::Recordset& recordset, const QStringList& deleted) {
+void reload(db::Recordset& recordset, const QStringList& shownThenFollowing, const QStringList& deleted) {
     if (!recordset.isOpen()) return;
-    const QString key = QStringLiteral("PictureID");
-    QStringList shownThenFollowing;
-    if (recordset.absolutePosition() > 0 && recordset.hasField(key)) {
-        // Of the photo shown and as many after it as went, one at least stays, if any does.
-        const int from = recordset.absolutePosition() - 1;
-        const int to = std::min<qsizetype>(recordset.recordCount(), from + deleted.size() + 1);
-        for (int index = from; index < to; ++index) shownThenFollowing << recordset.valueAt(index, key).toString();
-        // What was typed for a photo that is gone cannot be written: it goes with the photo.
-        if (deleted.contains(shownThenFollowing.front())) recordset.discardRowEdit();
-    }
+    // What was typed for a photo that is gone cannot be written: it goes with the photo.
+    if (!shownThenFollowing.isEmpty() && deleted.contains(shownThenFollowing.front())) recordset.discardRowEdit();
     recordset.requery();
     if (shownThenFollowing.isEmpty()) return;
-    if (!recordset.find(db::Criteria::in(key, shownThenFollowing))) recordset.moveLast();
+    if (!recordset.find(db::Criteria::in(QStringLiteral("PictureID"), shownThenFollowing))) recordset.moveLast();
 }
 
 }  // namespace
@@ -65,6 +65,16 @@ DeletionResult deletePhotos(AlbumData& data, const PhotoPaths& paths, db::Record
         }
     }
     if (pictureIds.isEmpty()) return {};
+    // The photos an editor walks cannot keep a deleted row under it. The search and the viewer
+    // show theirs until the editor's work ends: they take their page before they read again.
+    const bool reloadEditorPhotos = &data.rsPhotoAlbum != &photos && !data.rsPhotoAlbum.sharesRowsWith(photos);
+    QStringList editorShown;
+    QString editorShownError;  // told with the deletion's result: the editor's photos start from their first
+    try {
+        if (reloadEditorPhotos) editorShown = shownThenFollowing(data.rsPhotoAlbum, pictureIds.size());
+    } catch (const db::DbError& error) {
+        editorShownError = error.message();
+    }
 
     // The files the rows free are recorded with the rows' deletion, in one transaction: a
     // deletion stopped before its files are gone is finished by the next start.
@@ -73,11 +83,11 @@ DeletionResult deletePhotos(AlbumData& data, const PhotoPaths& paths, db::Record
         db::Transaction transaction(album);
         doomed->deleteFiltered();
         album.execute(QStringLiteral("DELETE FROM SubAlbumPhotos WHERE PhotoID IN (SELECT value FROM json_each(?))"),
-                      {jsonList(pictureIds)});
+                      {queries::jsonList(pictureIds)});
         // An HD and a CD photo of the same number share their sound: it goes with the last of them.
         db::Statement unused(album, QStringLiteral("SELECT value FROM json_each(?) WHERE NOT EXISTS "
                                                    "(SELECT 1 FROM PhotoAlbum WHERE PictureID IN ('HD' || value, 'CD' || value))"));
-        unused.bind(1, jsonList(QStringList(stems.begin(), stems.end())));
+        unused.bind(1, queries::jsonList(QStringList(stems.begin(), stems.end())));
         while (unused.step()) {
             const QString stem = unused.column(0).toString();
             for (const QString& sound : paths.soundFiles(stem)) freed.push_back({sound, stem, {}});
@@ -96,11 +106,10 @@ DeletionResult deletePhotos(AlbumData& data, const PhotoPaths& paths, db::Record
     }
     reachWriteStep(WriteStep::DeletionCommitted);
     DeletionResult result;
-    // The photos an editor walks cannot keep a deleted row under it. The search and the viewer
-    // show theirs until the editor's work ends: they take their page before they read again.
-    if (&data.rsPhotoAlbum != &photos && !data.rsPhotoAlbum.sharesRowsWith(photos)) {
+    if (!editorShownError.isEmpty()) result.refreshErrors << editorShownError;
+    if (reloadEditorPhotos) {
         try {
-            reload(data.rsPhotoAlbum, pictureIds);
+            reload(data.rsPhotoAlbum, editorShown, pictureIds);
         } catch (const db::DbError& error) {
             result.refreshErrors << error.message();
         }

@@ -7,7 +7,6 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <QVariantList>
 
 #include <array>
 
@@ -26,8 +25,8 @@ struct ProgramState {
 
     QString gViewFrom;  // "DBeditor", "Search" or "Viewer"
 
-    // Positions (from 1) of the selected search results; an invalid entry is free.
-    QVariantList gSelected{QVariant()};
+    // The PictureIDs of the selected search results, each once, and how many they are.
+    QStringList gSelected;
     int gSelCount = 0;
     std::array<QVariant, 24> gThumbPos{};
     int gThumbCount = 0;
@@ -44,7 +43,7 @@ struct ProgramState {
 
     // Forgets the search selection.
     void resetSelection() {
-        gSelected = QVariantList{QVariant()};
+        gSelected.clear();
         gSelCount = 0;
     }
 };

@@ -3,35 +3,41 @@
 #include <algorithm>
 #include <cmath>
 
-#include <algorithm>
+#include <QSet>
 
-#include "platform/db/recordset.h"
+#include "album/album_queries.h"
 #include "album/program_state.h"
+#include "platform/db/recordset.h"
 
 namespace tresko {
 
-std::vector<int> SelectedSearchRows(ProgramState& state) {
-    std::vector<int> positions;
-    for (const QVariant& entry : state.gSelected) {
-        bool number = false;
-        const int position = entry.toInt(&number);
-        if (number && entry.isValid() && !entry.isNull() && position > 0) positions.push_back(position);
+SearchSelection findSearchSelection(const ProgramState& state, const db::Recordset& results, db::Connection& album) {
+    const QSet<QString> wanted(state.gSelected.begin(), state.gSelected.end());
+    const QSet<QString> missing = [&] {
+        const QStringList ids = queries::photosMissing(album, state.gSelected);
+        return QSet<QString>(ids.begin(), ids.end());
+    }();
+    SearchSelection selection;
+    QSet<QString> found;
+    if (results.isOpen()) {
+        const int column = results.columnOf(QStringLiteral("PictureID"));
+        for (int index = 0; index < results.recordCount() && selection.keys.size() < wanted.size(); ++index) {
+            const QString key = results.valueAt(index, column).toString();
+            if (!wanted.contains(key) || missing.contains(key) || found.contains(key)) continue;
+            found.insert(key);
+            selection.rows.push_back(index);
+            selection.keys << key;
+        }
     }
-    std::sort(positions.begin(), positions.end());
-    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
-    state.gSelected.clear();
-    for (int position : positions) state.gSelected << position;
-    state.gSelected << QVariant();  // one free entry, as a reset selection has
-    state.gSelCount = static_cast<int>(positions.size());
-    return positions;
+    for (const QString& key : state.gSelected)
+        if (!found.contains(key)) selection.gone << key;
+    return selection;
 }
 
-QStringList selectedSearchKeys(ProgramState& state, const db::Recordset& results) {
-    QStringList keys;
-    const int column = results.columnOf(QStringLiteral("PictureID"));
-    for (int position : SelectedSearchRows(state))
-        if (position <= results.recordCount()) keys << results.valueAt(position - 1, column).toString();
-    return keys;
+QString goneSelectionMessage(const QStringList& gone) {
+    return QStringLiteral("Nothing was done: these selected photos are no longer in the album or in the search "
+                          "results:\n%1\n\nSearch again and select the photos you want.")
+        .arg(gone.join(QStringLiteral(", ")));
 }
 
 int shownSearchPageStart(const db::Recordset& results) {

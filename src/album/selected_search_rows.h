@@ -1,7 +1,9 @@
-// The selection of search results: the rsSearch positions (from 1) of the selected
-// thumbnails, kept in gSelected with gSelCount entries in use.
+// The selection of search results: the PictureIDs of the photos whose thumbnails the user
+// selected, kept in gSelected (gSelCount of them). A selection names photos, never places
+// in the results, so it stays those photos whatever rows the results are read into.
 #pragma once
 
+#include <QString>
 #include <QStringList>
 
 #include <vector>
@@ -9,17 +11,23 @@
 namespace tresko {
 
 namespace db {
+class Connection;
 class Recordset;
-}
+}  // namespace db
 struct ProgramState;
 
-// Puts the selection into ascending order, without free entries or repeats, and returns
-// the selected positions. Every user of the selection reaches the rows through it.
-std::vector<int> SelectedSearchRows(ProgramState& state);
+// Where the selected photos are among a recordset's rows.
+struct SearchSelection {
+    std::vector<int> rows;  // their 0-based indexes, ascending
+    QStringList keys;       // their PictureIDs, in the order of the rows
+    QStringList gone;       // the selected photos the rows or the album no longer hold
+};
 
-// The PictureIDs of the selected rows, in the order of the results, read from a
-// recordset that holds the search's rows in the search's order. Throws DbError.
-QStringList selectedSearchKeys(ProgramState& state, const db::Recordset& results);
+// Finds the selected photos among results and in the album. Throws DbError.
+SearchSelection findSearchSelection(const ProgramState& state, const db::Recordset& results, db::Connection& album);
+
+// Why nothing is done for a selection some of whose photos are gone.
+QString goneSelectionMessage(const QStringList& gone);
 
 // The rows before the search page shown, from where the drawing of the page left rsSearch
 // (on the row after the page, or past the last row).

@@ -17,18 +17,23 @@ Search* loadedSearch(const WindowRegistry& windows) {
 }
 
 Search* openSearch(AppContext& context, MDIForm1& mainWindow) {
-    Search* search = loadedSearch(context.windows);
-    const bool loaded = search != nullptr;
-    if (!search) search = new Search(context);
+    // A search brought back keeps its own results, criteria and selection, whatever another
+    // window did to the shared photos meanwhile: what it shows is what its buttons act on.
+    if (Search* loaded = loadedSearch(context.windows)) {
+        mainWindow.showToolWindow(loaded);
+        return loaded;
+    }
+    auto* search = new Search(context);
     try {
-        // The photos the opener shows; the whole album when no window has read the photos yet.
+        // A new one starts on the photos the opener shows; the whole album when no window has
+        // read the photos yet.
         if (!context.data.rsPhotoAlbum.isOpen()) context.data.openWholeAlbum();
         context.state.rsSearch.cloneFrom(context.data.rsPhotoAlbum);
     } catch (const db::DbError& error) {
         showMessage(&mainWindow,
                     QStringLiteral("The search could not be opened: the photos could not be read.\n%1").arg(db::saveFailureReason(error)),
                     search->windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
-        if (!loaded) delete search;
+        delete search;
         return nullptr;
     }
     mainWindow.showToolWindow(search);
@@ -49,7 +54,7 @@ void wireSearch(AppContext& context, MDIForm1& mainWindow) {
         });
     }
     context.openers.findPhoto = [&context, &mainWindow] {
-        if (openSearch(context, mainWindow)) context.state.rsSearch.moveFirst();
+        openSearch(context, mainWindow);
     };
 }
 

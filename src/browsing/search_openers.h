@@ -11,8 +11,8 @@ class WindowRegistry;
 
 // The loaded search window, or null.
 Search* loadedSearch(const WindowRegistry& windows);
-// Shows the search window on the photos rsPhotoAlbum holds, loading it when it is not loaded.
-// Null when the photos could not be read; the user has been told.
+// Shows the search window: a loaded one as it is, with its own results; a new one on the
+// photos rsPhotoAlbum holds. Null when the photos could not be read; the user has been told.
 Search* openSearch(AppContext& context, MDIForm1& mainWindow);
 
 // Connects the menu item and the start page's button, and offers the search to the data editor.

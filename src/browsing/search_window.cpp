@@ -171,11 +171,11 @@ void Search::buildControls() {
     connect(Command14, &QPushButton::clicked, this, &Search::clearSelection);
     connect(Command5, &QPushButton::clicked, this, &Search::editResults);
     connect(Command10, &QPushButton::clicked, this, [this] {
-        if (context_.openers.editSubAlbums) context_.openers.editSubAlbums(QStringLiteral("Search"), 0, this);
+        if (context_.openers.editSubAlbums && selectionStillThere()) context_.openers.editSubAlbums(QStringLiteral("Search"), 0, this);
     });
     connect(Command11, &QPushButton::clicked, this, &Search::batchEdit);
     connect(Command4, &QPushButton::clicked, this, [this] {
-        if (context_.openers.viewSearchResults) context_.openers.viewSearchResults(tag_);
+        if (context_.openers.viewSearchResults && selectionStillThere()) context_.openers.viewSearchResults(tag_);
     });
     connect(Command9, &QPushButton::clicked, this, [this] { context_.windows.unload(this); });
 }
@@ -272,10 +272,8 @@ void Search::runSearch() {
     setWindowTitle(QStringLiteral("Search Results For: ") + tag_);
 }
 
-bool Search::isSelected(int position) const {
-    for (const QVariant& entry : context_.state.gSelected)
-        if (entry.isValid() && !entry.isNull() && entry.toInt() == position) return true;
-    return false;
+bool Search::isSelected(const QString& pictureId) const {
+    return context_.state.gSelected.contains(pictureId);
 }
 
 void Search::FillSearchThumbs(const QString& progressCaption) {
@@ -293,6 +291,7 @@ void Search::FillSearchThumbs(const QString& progressCaption) {
     QString problem;  // told once, after the page is drawn
     for (int slot = 0; slot < kPage; ++slot) {
         QLabel* image = Image1[slot];
+        slotIds_[slot].clear();
         if (results.eof()) {
             Shape1[slot]->hide();
             image->clear();
@@ -302,6 +301,7 @@ void Search::FillSearchThumbs(const QString& progressCaption) {
         try {
             const int position = results.absolutePosition();
             const QString pictureId = results.value(QStringLiteral("PictureID")).toString();
+            slotIds_[slot] = pictureId;
             state.gPicPath = context_.paths.shownThumbnail(pictureId);
             // Decoded at the size the slot shows, never at the photo's own size.
             QSize size;
@@ -318,7 +318,7 @@ void Search::FillSearchThumbs(const QString& progressCaption) {
             const QVariant event = results.value(QStringLiteral("EventID"));
             if (!event.isNull() && events.contains(event.toLongLong())) tip += QStringLiteral(" - ") + events.value(event.toLongLong());
             image->setToolTip(tip);
-            Shape1[slot]->setVisible(isSelected(position));
+            Shape1[slot]->setVisible(isSelected(pictureId));
             Shape1[slot]->raise();
         } catch (const db::DbError& error) {
             if (problem.isEmpty()) problem = error.message();
@@ -406,49 +406,57 @@ void Search::showSelectionState() {
     Command14->setText(count > 0 ? QStringLiteral("Clear Selection (%1)").arg(count) : QStringLiteral("No Selection"));
 }
 
-void Search::select(int position) {
+void Search::select(const QString& pictureId) {
     ProgramState& state = context_.state;
-    if (isSelected(position)) return;
-    for (QVariant& entry : state.gSelected) {
-        if (!entry.isValid() || entry.isNull()) {
-            entry = position;
-            ++state.gSelCount;
-            return;
-        }
-    }
-    state.gSelected << position;
-    ++state.gSelCount;
+    if (pictureId.isEmpty() || isSelected(pictureId)) return;
+    state.gSelected << pictureId;
+    state.gSelCount = static_cast<int>(state.gSelected.size());
 }
 
-void Search::deselect(int position) {
+void Search::deselect(const QString& pictureId) {
     ProgramState& state = context_.state;
-    for (QVariant& entry : state.gSelected) {
-        if (entry.isValid() && !entry.isNull() && entry.toInt() == position) {
-            entry = QVariant();
-            --state.gSelCount;
-            return;
-        }
-    }
+    state.gSelected.removeAll(pictureId);
+    state.gSelCount = static_cast<int>(state.gSelected.size());
 }
 
 void Search::thumbnailReleased(int slot, Qt::KeyboardModifiers modifiers) {
-    if (Image1[slot]->pixmap().isNull()) return;
+    if (Image1[slot]->pixmap().isNull() || slotIds_[slot].isEmpty()) return;
     const int position = context_.state.gThumbPos[slot].toInt();
+    const QString pictureId = slotIds_[slot];
     if (modifiers.testFlag(Qt::ShiftModifier) && lastClicked_ > 0) {
         // Shift selects the run from the thumbnail clicked last, across pages.
-        for (int p = std::min(lastClicked_, position); p <= std::max(lastClicked_, position); ++p) select(p);
+        const db::Recordset& results = context_.state.rsSearch;
+        try {
+            const int column = results.columnOf(QStringLiteral("PictureID"));
+            const int last = std::min(std::max(lastClicked_, position), results.recordCount());
+            for (int p = std::min(lastClicked_, position); p <= last; ++p) select(results.valueAt(p - 1, column).toString());
+        } catch (const db::DbError& error) {
+            showMessage(this, error.message(), windowTitle().trimmed(), MessageButtons::Ok, MessageIcon::Warning);
+        }
         for (int s = 0; s < kPage; ++s)
-            if (!Image1[s]->pixmap().isNull()) Shape1[s]->setVisible(isSelected(context_.state.gThumbPos[s].toInt()));
-    } else if (isSelected(position)) {
-        deselect(position);
+            if (!Image1[s]->pixmap().isNull()) Shape1[s]->setVisible(isSelected(slotIds_[s]));
+    } else if (isSelected(pictureId)) {
+        deselect(pictureId);
         Shape1[slot]->hide();
     } else {
-        select(position);
+        select(pictureId);
         Shape1[slot]->show();
         Shape1[slot]->raise();
     }
     lastClicked_ = position;
     showSelectionState();
+}
+
+bool Search::selectionStillThere() {
+    if (context_.state.gSelCount == 0) return true;
+    try {
+        const SearchSelection selection = findSearchSelection(context_.state, context_.state.rsSearch, context_.data.AlbumDB);
+        if (selection.gone.isEmpty()) return true;
+        showMessage(this, goneSelectionMessage(selection.gone), windowTitle().trimmed(), MessageButtons::Ok, MessageIcon::Warning);
+    } catch (const db::DbError& error) {
+        showMessage(this, error.message(), windowTitle().trimmed(), MessageButtons::Ok, MessageIcon::Warning);
+    }
+    return false;
 }
 
 void Search::clearSelection() {
@@ -458,17 +466,17 @@ void Search::clearSelection() {
 }
 
 void Search::editResults() {
-    if (!context_.openers.editPhotos) return;
+    if (!context_.openers.editPhotos || !selectionStillThere()) return;
     ProgramState& state = context_.state;
     db::Recordset& photos = context_.data.rsPhotoAlbum;
     try {
         photos.close();
         photos.open(state.rsSearch.source(), state.rsSearch.parameters());
         if (state.gSelCount == 1) {
-            photos.setAbsolutePosition(SelectedSearchRows(state).front());
+            photos.find(db::Criteria::equals(QStringLiteral("PictureID"), state.gSelected.front()));
         } else if (state.gSelCount > 1) {
             // The selected photos only, in the order of the results, however many there are.
-            photos.setFilter(db::Criteria::in(QStringLiteral("PictureID"), selectedSearchKeys(state, state.rsSearch)));
+            photos.setFilter(db::Criteria::in(QStringLiteral("PictureID"), state.gSelected));
         }
     } catch (const db::DbError& error) {
         showMessage(this, error.message(), windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
@@ -478,7 +486,7 @@ void Search::editResults() {
 }
 
 void Search::batchEdit() {
-    if (!context_.openers.batchEdit) return;
+    if (!context_.openers.batchEdit || !selectionStillThere()) return;
     // Deleting moves rsSearch: the search comes back to the page shown now.
     pinnedPageStart_ = shownSearchPageStart(context_.state.rsSearch);
     context_.openers.batchEdit(tag_, this);
@@ -532,10 +540,12 @@ bool Search::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonDblClick && context_.openers.zoomPhotos) {
         for (int slot = 0; slot < kPage; ++slot) {
             if (watched != Image1[slot] || Image1[slot]->pixmap().isNull()) continue;
+            // An open zoom keeps its photos until it is shown on these.
             ProgramState& state = context_.state;
-            state.rsZoom.cloneFrom(state.rsSearch);
-            state.rsZoom.move(state.gThumbPos[slot].toInt() - 1, db::MoveStart::First);
-            if (state.rsZoom.bof() || state.rsZoom.eof()) return true;
+            const auto photos = state.rsSearch.clone();
+            if (!photos->find(db::Criteria::equals(QStringLiteral("PictureID"), slotIds_[slot]))) return true;
+            state.rsZoom.cloneFrom(*photos);
+            state.rsZoom.setBookmark(photos->bookmark());
             context_.openers.zoomPhotos(QStringLiteral("Full Size Results For: ") + tag_);
             return true;
         }

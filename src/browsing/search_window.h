@@ -102,15 +102,18 @@ private:
     void hideFrames();
     void showSelectionState();
     void thumbnailReleased(int slot, Qt::KeyboardModifiers modifiers);
-    bool isSelected(int position) const;
-    void select(int position);
-    void deselect(int position);
+    bool isSelected(const QString& pictureId) const;
+    void select(const QString& pictureId);
+    void deselect(const QString& pictureId);
+    // Whether every selected photo is still in the results and the album; tells when not.
+    bool selectionStillThere();
     SearchCriteria criteria() const;
     void setResultButtons(bool enabled);
 
     AppContext& context_;
     QString tag_;
     SearchStatement statement_;
+    std::array<QString, 24> slotIds_{};  // the PictureID each thumbnail shows, empty when none
     int lastClicked_ = 0;  // position of the thumbnail clicked last, for Shift
 };
 

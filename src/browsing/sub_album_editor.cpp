@@ -434,7 +434,9 @@ void AddSubAlbum::addPhotos() {
             } else {
                 const db::Recordset& results = state.rsSearch;
                 if (state.gSelCount > 0) {
-                    photoIds = selectedSearchKeys(state, results);
+                    const SearchSelection selection = findSearchSelection(state, results, context_.data.AlbumDB);
+                    if (!selection.gone.isEmpty()) throw db::DbError(goneSelectionMessage(selection.gone));
+                    photoIds = selection.keys;
                 } else {
                     const int column = results.columnOf(QStringLiteral("PictureID"));
                     for (int i = 0; i < results.recordCount(); ++i) photoIds << results.valueAt(i, column).toString();

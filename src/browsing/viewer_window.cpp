@@ -15,8 +15,6 @@
 #include <QStyle>
 #include <QTableWidget>
 
-#include <cmath>
-
 #include "browsing/photo_info.h"
 #include "album/page_offsets.h"
 #include "album/selected_search_rows.h"
@@ -247,12 +245,12 @@ void Viewer::startFromSelection() {
     if (!photos.isOpen()) return;
     try {
         if (state.gViewFrom != QLatin1String("Viewer")) {
-            const std::vector<int> selected = SelectedSearchRows(state);
-            if (selected.size() == 1) {
-                photos.move(4 * (static_cast<int>(std::ceil(selected.front() / 4.0)) - 1), db::MoveStart::First);
-            } else if (selected.size() > 1) {
+            const SearchSelection selected = findSearchSelection(state, photos, context_.data.AlbumDB);
+            if (selected.rows.size() == 1) {
+                photos.move(4 * (selected.rows.front() / 4), db::MoveStart::First);
+            } else if (selected.rows.size() > 1) {
                 // Only the selected photos, in the order of the results.
-                selectionKeys_ = selectedSearchKeys(state, photos);
+                selectionKeys_ = selected.keys;
                 keepSelection(photos);
             } else {
                 photos.moveFirst();
@@ -454,10 +452,14 @@ void Viewer::showMarkerFor(int slot, int row) {
 
 void Viewer::zoomInto(int slot) {
     if (!context_.openers.zoomPhotos || slotIds_[slot].isEmpty() || Image1[slot]->pixmap().isNull()) return;
+    // An open zoom keeps its photos until it is shown on these.
     ProgramState& state = context_.state;
-    state.rsZoom.cloneFrom(state.rsViewer);
+    const auto photos = state.rsViewer.clone();
+    keepSelection(*photos);
+    if (!photos->find(db::Criteria::equals(QStringLiteral("PictureID"), slotIds_[slot]))) return;
+    state.rsZoom.cloneFrom(*photos);
     keepSelection(state.rsZoom);
-    if (!state.rsZoom.find(db::Criteria::equals(QStringLiteral("PictureID"), slotIds_[slot]))) return;
+    state.rsZoom.setBookmark(photos->bookmark());
     // Named by what this viewer shows, whichever window opened since.
     context_.openers.zoomPhotos(tag_.isEmpty() ? QStringLiteral("Full Size Results For: ") + searchCriteria_
                                                : QStringLiteral("Full Size View: ") + albumName_);

@@ -117,11 +117,15 @@ bool BatchEdit::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-std::vector<int> BatchEdit::selectedRows(db::Recordset& results) {
-    std::vector<int> rows;
-    for (int position : SelectedSearchRows(context_.state))
-        if (position <= results.recordCount()) rows.push_back(position - 1);
-    return rows;
+std::optional<std::vector<int>> BatchEdit::selectedRows(db::Recordset& results) {
+    try {
+        SearchSelection selection = findSearchSelection(context_.state, results, context_.data.AlbumDB);
+        if (selection.gone.isEmpty()) return std::move(selection.rows);
+        showMessage(this, goneSelectionMessage(selection.gone), windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
+    } catch (const db::DbError& error) {
+        showMessage(this, error.message(), windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
+    }
+    return std::nullopt;
 }
 
 void BatchEdit::update() {
@@ -129,9 +133,11 @@ void BatchEdit::update() {
     if (showMessage(this, QStringLiteral("Are you sure you want to Update %1 selected records?").arg(state.gSelCount),
                     QString(), MessageButtons::YesNo) != MessageAnswer::Yes)
         return;
+    const auto results = state.rsSearch.clone();
+    const auto rows = selectedRows(*results);
+    if (!rows) return;
     // The changes reach the search as one notice, once the dialog has closed.
     AlbumNotifier::Hold hold(context_.data.notifier);
-    const auto results = state.rsSearch.clone();
     QList<int> people;
     for (int row = 0; row < List2->count(); ++row) people << personOfItem(List2, row);
     static const QRegularExpression digits(QStringLiteral("^[0-9]{1,4}$"));
@@ -141,7 +147,7 @@ void BatchEdit::update() {
     try {
         // All the photos change, or none does.
         db::Transaction transaction(context_.data.AlbumDB);
-        for (int index : selectedRows(*results)) {
+        for (int index : *rows) {
             results->setAbsolutePosition(index + 1);
             updated << results->value(QStringLiteral("PictureID")).toString();
             if (!EventsDrp->currentText().isEmpty() && EventsDrp->boundValue().isValid())
@@ -205,11 +211,13 @@ void BatchEdit::deleteSelected() {
                         .arg(state.gSelCount),
                     QString(), MessageButtons::YesNo, MessageIcon::Warning, MessageAnswer::No) != MessageAnswer::Yes)
         return;
+    const auto results = state.rsSearch.clone();
+    const auto selected = selectedRows(*results);
+    if (!selected) return;
     // The changes reach the search as one notice, once the dialog has closed.
     AlbumNotifier::Hold hold(context_.data.notifier);
-    const auto results = state.rsSearch.clone();
     std::vector<db::Bookmark> rows;
-    for (int index : selectedRows(*results)) rows.push_back(results->bookmarkAt(index));
+    for (int index : *selected) rows.push_back(results->bookmarkAt(index));
     DeletionResult deleted;
     if (!changeOrTell(this, QStringLiteral("The photos could not be deleted:"),
                       [&] { deleted = deletePhotos(context_.data, context_.paths, *results, rows); }, {{}, MessageIcon::Critical}))

@@ -5,6 +5,9 @@
 
 #include <QDialog>
 
+#include <optional>
+#include <vector>
+
 #include <functional>
 
 #include "editing/people_lists.h"
@@ -67,8 +70,9 @@ protected:
 private:
     void addPerson();
     void removePerson();
-    // The selected search results as rows of a clone of rsSearch.
-    std::vector<int> selectedRows(db::Recordset& results);
+    // The selected photos as rows of a clone of rsSearch; nothing, and the user told, when
+    // some of them are gone or the rows cannot be read.
+    std::optional<std::vector<int>> selectedRows(db::Recordset& results);
     void editSeparately(const QStringList& pictureIds);
 
     AppContext& context_;

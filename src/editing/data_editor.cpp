@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 
 #include "editing/add_from_file_openers.h"
@@ -28,6 +29,7 @@
 #include "platform/bound/bound_combo.h"
 #include "platform/bound/bound_text.h"
 #include "platform/bound/data_list.h"
+#include "platform/db/criteria.h"
 #include "platform/db/db_error.h"
 #include "platform/db/save_failure.h"
 #include "platform/db/statement.h"
@@ -93,6 +95,10 @@ DBeditor::DBeditor(AppContext& context, QWidget* parent)
     // Another window may read the photos again under the editor (the batch editor deletes).
     connect(&photos, &db::Recordset::currentRowChanged, this, &DBeditor::followRowLater);
     connect(&photos, &db::Recordset::rowsReset, this, &DBeditor::followRowLater);
+    // The editor's own changes are announced as it closes; any other window's are read here.
+    connect(&context_.data.notifier, &AlbumNotifier::photosChanged, this, [this] {
+        if (!unloaded_) readPhotosAgain();
+    });
     // Another window gives every person back (the batch editor, the year wizard as they end):
     // the people list keeps to what its filter reads.
     connect(&context_.data.notifier, &AlbumNotifier::allPeopleShown, this, [this] {
@@ -100,6 +106,11 @@ DBeditor::DBeditor(AppContext& context, QWidget* parent)
     });
 
     ShowEditorRecord();
+}
+
+DBeditor::~DBeditor() {
+    // What its hold still keeps goes out as it ends, to the other views only.
+    disconnect(&context_.data.notifier, nullptr, this, nullptr);
 }
 
 QString DBeditor::currentPictureId() const {
@@ -145,6 +156,29 @@ void DBeditor::showRowChangedElsewhere() {
                 QStringLiteral("Photo %1, which the editor showed, was deleted, with any change not yet saved for it.\n%2")
                     .arg(shown, now),
                 windowTitle(), MessageButtons::Ok, MessageIcon::Information);
+}
+
+void DBeditor::readPhotosAgain() {
+    db::Recordset& photos = context_.data.rsPhotoAlbum;
+    if (!photos.isOpen()) return;
+    const QString shown = shownPictureId_;
+    const int position = photos.absolutePosition();
+    // What the fields hold is written first; a change the album refuses is told, never dropped.
+    if (!saveOrTell(this, kPhotoChanges, [&] {
+            photos.requery();
+            if (!shown.isEmpty() && photos.find(db::Criteria::equals(QStringLiteral("PictureID"), shown))) return;
+            if (photos.recordCount() > 0) photos.setAbsolutePosition(std::clamp(position, 1, photos.recordCount()));
+        }))
+        return;
+    // On another photo now, the following shows it and tells why, as for every move made elsewhere.
+    bool samePhoto = true;
+    try {
+        samePhoto = currentPictureId() == shown;
+    } catch (const db::DbError& error) {
+        // Shown as the row is shown: ShowEditorRecord tells what it cannot read.
+        qCWarning(logEditing).noquote() << "The editor's photo could not be read:" << error.message();
+    }
+    if (samePhoto) ShowEditorRecord();
 }
 
 void DBeditor::buildControls() {

@@ -33,6 +33,7 @@ class DBeditor : public QWidget, public PrintablePage {
 
 public:
     explicit DBeditor(AppContext& context, QWidget* parent = nullptr);
+    ~DBeditor() override;
 
     // Left frame: event, place, people, names in the photo, audio, description, year.
     QGroupBox* Frame3;
@@ -130,6 +131,9 @@ private:
     // stands on, and says so when the photo it showed was deleted.
     void followRowLater();
     void showRowChangedElsewhere();
+    // Another window changed photos: the editor reads its photos again, on the photo it shows,
+    // and shows what the album holds now.
+    void readPhotosAgain();
     // Refills the names from the photo's own, for the people editor.
     void refreshNamesInPhoto();
 

@@ -267,18 +267,18 @@ bool MDIForm1::openAlbum(int albumId, const QString& albumName) {
     progress.showNow();
     ProgramState& state = context_.state;
     try {
-        state.gViewFrom = QStringLiteral("Viewer");
+        // The album is read beside the viewer's photos: an open viewer keeps the photos it
+        // shows until it is shown on others.
+        db::Recordset photos;
+        photos.setConnection(&context_.data.AlbumDB);
         if (albumId == 0) {
             progress.setValue(10);
-            state.rsViewer.close();
-            state.rsViewer.open(queries::masterAlbumByYear());
-            state.rsViewer.moveFirst();
+            photos.open(queries::masterAlbumByYear());
         } else {
             progress.setValue(20);
-            state.rsViewer.close();
-            const AlbumQuery photos = queries::subAlbumPhotos(albumId);
-            state.rsViewer.open(photos.sql, photos.params);
-            if (state.rsViewer.recordCount() == 0) {
+            const AlbumQuery subAlbum = queries::subAlbumPhotos(albumId);
+            photos.open(subAlbum.sql, subAlbum.params);
+            if (photos.recordCount() == 0) {
                 progress.close();
                 showMessage(this, QStringLiteral("There are no photos in this album\nPlease select another one."),
                             QStringLiteral("View Album"));
@@ -286,6 +286,8 @@ bool MDIForm1::openAlbum(int albumId, const QString& albumName) {
             }
         }
         for (int value : {30, 40, 50, 60}) progress.setValue(value);
+        state.gViewFrom = QStringLiteral("Viewer");
+        state.rsViewer.cloneFrom(photos);
     } catch (const db::DbError& error) {
         progress.close();
         showMessage(this, error.message(), QStringLiteral("View Album"), MessageButtons::Ok, MessageIcon::Warning);

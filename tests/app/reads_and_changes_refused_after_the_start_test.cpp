@@ -90,7 +90,8 @@ TEST(ChangesRefusedAfterTheStart, ADataEditorsChangeRefusedAsTheBatchEditorHands
     AppContext& context = *tresko.context;
     context.state.rsSearch.open("SELECT * FROM PhotoAlbum ORDER BY PictureID");
     context.state.resetSelection();
-    context.state.gSelected = {1, 2};
+    context.state.gSelected = {context.state.rsSearch.valueAt(0, "PictureID").toString(),
+                               context.state.rsSearch.valueAt(1, "PictureID").toString()};
     context.state.gSelCount = 2;
     test::MessageRecorder messages(MessageAnswer::Yes);  // update, then edit them one by one
     BatchEdit batch(context, "Wedding, ");

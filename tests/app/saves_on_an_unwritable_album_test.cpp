@@ -108,7 +108,8 @@ TEST(SavesOnAnUnwritableAlbum, EachSaysWhatWasNotSavedAndWhyAndTheProgramGoesOn)
              AppContext& context = *a.tresko.context;
              context.state.rsSearch.open("SELECT * FROM PhotoAlbum ORDER BY PictureID");
              context.state.resetSelection();
-             context.state.gSelected = {1, 2};
+             context.state.gSelected = {context.state.rsSearch.valueAt(0, "PictureID").toString(),
+                                        context.state.rsSearch.valueAt(1, "PictureID").toString()};
              context.state.gSelCount = 2;
              a.batch = std::make_unique<BatchEdit>(context, "Wedding, ");
              a.batch->show();

@@ -220,7 +220,7 @@ TEST_F(SearchWindowTest, ASelectionOfTwoThousandPhotosReachesTheEditor) {
     click(search->Command1);
     ProgramState& state = tresko->context->state;
     state.gSelected.clear();
-    for (int position = 51; position <= 2050; ++position) state.gSelected << position;
+    for (int position = 51; position <= 2050; ++position) state.gSelected << state.rsSearch.valueAt(position - 1, "PictureID").toString();
     state.gSelCount = 2000;
     click(search->Command5);
     DBeditor* editor = loadedDataEditor(tresko->context->windows);

@@ -612,9 +612,9 @@ TEST_F(SubAlbumEditorTest, SearchResultsAreAddedInTheirOrderSkippingPhotosAlread
     ProgramState& state = tresko->context->state;
     state.rsSearch.close();
     state.rsSearch.open("SELECT * FROM PhotoAlbum ORDER BY Year DESC");  // HD00012 first
-    // Positions 1, 2, 9, 10 and 11 are HD00012, HD00011, HD00004, HD00003 and HD00002; the
-    // last three are in Holiday already.
-    state.gSelected = {11, QVariant(), 2, 9, 10, 1};
+    // HD00002, HD00011, HD00004, HD00003 and HD00012, selected in that order; HD00002 to HD00004
+    // are in Holiday already. They are added in the order of the results.
+    state.gSelected = {"HD00002", "HD00011", "HD00004", "HD00003", "HD00012"};
     state.gSelCount = 5;
     auto editor = open("Search");
     EXPECT_EQ(editor->lblWait->text(), "5 Photos are selected from search results.");

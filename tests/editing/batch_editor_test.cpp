@@ -51,8 +51,8 @@ protected:
     void select(std::initializer_list<int> positions) {
         ProgramState& state = tresko.context->state;
         state.resetSelection();
-        state.gSelected.clear();
-        for (int position : positions) state.gSelected << position;
+        // The photos at these places of the results, as clicking their thumbnails selects them.
+        for (int position : positions) state.gSelected << state.rsSearch.valueAt(position - 1, "PictureID").toString();
         state.gSelCount = static_cast<int>(positions.size());
     }
 

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -19,6 +22,7 @@
 #include "browsing/sub_album_grid.h"
 #include "browsing/viewer_openers.h"
 #include "browsing/viewer_window.h"
+#include "album/selected_search_rows.h"
 #include "editing/batch_editor.h"
 #include "editing/data_editor.h"
 #include "editing/data_editor_openers.h"
@@ -79,6 +83,46 @@ protected:
         Search* search = loadedSearch(context().windows);
         if (search) click(search->Command1);
         return search;
+    }
+
+    // The search, from the start page, on the photos of these years.
+    Search* searchYears(const QString& from, const QString& to) {
+        click(window().startPage()->Image4);
+        Search* search = loadedSearch(context().windows);
+        if (!search) return nullptr;
+        search->FromYear->setText(from);
+        search->ToYear->setText(to);
+        click(search->Command1);
+        return search;
+    }
+
+    // Search 1907 to 1912 (HD00007 to HD00012), then the start page's Build (the data editor
+    // on the whole album, on the photo asked for), then its Search again: the search comes
+    // back, and its thumbnails 1 and 4 (HD00007 and HD00010) are selected.
+    Search* searchBuildSearchAgainAndSelect(int editorOn = 1) {
+        Search* search = searchYears("1907", "1912");
+        if (!search || search->PosLabel->text() != "1 to 6 of 6") return nullptr;
+        click(window().startPage()->Image3);
+        DBeditor* editor = loadedDataEditor(context().windows);
+        if (!editor) return nullptr;
+        for (int n = 1; n < editorOn; ++n) click(editor->NextPhoto);
+        click(window().startPage()->Image4);
+        if (loadedSearch(context().windows) != search) return nullptr;
+        QTest::mouseClick(search->Image1[0], Qt::LeftButton);
+        QTest::mouseClick(search->Image1[3], Qt::LeftButton);
+        return search;
+    }
+
+    // The sub-album editor this button opens adds its photos to Holiday and closes.
+    static void addToHoliday(QPushButton* opener) {
+        whileOpen<AddSubAlbum>(opener, [&](AddSubAlbum& subAlbums) {
+            const QList<QListWidgetItem*> holiday = subAlbums.SubAlbumList->findItems("Holiday", Qt::MatchExactly);
+            ASSERT_EQ(holiday.size(), 1);
+            QTest::mouseClick(subAlbums.SubAlbumList->viewport(), Qt::LeftButton, {},
+                              subAlbums.SubAlbumList->visualItemRect(holiday.front()).center());
+            click(subAlbums.OKButton);
+            click(subAlbums.CancelButton);
+        });
     }
 
     Viewer* view(int albumId) {
@@ -237,14 +281,7 @@ TEST_F(BrowseWindowsAfterEditsTest, APhotoTheDataEditorAddsToTheViewersAlbumShow
     DBeditor* editor = loadedDataEditor(context().windows);
     ASSERT_TRUE(editor);
     ASSERT_EQ(context().data.rsPhotoAlbum.value("PictureID").toString(), "HD00007");
-    whileOpen<AddSubAlbum>(editor->Command15, [&](AddSubAlbum& subAlbums) {
-        const QList<QListWidgetItem*> holiday = subAlbums.SubAlbumList->findItems("Holiday", Qt::MatchExactly);
-        ASSERT_EQ(holiday.size(), 1);
-        QTest::mouseClick(subAlbums.SubAlbumList->viewport(), Qt::LeftButton, {},
-                          subAlbums.SubAlbumList->visualItemRect(holiday.front()).center());
-        click(subAlbums.OKButton);
-        click(subAlbums.CancelButton);
-    });
+    addToHoliday(editor->Command15);
     EXPECT_EQ(answers.messages.back().text, "Photo Was Successfully Added to Holiday Sub-Album");
     // Nothing is read back while the data editor is open.
     EXPECT_EQ(viewer->PosLabel->text(), "Page 2 of 2");
@@ -335,6 +372,182 @@ TEST_F(BrowseWindowsAfterEditsTest, PhotosTheBatchEditorDeletesBesideTheDataEdit
         EXPECT_EQ(album.scalar("SELECT Year FROM PhotoAlbum WHERE PictureID = ?", {c.shownAfter}).toInt(), 1999);
         if (c.shownAfter != "HD00002") EXPECT_EQ(album.scalar("SELECT Year FROM PhotoAlbum WHERE PictureID = 'HD00002'"), otherYear);
     }
+}
+
+TEST_F(BrowseWindowsAfterEditsTest, TheSearchBroughtBackAfterBuildDeletesTheSelectedPhotosAndTheDataEditorTells) {
+    start(12);
+    for (const QString& id : test::photoIds(12)) ASSERT_TRUE(test::writeJpeg(folder->path("Photos/" + id.mid(2) + ".jpg"), 80, 60));
+    Search* search = searchBuildSearchAgainAndSelect(7);
+    ASSERT_TRUE(search);
+    DBeditor* editor = loadedDataEditor(context().windows);
+    ASSERT_TRUE(editor);
+    ASSERT_EQ(editor->NumRec->text(), "7 of 12");
+    // The search shows what it found, and that is what it holds.
+    EXPECT_EQ(search->PosLabel->text(), "1 to 6 of 6");
+    EXPECT_EQ(search->Image1[0]->toolTip(), "1907");
+    EXPECT_EQ(search->Image1[3]->toolTip(), "1910");
+    EXPECT_EQ(search->windowTitle(), "Search Results For: " + search->tag());
+    ASSERT_EQ(search->Command14->text(), "Clear Selection (2)");
+
+    answers.messages.clear();
+    whileOpen<BatchEdit>(search->Command11, [&](BatchEdit& batch) { click(batch.Command5); });
+    QCoreApplication::processEvents();
+    QStringList left = test::photoIds(12);
+    left.removeOne("HD00007");
+    left.removeOne("HD00010");
+    EXPECT_EQ(album(), left);
+    for (const QString& stem : {"00007", "00010"}) {
+        EXPECT_FALSE(QFile::exists(folder->path("Photos/" + QString(stem) + ".jpg"))) << stem.toStdString();
+        EXPECT_FALSE(QFile::exists(folder->path("Thumbnails/" + QString(stem) + ".jpg"))) << stem.toStdString();
+    }
+    for (const QString& stem : {"00001", "00004"}) {
+        EXPECT_TRUE(QFile::exists(folder->path("Photos/" + QString(stem) + ".jpg"))) << stem.toStdString();
+        EXPECT_TRUE(QFile::exists(folder->path("Thumbnails/" + QString(stem) + ".jpg"))) << stem.toStdString();
+    }
+    EXPECT_EQ(search->PosLabel->text(), "1 to 4 of 4");
+
+    // The editor, which showed HD00007, says it went and shows the photo that followed.
+    bool told = false;
+    for (const Message& message : answers.messages)
+        told = told || (message.text.contains("HD00007") && message.text.contains("was deleted") &&
+                        message.title == editor->windowTitle());
+    EXPECT_TRUE(told);
+    EXPECT_EQ(context().data.rsPhotoAlbum.value("PictureID").toString(), "HD00008");
+    EXPECT_EQ(editor->NumRec->text(), "7 of 10");
+    // A year typed there is written to that photo.
+    editor->Year->setFocus();
+    editor->Year->selectAll();
+    QTest::keyClicks(editor->Year, "1999");
+    click(editor->NextPhoto);
+    EXPECT_EQ(context().data.AlbumDB.scalar("SELECT Year FROM PhotoAlbum WHERE PictureID = 'HD00008'").toInt(), 1999);
+}
+
+TEST_F(BrowseWindowsAfterEditsTest, EveryButtonOfTheSearchBroughtBackActsOnTheSelectedPhotos) {
+    struct Case {
+        const char* button;
+        std::function<void(Search&)> act;
+        // The photos the button acted on.
+        std::function<QStringList()> actedOn;
+    };
+    const auto column = [this](const QString& sql) {
+        db::Statement rows(context().data.AlbumDB, sql);
+        QStringList ids;
+        while (rows.step()) ids << rows.column(0).toString();
+        return ids;
+    };
+    const Case cases[] = {
+        {"Batch Edit, Update",
+         [&](Search& search) {
+             whileOpen<BatchEdit>(search.Command11, [&](BatchEdit& batch) {
+                 batch.Description->setText("changed");
+                 click(batch.Command4);
+             });
+         },
+         [&] { return column("SELECT PictureID FROM PhotoAlbum WHERE Description = 'changed' ORDER BY PictureID"); }},
+        {"Batch Edit, Delete",
+         [&](Search& search) { whileOpen<BatchEdit>(search.Command11, [&](BatchEdit& batch) { click(batch.Command5); }); },
+         [&] {
+             QStringList gone = test::photoIds(12);
+             for (const QString& id : album()) gone.removeOne(id);
+             return gone;
+         }},
+        {"Add To Sub-Album",
+         [&](Search& search) {
+             ASSERT_EQ(search.Command10->text(), "Add To Sub-Album");
+             addToHoliday(search.Command10);
+         },
+         [&] { return column("SELECT PhotoID FROM SubAlbumPhotos WHERE AlbumID = 1 ORDER BY PhotoID"); }},
+        {"Edit", [&](Search& search) { click(search.Command5); },
+         [&] {
+             QStringList ids;
+             const db::Recordset& photos = context().data.rsPhotoAlbum;
+             for (int i = 0; i < photos.recordCount(); ++i) ids << photos.valueAt(i, "PictureID").toString();
+             return ids;
+         }},
+        {"View", [&](Search& search) { click(search.Command4); },
+         [&] {
+             QStringList ids;
+             if (const Viewer* viewer = loadedViewer(context().windows))
+                 for (const QString& year : years(*viewer)) ids << QString("HD%1").arg(year.toInt() - 1900, 5, 10, QChar('0'));
+             return ids;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        start(12);
+        Search* search = searchBuildSearchAgainAndSelect();
+        ASSERT_TRUE(search);
+        c.act(*search);
+        EXPECT_EQ(c.actedOn(), (QStringList{"HD00007", "HD00010"}));
+    }
+}
+
+TEST_F(BrowseWindowsAfterEditsTest, TheSearchRefusesToActOnASelectedPhotoTheDataEditorDeleted) {
+    struct Case {
+        const char* button;
+        QPushButton* Search::*control;
+    };
+    const Case cases[] = {
+        {"Batch Edit", &Search::Command11}, {"Add To Sub-Album", &Search::Command10},
+        {"Edit", &Search::Command5},        {"View", &Search::Command4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        start(10);
+        Search* search = searchAll();
+        ASSERT_TRUE(search);
+        QTest::mouseClick(search->Image1[2], Qt::LeftButton);
+        QTest::mouseClick(search->Image1[3], Qt::LeftButton);
+        click(search->Command5);  // the editor on the two, HD00003 first
+        DBeditor* editor = loadedDataEditor(context().windows);
+        ASSERT_TRUE(editor);
+        click(editor->Command5);  // deleted; the search learns it when the editor closes
+        ASSERT_FALSE(album().contains("HD00003"));
+        ASSERT_EQ(search->Command14->text(), "Clear Selection (2)");
+        answers.messages.clear();
+        // A window opened all the same is closed at once, so that the test goes on to fail.
+        QTimer::singleShot(0, [] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
+        });
+        click(search->*c.control);
+        ASSERT_FALSE(answers.messages.empty());
+        EXPECT_EQ(answers.messages.back().text, goneSelectionMessage({"HD00003"}));
+        EXPECT_EQ(answers.messages.back().title, search->windowTitle().trimmed());
+        EXPECT_FALSE(loadedViewer(context().windows));
+        EXPECT_EQ(context().data.rsPhotoAlbum.value("PictureID").toString(), "HD00004");
+        EXPECT_EQ(album().size(), 9);
+    }
+}
+
+TEST_F(BrowseWindowsAfterEditsTest, TheDataEditorShowsWhatTheBatchEditorWroteBesideIt) {
+    start(5);
+    click(window().startPage()->Image3);  // Build: the editor on HD00001
+    DBeditor* editor = loadedDataEditor(context().windows);
+    ASSERT_TRUE(editor);
+    Search* search = searchAll();
+    ASSERT_TRUE(search);
+    QTest::mouseClick(search->Image1[0], Qt::LeftButton);
+    QTest::mouseClick(search->Image1[1], Qt::LeftButton);
+    // The update goes ahead; the photos are not edited one by one.
+    setMessageAnswerer([](const Message& message) {
+        if (message.buttons == MessageButtons::Ok) return MessageAnswer::Ok;
+        return message.text.contains("separately") ? MessageAnswer::No : MessageAnswer::Yes;
+    });
+    whileOpen<BatchEdit>(search->Command11, [&](BatchEdit& batch) {
+        batch.Description->setText("changed");
+        click(batch.Command4);
+    });
+    QCoreApplication::processEvents();
+    ASSERT_EQ(context().data.AlbumDB.scalar("SELECT COUNT(*) FROM PhotoAlbum WHERE Description = 'changed'").toInt(), 2);
+    ASSERT_EQ(loadedDataEditor(context().windows), editor);
+    EXPECT_EQ(editor->NumRec->text(), "1 of 5");
+    EXPECT_EQ(editor->Description->toPlainText(), "changed");
+    click(editor->NextPhoto);
+    EXPECT_EQ(editor->Description->toPlainText(), "changed");
+    click(editor->PrevPhoto);
+    EXPECT_EQ(editor->Description->toPlainText(), "changed");
+    click(editor->Command8);
+    EXPECT_EQ(editor->Description->toPlainText(), "");
 }
 
 }  // namespace

@@ -433,8 +433,7 @@ TEST_F(DataEditorTest, EnterAtAPhotoDeletionsQuestionAnswersNo) {
     ProgramState& state = tresko.context->state;
     state.rsSearch.open("SELECT * FROM PhotoAlbum ORDER BY PictureID");
     state.resetSelection();
-    state.gSelected.clear();
-    state.gSelected << 3;
+    state.gSelected << state.rsSearch.valueAt(2, "PictureID").toString();
     state.gSelCount = 1;
     BatchEdit batch(*tresko.context, QString());
     batch.show();
@@ -554,7 +553,8 @@ TEST_F(DataEditorTest, ThePeopleListKeepsToItsFilterWhenABatchEditGivesEveryoneB
         SCOPED_TRACE(c.what);
         context.state.rsSearch.open("SELECT * FROM PhotoAlbum ORDER BY PictureID");
         context.state.resetSelection();
-        context.state.gSelected = {1, 2};
+        context.state.gSelected = {context.state.rsSearch.valueAt(0, "PictureID").toString(),
+                                   context.state.rsSearch.valueAt(1, "PictureID").toString()};
         context.state.gSelCount = 2;
         {
             BatchEdit batch(context, "Wedding, ");
