@@ -87,9 +87,12 @@ Scan::Scan(AppContext& context, ScanMode mode, QWidget* parent)
         if (!picture.isNull()) {
             showPicture(picture);
             setCommandsEnabled(true);
-        } else if (!failure.isEmpty()) {
-            reportFailure(failure);
+            return;
         }
+        // Without a picture only Scan Again and Close have anything to work on.
+        setCommandsEnabled(false);
+        Command2->setEnabled(true);
+        if (!failure.isEmpty()) reportFailure(failure);
     });
 }
 

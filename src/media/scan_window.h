@@ -40,7 +40,7 @@ class Scan : public QDialog {
 
 public:
     // Loads the window: button faces, the overlay's layers and hidden button, then the
-    // picture. A picture that cannot be had is reported and leaves the design-time states.
+    // picture. A picture that cannot be had is reported and leaves only Scan Again and Close usable.
     Scan(AppContext& context, ScanMode mode, QWidget* parent = nullptr);
     ~Scan() override;
 

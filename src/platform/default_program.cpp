@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include "platform/logging.h"
+#include "platform/shutdown_signals.h"
 
 namespace tresko {
 
@@ -43,6 +44,7 @@ void nav(const QString& navTarget, QObject* receiver, std::function<void(const Q
     // browser running for hours would fill.
     opener->setProcessChannelMode(QProcess::ForwardedChannels);
     opener->setStandardInputFile(QProcess::nullDevice());
+    releaseShutdownSignals(*opener);
     QObject::connect(opener, &QProcess::errorOccurred, receiver, [opener, fail](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart) fail(QStringLiteral("xdg-open could not be started (%1)").arg(opener->errorString()));
     });

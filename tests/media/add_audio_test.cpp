@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "support/file_bytes.h"
 #include "browsing/sub_album_editor.h"
@@ -138,6 +139,16 @@ protected:
         QDeadlineTimer deadline(milliseconds + 8000);
         while (dialog.recorder().position() < milliseconds && !deadline.hasExpired()) QTest::qWait(10);
         ASSERT_GE(dialog.recorder().position(), milliseconds);
+    }
+    // The recording's length as shown at high quality (86k a second): whole seconds of a
+    // length between the two readings of the recorder.
+    static void expectLengthShown(AddAudio& dialog, qint64 earliest, qint64 latest) {
+        const QString text = dialog.lblLength->text();
+        ASSERT_TRUE(text.endsWith(" Sec.")) << text.toStdString();
+        const qint64 seconds = text.chopped(5).toLongLong();
+        EXPECT_GE(seconds, earliest / 1000) << text.toStdString();
+        EXPECT_LE(seconds, latest / 1000) << text.toStdString();
+        EXPECT_EQ(dialog.lblSize->text(), QStringLiteral("%1k").arg(86 * seconds));
     }
     // Waits until the recorder has opened its sound and the dialog shows what it learnt.
     static bool soundOpened(AddAudio& dialog) {
@@ -464,9 +475,11 @@ TEST_F(AddAudioTest, TheStatusFollowsARecordingAndItsPlayback) {
         recordFor(dialog, 2500);
         ASSERT_TRUE(messages.messages.empty()) << messages.messages[0].text.toStdString();
         const bool shown = dialog.lblRec->isVisible();
+        // A loaded machine may have recorded well past the mark: the status shows the
+        // length of its own moment.
+        const qint64 before = dialog.recorder().position();
         dialog.statusUpdate();
-        EXPECT_EQ(dialog.lblLength->text(), "2 Sec.");
-        EXPECT_EQ(dialog.lblSize->text(), "172k");
+        expectLengthShown(dialog, before, dialog.recorder().position());
         EXPECT_EQ(dialog.lblRec->text(), "Recording");
         EXPECT_TRUE(dialog.lblRec->styleSheet().contains("rgb(255, 0, 0)"));
         EXPECT_NE(dialog.lblRec->isVisible(), shown);  // it blinks
@@ -477,8 +490,10 @@ TEST_F(AddAudioTest, TheStatusFollowsARecordingAndItsPlayback) {
         click(transport(dialog, Button::Stop));
         EXPECT_FALSE(dialog.lblRec->isVisible());
         EXPECT_EQ(dialog.Frame1->title(), "Recording Length");
-        EXPECT_EQ(dialog.lblLength->text(), "3 Sec.");
-        EXPECT_EQ(dialog.lblSize->text(), "258k");
+        const std::optional<qint64> length = dialog.recorder().length();
+        ASSERT_TRUE(length);
+        EXPECT_GE(*length, 3200);
+        expectLengthShown(dialog, *length, *length);
         EXPECT_TRUE(transport(dialog, Button::Play)->isEnabled());
         EXPECT_FALSE(transport(dialog, Button::Stop)->isEnabled());
 

@@ -146,12 +146,8 @@ protected:
     DBeditor* editor = nullptr;
 };
 
-// Crop To Selection and (in edit mode, where it is shown) Cut And Save As New are usable
-// without a picture: they check for a selection themselves.
-QStringList designTimeUsable(ScanMode mode) {
-    if (mode == ScanMode::Edit) return {"Command2", "Command6", "Command7", "Command15", "Command16", "BtnClose"};
-    return {"Command2", "Command6", "Command15", "Command16", "BtnClose"};
-}
+// Without a picture the window offers only what it can do: scan again, or close.
+const QStringList kUsableWithoutPicture = {"Command2", "BtnClose"};
 QStringList loadedUsable(ScanMode mode) {
     QStringList names = {"Command1",  "Command2",  "Command3",  "Command4",  "Command5",  "Command6",  "Command7",
                          "Command9",  "Command10", "Command11", "Command12", "Command13", "Command14", "Command15",
@@ -187,7 +183,7 @@ TEST_F(ScanWindowTest, AScanArrivesAtTheSettingsSizeFittedIntoTheView) {
     EXPECT_EQ(window->NotX1->tool(), overlay::Tool::Rectangle);
 }
 
-TEST_F(ScanWindowTest, AWindowThatGetsNoPictureSaysSoAndKeepsItsDesignTimeButtons) {
+TEST_F(ScanWindowTest, AWindowThatGetsNoPictureSaysSoAndOffersOnlyScanAgainAndClose) {
     const QString notAPicture = tresko.folder.path("Photos/00002.jpg");
     {
         QFile file(notAPicture);
@@ -226,11 +222,7 @@ TEST_F(ScanWindowTest, AWindowThatGetsNoPictureSaysSoAndKeepsItsDesignTimeButton
         EXPECT_EQ(messages.messages[0].icon, MessageIcon::Critical);
         EXPECT_FALSE(window->ImgX1->hasPicture());
         EXPECT_EQ(window->Command7->isVisibleTo(window.get()), c.mode == ScanMode::Edit);
-        EXPECT_EQ(usable(*window), designTimeUsable(c.mode));
-        // The buttons left usable do no harm without a picture.
-        for (QPushButton* button : {window->Command15, window->Command16, window->Command6}) click(button);
-        EXPECT_EQ(window->ImgX1->size(), kLargestView);
-        EXPECT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(usable(*window), kUsableWithoutPicture);
     }
 }
 
@@ -254,7 +246,7 @@ TEST_F(ScanWindowTest, AFrameTooLargeToHoldIsRefusedWithTheReason) {
     EXPECT_EQ(messages.messages[0].title, "Scan Photo");
     EXPECT_EQ(messages.messages[0].icon, MessageIcon::Critical);
     EXPECT_FALSE(window->ImgX1->hasPicture());
-    EXPECT_EQ(usable(*window), designTimeUsable(ScanMode::Scan));
+    EXPECT_EQ(usable(*window), kUsableWithoutPicture);
 }
 
 // On a machine whose SANE is damaged the scanner's error says which library failed and why,
@@ -274,7 +266,7 @@ TEST_F(ScanWindowTest, ABrokenSaneLibraryIsNamedInTheScannerError) {
                   .arg(broken));
     EXPECT_EQ(messages.messages[0].title, "Scan Photo");
     EXPECT_FALSE(window->ImgX1->hasPicture());
-    EXPECT_EQ(usable(*window), designTimeUsable(ScanMode::Scan));
+    EXPECT_EQ(usable(*window), kUsableWithoutPicture);
 }
 
 TEST_F(ScanWindowTest, ScanAgainKeepsTheSelectionOverTheNewPicture) {
@@ -326,7 +318,7 @@ TEST_F(ScanWindowTest, CancellingAScanLeavesTheWindowAsItWasBefore) {
         auto window = open(ScanMode::Scan);
         EXPECT_TRUE(messages.messages.empty());
         EXPECT_FALSE(window->ImgX1->hasPicture());
-        EXPECT_EQ(usable(*window), designTimeUsable(ScanMode::Scan));
+        EXPECT_EQ(usable(*window), kUsableWithoutPicture);
     }
     {
         SCOPED_TRACE("at Scan Again: the picture and the selection stay");
@@ -381,7 +373,7 @@ TEST_F(ScanWindowTest, WithSeveralScannersTheUserPicksOneOnceAWindow) {
         auto window = open(ScanMode::Scan);
         EXPECT_TRUE(messages.messages.empty());
         EXPECT_FALSE(window->ImgX1->hasPicture());
-        EXPECT_EQ(usable(*window), designTimeUsable(ScanMode::Scan));
+        EXPECT_EQ(usable(*window), kUsableWithoutPicture);
     }
 }
 
@@ -586,6 +578,27 @@ TEST_F(ScanWindowTest, AddFromScannerScansAndClosingShowsTheEditorsRowAgain) {
     EXPECT_EQ(editor->NumRec->text(), "4 of 4");
 }
 
+// No scanner on the machine: the user is told so, and the window that stays up offers only
+// what it can do.
+TEST_F(ScanWindowTest, AddFromScannerWithoutAScannerSaysSoAndOffersOnlyScanAgainAndClose) {
+    test::SaneConfig sane(oneScanner(), "");
+    test::MessageRecorder messages;
+    bool hadPicture = true;
+    QStringList offered;
+    whenUp<Scan>([&](Scan* window) {
+        hadPicture = window->ImgX1->hasPicture();
+        offered = usable(*window);
+        click(window->BtnClose);
+    });
+    click(editor->Command13);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, "Scanner Error! Please make sure your scanner is working.\n\nNo scanner was found.");
+    EXPECT_EQ(messages.messages[0].title, "Scan Photo");
+    EXPECT_FALSE(hadPicture);
+    EXPECT_EQ(offered, kUsableWithoutPicture);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
 // A picture of noise in the middle of the range, so that every correction changes it.
 QString writeNoisyPicture(const QString& path) {
     QImage picture = test::noisyImage(kPhoto.width(), kPhoto.height());
@@ -620,20 +633,17 @@ TEST_F(ScanWindowTest, SavingWithNothingMarkedAsksForASelection) {
     struct Case {
         const char* what;
         ScanMode mode;
-        QString picture;
         QPushButton* Scan::*button;
     };
     const std::vector<Case> cases = {
-        {"Save Selected", ScanMode::Scan, {}, &Scan::Command1},
-        {"Cut And Save As New", ScanMode::Edit, {}, &Scan::Command7},
-        {"Cut And Save As New without a picture", ScanMode::Edit, tresko.folder.path("Photos/00009.jpg"), &Scan::Command7},
+        {"Save Selected", ScanMode::Scan, &Scan::Command1},
+        {"Cut And Save As New", ScanMode::Edit, &Scan::Command7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const int rows = tresko.context->data.rsPhotoAlbum.recordCount();
         test::MessageRecorder messages;
-        auto window = open(c.mode, c.picture);
-        messages.messages.clear();  // the failed load's own message
+        auto window = open(c.mode);
         click((*window).*c.button);
         ASSERT_EQ(messages.messages.size(), 1u);
         EXPECT_EQ(messages.messages[0].text, "Please Make A Selection\r\nBy Draging Your Mouse On The Image.");

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/shutdown_signals.h"
+
 namespace tresko {
 
 bool startSoundMixer(MixerControls controls) {
@@ -12,7 +14,11 @@ bool startSoundMixer(MixerControls controls) {
     if (mixer.isEmpty()) return false;
     // The volume control's first tab holds the playing streams, its second the recording ones.
     const QString tab = controls == MixerControls::Playback ? QStringLiteral("--tab=1") : QStringLiteral("--tab=2");
-    return QProcess::startDetached(mixer, {tab});
+    QProcess start;
+    start.setProgram(mixer);
+    start.setArguments({tab});
+    releaseShutdownSignals(start);
+    return start.startDetached();
 }
 
 }  // namespace tresko

@@ -1,0 +1,86 @@
+// The real program ended by the session (SIGTERM) or Ctrl+C (SIGINT) after the user scanned:
+// the scanner library, loaded as the scan window opens, runs threads of its own that change
+// what the process does with signals, and the program still closes as through Quit.
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <csignal>
+#include <sys/types.h>
+
+#include "album/album_compaction.h"
+#include "support/sane_config.h"
+#include "support/temp_program_folder.h"
+
+using namespace tresko;
+
+namespace {
+
+// The program folder's own copy of the program, started with the preloaded user.
+std::unique_ptr<QProcess> startWithUser(const test::TempProgramFolder& folder, bool closesScan) {
+    const QString executable = folder.path("tresko");
+    EXPECT_TRUE(QFile::copy(QStringLiteral(TRESKO_EXECUTABLE), executable));
+    QFile::setPermissions(executable, QFile::permissions(executable) | QFile::ExeOwner);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("LD_PRELOAD", TRESKO_SCAN_WINDOW_USER);
+    // Under AddressSanitizer its runtime is then no longer the first library loaded.
+    const QString sanitizer = environment.value("ASAN_OPTIONS");
+    environment.insert("ASAN_OPTIONS", (sanitizer.isEmpty() ? "" : sanitizer + ":") + "verify_asan_link_order=0");
+    if (closesScan) environment.insert("TRESKO_USER_CLOSES_SCAN", "1");
+    auto program = std::make_unique<QProcess>();
+    program->setProcessEnvironment(environment);
+    program->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program->start(executable, {});
+    return program;
+}
+
+// Waits until the program has said `line`; what it said when it never does.
+QString waitToHear(QProcess& program, const QString& line, QString& heard) {
+    const QDeadlineTimer deadline(30000);
+    while (!heard.split('\n').contains(line)) {
+        if (deadline.hasExpired() || program.state() == QProcess::NotRunning) return heard;
+        program.waitForReadyRead(200);
+        heard += QString::fromLocal8Bit(program.readAllStandardOutput());
+    }
+    return {};
+}
+
+}  // namespace
+
+TEST(ShutdownSignal, AfterAScanTheProgramClosesAsThroughQuitAndBacksTheAlbumUp) {
+    struct Case {
+        const char* what;
+        int signal;
+        bool closesScan;
+        const char* waitFor;
+    };
+    const Case cases[] = {
+        {"SIGTERM with the scan window open", SIGTERM, false, "scan shown"},
+        {"SIGTERM after the scan window closed", SIGTERM, true, "scan closed"},
+        {"SIGINT with the scan window open", SIGINT, false, "scan shown"},
+    };
+    // One scanner, quick to scan: no choice to make.
+    test::SaneConfig sane({{"number_of_devices", "1"}, {"geometry_max", "50.0"}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempProgramFolder folder;
+        const std::unique_ptr<QProcess> program = startWithUser(folder, c.closesScan);
+        ASSERT_TRUE(program->waitForStarted(10000));
+        QString heard;
+        const QString missed = waitToHear(*program, c.waitFor, heard);
+        ASSERT_TRUE(missed.isEmpty()) << "the program never said \"" << c.waitFor << "\"; it said: " << missed.toStdString();
+        ASSERT_EQ(::kill(static_cast<pid_t>(program->processId()), c.signal), 0);
+        ASSERT_TRUE(program->waitForFinished(30000)) << "the program did not end";
+        EXPECT_EQ(program->exitStatus(), QProcess::NormalExit) << "it died of the signal";
+        EXPECT_EQ(program->exitCode(), 0);
+        // Before anything opens the album again.
+        for (const char* side : {"Data/Photo_Album.db-wal", "Data/Photo_Album.db-shm"})
+            EXPECT_FALSE(QFileInfo::exists(folder.path(side))) << side;
+        EXPECT_EQ(checkAlbumFile(folder.path("Backup/Photo_Album.db"), true), "");
+        EXPECT_EQ(checkAlbumFile(folder.path("Data/Photo_Album.db"), true), "");
+    }
+}
