@@ -162,11 +162,19 @@ void DBeditor::readPhotosAgain() {
     db::Recordset& photos = context_.data.rsPhotoAlbum;
     if (!photos.isOpen()) return;
     const QString shown = shownPictureId_;
+    // The window that changed the photos may have moved the editor on to one of them (Add From
+    // File and the scan stop on the last photo added): it stays on the photo it stands on now.
+    QString standing = shown;
+    try {
+        if (hasRow()) standing = currentPictureId();
+    } catch (const db::DbError& error) {
+        qCWarning(logEditing).noquote() << "The editor's photo could not be read; it stays on the one it showed:" << error.message();
+    }
     const int position = photos.absolutePosition();
     // What the fields hold is written first; a change the album refuses is told, never dropped.
     if (!saveOrTell(this, kPhotoChanges, [&] {
             photos.requery();
-            if (!shown.isEmpty() && photos.find(db::Criteria::equals(QStringLiteral("PictureID"), shown))) return;
+            if (!standing.isEmpty() && photos.find(db::Criteria::equals(QStringLiteral("PictureID"), standing))) return;
             if (photos.recordCount() > 0) photos.setAbsolutePosition(std::clamp(position, 1, photos.recordCount()));
         }))
         return;
