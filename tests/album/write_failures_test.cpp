@@ -168,8 +168,11 @@ TEST(WriteFailures, AFullDiskIsToldAsFullWithWhatToDoInTheCallersWords) {
              return told;
          },
          "The disk that holds the photo album is full.\nMake room on it and add the files not added again."},
-        {"the exit",
+        {"the exit, with the last session's changes still in the album's log",
          [](AlbumOnSmallDisk& a) {
+             // The album's file must grow to take them in as it leaves its log behind.
+             a.data.AlbumDB.execute("UPDATE PhotoAlbum SET Description = ?", {QString(300000, u'd')});
+             a.data.AlbumDB.execute("UPDATE PhotoAlbum SET Description = NULL");
              test::fillDisk(a.root);
              const test::MessageRecorder messages;
              ProgressWindow progress;
