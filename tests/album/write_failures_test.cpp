@@ -184,8 +184,9 @@ TEST(WriteFailures, AFullDiskIsToldAsFullWithWhatToDoInTheCallersWords) {
     for (const FullAlbumCase& c : cases) {
         SCOPED_TRACE(c.name);
         AlbumOnSmallDisk album;
-        if (const QString problem = album.start({"HD00001"}); !problem.isEmpty())
-            GTEST_SKIP() << "a full disk needs a small disk of the test's own (root may mount one): " << problem.toStdString();
+        if (!album.disk.mounted())
+            GTEST_SKIP() << "a full disk needs a small disk of the test's own (root may mount one): " << album.disk.problem().toStdString();
+        if (const QString problem = album.start({"HD00001"}); !problem.isEmpty()) FAIL() << problem.toStdString();
         const QString told = c.write(album);
         EXPECT_TRUE(told.contains(QString::fromUtf8(c.told))) << told.toStdString();
         EXPECT_TRUE(told.contains("No space left on device") || told.contains("database or disk is full")) << told.toStdString();
