@@ -17,7 +17,6 @@
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/statement.h"
-#include "platform/db/system_error.h"
 #include "album/writable_album.h"
 
 namespace tresko {
@@ -25,9 +24,9 @@ namespace tresko {
 namespace {
 
 // The failed file operation with the system's reason, its error number kept for the message.
-db::SystemDbError systemFailure(const QString& what, int code = 0) {
+db::DbError systemFailure(const QString& what, int code = 0) {
     const int error = errno;
-    return db::SystemDbError(QStringLiteral("%1: %2").arg(what, QString::fromLocal8Bit(std::strerror(error))), code, error);
+    return db::DbError(QStringLiteral("%1: %2").arg(what, QString::fromLocal8Bit(std::strerror(error))), code, error);
 }
 
 // A file descriptor closed when it goes out of scope.
@@ -193,8 +192,9 @@ private:
 constexpr int kPagesAtOnce = 256;
 
 // Copies the checked compacted file into the held album page by page, in one transaction
-// of the album's own, then checks what the album now holds.
-void writeBack(const QString& source, HeldAlbum& held, const CompactionFault& fault) {
+// of the album's own, then checks what the album now holds on the disk.
+void writeBack(const QString& source, HeldAlbum& held, const std::function<void(ExitProgress)>& progressed,
+               const CompactionFault& fault) {
     db::Connection& album = held.connection();
     const QString target = album.path();
     if (fault) fault(CompactionStep::Write, target);
@@ -217,7 +217,11 @@ void writeBack(const QString& source, HeldAlbum& held, const CompactionFault& fa
     const int finished = sqlite3_backup_finish(copy);
     if (rc != SQLITE_DONE) album.check(rc, what);
     album.check(finished, what);
+    if (progressed) progressed(ExitProgress::AlbumReplaced);
     if (fault) fault(CompactionStep::Check, target);
+    // The pages the copy left in this connection's cache are what it meant to write: the
+    // check reads the file itself.
+    sqlite3_db_release_memory(album.handle());
     if (const QString problems = albumProblems(album, false); !problems.isEmpty())
         throw db::DbError(QStringLiteral("The album written back from %1 failed its check: %2").arg(source, problems));
     if (fault) fault(CompactionStep::Replaced, target);
@@ -239,15 +243,15 @@ void compactAlbum(const QString& source, const QString& target, const Compaction
     }
 }
 
-void compactAlbumAndBack(const QString& album, const QString& backup, const std::function<void()>& backupWritten,
+void compactAlbumAndBack(const QString& album, const QString& backup, const std::function<void(ExitProgress)>& progressed,
                          const CompactionFault& fault) {
     try {
         HeldAlbum held(album);
         const QString backupTemp = writeCompactedCopy(held.connection(), backup, fault);
         checkCompactedCopy(backupTemp, backup, fault);
         replaceWithCompactedCopy(backupTemp, backup, fault);
-        if (backupWritten) backupWritten();
-        writeBack(backup, held, fault);
+        if (progressed) progressed(ExitProgress::BackupReplaced);
+        writeBack(backup, held, progressed, fault);
     } catch (...) {
         removeQuietly(compactionTempPath(backup));
         throw;

@@ -20,14 +20,19 @@ using CompactionFault = std::function<void(CompactionStep, const QString& target
 // Writes a compacted copy of source to target. Throws DbError (target untouched) on failure.
 void compactAlbum(const QString& source, const QString& target, const CompactionFault& fault = {});
 
+// How far the exit's pair got: nothing replaced yet, the backup replaced by its checked
+// copy, or the album too (its write-back committed, its check still to come).
+enum class ExitProgress { NothingReplaced, BackupReplaced, AlbumReplaced };
+
 // The exit's pair: compacts the album into the backup, then writes that compacted copy
 // back into the album file itself, which keeps its inode, owner and mode, so that a program
 // that has the album open reads and writes what the exit left. The album is held against
 // every other program from first to last; the backup is replaced only by a checked copy,
 // and the album only in one transaction after it (a stop part way leaves the journal that
-// puts the album back as it was). backupWritten runs once the backup is in place. Throws
-// DbError; whatever was not yet replaced stays as it was.
-void compactAlbumAndBack(const QString& album, const QString& backup, const std::function<void()>& backupWritten,
+// puts the album back as it was), then the album as it is on the disk is checked.
+// `progressed` runs as each file is replaced. Throws DbError; whatever was not yet replaced
+// stays as it was.
+void compactAlbumAndBack(const QString& album, const QString& backup, const std::function<void(ExitProgress)>& progressed,
                          const CompactionFault& fault = {});
 
 // The temporary file a compaction into target writes first.

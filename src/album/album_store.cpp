@@ -13,7 +13,7 @@
 #include <optional>
 #include <unistd.h>
 
-#include "platform/db/system_error.h"
+#include "platform/db/db_error.h"
 #include "platform/file_operations.h"
 #include "platform/program_folder.h"
 #include "album/album_data.h"
@@ -52,10 +52,10 @@ void startWork(db::Connection& album) {
 // Why the album file, there or not, cannot be opened and written as the user the program
 // runs as, found from the file system without opening it (an open of an album in WAL mode
 // makes files beside it); nothing when nothing stands in the way.
-std::optional<db::SystemDbError> whyNotOpenable(const QString& album) {
+std::optional<db::DbError> whyNotOpenable(const QString& album) {
     const auto refused = [&](const QString& what) {
         const int error = errno;
-        return db::SystemDbError(QStringLiteral("Could not open %1 %2: %3").arg(album, what, QString::fromLocal8Bit(std::strerror(error))),
+        return db::DbError(QStringLiteral("Could not open %1 %2: %3").arg(album, what, QString::fromLocal8Bit(std::strerror(error))),
                            error == EROFS ? SQLITE_READONLY : SQLITE_CANTOPEN, error);
     };
     const auto denied = [](const QString& path, int mode) {
@@ -82,7 +82,7 @@ bool AlbumStore::start(const Ask& ask) {
     }
     // A start that is refused leaves the album's folder as it found it: what can be known
     // without opening the album is asked first, and what the opening made beside it goes.
-    if (const std::optional<db::SystemDbError> refused = whyNotOpenable(album)) {
+    if (const std::optional<db::DbError> refused = whyNotOpenable(album)) {
         ask(Message{QStringLiteral("Database Not Found"), startFaultText(folder_, album, *refused), MessageIcon::Critical,
                     MessageButtons::Ok});
         return false;
@@ -273,9 +273,9 @@ bool AlbumStore::shutDown(ProgressReport& progress, const Ask& ask) {
     const QString album = folder_.albumDatabase();
     const QString backup = folder_.backupDatabase();
     bool done = false;
-    bool backupWritten = false;
+    ExitProgress reached = ExitProgress::NothingReplaced;
     const auto tell = [&](const db::DbError& error) {
-        ask(Message{QStringLiteral("Compact & Backup Database"), exitFaultText(folder_, error, backupWritten), MessageIcon::Warning,
+        ask(Message{QStringLiteral("Compact & Backup Database"), exitFaultText(folder_, error, reached), MessageIcon::Warning,
                     MessageButtons::Ok});
     };
     try {
@@ -288,8 +288,9 @@ bool AlbumStore::shutDown(ProgressReport& progress, const Ask& ask) {
         if (exitFault_) exitFault_(ExitStep::Compact);
         compactAlbumAndBack(
             album, backup,
-            [&] {
-                backupWritten = true;
+            [&](ExitProgress now) {
+                reached = now;
+                if (now != ExitProgress::BackupReplaced) return;
                 if (hadBackup) progress.setValue(50);
                 progress.setValue(75);
             },

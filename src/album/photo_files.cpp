@@ -124,7 +124,7 @@ NextPhotoNumber nextFreePhotoNumber(AlbumData& data, const PhotoPaths& paths) {
     try {
         next = nextPhotoNumber(queries::highestPictureId(data.AlbumDB));
     } catch (const db::DbError& error) {
-        next.problem = QStringLiteral("The photo album could not be read.\n") + db::saveFailureReason(error);
+        next.problem = QStringLiteral("The photo album could not be read.\n") + db::readFailureReason(error);
     }
     while (next.number && (QFileInfo::exists(paths.picture(newPictureId(*next.number))) ||
                            QFileInfo::exists(paths.thumbnailFile(newPictureId(*next.number))))) {

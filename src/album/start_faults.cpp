@@ -76,7 +76,7 @@ Advice whatIsWrong(const ProgramFolder& folder, const QString& file, int code, i
     const QString shown = QDir::toNativeSeparators(file);
     if (lockedOut(code))
         return {QStringLiteral("Another program is using your photo album (%1) and keeps it locked.").arg(shown), kCloseTheOtherProgram};
-    if (code == SQLITE_FULL || systemError == ENOSPC || systemError == EDQUOT)
+    if (db::diskFull(code, systemError))
         return {QStringLiteral("The disk that holds Tresko's folder (%1) is full.").arg(QDir::toNativeSeparators(folder.root())),
                 QStringLiteral("Make room on it")};
     if (const QString closed = unopenableFolder(file); !closed.isEmpty()) return folderAdvice(closed);
@@ -120,7 +120,16 @@ QString startFaultText(const ProgramFolder& folder, const QString& file, const d
     return startFaultText(folder, file, error.message(), error.code(), db::systemErrorOf(error));
 }
 
-QString exitFaultText(const ProgramFolder& folder, const db::DbError& error, bool backupWritten) {
+QString exitFaultText(const ProgramFolder& folder, const db::DbError& error, ExitProgress reached) {
+    // The album was rewritten: it is no longer as it was, and the backup it came from is the
+    // whole copy. The next start checks the album, as no clean exit vouches for it.
+    if (reached == ExitProgress::AlbumReplaced)
+        return QStringLiteral("Your photo album was compacted, but the compacted album then failed its check: it may be damaged.\n"
+                              "The new backup it was compacted from was checked before and is whole (%1).\n"
+                              "Start Tresko again: it checks the album and, when it finds it damaged, offers to restore it "
+                              "from that backup.\n\nTechnical reason: %2")
+            .arg(QDir::toNativeSeparators(folder.backupDatabase()), error.message());
+    const bool backupWritten = reached == ExitProgress::BackupReplaced;
     const QString notDone = backupWritten
                                 ? QStringLiteral("A new backup of your photo album was made, but the album itself was not compacted.")
                                 : QStringLiteral("Your photo album was not compacted, and no new backup of it was made.");

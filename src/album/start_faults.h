@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include "album/album_compaction.h"
+
 namespace tresko {
 
 namespace db {
@@ -19,8 +21,8 @@ QString startFaultText(const ProgramFolder& folder, const QString& file, const Q
                        int systemError = 0);
 QString startFaultText(const ProgramFolder& folder, const QString& file, const db::DbError& error);
 
-// Why the exit could not compact the album and back it up, and what to do; backupWritten
-// says whether a new backup was made before it stopped.
-QString exitFaultText(const ProgramFolder& folder, const db::DbError& error, bool backupWritten);
+// Why the exit could not compact the album and back it up, and what to do; `reached` says
+// which files it had replaced before it stopped.
+QString exitFaultText(const ProgramFolder& folder, const db::DbError& error, ExitProgress reached);
 
 }  // namespace tresko

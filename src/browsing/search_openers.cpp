@@ -31,7 +31,8 @@ Search* openSearch(AppContext& context, MDIForm1& mainWindow) {
         context.state.rsSearch.cloneFrom(context.data.rsPhotoAlbum);
     } catch (const db::DbError& error) {
         showMessage(&mainWindow,
-                    QStringLiteral("The search could not be opened: the photos could not be read.\n%1").arg(db::saveFailureReason(error)),
+                    QStringLiteral("The search could not be opened: the photos could not be read.\n%1")
+                        .arg(db::readFailureReason(error, QStringLiteral("open the search again"))),
                     search->windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
         delete search;
         return nullptr;

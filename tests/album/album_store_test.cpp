@@ -213,6 +213,7 @@ TEST_F(AlbumStoreTest, AnExitThatFailsAtAnyStepLosesNothing) {
         std::optional<ExitStep> exitStep;
         std::optional<CompactionStep> compactionStep;
         bool intoBackup;  // the compaction into the backup, else into the working copy
+        bool albumRewritten = false;  // the working copy's write-back had committed
     };
     const std::vector<Fault> faults = {
         {"before closing", ExitStep::CloseAlbum, {}, true},
@@ -223,8 +224,8 @@ TEST_F(AlbumStoreTest, AnExitThatFailsAtAnyStepLosesNothing) {
         {"replacing the backup", {}, CompactionStep::Replace, true},
         {"once the backup is replaced", {}, CompactionStep::Replaced, true},
         {"before writing the working copy back", {}, CompactionStep::Write, false},
-        {"checking the working copy written back", {}, CompactionStep::Check, false},
-        {"once the working copy is written back", {}, CompactionStep::Replaced, false},
+        {"checking the working copy written back", {}, CompactionStep::Check, false, true},
+        {"once the working copy is written back", {}, CompactionStep::Replaced, false, true},
     };
     for (const Fault& fault : faults) {
         test::TempProgramFolder scratch;
@@ -243,7 +244,10 @@ TEST_F(AlbumStoreTest, AnExitThatFailsAtAnyStepLosesNothing) {
         ProgressWindow progress;
         EXPECT_FALSE(scratchStore.shutDown(progress, askWith(nullptr))) << fault.what;
         ASSERT_EQ(messages.messages.size(), 1u) << fault.what;
-        EXPECT_TRUE(messages.messages[0].text.contains("left as it was")) << fault.what;
+        // An album already rewritten is not said to be as it was: its backup is the whole copy.
+        const QString told = messages.messages[0].text;
+        EXPECT_EQ(told.contains("left as it was"), !fault.albumRewritten) << fault.what << "\n" << told.toStdString();
+        EXPECT_EQ(told.contains("the compacted album then failed its check"), fault.albumRewritten) << fault.what << "\n" << told.toStdString();
 
         // The working copy is always there and complete, holding the last edit.
         const QString album = scratchProgram.albumDatabase();
@@ -262,6 +266,55 @@ TEST_F(AlbumStoreTest, AnExitThatFailsAtAnyStepLosesNothing) {
         EXPECT_TRUE(nextStore.start(askWith(nullptr))) << fault.what;
         EXPECT_TRUE(none.messages.empty()) << fault.what;
     }
+}
+
+// A write-back that SQLite reports done but that left the album file damaged (a disk that
+// lost what it was given, say): the exit finds it, says so and what to do, and the backup it
+// came from is whole; the next start finds the damage and restores that backup.
+TEST_F(AlbumStoreTest, AWriteBackThatLeftTheAlbumDamagedIsToldAndTheBackupIsWhole) {
+    MessageRecorder messages;
+    ASSERT_NO_FATAL_FAILURE(startAndAddAnEvent(store, data));
+    bool damaged = false;
+    store.setCompactionFault([&](CompactionStep step, const QString& into) {
+        if (step != CompactionStep::Check || into != program.albumDatabase()) return;
+        // The album holds the backup's pages, page for page: the events' table is where the backup has it.
+        db::Connection backup;
+        backup.open(program.backupDatabase(), db::Connection::Mode::ReadOnly);
+        const qint64 pageSize = backup.scalar("PRAGMA page_size").toLongLong();
+        const qint64 root = backup.scalar("SELECT rootpage FROM sqlite_schema WHERE name = 'Events'").toLongLong();
+        QFile album(into);
+        ASSERT_TRUE(album.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(album.seek((root - 1) * pageSize));
+        damaged = album.write(QByteArray(64, '\xff')) == 64 && album.flush();
+    });
+    bool ok = true;
+    exitAndRecordBar(&ok);
+    ASSERT_TRUE(damaged);
+    EXPECT_FALSE(ok);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    const QString told = messages.messages[0].text;
+    EXPECT_TRUE(told.startsWith("Your photo album was compacted, but the compacted album then failed its check: it may be damaged.\n"
+                                "The new backup it was compacted from was checked before and is whole (" +
+                                QDir::toNativeSeparators(program.backupDatabase()) +
+                                ").\nStart Tresko again: it checks the album and, when it finds it damaged, offers to restore it "
+                                "from that backup.\n\nTechnical reason: "))
+        << told.toStdString();
+    EXPECT_FALSE(told.contains("left as it was")) << told.toStdString();
+    EXPECT_EQ(checkAlbumFile(program.backupDatabase(), true), "");
+    EXPECT_EQ(albumRows(program.backupDatabase()), "|Kept");
+    EXPECT_NE(checkAlbumFile(program.albumDatabase(), true), "");
+
+    // As the message says: the next start finds the damage and restores the backup.
+    AlbumData next;
+    AlbumStore nextStore(program, next);
+    MessageRecorder restore(MessageAnswer::Yes);
+    ASSERT_TRUE(nextStore.start(askWith(nullptr)));
+    ASSERT_EQ(restore.messages.size(), 1u);
+    EXPECT_TRUE(restore.messages[0].text.contains("Would you like to restore the backup database?")) << restore.messages[0].text.toStdString();
+    next.AlbumDB.close();
+    next.HelpDB.close();
+    EXPECT_EQ(albumRows(program.albumDatabase()), "|Kept");
+    EXPECT_EQ(checkAlbumFile(program.albumDatabase(), true), "");
 }
 
 // A kill leaves the files as they are at that moment, half-written copies included: each

@@ -9,7 +9,10 @@
 #include <functional>
 #include <vector>
 
+#include "platform/message_box.h"
 #include "platform/program_folder.h"
+#include "platform/progress_window.h"
+#include "platform/save_or_tell.h"
 #include "album/album_data.h"
 #include "album/album_store.h"
 #include "album/pending_files.h"
@@ -18,6 +21,8 @@
 #include "album/photo_import.h"
 #include "album/photo_paths.h"
 #include "album/program_state.h"
+#include "album/write_steps.h"
+#include "support/message_recorder.h"
 #include "support/mounts.h"
 #include "support/pictures.h"
 #include "support/temp_program_folder.h"
@@ -116,6 +121,87 @@ TEST(WriteFailures, AFullDiskIsNamedAndNothingIsLeftOfTheWrite) {
         EXPECT_EQ(album.files(), before);
         EXPECT_EQ(album.data.AlbumDB.scalar("SELECT count(*) FROM PhotoAlbum").toInt(), 1);
         EXPECT_EQ(album.data.AlbumDB.scalar("SELECT count(*) FROM PendingFiles").toInt(), 0);
+    }
+}
+
+// The disk found full as the album takes a write: the user is told it is full and to make
+// room, then the caller's own next try; never a failing disk, never another window's words.
+struct FullAlbumCase {
+    const char* name;
+    std::function<QString(AlbumOnSmallDisk&)> write;  // fills the disk, writes, gives what the user is told
+    const char* told;
+};
+
+// Tells each write step to the watcher until it goes out of scope.
+struct WatchedWriteSteps {
+    explicit WatchedWriteSteps(WriteStepWatcher watcher) { watchWriteSteps(std::move(watcher)); }
+    ~WatchedWriteSteps() { watchWriteSteps({}); }
+};
+
+TEST(WriteFailures, AFullDiskIsToldAsFullWithWhatToDoInTheCallersWords) {
+    const std::vector<FullAlbumCase> cases = {
+        {"a save of the photo's changes",
+         [](AlbumOnSmallDisk& a) {
+             test::fillDisk(a.root);
+             const test::MessageRecorder messages;
+             db::Recordset& photos = a.data.rsPhotoAlbum;
+             photos.moveFirst();
+             // More than any room the album's log still has.
+             saveOrTell(nullptr, QStringLiteral("The photo's changes"), [&] {
+                 photos.setValue("Description", QString(200000, u'x'));
+                 photos.update();
+             });
+             photos.cancelUpdate();
+             return messages.messages.empty() ? QString() : messages.messages.back().text;
+         },
+         "The photo's changes could not be saved.\nThe disk that holds the photo album is full.\nMake room on it and save again."},
+        {"Add From File, the disk found full once the photo's files are placed",
+         [](AlbumOnSmallDisk& a) {
+             test::writeJpeg(a.made.path("source.jpg"), 80, 60);
+             QString told;
+             ImportCallbacks callbacks;
+             callbacks.stopped = [&](const QString& message) { told = message; };
+             const WatchedWriteSteps watched([&](WriteStep step) {
+                 if (step == WriteStep::PhotoPlaced) test::fillDisk(a.root);
+             });
+             importPhotos(a.data, *a.paths, {a.made.path("source.jpg")}, {}, callbacks);
+             return told;
+         },
+         "The disk that holds the photo album is full.\nMake room on it and add the files not added again."},
+        {"the exit, with the last session's changes still in the album's log",
+         [](AlbumOnSmallDisk& a) {
+             // The album's file must grow to take them in as it leaves its log behind.
+             a.data.AlbumDB.execute("UPDATE PhotoAlbum SET Description = ?", {QString(300000, u'd')});
+             a.data.AlbumDB.execute("UPDATE PhotoAlbum SET Description = NULL");
+             test::fillDisk(a.root);
+             const test::MessageRecorder messages;
+             ProgressWindow progress;
+             EXPECT_FALSE(a.store->shutDown(progress, askWith(nullptr)));
+             return messages.messages.empty() ? QString() : messages.messages.back().text;
+         },
+         "is full.\nMake room on it and Tresko compacts and backs it up the next time it ends."},
+    };
+    for (const FullAlbumCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        AlbumOnSmallDisk album;
+        if (!album.disk.mounted())
+            GTEST_SKIP() << "a full disk needs a small disk of the test's own (root may mount one): " << album.disk.problem().toStdString();
+        if (const QString problem = album.start({"HD00001"}); !problem.isEmpty()) FAIL() << problem.toStdString();
+        const QString told = c.write(album);
+        EXPECT_TRUE(told.contains(QString::fromUtf8(c.told))) << told.toStdString();
+        EXPECT_TRUE(told.contains("No space left on device") || told.contains("database or disk is full")) << told.toStdString();
+        EXPECT_FALSE(told.contains("could not write")) << told.toStdString();
+        // Nothing of the album is lost, and the photo's files are all it has.
+        QFile::remove(album.path("filler"));
+        AlbumData after;
+        AlbumStore again(*album.program, after);
+        album.data.AlbumDB.close();
+        ASSERT_TRUE(again.start(kAnswerOk));
+        EXPECT_EQ(after.AlbumDB.scalar("SELECT group_concat(PictureID || ':' || ifnull(Description, '-')) FROM PhotoAlbum").toString(),
+                  "HD00001:-");
+        EXPECT_EQ(album.files(), (QStringList{"Photos/00001.jpg", "Thumbnails/00001.jpg"}));
+        after.AlbumDB.close();
+        after.HelpDB.close();
     }
 }
 

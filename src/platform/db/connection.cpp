@@ -8,7 +8,6 @@
 
 #include "platform/db/db_error.h"
 #include "platform/db/name_collation.h"
-#include "platform/db/system_error.h"
 #include "platform/db/recordset.h"
 #include "platform/db/statement.h"
 
@@ -55,7 +54,7 @@ void Connection::open(const QString& path, Mode mode) {
         const int system = systemErrorBehind(handle, rc, errno);
         const QString message = handle ? failureText(rc, sqlite3_errmsg(handle), system) : QStringLiteral("out of memory");
         sqlite3_close(handle);
-        throwDbError(QStringLiteral("Could not open %1: %2").arg(path, message), rc & 0xff, system);
+        throw DbError(QStringLiteral("Could not open %1: %2").arg(path, message), rc & 0xff, system);
     }
     handle_ = handle;
     path_ = path;
@@ -90,7 +89,7 @@ void Connection::check(int rc, const QString& what) const {
     if (rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE) return;
     const int system = systemErrorBehind(handle_, rc, errno);
     const QString message = failureText(rc, handle_ ? sqlite3_errmsg(handle_) : nullptr, system);
-    throwDbError(QStringLiteral("%1: %2").arg(what, message), rc & 0xff, system);
+    throw DbError(QStringLiteral("%1: %2").arg(what, message), rc & 0xff, system);
 }
 
 void Connection::execute(const QString& sql) {
@@ -101,7 +100,7 @@ void Connection::execute(const QString& sql) {
         const int system = systemErrorBehind(handle_, rc, errno);
         const QString message = failureText(rc, error, system);
         sqlite3_free(error);
-        throwDbError(message, rc & 0xff, system);
+        throw DbError(message, rc & 0xff, system);
     }
 }
 

@@ -1,6 +1,6 @@
-// What the user is told when a change could not be written to the album: what was not
-// saved, why in the user's words where the reason is one the user can do something about,
-// and the database's own reason after it.
+// What the user is told when a change could not be written to the album (or the album could
+// not be read): what was not done, why in the user's words where the reason is one the user
+// can do something about, and the database's own reason after it.
 #pragma once
 
 #include <QString>
@@ -14,6 +14,9 @@ class DbError;
 // Why, in the user's words and with what to do where the user can do something about it,
 // then the database's own reason; or only the latter. `again` names the user's next try.
 QString saveFailureReason(const DbError& error, const QString& again = QStringLiteral("save again"));
+
+// The same for a read of the album that failed: why it could not be read and what to do.
+QString readFailureReason(const DbError& error, const QString& again = QStringLiteral("try again"));
 
 // The same for any failure of a save: the database's in the user's words, another's own text.
 QString failureReason(const std::exception& error);

@@ -1,28 +1,17 @@
-// A database failure that the file system caused: carries the system's error number (errno),
-// so that a message decides by it (a full disk, a folder that may not be written) rather than
-// by the words of a language the user may not read.
+// What a database failure that the file system caused means to the user: decided by the
+// system's error number (errno) the error carries, not by the words of its message.
 #pragma once
 
 #include "platform/db/db_error.h"
 
 namespace tresko::db {
 
-class SystemDbError : public DbError {
-public:
-    SystemDbError(const QString& message, int code, int systemError) : DbError(message, code), systemError_(systemError) {}
-    int systemError() const { return systemError_; }
-
-private:
-    int systemError_;
-};
-
-// Throws SystemDbError when the system gave an error number, a plain DbError otherwise.
-[[noreturn]] void throwDbError(const QString& message, int code, int systemError);
-
 // The system's error number behind the failure, 0 when there is none.
 int systemErrorOf(const DbError& error);
 
-// The disk (or the user's share of it) had no room.
+// The disk (or the user's share of it) had no room: SQLite's result code or the system's
+// error number says so.
+bool diskFull(int sqliteCode, int systemError);
 bool diskFull(const DbError& error);
 
 }  // namespace tresko::db
