@@ -1,5 +1,6 @@
 #include "platform/message_box.h"
 
+#include <QAbstractButton>
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QLabel>
@@ -71,6 +72,18 @@ QMessageBox::StandardButton standardButton(MessageAnswer answer) {
     }
 }
 
+// A box ended with no button pressed (the program closing under it) says what its Cancel or
+// No would: what the user was asked to confirm is never done unasked.
+MessageAnswer unanswered(MessageButtons buttons) {
+    switch (buttons) {
+    case MessageButtons::OkCancel:
+    case MessageButtons::YesNoCancel: return MessageAnswer::Cancel;
+    case MessageButtons::YesNo: return MessageAnswer::No;
+    case MessageButtons::Ok:
+    default: return MessageAnswer::Ok;
+    }
+}
+
 }  // namespace
 
 MessageAnswer showMessage(QWidget* parent, const QString& text, const QString& title, MessageButtons buttons,
@@ -84,11 +97,14 @@ MessageAnswer showMessage(QWidget* parent, const QString& text, const QString& t
     box.setText(text);
     makeRoomForTitle(box);
     if (defaultAnswer) box.setDefaultButton(standardButton(*defaultAnswer));
-    switch (box.exec()) {
+    box.exec();
+    QAbstractButton* pressed = box.clickedButton();
+    switch (pressed ? box.standardButton(pressed) : QMessageBox::NoButton) {
     case QMessageBox::Yes: return MessageAnswer::Yes;
     case QMessageBox::No: return MessageAnswer::No;
     case QMessageBox::Cancel: return MessageAnswer::Cancel;
-    default: return MessageAnswer::Ok;
+    case QMessageBox::Ok: return MessageAnswer::Ok;
+    default: return unanswered(buttons);
     }
 }
 

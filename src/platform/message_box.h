@@ -15,7 +15,8 @@ namespace tresko {
 
 // Shows a modal message box, its text as plain text; the title defaults to the program's
 // title "Tresko". Enter presses the button of defaultAnswer when given, else the box's own
-// choice (Yes or OK).
+// choice (Yes or OK). A box ended without an answer (the program closing) answers Cancel,
+// else No, else OK.
 MessageAnswer showMessage(QWidget* parent, const QString& text, const QString& title = {},
                           MessageButtons buttons = MessageButtons::Ok, MessageIcon icon = MessageIcon::None,
                           std::optional<MessageAnswer> defaultAnswer = std::nullopt);
@@ -23,7 +24,8 @@ MessageAnswer showMessage(QWidget* parent, const QString& text, const QString& t
 // The core's way of asking, shown in message boxes over parent.
 Ask askWith(QWidget* parent);
 
-// Asks for a line of text in an input box, its prompt shown as plain text; empty when cancelled.
+// Asks for a line of text in an input box, its prompt shown as plain text; empty when cancelled
+// or ended without an answer.
 std::optional<QString> askText(QWidget* parent, const QString& prompt, const QString& title,
                                const QString& defaultText = {});
 

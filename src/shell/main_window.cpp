@@ -62,6 +62,8 @@ MDIForm1::MDIForm1(AppContext& context, QWidget* parent) : QMainWindow(parent), 
     mdiArea_->viewport()->installEventFilter(this);
     resize(1024, 700);
     createMenus();
+    // A close that comes inside dialogs waits for each to return from its exec().
+    watchModalLoops();
     context_.windows.add(this);
     context_.help.setMainWindow(this, mnuHelp);
     connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* frame) {
@@ -379,11 +381,13 @@ void MDIForm1::closeEvent(QCloseEvent* event) {
         return;
     }
     // A close that arrives inside a dialog (the session ending, Ctrl+C) ends the dialogs as their
-    // Cancel would and comes back once every window is out of them: a window closed inside its
-    // own dialog would be deleted under that dialog's event loop.
-    const int loopLevel = QThread::currentThread()->loopLevel();
-    if (rejectOpenDialogs()) closeWaitsBelowLevel_ = std::max(closeWaitsBelowLevel_, loopLevel);
-    if (closeWaitsBelowLevel_ > 0 && loopLevel >= closeWaitsBelowLevel_) {
+    // Cancel would and comes back once every one of them has returned from its exec(): a window
+    // closed inside its own dialog would be deleted under that dialog's code. Code that runs
+    // between a message box's return and its dialog's may process events; the retried close
+    // waits through those too.
+    if (const int ended = rejectOpenDialogs())
+        closeWaitsBelowLevel_ = closeWaitsBelowLevel_ > 0 ? std::min(closeWaitsBelowLevel_, ended) : ended;
+    if (closeWaitsBelowLevel_ > 0 && QThread::currentThread()->loopLevel() >= closeWaitsBelowLevel_) {
         event->ignore();
         QTimer::singleShot(kCloseRetryMs, this, &QWidget::close);
         return;

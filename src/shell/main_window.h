@@ -105,7 +105,8 @@ private:
     bool loweringStartPage_ = false;
     bool shutDownDone_ = false;
     bool shutDownSucceeded_ = false;
-    // A close that came inside dialogs waits until the event loops run below this level.
+    // A close that came inside dialogs waits until the event loops run below this level: the
+    // level of the outermost dialog's own loop.
     int closeWaitsBelowLevel_ = 0;
     static constexpr int kCloseRetryMs = 20;
 };

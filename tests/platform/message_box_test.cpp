@@ -1,11 +1,19 @@
 // What a message box and an input box show of text that came from outside the program: every
-// character as it is, none taken for markup.
+// character as it is, none taken for markup; and what they answer, pressed or ended unanswered.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/message_box.h"
 #include "support/modal_dialog.h"
@@ -55,6 +63,49 @@ TEST(MessageBoxTest, TextFromOutsideIsShownAsPlainText) {
         EXPECT_EQ(promptText, outside);
         EXPECT_EQ(promptFormat, Qt::PlainText);
     }
+}
+
+// A box ended with no button pressed (the program closing under it, say) never answers what
+// the user was asked to confirm; a button pressed answers as itself.
+TEST(MessageBoxTest, EndedUnansweredABoxSaysCancelElseNoElseOkAndAnInputBoxNothing) {
+    setMessageAnswerer({});
+    struct Case {
+        MessageButtons buttons;
+        MessageAnswer unanswered;
+        std::vector<std::pair<QMessageBox::StandardButton, MessageAnswer>> pressed;
+    };
+    const Case cases[] = {
+        {MessageButtons::Ok, MessageAnswer::Ok, {{QMessageBox::Ok, MessageAnswer::Ok}}},
+        {MessageButtons::YesNo, MessageAnswer::No, {{QMessageBox::Yes, MessageAnswer::Yes}, {QMessageBox::No, MessageAnswer::No}}},
+        {MessageButtons::OkCancel,
+         MessageAnswer::Cancel,
+         {{QMessageBox::Ok, MessageAnswer::Ok}, {QMessageBox::Cancel, MessageAnswer::Cancel}}},
+        {MessageButtons::YesNoCancel,
+         MessageAnswer::Cancel,
+         {{QMessageBox::Yes, MessageAnswer::Yes}, {QMessageBox::No, MessageAnswer::No}, {QMessageBox::Cancel, MessageAnswer::Cancel}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.buttons));
+        const auto ask = [&](const std::function<void(QMessageBox&)>& ending) {
+            std::optional<MessageAnswer> answer;
+            test::whileModalOpen<QMessageBox>(
+                [&] { answer = showMessage(nullptr, QStringLiteral("Delete it?"), QStringLiteral("Delete"), c.buttons); }, ending);
+            return answer;
+        };
+        EXPECT_EQ(ask([](QMessageBox& box) { box.reject(); }), c.unanswered);
+        for (const auto& [button, answer] : c.pressed)
+            EXPECT_EQ(ask([button = button](QMessageBox& box) { QTest::mouseClick(box.button(button), Qt::LeftButton); }), answer);
+    }
+
+    // An input box ended so gives nothing of what was typed in it.
+    setInputAnswerer({});
+    std::optional<QString> answer = QStringLiteral("not asked");
+    test::whileModalOpen<QInputDialog>([&] { answer = askText(nullptr, QStringLiteral("Name:"), QStringLiteral("New")); },
+                                       [](QInputDialog& box) {
+                                           QTest::keyClicks(box.findChild<QLineEdit*>(), QStringLiteral("Graduation"));
+                                           box.reject();
+                                       });
+    EXPECT_EQ(answer, std::nullopt);
 }
 
 }  // namespace
