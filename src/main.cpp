@@ -1,7 +1,11 @@
 // Tresko: a family photo album.
 #include <QApplication>
+#include <QTimer>
+
+#include <memory>
 
 #include "platform/message_box.h"
+#include "platform/open_dialogs.h"
 #include "platform/shutdown_signals.h"
 #include "app/program_start.h"
 #include "shell/single_instance.h"
@@ -13,6 +17,20 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QString programFolder = QApplication::applicationDirPath();
     tresko::setUpApplication(programFolder);
+
+    // A session that ends while the program starts ends the start: each question the start asks
+    // then, and any it asks after, is answered as its No or Cancel would be, so nothing it asked
+    // about is done. The main window, once up, takes the signals over.
+    bool endAsked = false;
+    QTimer laterQuestions;
+    laterQuestions.setInterval(50);
+    QObject::connect(&laterQuestions, &QTimer::timeout, [] { tresko::rejectOpenDialogs(); });
+    auto startWatch = std::make_unique<QObject>();
+    tresko::onShutdownSignal(startWatch.get(), [&endAsked, &laterQuestions] {
+        endAsked = true;
+        tresko::rejectOpenDialogs();
+        laterQuestions.start();
+    });
 
     tresko::SingleInstance instance(programFolder);
     switch (instance.start()) {
@@ -28,14 +46,16 @@ int main(int argc, char** argv) {
     }
 
     const std::unique_ptr<tresko::RunningProgram> program = tresko::startProgram(programFolder);
+    startWatch.reset();
+    laterQuestions.stop();
     if (!program) return 1;
     tresko::MDIForm1& window = *program->window;
     QObject::connect(&instance, &tresko::SingleInstance::raiseRequested, &window, &tresko::MDIForm1::bringToFront);
     QObject::connect(&window, &tresko::MDIForm1::exitStarting, &instance, &tresko::SingleInstance::announceExit);
     // A session ending (SIGTERM) or Ctrl+C closes the main window like Quit, so the album is
-    // compacted and backed up as at every exit. One that came while the album opened closes
-    // it now.
+    // compacted and backed up as at every exit.
     tresko::onShutdownSignal(&window, [&window] { window.close(); });
+    if (endAsked) QTimer::singleShot(0, &window, &QWidget::close);
     const int result = QApplication::exec();
     return window.shutDownSucceeded() ? result : 1;
 }

@@ -1,6 +1,7 @@
 // The real program ended by the session (SIGTERM) or Ctrl+C (SIGINT) after the user scanned:
 // the scanner library, loaded as the scan window opens, runs threads of its own that change
-// what the process does with signals, and the program still closes as through Quit.
+// what the process does with signals, and the program still closes as through Quit. Ended
+// while it starts, it ends the start and does nothing its questions asked about.
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
@@ -19,18 +20,21 @@ using namespace tresko;
 
 namespace {
 
+enum class UserDoes { Scans, ScansAndCloses, ReadsTheQuestion };
+
 // The program folder's own copy of the program, started with the preloaded user.
-std::unique_ptr<QProcess> startWithUser(const test::TempProgramFolder& folder, bool closesScan) {
+std::unique_ptr<QProcess> startWithUser(const test::TempProgramFolder& folder, UserDoes does) {
     const QString executable = folder.path("tresko");
     EXPECT_TRUE(QFile::copy(QStringLiteral(TRESKO_EXECUTABLE), executable));
     QFile::setPermissions(executable, QFile::permissions(executable) | QFile::ExeOwner);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
-    environment.insert("LD_PRELOAD", TRESKO_SCAN_WINDOW_USER);
+    environment.insert("LD_PRELOAD", TRESKO_PROGRAM_USER);
     // Under AddressSanitizer its runtime is then no longer the first library loaded.
     const QString sanitizer = environment.value("ASAN_OPTIONS");
     environment.insert("ASAN_OPTIONS", (sanitizer.isEmpty() ? "" : sanitizer + ":") + "verify_asan_link_order=0");
-    if (closesScan) environment.insert("TRESKO_USER_CLOSES_SCAN", "1");
+    if (does == UserDoes::ScansAndCloses) environment.insert("TRESKO_USER_CLOSES_SCAN", "1");
+    if (does == UserDoes::ReadsTheQuestion) environment.insert("TRESKO_USER_READS_QUESTION", "1");
     auto program = std::make_unique<QProcess>();
     program->setProcessEnvironment(environment);
     program->setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -68,7 +72,7 @@ TEST(ShutdownSignal, AfterAScanTheProgramClosesAsThroughQuitAndBacksTheAlbumUp) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         test::TempProgramFolder folder;
-        const std::unique_ptr<QProcess> program = startWithUser(folder, c.closesScan);
+        const std::unique_ptr<QProcess> program = startWithUser(folder, c.closesScan ? UserDoes::ScansAndCloses : UserDoes::Scans);
         ASSERT_TRUE(program->waitForStarted(10000));
         QString heard;
         const QString missed = waitToHear(*program, c.waitFor, heard);
@@ -82,5 +86,36 @@ TEST(ShutdownSignal, AfterAScanTheProgramClosesAsThroughQuitAndBacksTheAlbumUp) 
             EXPECT_FALSE(QFileInfo::exists(folder.path(side))) << side;
         EXPECT_EQ(checkAlbumFile(folder.path("Backup/Photo_Album.db"), true), "");
         EXPECT_EQ(checkAlbumFile(folder.path("Data/Photo_Album.db"), true), "");
+    }
+}
+
+// The start asks whether to restore the backup of an album that is gone; the session ends
+// before the user answers. The start ends as a No would end it: nothing restored, nothing
+// written, and the program gone rather than waiting on a question no one will answer.
+TEST(ShutdownSignal, WhileTheStartAsksToRestoreTheStartEndsAndRestoresNothing) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        test::TempProgramFolder folder;
+        const QString album = folder.path("Data/Photo_Album.db");
+        const QString backup = folder.path("Backup/Photo_Album.db");
+        QFile::remove(backup);
+        ASSERT_TRUE(QFile::rename(album, backup));
+        QFile backupFile(backup);
+        ASSERT_TRUE(backupFile.open(QIODevice::ReadOnly));
+        const QByteArray backupBytes = backupFile.readAll();
+        backupFile.close();
+
+        const std::unique_ptr<QProcess> program = startWithUser(folder, UserDoes::ReadsTheQuestion);
+        ASSERT_TRUE(program->waitForStarted(10000));
+        QString heard;
+        const QString missed = waitToHear(*program, "question shown", heard);
+        ASSERT_TRUE(missed.isEmpty()) << "the program never asked; it said: " << missed.toStdString();
+        ASSERT_EQ(::kill(static_cast<pid_t>(program->processId()), signal), 0);
+        ASSERT_TRUE(program->waitForFinished(30000)) << "the program waits on the question";
+        EXPECT_EQ(program->exitStatus(), QProcess::NormalExit) << "it died of the signal";
+        EXPECT_EQ(program->exitCode(), 1) << "a start that did not happen";
+        EXPECT_FALSE(QFileInfo::exists(album)) << "the backup was restored unasked";
+        ASSERT_TRUE(backupFile.open(QIODevice::ReadOnly));
+        EXPECT_EQ(backupFile.readAll(), backupBytes);
     }
 }

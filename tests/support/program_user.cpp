@@ -2,9 +2,12 @@
 // tresko: once the main window is up it opens the data editor (Build Album) and clicks Add
 // From Scanner, and says on the program's standard output "scan shown" when the scan window
 // shows its picture. With TRESKO_USER_CLOSES_SCAN set it then clicks the window's Close and
-// says "scan closed" once the window is gone. It finds everything by name, as the tests do.
+// says "scan closed" once the window is gone. With TRESKO_USER_READS_QUESTION set it only
+// says "question shown" when a message box asks something, and leaves it unanswered. It
+// finds everything by name, as the tests do.
 #include <QAction>
 #include <QApplication>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -24,7 +27,7 @@ void say(const char* what) {
     std::fflush(stdout);
 }
 
-enum class Step { BuildAlbum, AddFromScanner, WaitForPicture, WaitForClose, Done };
+enum class Step { ReadQuestion, BuildAlbum, AddFromScanner, WaitForPicture, WaitForClose, Done };
 
 // A click that opens a modal window returns only when it closes, and a timer does not fire
 // again while its own call runs: the click comes after the step, from the event loop.
@@ -35,6 +38,15 @@ void clickLater(QPushButton* button) {
 // Each step waits for what the user would wait to see.
 void takeNextStep(Step& step) {
     switch (step) {
+        case Step::ReadQuestion:
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (qobject_cast<QMessageBox*>(window) && window->isVisible()) {
+                    say("question shown");
+                    step = Step::Done;
+                    return;
+                }
+            }
+            return;
         case Step::BuildAlbum:
             for (QWidget* window : QApplication::topLevelWidgets()) {
                 auto* build = window->findChild<QAction*>(QStringLiteral("mnuBuildAlbum"));
@@ -77,7 +89,7 @@ void takeNextStep(Step& step) {
 
 void startUsing() {
     auto* timer = new QTimer(QCoreApplication::instance());
-    auto* step = new Step(Step::BuildAlbum);
+    auto* step = new Step(qEnvironmentVariableIsSet("TRESKO_USER_READS_QUESTION") ? Step::ReadQuestion : Step::BuildAlbum);
     QObject::connect(timer, &QTimer::timeout, [step] { takeNextStep(*step); });
     timer->start(50);
 }
