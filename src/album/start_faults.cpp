@@ -117,7 +117,7 @@ QString startFaultText(const ProgramFolder& folder, const QString& file, const Q
 }
 
 QString startFaultText(const ProgramFolder& folder, const QString& file, const db::DbError& error) {
-    return startFaultText(folder, file, error.message(), error.code(), db::systemErrorOf(error));
+    return startFaultText(folder, file, error.message(), error.code(), error.systemError());
 }
 
 QString exitFaultText(const ProgramFolder& folder, const db::DbError& error, ExitProgress reached) {
@@ -144,7 +144,7 @@ QString exitFaultText(const ProgramFolder& folder, const db::DbError& error, Exi
     Advice advice = locked ? Advice{QStringLiteral("Another program has your photo album (%1) open.")
                                         .arg(QDir::toNativeSeparators(folder.albumDatabase())),
                                     kCloseTheOtherProgram}
-                           : whatIsWrong(folder, backupsFault ? backup : folder.albumDatabase(), error.code(), db::systemErrorOf(error));
+                           : whatIsWrong(folder, backupsFault ? backup : folder.albumDatabase(), error.code(), error.systemError());
     if (advice.problem.isEmpty()) advice.problem = QStringLiteral("Tresko tries again the next time it ends.");
     return QStringLiteral("%1\n%2\n\nTechnical reason: %3\n\nYour photo album was left as it was.")
         .arg(notDone, said(advice, QStringLiteral("Tresko compacts and backs it up the next time it ends")), error.message());

@@ -23,9 +23,9 @@ QString full(const QString& again) {
 // Any other failure of the disk: the system's own reason says which. `done` is what the disk
 // could not do ("write", "read"), `then` what follows the user's next try.
 QString failingDisk(const DbError& error, const QString& done, const QString& again, const QString& then) {
-    if (error.code() != SQLITE_IOERR && systemErrorOf(error) == 0) return {};
-    const QString reason = systemErrorOf(error) ? QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(systemErrorOf(error))))
-                                                : QString();
+    const int system = error.systemError();
+    if (error.code() != SQLITE_IOERR && system == 0) return {};
+    const QString reason = system ? QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(system))) : QString();
     return QStringLiteral("The disk that holds the photo album could not %1 it%2.\n"
                           "Make sure the disk is there and working (a removed or failing disk, say) and %3%4.")
         .arg(done, reason, again, then);

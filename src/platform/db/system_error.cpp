@@ -6,10 +6,6 @@
 
 namespace tresko::db {
 
-int systemErrorOf(const DbError& error) {
-    return error.systemError();
-}
-
 bool diskFull(int sqliteCode, int systemError) {
     return sqliteCode == SQLITE_FULL || systemError == ENOSPC || systemError == EDQUOT;
 }

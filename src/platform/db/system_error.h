@@ -6,9 +6,6 @@
 
 namespace tresko::db {
 
-// The system's error number behind the failure, 0 when there is none.
-int systemErrorOf(const DbError& error);
-
 // The disk (or the user's share of it) had no room: SQLite's result code or the system's
 // error number says so.
 bool diskFull(int sqliteCode, int systemError);

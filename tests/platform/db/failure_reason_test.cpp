@@ -21,7 +21,7 @@ TEST(FailureReason, ACopyOfTheErrorKeepsTheSystemsErrorNumber) {
     std::vector<db::DbError> copies;
     copies.push_back(*kept);
     for (const db::DbError& error : {*kept, copies.front()}) {
-        EXPECT_EQ(db::systemErrorOf(error), ENOSPC);
+        EXPECT_EQ(error.systemError(), ENOSPC);
         EXPECT_TRUE(db::diskFull(error));
     }
 }
