@@ -14,6 +14,13 @@
 
 namespace tresko {
 
+// The photo a Shift-click extends the search selection from: the result clicked last, and
+// its place among the results (from 1) when it was clicked.
+struct SelectionAnchor {
+    QString pictureId;
+    int position = 0;
+};
+
 struct ProgramState {
     // A search may find most of the album, of which a page is shown at a time: its rows'
     // cells are read as they are used.
@@ -28,6 +35,7 @@ struct ProgramState {
     // The PictureIDs of the selected search results, each once, and how many they are.
     QStringList gSelected;
     int gSelCount = 0;
+    SelectionAnchor gAnchor;  // none when empty: it goes with the selection
     std::array<QVariant, 24> gThumbPos{};
     int gThumbCount = 0;
     int gViewerCount = 0;
@@ -41,10 +49,22 @@ struct ProgramState {
     QString gRemovePhotoID;     // the thumbnail right-clicked in the sub-album editor
     QString gLastDir;           // the folder last chosen in Add From File
 
-    // Forgets the search selection.
+    bool isSelected(const QString& pictureId) const { return gSelected.contains(pictureId); }
+    void select(const QString& pictureId) {
+        if (pictureId.isEmpty() || isSelected(pictureId)) return;
+        gSelected << pictureId;
+        gSelCount = static_cast<int>(gSelected.size());
+    }
+    void deselect(const QString& pictureId) {
+        gSelected.removeAll(pictureId);
+        gSelCount = static_cast<int>(gSelected.size());
+    }
+
+    // Forgets the search selection and the photo a Shift-click would extend it from.
     void resetSelection() {
         gSelected.clear();
         gSelCount = 0;
+        gAnchor = {};
     }
 };
 

@@ -34,6 +34,19 @@ SearchSelection findSearchSelection(const ProgramState& state, const db::Records
     return selection;
 }
 
+QStringList shiftClickRun(const db::Recordset& results, const SelectionAnchor& anchor, int position) {
+    const int count = results.isOpen() ? results.recordCount() : 0;
+    const auto inResults = [count](int place) { return place >= 1 && place <= count; };
+    if (anchor.pictureId.isEmpty() || !inResults(anchor.position) || !inResults(position)) return {};
+    const int column = results.columnOf(QStringLiteral("PictureID"));
+    // The anchor is checked by its key at the place it was clicked, never looked for.
+    if (results.valueAt(anchor.position - 1, column).toString() != anchor.pictureId) return {};
+    QStringList run;
+    for (int place = std::min(anchor.position, position); place <= std::max(anchor.position, position); ++place)
+        run << results.valueAt(place - 1, column).toString();
+    return run;
+}
+
 QString goneSelectionMessage(const QStringList& gone) {
     return QStringLiteral("Nothing was done: these selected photos are no longer in the album or in the search "
                           "results:\n%1\n\nSearch again and select the photos you want.")

@@ -15,6 +15,7 @@ class Connection;
 class Recordset;
 }  // namespace db
 struct ProgramState;
+struct SelectionAnchor;
 
 // Where the selected photos are among a recordset's rows.
 struct SearchSelection {
@@ -25,6 +26,12 @@ struct SearchSelection {
 
 // Finds the selected photos among results and in the album. Throws DbError.
 SearchSelection findSearchSelection(const ProgramState& state, const db::Recordset& results, db::Connection& album);
+
+// The photos a Shift-click on the result at `position` (from 1) joins to the selection: the
+// run between the anchor and it, in the order of the results. Nothing when there is no anchor
+// or its photo no longer stands at its place (the results were read again since it was
+// clicked): the click is then a plain one. Reads the rows of the run only. Throws DbError.
+QStringList shiftClickRun(const db::Recordset& results, const SelectionAnchor& anchor, int position);
 
 // Why nothing is done for a selection some of whose photos are gone.
 QString goneSelectionMessage(const QStringList& gone);

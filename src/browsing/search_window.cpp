@@ -248,6 +248,7 @@ void Search::runSearch() {
     }
     statement_ = statement;
     tag_ = statement.tag;
+    state.resetSelection();
     if (state.rsSearch.recordCount() < 1) {
         for (int slot = 0; slot < kPage; ++slot) {
             Shape1[slot]->hide();
@@ -263,7 +264,6 @@ void Search::runSearch() {
         return;
     }
     hideFrames();
-    state.resetSelection();
     state.rsSearch.moveFirst();
     FillSearchThumbs();
     state.gSearchPageFlag = true;
@@ -273,7 +273,7 @@ void Search::runSearch() {
 }
 
 bool Search::isSelected(const QString& pictureId) const {
-    return context_.state.gSelected.contains(pictureId);
+    return context_.state.isSelected(pictureId);
 }
 
 void Search::FillSearchThumbs(const QString& progressCaption) {
@@ -406,44 +406,34 @@ void Search::showSelectionState() {
     Command14->setText(count > 0 ? QStringLiteral("Clear Selection (%1)").arg(count) : QStringLiteral("No Selection"));
 }
 
-void Search::select(const QString& pictureId) {
-    ProgramState& state = context_.state;
-    if (pictureId.isEmpty() || isSelected(pictureId)) return;
-    state.gSelected << pictureId;
-    state.gSelCount = static_cast<int>(state.gSelected.size());
-}
-
-void Search::deselect(const QString& pictureId) {
-    ProgramState& state = context_.state;
-    state.gSelected.removeAll(pictureId);
-    state.gSelCount = static_cast<int>(state.gSelected.size());
-}
-
 void Search::thumbnailReleased(int slot, Qt::KeyboardModifiers modifiers) {
     if (Image1[slot]->pixmap().isNull() || slotIds_[slot].isEmpty()) return;
-    const int position = context_.state.gThumbPos[slot].toInt();
+    ProgramState& state = context_.state;
+    const int position = state.gThumbPos[slot].toInt();
     const QString pictureId = slotIds_[slot];
-    if (modifiers.testFlag(Qt::ShiftModifier) && lastClicked_ > 0) {
-        // Shift selects the run from the thumbnail clicked last, across pages.
-        const db::Recordset& results = context_.state.rsSearch;
+    QStringList run;
+    if (modifiers.testFlag(Qt::ShiftModifier)) {
         try {
-            const int column = results.columnOf(QStringLiteral("PictureID"));
-            const int last = std::min(std::max(lastClicked_, position), results.recordCount());
-            for (int p = std::min(lastClicked_, position); p <= last; ++p) select(results.valueAt(p - 1, column).toString());
+            run = shiftClickRun(state.rsSearch, state.gAnchor, position);
         } catch (const db::DbError& error) {
             showMessage(this, error.message(), windowTitle().trimmed(), MessageButtons::Ok, MessageIcon::Warning);
+            return;
         }
+    }
+    if (!run.isEmpty()) {
+        // Shift selects the run from the photo clicked last, across pages.
+        for (const QString& id : run) state.select(id);
         for (int s = 0; s < kPage; ++s)
             if (!Image1[s]->pixmap().isNull()) Shape1[s]->setVisible(isSelected(slotIds_[s]));
     } else if (isSelected(pictureId)) {
-        deselect(pictureId);
+        state.deselect(pictureId);
         Shape1[slot]->hide();
     } else {
-        select(pictureId);
+        state.select(pictureId);
         Shape1[slot]->show();
         Shape1[slot]->raise();
     }
-    lastClicked_ = position;
+    state.gAnchor = {pictureId, position};
     showSelectionState();
 }
 

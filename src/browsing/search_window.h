@@ -103,8 +103,6 @@ private:
     void showSelectionState();
     void thumbnailReleased(int slot, Qt::KeyboardModifiers modifiers);
     bool isSelected(const QString& pictureId) const;
-    void select(const QString& pictureId);
-    void deselect(const QString& pictureId);
     // Whether every selected photo is still in the results and the album; tells when not.
     bool selectionStillThere();
     SearchCriteria criteria() const;
@@ -114,7 +112,6 @@ private:
     QString tag_;
     SearchStatement statement_;
     std::array<QString, 24> slotIds_{};  // the PictureID each thumbnail shows, empty when none
-    int lastClicked_ = 0;  // position of the thumbnail clicked last, for Shift
 };
 
 }  // namespace tresko

@@ -182,6 +182,46 @@ TEST_F(SearchWindowTest, TheSelectionSurvivesPagingAndShiftSelectsARun) {
     EXPECT_FALSE(search->Shape1[3]->isVisible());
 }
 
+// Thumbnail 10 clicked, then something between it and a Shift-click on thumbnail 1: only what
+// clears the selection forgets the photo a Shift-click extends from.
+TEST_F(SearchWindowTest, AShiftClickExtendsOnlyFromAPhotoClickedSinceTheSelectionWasCleared) {
+    struct Case {
+        const char* between;
+        std::function<void()> act;
+        QStringList selected;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [] {}, test::photoIds(10)},
+        {"a new search of three photos",
+         [&] {
+             search->FromYear->setText("1901");
+             search->ToYear->setText("1903");
+             click(search->Command1);
+             ASSERT_EQ(search->PosLabel->text(), "1 to 3 of 3");
+         },
+         {"HD00001"}},
+        {"Clear Selection", [&] { click(search->Command14); }, {"HD00001"}},
+        {"the results read again after another window's change",
+         [&] { emit tresko->context->data.notifier.photosChanged({}); }, {"HD00001"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.between);
+        openAlbum(12);
+        click(search->Command1);
+        clickThumbnail(9);
+        c.act();
+        clickThumbnail(0, Qt::ShiftModifier);
+        QStringList selected = tresko->context->state.gSelected;
+        selected.sort();
+        EXPECT_EQ(selected, c.selected);
+        EXPECT_EQ(search->Command14->text(), QString("Clear Selection (%1)").arg(c.selected.size()));
+        // The photo clicked is the next run's start.
+        clickThumbnail(2, Qt::ShiftModifier);
+        EXPECT_TRUE(search->Shape1[2]->isVisible());
+        EXPECT_TRUE(tresko->context->state.gSelected.contains("HD00002"));
+    }
+}
+
 TEST_F(SearchWindowTest, EditHandsTheSelectionToTheDataEditor) {
     openAlbum(30);
     click(search->Command1);
