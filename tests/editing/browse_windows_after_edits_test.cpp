@@ -34,6 +34,7 @@
 #include "support/main_window_fixture.h"
 #include "support/message_recorder.h"
 #include "support/modal_dialog.h"
+#include "support/other_program.h"
 #include "support/pictures.h"
 #include "support/temp_program_folder.h"
 
@@ -548,6 +549,97 @@ TEST_F(BrowseWindowsAfterEditsTest, TheDataEditorShowsWhatTheBatchEditorWroteBes
     EXPECT_EQ(editor->Description->toPlainText(), "changed");
     click(editor->Command8);
     EXPECT_EQ(editor->Description->toPlainText(), "");
+}
+
+// The data editor's Find Photo brings back the search it was opened from on the page that
+// search showed, and what the search does next goes on from that page.
+TEST_F(BrowseWindowsAfterEditsTest, FindPhotoBringsTheSearchBackOnItsSecondPageAndItGoesOnFromThere) {
+    struct Case {
+        const char* what;
+        std::function<void(Search&)> act;
+        QString label;
+        QString firstYear;
+        QStringList gone;  // deleted from the album
+    };
+    const std::vector<Case> cases = {
+        {"next page: there is none", [&](Search& search) { click(search.Command2); }, "25 to 30 of 30", "1925", {}},
+        {"previous page", [&](Search& search) { click(search.Command3); }, "1 to 24 of 30", "1901", {}},
+        {"Batch Edit, Delete of two photos of the page",
+         [&](Search& search) {
+             QTest::mouseClick(search.Image1[0], Qt::LeftButton);
+             QTest::mouseClick(search.Image1[2], Qt::LeftButton);
+             whileOpen<BatchEdit>(search.Command11, [&](BatchEdit& batch) { click(batch.Command5); });
+         },
+         "25 to 28 of 28", "1926", {"HD00025", "HD00027"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start(30);
+        Search* search = searchAll();
+        ASSERT_TRUE(search);
+        click(search->Command2);
+        ASSERT_EQ(search->PosLabel->text(), "25 to 30 of 30");
+        click(search->Command5);  // Edit: the editor on every result
+        DBeditor* editor = loadedDataEditor(context().windows);
+        ASSERT_TRUE(editor);
+        click(editor->FindPhoto);
+        ASSERT_EQ(loadedSearch(context().windows), search);
+        EXPECT_EQ(search->PosLabel->text(), "25 to 30 of 30");
+        EXPECT_EQ(search->Image1[0]->toolTip(), "1925");
+
+        c.act(*search);
+        QCoreApplication::processEvents();
+        QStringList left = test::photoIds(30);
+        for (const QString& id : c.gone) left.removeOne(id);
+        EXPECT_EQ(album(), left);
+        EXPECT_EQ(search->PosLabel->text(), c.label);
+        EXPECT_EQ(search->Image1[0]->toolTip(), c.firstYear);
+    }
+}
+
+// Another program deletes a selected photo and its files while the batch editor is open on the
+// selection: Update and Delete each refuse, naming it, and change or delete nothing.
+TEST_F(BrowseWindowsAfterEditsTest, TheBatchEditorRefusesASelectionOfWhichAnotherProgramDeletedAPhoto) {
+    if (!test::OtherProgram::installed()) GTEST_SKIP() << "the sqlite3 tool is not installed";
+    struct Case {
+        const char* button;
+        QPushButton* BatchEdit::*control;
+    };
+    const Case cases[] = {{"Update", &BatchEdit::Command4}, {"Delete", &BatchEdit::Command5}};
+    const auto files = [this](const QString& id) {
+        return QStringList{folder->path("Photos/" + id.mid(2) + ".jpg"), folder->path("Thumbnails/" + id.mid(2) + ".jpg")};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        start(10);
+        for (const QString& id : test::photoIds(10)) ASSERT_TRUE(test::writeJpeg(files(id).front(), 80, 60));
+        Search* search = searchAll();
+        ASSERT_TRUE(search);
+        for (int slot : {1, 2, 3}) QTest::mouseClick(search->Image1[slot], Qt::LeftButton);
+        ASSERT_EQ(search->Command14->text(), "Clear Selection (3)");
+        whileOpen<BatchEdit>(search->Command11, [&](BatchEdit& batch) {
+            test::OtherProgram sqlite;
+            ASSERT_TRUE(sqlite.start(folder->path("Data/Photo_Album.db")));
+            ASSERT_TRUE(sqlite.say("DELETE FROM PhotoAlbum WHERE PictureID = 'HD00003';\nSELECT 'deleted';\n", "deleted"))
+                << sqlite.heard().toStdString();
+            ASSERT_TRUE(sqlite.quit());
+            for (const QString& file : files("HD00003")) ASSERT_TRUE(QFile::remove(file));
+            batch.Description->setText("changed");
+            batch.Year->setText("1999");
+            answers.messages.clear();
+            click(batch.*c.control);
+            ASSERT_FALSE(answers.messages.empty());
+            EXPECT_EQ(answers.messages.back().text, goneSelectionMessage({"HD00003"}));
+            EXPECT_EQ(answers.messages.back().title, batch.windowTitle());
+            EXPECT_TRUE(batch.isVisible());
+        });
+        QStringList left = test::photoIds(10);
+        left.removeOne("HD00003");
+        EXPECT_EQ(album(), left);
+        EXPECT_EQ(context().data.AlbumDB.scalar("SELECT COUNT(*) FROM PhotoAlbum WHERE Description = 'changed' OR Year = 1999").toInt(), 0);
+        for (const QString& id : left)
+            for (const QString& file : files(id)) EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+    }
 }
 
 }  // namespace
