@@ -10,8 +10,10 @@
 //         Also the start without the mark, which checks the whole file, and the start on
 //         an empty album (the start must not grow with the album)
 //   exit  the exit's backup (the album compacted into the backup, copied back, both synced
-//         and checked), against two VACUUM INTO through the SQLite C API, each synced to
-//         disk and checked by quick_check
+//         and checked from the disk), against the same work through the SQLite C API: VACUUM
+//         INTO a temporary file beside the backup, synced, checked and renamed over it, then
+//         the backup copied into the album by the backup API through a synced rollback
+//         journal and the album checked; also the MB each side handed to the disk
 //   search  the search window's three kinds of search (a word of the description, a
 //         person, a range of years): the statement read into rsSearch plus the first
 //         page of 24 thumbnails decoded, against the same statement stepped through by the
@@ -213,6 +215,34 @@ void openAsProgram(tresko::AlbumData& data, const QString& album) {
     data.AlbumDB.execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
 }
 
+// The bytes this process has handed to be written to storage so far.
+qint64 bytesWritten() {
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (io.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : io.readAll().split('\n'))
+            if (line.startsWith("write_bytes:")) return line.mid(12).trimmed().toLongLong();
+    throw DbError(QStringLiteral("No write_bytes in /proc/self/io"));
+}
+
+// A descriptor of a file, closed when it goes out of scope; -1 when the file could not be opened.
+struct OpenDescriptor {
+    explicit OpenDescriptor(const QString& path) : fd(::open(QFile::encodeName(path).constData(), O_RDONLY)) {}
+    ~OpenDescriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+    OpenDescriptor(const OpenDescriptor&) = delete;
+    OpenDescriptor& operator=(const OpenDescriptor&) = delete;
+    const int fd;
+};
+
+// The file written to disk and the system's copy of its pages dropped, so that what reads
+// it next reads the disk.
+void syncAndDropCached(const QString& path) {
+    const OpenDescriptor file(path);
+    if (file.fd < 0 || ::fsync(file.fd) != 0) throw DbError(QStringLiteral("Cannot sync %1 to disk").arg(path));
+    ::posix_fadvise(file.fd, 0, 0, POSIX_FADV_DONTNEED);
+}
+
 // A connection through the SQLite C API alone, for the references that must not go
 // through Tresko's layers.
 class PlainSqlite {
@@ -249,21 +279,48 @@ public:
         return first;
     }
 
-    // VACUUM INTO a new file, the file synced to disk and then checked by quick_check, as
-    // the exit treats each of its two copies.
-    void vacuumCheckedInto(const QString& target) {
+    // The exit's work on this album and its backup, step for step as the program does it,
+    // through the C API alone: the album held in rollback mode with full syncs; VACUUM INTO
+    // a temporary file beside the backup, synced, checked from the disk and renamed over the
+    // backup; the backup copied back into the album in one transaction through the rollback
+    // journal, the album synced and checked from the disk. `album` is a descriptor of this
+    // album opened before the connection and closed after it: closing one while the
+    // connection is open would give up its locks.
+    void compactIntoAndBack(const QString& backup, const OpenDescriptor& album) {
+        if (album.fd < 0) throw DbError(QStringLiteral("Cannot open the album to sync it"));
+        // Full syncs before the album leaves WAL mode, as on the program's connection, which
+        // keeps SQLite's own setting.
+        execute("PRAGMA synchronous=FULL");
+        execute("PRAGMA locking_mode=EXCLUSIVE");
+        execute("PRAGMA journal_mode=DELETE");
+        execute("BEGIN EXCLUSIVE");
+        execute("COMMIT");
+        const QString temp = backup + QStringLiteral(".compacting");
         sqlite3_stmt* vacuum = prepare("VACUUM INTO ?");
-        const QByteArray path = QFile::encodeName(target);
+        const QByteArray path = QFile::encodeName(temp);
         sqlite3_bind_text(vacuum, 1, path.constData(), int(path.size()), SQLITE_TRANSIENT);
         const int rc = sqlite3_step(vacuum);
         sqlite3_finalize(vacuum);
         if (rc != SQLITE_DONE) fail("VACUUM INTO");
-        const int fd = ::open(path.constData(), O_RDONLY);
-        const bool synced = fd >= 0 && ::fsync(fd) == 0;
-        if (fd >= 0) ::close(fd);
-        if (!synced) throw DbError(QStringLiteral("Cannot sync %1 to disk").arg(target));
-        if (PlainSqlite(target).readAll("PRAGMA quick_check") != QStringList{QStringLiteral("ok")})
-            throw DbError(QStringLiteral("%1 did not pass quick_check").arg(target));
+        syncAndDropCached(temp);
+        if (PlainSqlite(temp).readAll("PRAGMA quick_check") != QStringList{QStringLiteral("ok")})
+            throw DbError(QStringLiteral("%1 did not pass quick_check").arg(temp));
+        if (std::rename(path.constData(), QFile::encodeName(backup).constData()) != 0)
+            throw DbError(QStringLiteral("Cannot rename %1 to %2").arg(temp, backup));
+        const OpenDescriptor folder(QFileInfo(backup).absolutePath());
+        if (folder.fd >= 0) ::fsync(folder.fd);
+        {
+            PlainSqlite from(backup);
+            sqlite3_backup* copy = sqlite3_backup_init(db_, "main", from.db_, "main");
+            if (!copy) fail("backup");
+            sqlite3_backup_step(copy, -1);
+            if (sqlite3_backup_finish(copy) != SQLITE_OK) fail("backup");
+        }
+        if (::fsync(album.fd) != 0) throw DbError(QStringLiteral("Cannot sync the album to disk"));
+        ::posix_fadvise(album.fd, 0, 0, POSIX_FADV_DONTNEED);
+        sqlite3_db_release_memory(db_);
+        if (readAll("PRAGMA quick_check") != QStringList{QStringLiteral("ok")})
+            throw DbError(QStringLiteral("The album written back did not pass quick_check"));
     }
 
     // The sub-album's positions given anew in this order: one prepared UPDATE per photo, in one transaction.
@@ -368,33 +425,54 @@ public:
         std::fflush(stdout);
     }
 
+    // Each round of either side starts from the same files: the album as the program leaves
+    // it when it closes it at exit (in WAL mode, on the disk and in the system's cache, as
+    // after a session), and a backup of the same album from an earlier exit, on the disk only.
     void exit() {
-        // Working copies, so that the generated album stays as it is.
         QDir scratch(scratch_.path());
-        for (const char* sub : {"Data", "Backup", "reference"}) scratch.mkpath(QLatin1String(sub));
-        const QString data = scratch.filePath(QStringLiteral("Data/Photo_Album.db"));
-        const QString backup = scratch.filePath(QStringLiteral("Backup/Photo_Album.db"));
-        const QString source = scratch.filePath(QStringLiteral("reference/Photo_Album.db"));
-        const QString first = scratch.filePath(QStringLiteral("reference/first.db"));
-        const QString second = scratch.filePath(QStringLiteral("reference/second.db"));
-        copyAlbum(data);
-        copyAlbum(source);
+        for (const char* sub : {"tresko/Data", "tresko/Backup", "reference/Data", "reference/Backup"}) scratch.mkpath(QLatin1String(sub));
+        const auto layOut = [&](const QString& side) {
+            const QString data = scratch.filePath(side + QStringLiteral("/Data/Photo_Album.db"));
+            const QString backup = scratch.filePath(side + QStringLiteral("/Backup/Photo_Album.db"));
+            for (const QString& file : {data, backup})
+                for (const char* suffix : {"", "-journal", "-wal", "-shm", ".compacting"}) QFile::remove(file + QLatin1String(suffix));
+            copyAlbum(data);
+            copyAlbum(backup);
+            PlainSqlite(data).readAll("PRAGMA journal_mode=WAL");
+            syncAndDropCached(backup);
+            const OpenDescriptor album(data);
+            if (album.fd < 0 || ::fsync(album.fd) != 0) throw DbError(QStringLiteral("Cannot sync %1 to disk").arg(data));
+            // Nothing of the last round of either side left to write (the files it removed).
+            ::sync();
+            return std::pair(data, backup);
+        };
         progress(QStringLiteral("exit: album of %1 MB, median of %2").arg(QFileInfo(album_).size() / 1e6, 0, 'f', 1).arg(repeats()));
 
-        auto tresko = [&] {
+        double treskoWritten = 0;
+        double referenceWritten = 0;
+        const auto timed = [](double& written, const std::function<void()>& work) {
+            const qint64 before = bytesWritten();
             const auto start = Clock::now();
-            tresko::compactAlbumAndBack(data, backup, {});
-            return secondsSince(start);
+            work();
+            const double seconds = secondsSince(start);
+            written = double(bytesWritten() - before) / 1e6;
+            return seconds;
+        };
+        auto tresko = [&] {
+            const auto [data, backup] = layOut(QStringLiteral("tresko"));
+            return timed(treskoWritten, [&] { tresko::compactAlbumAndBack(data, backup, {}); });
         };
         auto reference = [&] {
-            QFile::remove(first);
-            QFile::remove(second);
-            const auto start = Clock::now();
-            PlainSqlite(source).vacuumCheckedInto(first);
-            PlainSqlite(first).vacuumCheckedInto(second);
-            return secondsSince(start);
+            const auto [data, backup] = layOut(QStringLiteral("reference"));
+            return timed(referenceWritten, [&] {
+                const OpenDescriptor album(data);
+                PlainSqlite(data).compactIntoAndBack(backup, album);
+            });
         };
         report("exit", measure(QStringLiteral("exit"), tresko, reference), 1.0);
+        std::printf("bench exit-written: tresko=%.1f reference=%.1f (MB handed to the disk in the last round)\n", treskoWritten,
+                    referenceWritten);
+        std::fflush(stdout);
     }
 
     // One line per kind of search, each a search the search window could be asked for on

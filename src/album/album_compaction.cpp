@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,14 +45,19 @@ private:
     int fd_;
 };
 
-void syncOpenFile(const OpenFile& file, const QString& path) {
+// Writes the file to disk, then drops the copy of its pages the system keeps, so that what
+// reads it next (a check) reads what the disk holds rather than what was handed to it.
+void syncAndDropCached(const OpenFile& file, const QString& path) {
     if (::fsync(file.fd()) != 0) throw systemFailure(QStringLiteral("Could not write %1 to disk").arg(path));
+    // Only advice: a file system with no cache apart from its store (tmpfs) has nothing to
+    // drop, and a refusal leaves the check reading the system's copy, as before.
+    ::posix_fadvise(file.fd(), 0, 0, POSIX_FADV_DONTNEED);
 }
 
 }  // namespace
 
 void syncFile(const QString& path) {
-    syncOpenFile(OpenFile(path, O_RDONLY), path);
+    syncAndDropCached(OpenFile(path, O_RDONLY), path);
 }
 
 void syncFolder(const QString& folder) {
@@ -181,10 +187,17 @@ public:
         // Kept after the commit in this locking mode, until the connection closes.
         connection_.execute(QStringLiteral("BEGIN EXCLUSIVE"));
         connection_.execute(QStringLiteral("COMMIT"));
+        file_.emplace(path, O_RDONLY);
     }
     db::Connection& connection() { return connection_; }
 
+    // Writes the album to disk and drops the system's copy of its pages.
+    void syncAndDropCached() { tresko::syncAndDropCached(*file_, connection_.path()); }
+
 private:
+    // Closed after the connection: closing any descriptor of the file gives up every lock
+    // this process holds on it, the connection's included.
+    std::optional<OpenFile> file_;
     db::Connection connection_;
 };
 
@@ -218,9 +231,10 @@ void writeBack(const QString& source, HeldAlbum& held, const std::function<void(
     if (rc != SQLITE_DONE) album.check(rc, what);
     album.check(finished, what);
     if (progressed) progressed(ExitProgress::AlbumReplaced);
+    // Neither the pages the copy left in this connection's cache nor the system's copy of
+    // the file say what reached the disk: both are dropped, and the check reads the disk.
+    held.syncAndDropCached();
     if (fault) fault(CompactionStep::Check, target);
-    // The pages the copy left in this connection's cache are what it meant to write: the
-    // check reads the file itself.
     sqlite3_db_release_memory(album.handle());
     if (const QString problems = albumProblems(album, false); !problems.isEmpty())
         throw db::DbError(QStringLiteral("The album written back from %1 failed its check: %2").arg(source, problems));

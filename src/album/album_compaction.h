@@ -12,7 +12,8 @@ namespace tresko {
 // written, once written but not yet synced, before it is checked, once checked (before
 // it takes the target's place), and once it has. The exit's write-back into the album
 // reaches Write before its first page, WritingBack after each part of it but the last,
-// Check once all is written and Replaced once it is checked.
+// Check once all is written (and on the disk, the system's copy dropped) and Replaced once
+// it is checked. Check comes after the same drop for the copy into the backup.
 enum class CompactionStep { Write, Sync, Check, Replace, Replaced, WritingBack };
 
 using CompactionFault = std::function<void(CompactionStep, const QString& target)>;
@@ -41,7 +42,8 @@ QString compactionTempPath(const QString& target);
 // Removes temporary files an interrupted compaction left beside target.
 void removeCompactionLeftovers(const QString& target);
 
-// Writes the file to disk. Throws DbError when it cannot.
+// Writes the file to disk and drops the system's copy of its pages, so that what reads it
+// next reads the disk. Throws DbError when it cannot be written.
 void syncFile(const QString& path);
 
 // Writes a folder's entries (a rename into it) to disk, where the file system allows it.

@@ -12,8 +12,13 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
+#include <sys/mman.h>
+#include <sys/statfs.h>
 #include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "platform/db/db_error.h"
 #include "platform/message_box.h"
@@ -54,6 +59,26 @@ QString albumRows(const QString& path) {
         .scalar(QStringLiteral("SELECT ifnull((SELECT group_concat(PictureID || ':' || ifnull(Description, '-')) FROM PhotoAlbum), '') || '|' || "
                                "ifnull((SELECT group_concat(EventName) FROM Events), '')"))
         .toString();
+}
+
+// How many of the file's pages the system holds in its cache; -1 when it cannot be told.
+long cachedPages(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0) return -1;
+    struct stat status {};
+    long cached = -1;
+    if (::fstat(fd, &status) == 0 && status.st_size > 0) {
+        void* mapped = ::mmap(nullptr, size_t(status.st_size), PROT_READ, MAP_SHARED, fd, 0);
+        if (mapped != MAP_FAILED) {
+            const long pageSize = ::sysconf(_SC_PAGESIZE);
+            std::vector<unsigned char> resident(size_t((status.st_size + pageSize - 1) / pageSize));
+            if (::mincore(mapped, size_t(status.st_size), resident.data()) == 0)
+                cached = long(std::count_if(resident.begin(), resident.end(), [](unsigned char page) { return page & 1; }));
+            ::munmap(mapped, size_t(status.st_size));
+        }
+    }
+    ::close(fd);
+    return cached;
 }
 
 // Starts, and adds the event "Kept" through the shared recordsets.
@@ -268,9 +293,12 @@ TEST_F(AlbumStoreTest, AnExitThatFailsAtAnyStepLosesNothing) {
     }
 }
 
-// A write-back that SQLite reports done but that left the album file damaged (a disk that
-// lost what it was given, say): the exit finds it, says so and what to do, and the backup it
-// came from is whole; the next start finds the damage and restores that backup.
+// A write-back that SQLite reports done but that left the album file damaged: the exit finds
+// it, says so and what to do, and the backup it came from is whole; the next start finds the
+// damage and restores that backup. The damage is written into the file once the write-back
+// is on the disk, so this shows that the check reads the file, not the pages SQLite meant to
+// write; that the file is read from the disk rather than from the system's copy of it is
+// shown by EachCheckOfTheExitReadsTheDiskNotTheSystemsCopy.
 TEST_F(AlbumStoreTest, AWriteBackThatLeftTheAlbumDamagedIsToldAndTheBackupIsWhole) {
     MessageRecorder messages;
     ASSERT_NO_FATAL_FAILURE(startAndAddAnEvent(store, data));
@@ -315,6 +343,36 @@ TEST_F(AlbumStoreTest, AWriteBackThatLeftTheAlbumDamagedIsToldAndTheBackupIsWhol
     next.HelpDB.close();
     EXPECT_EQ(albumRows(program.albumDatabase()), "|Kept");
     EXPECT_EQ(checkAlbumFile(program.albumDatabase(), true), "");
+}
+
+// A disk that lost what it was given shows only to a check that reads the disk: as each of
+// the exit's checks begins, no page of the file it checks is left in the system's cache.
+TEST_F(AlbumStoreTest, EachCheckOfTheExitReadsTheDiskNotTheSystemsCopy) {
+    constexpr long kTmpfs = 0x01021994;
+    struct statfs disk {};
+    ASSERT_EQ(::statfs(QFile::encodeName(folder.root()).constData(), &disk), 0);
+    if (long(disk.f_type) == kTmpfs) GTEST_SKIP() << "the test folder is on tmpfs, whose cache is the files' only copy";
+    MessageRecorder messages;
+    ASSERT_NO_FATAL_FAILURE(startAndAddAnEvent(store, data));
+    struct Checked {
+        QString file;
+        long cached;
+    };
+    std::vector<Checked> checked;
+    store.setCompactionFault([&](CompactionStep step, const QString& into) {
+        if (step != CompactionStep::Check) return;
+        // The backup's copy is checked before it takes the backup's name.
+        const QString file = into == program.albumDatabase() ? into : compactionTempPath(into);
+        checked.push_back({file, cachedPages(file)});
+    });
+    bool ok = false;
+    exitAndRecordBar(&ok);
+    ASSERT_TRUE(ok);
+    EXPECT_TRUE(messages.messages.empty());
+    ASSERT_EQ(checked.size(), 2u);
+    EXPECT_EQ(checked[0].file, compactionTempPath(program.backupDatabase()));
+    EXPECT_EQ(checked[1].file, program.albumDatabase());
+    for (const Checked& check : checked) EXPECT_EQ(check.cached, 0) << check.file.toStdString();
 }
 
 // A kill leaves the files as they are at that moment, half-written copies included: each
