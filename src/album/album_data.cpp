@@ -12,6 +12,10 @@ AlbumData::AlbumData() {
     // The whole album, held through every window and every addition of photos: its memory
     // must not grow with the album beyond the photos' keys.
     rsPhotoAlbum.setRowReading(db::RowReading::OnDemand);
+    // Connected first, so that every view told of the change reads the names as they are now.
+    QObject::connect(&notifier, &AlbumNotifier::namesChanged, &notifier, [this](NameKind kind) {
+        if (kind == NameKind::People) peopleNames_.reset();
+    });
 }
 
 std::array<db::Recordset*, 6> AlbumData::recordsets() {
@@ -19,6 +23,7 @@ std::array<db::Recordset*, 6> AlbumData::recordsets() {
 }
 
 void AlbumData::openSharedRecordsets() {
+    peopleNames_.reset();
     rsEvents.open(queries::events());
     rsPlaces.open(queries::places());
     rsAppearances.open(queries::allPeople());
@@ -48,6 +53,11 @@ void AlbumData::endPhotoEdits(const QStringList& pictureIds) {
 
 void AlbumData::endPeopleEdits() {
     emit notifier.namesChanged(NameKind::People);
+}
+
+QHash<int, QString> AlbumData::peopleNames() {
+    if (!peopleNames_) peopleNames_ = queries::peopleNames(AlbumDB);
+    return *peopleNames_;
 }
 
 }  // namespace tresko

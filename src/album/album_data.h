@@ -2,10 +2,12 @@
 // and edits, and rsHelp on the help database. All live for the whole run.
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
 #include "album/album_notifier.h"
 #include "platform/db/connection.h"
@@ -49,6 +51,16 @@ public:
     // Ends the people editor's work on the people it wrote through rsAppearances: the lists
     // of people are announced as changed.
     void endPeopleEdits();
+
+    // Every person's screen name by AppearancesID, whatever a window narrowed rsAppearances
+    // to. Read by a query of its own the first time it is asked for after the people changed
+    // (namesChanged(People), or the lists opened again), so that the windows that show many
+    // photos look names up without reading them for each page. Throws DbError when it
+    // cannot be read; it is then read again the next time.
+    QHash<int, QString> peopleNames();
+
+private:
+    std::optional<QHash<int, QString>> peopleNames_;
 };
 
 }  // namespace tresko

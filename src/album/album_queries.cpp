@@ -38,12 +38,25 @@ QString subAlbums() { return QStringLiteral("SELECT * From SubAlbums Order By Al
 
 QString helpTexts() { return QStringLiteral("SELECT * FROM Help"); }
 
+namespace {
+
+std::vector<std::pair<QString, int>> peopleByName(db::Connection& album, const QString& sql) {
+    std::vector<std::pair<QString, int>> people;
+    db::Statement rows(album, sql);
+    while (rows.step()) people.emplace_back(rows.column(0).toString(), rows.column(1).toInt());
+    return people;
+}
+
+}  // namespace
+
 std::vector<std::pair<QString, int>> familyMembers(db::Connection& album) {
-    std::vector<std::pair<QString, int>> family;
-    db::Statement rows(album, QStringLiteral("SELECT AppearancesNames, AppearancesID FROM Appearances WHERE relationID = 0 "
-                                             "ORDER BY AppearancesNames COLLATE NAMES"));
-    while (rows.step()) family.emplace_back(rows.column(0).toString(), rows.column(1).toInt());
-    return family;
+    return peopleByName(album, QStringLiteral("SELECT AppearancesNames, AppearancesID FROM Appearances WHERE relationID = 0 "
+                                              "ORDER BY AppearancesNames COLLATE NAMES"));
+}
+
+std::vector<std::pair<QString, int>> everyPerson(db::Connection& album) {
+    return peopleByName(album, QStringLiteral("SELECT AppearancesNames, AppearancesID FROM Appearances "
+                                              "ORDER BY AppearancesNames COLLATE NAMES"));
 }
 
 QHash<int, QString> peopleNames(db::Connection& album) {

@@ -42,6 +42,9 @@ QString helpTexts();
 
 // The family members (relation 0) by name, as (name, AppearancesID). Throws DbError.
 std::vector<std::pair<QString, int>> familyMembers(db::Connection& album);
+// Every person by name, as (name, AppearancesID), whatever a window narrowed rsAppearances
+// to: what lists that offer people to look for show. Throws DbError.
+std::vector<std::pair<QString, int>> everyPerson(db::Connection& album);
 // Every person's screen name by number. Throws DbError.
 QHash<int, QString> peopleNames(db::Connection& album);
 // The greatest PictureID in the album; Null when it is empty. Throws DbError.

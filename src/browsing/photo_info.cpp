@@ -42,16 +42,16 @@ QString eventInPlace(const QVariant& eventId, const QVariant& placeId, const QHa
     return where;
 }
 
-void fillNamesGrid(QTableWidget* grid, const QVariant& namesInPhoto, const QVariant& namesCords,
-                   const QHash<qint64, QString>& people, const QIcon& marker, int minimumRows) {
+void fillNamesGrid(QTableWidget* grid, const PhotoPeople& shown, const QHash<int, QString>& people, const QIcon& marker,
+                   int minimumRows) {
     grid->clearContents();
     grid->setRowCount(0);
-    for (int person : peopleInPhoto(namesInPhoto)) {
+    for (int person : peopleInPhoto(shown.namesInPhoto)) {
         const int row = grid->rowCount();
         grid->insertRow(row);
         // A person no longer in the list keeps his row, empty, so the others stay in place.
         if (!people.contains(person)) continue;
-        const bool marked = markedPositionOf(namesCords, person).has_value();
+        const bool marked = markedPositionOf(shown.namesCords, person).has_value();
         auto* name = new QTableWidgetItem(marked ? QStringLiteral("   ") + people.value(person) : people.value(person));
         if (marked) name->setIcon(marker);
         grid->setItem(row, 0, name);

@@ -20,10 +20,17 @@ namespace tresko {
 QString eventInPlace(const QVariant& eventId, const QVariant& placeId, const QHash<qint64, QString>& events,
                      const QHash<qint64, QString>& places);
 
+// The people of a photo as its row stores them, kept by the windows that show them so that
+// they can name them again when names change.
+struct PhotoPeople {
+    QVariant namesInPhoto;
+    QVariant namesCords;
+};
+
 // Fills a names grid: column 0 the screen name (three blanks and the marker for a marked
 // person), column 1 the person's number; at least minimumRows rows.
-void fillNamesGrid(QTableWidget* grid, const QVariant& namesInPhoto, const QVariant& namesCords,
-                   const QHash<qint64, QString>& people, const QIcon& marker, int minimumRows);
+void fillNamesGrid(QTableWidget* grid, const PhotoPeople& shown, const QHash<int, QString>& people, const QIcon& marker,
+                   int minimumRows);
 
 // The box that shows a photo's comment: the text, an "X" button and a "Click To Close"
 // label, each of which hides it. Hidden at first; size in twips.

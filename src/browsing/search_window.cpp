@@ -14,7 +14,9 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSet>
 
+#include "album/album_queries.h"
 #include "album/page_offsets.h"
 #include "album/selected_search_rows.h"
 #include "platform/button_face.h"
@@ -52,16 +54,18 @@ QList<ChosenEntry> chosen(const QListWidget* list) {
     return entries;
 }
 
-void fillList(QListWidget* list, db::Recordset& rows, const QString& nameField, const QString& idField) {
+// Lists the entries, each keeping its number; those chosen before stay chosen.
+void fillList(QListWidget* list, const std::vector<std::pair<QString, int>>& entries) {
+    QSet<int> wasChosen;
+    for (const ChosenEntry& entry : chosen(list)) wasChosen.insert(entry.id);
     list->clear();
-    if (!rows.isOpen()) return;
-    const int name = rows.columnOf(nameField);
-    const int id = rows.columnOf(idField);
-    for (int i = 0; i < rows.recordCount(); ++i) {
-        auto* item = new QListWidgetItem(rows.valueAt(i, name).toString(), list);
-        item->setData(Qt::UserRole, rows.valueAt(i, id));
+    for (const auto& [name, id] : entries) {
+        auto* item = new QListWidgetItem(name, list);
+        item->setData(Qt::UserRole, id);
+        item->setSelected(wasChosen.contains(id));
     }
 }
+
 
 
 }  // namespace
@@ -73,18 +77,16 @@ Search::Search(AppContext& context, QWidget* parent) : QWidget(parent), context_
     setFixedSize(twipsToPixels(11760), twipsToPixels(7095));
     buildControls();
     attachHelp();
-    try {
-        context_.data.showAllPeople();
-    } catch (const db::DbError& error) {
-        showMessage(this, error.message(), windowTitle().trimmed(), MessageButtons::Ok, MessageIcon::Warning);
-    }
     context_.state.gSearchPageFlag = true;
     FillCriteriaLists();
     AlbumNotifier& album = context_.data.notifier;
     connect(&album, &AlbumNotifier::photosChanged, this, &Search::refreshAfterEdits);
-    // The lists are filled again when the editors hand the photos back: until then the
-    // people may be narrowed to one family.
-    connect(&album, &AlbumNotifier::namesChanged, this, [this] { criteriaListsStale_ = true; });
+    // The events and places are listed again when the editors hand the photos back; a
+    // person added or renamed can be looked for at once.
+    connect(&album, &AlbumNotifier::namesChanged, this, [this](NameKind kind) {
+        if (kind == NameKind::People) fillPeopleList();
+        else criteriaListsStale_ = true;
+    });
     connect(&album, &AlbumNotifier::allPeopleShown, this, &Search::refillStaleCriteriaLists);
 }
 
@@ -197,9 +199,19 @@ void Search::attachHelp() {
 }
 
 void Search::FillCriteriaLists() {
-    fillList(List1, context_.data.rsPlaces, QStringLiteral("PlaceName"), QStringLiteral("PlaceID"));
-    fillList(List2, context_.data.rsEvents, QStringLiteral("EventName"), QStringLiteral("EventID"));
-    fillList(List3, context_.data.rsAppearances, QStringLiteral("AppearancesNames"), QStringLiteral("AppearancesID"));
+    fillList(List1, db::namedEntries(context_.data.rsPlaces, QStringLiteral("PlaceID"), QStringLiteral("PlaceName")));
+    fillList(List2, db::namedEntries(context_.data.rsEvents, QStringLiteral("EventID"), QStringLiteral("EventName")));
+    fillPeopleList();
+}
+
+void Search::fillPeopleList() {
+    // Every person, read by a query of its own: an editor beside may narrow rsAppearances.
+    try {
+        fillList(List3, queries::everyPerson(context_.data.AlbumDB));
+    } catch (const db::DbError& error) {
+        List3->clear();
+        showMessage(this, error.message(), windowTitle().trimmed(), MessageButtons::Ok, MessageIcon::Warning);
+    }
 }
 
 void Search::refillStaleCriteriaLists() {

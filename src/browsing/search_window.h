@@ -96,6 +96,7 @@ private:
     // The page the batch editor's changes bring the search back to, while it is open.
     std::optional<int> pinnedPageStart_;
 
+    void fillPeopleList();
     void refillStaleCriteriaLists();
     void buildControls();
     void attachHelp();

@@ -63,6 +63,10 @@ Viewer::Viewer(AppContext& context, QWidget* parent) : QWidget(parent), context_
     buildControls();
     load();
     connect(&context_.data.notifier, &AlbumNotifier::photosChanged, this, &Viewer::refreshAfterEdits);
+    // A person added or renamed shows at once under the photos shown.
+    connect(&context_.data.notifier, &AlbumNotifier::namesChanged, this, [this](NameKind kind) {
+        if (kind == NameKind::People) showNamesAgain();
+    });
     // The sub-album shown lost, gained or reordered photos: it shows again from its first page.
     connect(&context_.data.notifier, &AlbumNotifier::subAlbumPhotosChanged, this, [this](int albumId) {
         if (albumId > 0 && albumId == tag_.toInt() && context_.windows.windows().contains(this)) showFromFirstPage();
@@ -231,11 +235,6 @@ void Viewer::closeEvent(QCloseEvent* event) {
 
 void Viewer::load() {
     selectionKeys_.clear();
-    try {
-        context_.data.showAllPeople();
-    } catch (const db::DbError& error) {
-        showMessage(this, error.message(), windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
-    }
     startFromSelection();
 }
 
@@ -309,9 +308,8 @@ void Viewer::FillViewerPage() {
     Picture1->hide();
     const QHash<qint64, QString> places = db::namesById(context_.data.rsPlaces, QStringLiteral("PlaceID"), QStringLiteral("PlaceName"));
     const QHash<qint64, QString> events = db::namesById(context_.data.rsEvents, QStringLiteral("EventID"), QStringLiteral("EventName"));
-    const QHash<qint64, QString> people =
-        db::namesById(context_.data.rsAppearances, QStringLiteral("AppearancesID"), QStringLiteral("AppearancesNames"));
     QString problem;  // told once, after the page is drawn
+    const QHash<int, QString> people = peopleNames(problem);
     // The page's pictures decode side by side while its rows are read.
     PictureDecoder decoder(4);
     const QSize box(twipsToPixels(kPhotoBox), twipsToPixels(kPhotoBox));
@@ -347,8 +345,8 @@ void Viewer::FillViewerPage() {
             const QVariant cords = photos.value(QStringLiteral("NamesCords"));
             slotCords_[k] = cords.isNull() ? QStringList() : cords.toString().split(u',');
             state.gSlotCords[k] = slotCords_[k];
-            fillNamesGrid(gridNames[k], photos.value(QStringLiteral("NamesInPhoto")), cords, people,
-                          QIcon(Picture1->pixmap()), 6);
+            slotPeople_[k] = {photos.value(QStringLiteral("NamesInPhoto")), cords};
+            fillSlotNames(k, people);
         } catch (const db::DbError& error) {
             if (problem.isEmpty()) problem = error.message();
         }
@@ -369,6 +367,29 @@ void Viewer::FillViewerPage() {
     for (QPushButton* b : {Command1, Command2, Command7, Command8, Command3, Command6}) b->setEnabled(any);
     setPageLabel();
     QApplication::restoreOverrideCursor();
+    if (!problem.isEmpty()) showMessage(this, problem, windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
+}
+
+QHash<int, QString> Viewer::peopleNames(QString& problem) {
+    try {
+        return context_.data.peopleNames();
+    } catch (const db::DbError& error) {
+        // The photos are shown all the same, their people's rows left empty.
+        if (problem.isEmpty()) problem = error.message();
+        return {};
+    }
+}
+
+void Viewer::fillSlotNames(int slot, const QHash<int, QString>& people) {
+    fillNamesGrid(gridNames[slot], slotPeople_[slot], people, QIcon(Picture1->pixmap()), 6);
+}
+
+void Viewer::showNamesAgain() {
+    if (!context_.windows.windows().contains(this)) return;
+    QString problem;
+    const QHash<int, QString> people = peopleNames(problem);
+    for (int k = 0; k < 4; ++k)
+        if (!Shape1[k]->isHidden()) fillSlotNames(k, people);
     if (!problem.isEmpty()) showMessage(this, problem, windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
 }
 

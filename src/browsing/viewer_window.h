@@ -3,11 +3,13 @@
 // the panel shows the marker at the point stored for him.
 #pragma once
 
+#include <QHash>
 #include <QWidget>
 
 #include <array>
 
 #include "album/album_notifier.h"
+#include "browsing/photo_info.h"
 #include "output/printing/printable_page.h"
 #include "output/mail/page_mail.h"
 
@@ -111,12 +113,18 @@ private:
     void clearSelectionFrames();
     // Reads the photos again and shows the page that begins this many rows from the first.
     void showAgainFrom(int offset);
+    // Every person's name by number; empty, with the reason in problem, when they cannot be read.
+    QHash<int, QString> peopleNames(QString& problem);
+    void fillSlotNames(int slot, const QHash<int, QString>& people);
+    // The people of the photos shown, named again after a person was added or renamed.
+    void showNamesAgain();
 
     AppContext& context_;
     QString tag_;
     QString albumName_;
     QString searchCriteria_;
     std::array<QStringList, 4> slotCords_;  // the viewer's own marked positions
+    std::array<PhotoPeople, 4> slotPeople_;  // as stored, to name them again when names change
     std::array<QString, 4> slotIds_;
     std::array<QString, 4> slotDescriptions_;
     QStringList selectionKeys_;

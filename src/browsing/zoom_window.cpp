@@ -83,6 +83,19 @@ Zoom::Zoom(AppContext& context, QWidget* parent) : QWidget(parent), context_(con
     setPalette(back);
     addPictureBackground(this, context_.folder.path(QStringLiteral("Media/StartBackground.jpg")), QStringLiteral("Background"));
     buildControls();
+    // A person added or renamed shows at once beside the photo shown.
+    connect(&context_.data.notifier, &AlbumNotifier::namesChanged, this, [this](NameKind kind) {
+        if (kind == NameKind::People) showNamesAgain();
+    });
+}
+
+void Zoom::showNamesAgain() {
+    if (Info->isHidden()) return;
+    try {
+        fillNamesGrid(gridNames, people_, context_.data.peopleNames(), QIcon(Picture1->pixmap()), 7);
+    } catch (const db::DbError& error) {
+        showMessage(this, error.message(), windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
+    }
 }
 
 void Zoom::buildControls() {
@@ -285,8 +298,7 @@ void Zoom::ShowZoomRecord() {
 
         const QHash<qint64, QString> places = db::namesById(context_.data.rsPlaces, QStringLiteral("PlaceID"), QStringLiteral("PlaceName"));
         const QHash<qint64, QString> events = db::namesById(context_.data.rsEvents, QStringLiteral("EventID"), QStringLiteral("EventName"));
-        const QHash<qint64, QString> people =
-            db::namesById(context_.data.rsAppearances, QStringLiteral("AppearancesID"), QStringLiteral("AppearancesNames"));
+        const QHash<int, QString> people = context_.data.peopleNames();
         const QVariant year = photos.value(QStringLiteral("Year"));
         txtYear->setText(year.isNull() ? QString() : year.toString());
         txtPlace->setText(eventInPlace(photos.value(QStringLiteral("EventID")), photos.value(QStringLiteral("PlaceID")),
@@ -298,7 +310,8 @@ void Zoom::ShowZoomRecord() {
         const QVariant cords = photos.value(QStringLiteral("NamesCords"));
         cords_ = cords.isNull() ? QStringList() : cords.toString().split(u',');
         state.gSlotCords[0] = cords_;
-        fillNamesGrid(gridNames, photos.value(QStringLiteral("NamesInPhoto")), cords, people, QIcon(Picture1->pixmap()), 7);
+        people_ = {photos.value(QStringLiteral("NamesInPhoto")), cords};
+        fillNamesGrid(gridNames, people_, people, QIcon(Picture1->pixmap()), 7);
         Info->show();
         Label1->setText(QStringLiteral("%1 Of %2").arg(photos.absolutePosition()).arg(photos.recordCount()));
         photos.moveNext();

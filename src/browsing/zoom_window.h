@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+#include "browsing/photo_info.h"
 #include "output/printing/printable_page.h"
 #include "platform/imaging/background_decoding.h"
 
@@ -87,9 +88,12 @@ private:
     void movePhoto(const QPointF& corner);
     void setScrollBars();
     void scrollTo();
+    // The people of the photo shown, named again after a person was added or renamed.
+    void showNamesAgain();
 
     AppContext& context_;
     QStringList cords_;  // the zoom window's own marked positions
+    PhotoPeople people_;  // as stored, to name them again when names change
     QString description_;
     QString pictureId_;
     QString handedSound_;  // the photo's sound this window gave the viewer to play

@@ -18,11 +18,14 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cmath>
 
 #include "output/designer/page_template.h"
 #include "output/designer/page_writer.h"
+#include "album/album_queries.h"
 #include "platform/db/db_error.h"
+#include "platform/db/names_by_id.h"
 #include "platform/imaging/picture.h"
 #include "platform/message_box.h"
 #include "platform/twips.h"
@@ -67,15 +70,16 @@ void setUpScroll(QScrollBar* bar, double photo, double view) {
     bar->setMaximum(view < photo ? static_cast<int>(photo - view) : 0);
 }
 
-void fillCombo(QComboBox* list, const QString& first, db::Recordset& rows, const QString& nameField, const QString& idField) {
+// Lists the entries after the first line, each keeping its number; the one chosen before
+// stays chosen.
+void fillCombo(QComboBox* list, const QString& first, const std::vector<std::pair<QString, int>>& entries) {
+    const int wasChosen = list->currentIndex() > 0 ? list->currentData().toInt() : 0;
     list->clear();
     list->addItem(first, 0);
-    if (!rows.isOpen()) return;
-    const int name = rows.columnOf(nameField);
-    const int id = rows.columnOf(idField);
-    for (int i = 0; i < rows.recordCount(); ++i) list->addItem(rows.valueAt(i, name).toString(), rows.valueAt(i, id));
-    list->setCurrentIndex(0);
+    for (const auto& [name, id] : entries) list->addItem(name, id);
+    list->setCurrentIndex(std::max(0, wasChosen ? list->findData(wasChosen) : 0));
 }
+
 
 // Paints a picture over a surface in tiles from its top left corner: columns `columnStep`
 // twips apart and rows `rowStep` apart, each tile `tile` twips large.
@@ -264,19 +268,30 @@ ExportDesigner::ExportDesigner(AppContext& context, QWidget* parent) : QWidget(p
     connect(Command1, &QPushButton::clicked, this, &ExportDesigner::done);
 
     fillLists();
+    // A person added or renamed while the designer is open can be looked for at once.
+    connect(&context_.data.notifier, &AlbumNotifier::namesChanged, this, [this](NameKind kind) {
+        if (kind == NameKind::People) fillPeopleList();
+    });
+}
+
+void ExportDesigner::fillPeopleList() {
+    // Every person, read by a query of its own: an editor beside may narrow rsAppearances.
+    std::vector<std::pair<QString, int>> people;
+    try {
+        people = queries::everyPerson(context_.data.AlbumDB);
+    } catch (const db::DbError& error) {
+        showMessage(this, error.message(), kTitle, MessageButtons::Ok, MessageIcon::Warning);
+    }
+    fillCombo(Combo1, QStringLiteral("Search for person"), people);
 }
 
 void ExportDesigner::fillLists() {
     AlbumData& album = context_.data;
-    try {
-        album.showAllPeople();
-    } catch (const db::DbError& error) {
-        showMessage(this, error.message(), kTitle, MessageButtons::Ok, MessageIcon::Warning);
-    }
-    fillCombo(Combo1, QStringLiteral("Search for person"), album.rsAppearances, QStringLiteral("AppearancesNames"),
-              QStringLiteral("AppearancesID"));
-    fillCombo(Combo2, QStringLiteral("Search for place"), album.rsPlaces, QStringLiteral("PlaceName"), QStringLiteral("PlaceID"));
-    fillCombo(Combo3, QStringLiteral("Search for event"), album.rsEvents, QStringLiteral("EventName"), QStringLiteral("EventID"));
+    fillPeopleList();
+    fillCombo(Combo2, QStringLiteral("Search for place"),
+              db::namedEntries(album.rsPlaces, QStringLiteral("PlaceID"), QStringLiteral("PlaceName")));
+    fillCombo(Combo3, QStringLiteral("Search for event"),
+              db::namedEntries(album.rsEvents, QStringLiteral("EventID"), QStringLiteral("EventName")));
 }
 
 void ExportDesigner::search(PhotoCriterion criterion, QComboBox* list) {

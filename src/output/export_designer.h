@@ -100,6 +100,7 @@ protected:
 private:
     QWidget* scrollCorner_ = nullptr;  // between the photo's two scroll bars
     void fillLists();
+    void fillPeopleList();
     void search(PhotoCriterion criterion, QComboBox* list);
     void setThumbs();
     void chooseTemplate(int index);
