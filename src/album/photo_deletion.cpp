@@ -66,7 +66,7 @@ DeletionResult deletePhotos(AlbumData& data, const PhotoPaths& paths, db::Record
     }
     if (pictureIds.isEmpty()) return {};
     // The photos an editor walks cannot keep a deleted row under it. The search and the viewer
-    // show theirs until the editor's work ends: they take their page before they read again.
+    // read theirs again, on the page they show, when the deletion's notice reaches them.
     const bool reloadEditorPhotos = &data.rsPhotoAlbum != &photos && !data.rsPhotoAlbum.sharesRowsWith(photos);
     QStringList editorShown;
     QString editorShownError;  // told with the deletion's result: the editor's photos start from their first

@@ -10,12 +10,14 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "editing/add_from_file_openers.h"
 #include "editing/event_place_people_block.h"
@@ -95,9 +97,10 @@ DBeditor::DBeditor(AppContext& context, QWidget* parent)
     // Another window may read the photos again under the editor (the batch editor deletes).
     connect(&photos, &db::Recordset::currentRowChanged, this, &DBeditor::followRowLater);
     connect(&photos, &db::Recordset::rowsReset, this, &DBeditor::followRowLater);
-    // The editor's own changes are announced as it closes; any other window's are read here.
+    // The editor's own changes are announced as it closes, its deletions at once; any other
+    // window's are read here.
     connect(&context_.data.notifier, &AlbumNotifier::photosChanged, this, [this] {
-        if (!unloaded_) readPhotosAgain();
+        if (!unloaded_ && !deleting_) readPhotosAgain();
     });
     // Another window gives every person back (the batch editor, the year wizard as they end):
     // the people list keeps to what its filter reads.
@@ -128,6 +131,7 @@ void DBeditor::showRowChangedElsewhere() {
     followPending_ = false;
     if (unloaded_) return;
     const QString shown = shownPictureId_;
+    const QString leftPhotos = std::exchange(leftPhotos_, QString());
     QString current;
     try {
         current = currentPictureId();
@@ -148,14 +152,18 @@ void DBeditor::showRowChangedElsewhere() {
         // Then it is not said to be gone: the editor shows a photo that exists all the same.
         qCWarning(logEditing).noquote() << "Whether photo" << shown << "still exists could not be read:" << error.message();
     }
-    if (!gone) return;
+    // A photo another window changed so that it no longer belongs with the editor's (its year
+    // out of the search the editor was opened on) is still in the album, with what was typed for it.
+    const bool left = !gone && shown == leftPhotos;
+    if (!gone && !left) return;
+    const QString what = gone ? QStringLiteral("was deleted, with any change not yet saved for it")
+                              : QStringLiteral("was changed in another window and is no longer one of the photos "
+                                               "it edits; it is still in the album, with what you typed for it");
     const QString now = shownPictureId_.isEmpty()
                             ? QStringLiteral("No photo is left to edit here.")
                             : QStringLiteral("It shows photo %1 now, %2.").arg(shownPictureId_, NumRec->text());
-    showMessage(this,
-                QStringLiteral("Photo %1, which the editor showed, was deleted, with any change not yet saved for it.\n%2")
-                    .arg(shown, now),
-                windowTitle(), MessageButtons::Ok, MessageIcon::Information);
+    showMessage(this, QStringLiteral("Photo %1, which the editor showed, %2.\n%3").arg(shown, what, now), windowTitle(),
+                MessageButtons::Ok, MessageIcon::Information);
 }
 
 void DBeditor::readPhotosAgain() {
@@ -172,12 +180,25 @@ void DBeditor::readPhotosAgain() {
     }
     const int position = photos.absolutePosition();
     // What the fields hold is written first; a change the album refuses is told, never dropped.
-    if (!saveOrTell(this, kPhotoChanges, [&] {
-            photos.requery();
-            if (!standing.isEmpty() && photos.find(db::Criteria::equals(QStringLiteral("PictureID"), standing))) return;
+    if (!saveOrTell(this, kPhotoChanges, [&photos] { photos.saveRow(); })) return;
+    // Then read, and told as a read: what the editor shows was saved, only the album's latest
+    // changes are not there.
+    try {
+        photos.requery();
+        if (!standing.isEmpty() && photos.find(db::Criteria::equals(QStringLiteral("PictureID"), standing))) {
+            leftPhotos_.clear();
+        } else {
+            leftPhotos_ = standing;
             if (photos.recordCount() > 0) photos.setAbsolutePosition(std::clamp(position, 1, photos.recordCount()));
-        }))
+        }
+    } catch (const db::DbError& error) {
+        showMessage(this,
+                    QStringLiteral("The photos the editor shows could not be read again after a change made in "
+                                   "another window: it goes on with them as they were.\n%1")
+                        .arg(db::readFailureReason(error, QStringLiteral("close the editor and open it again"))),
+                    windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
         return;
+    }
     // On another photo now, the following shows it and tells why, as for every move made elsewhere.
     bool samePhoto = true;
     try {
@@ -546,7 +567,9 @@ void DBeditor::deletePhoto() {
     // What the fields hold is written before the photo goes, or the photo stays.
     if (!saveOrTell(this, kPhotoChanges, [&photos] { photos.saveRow(); })) return;
     const int before = photos.absolutePosition() - 1;
-    const AlbumNotifier::Hold::Action deleting(*hold_);
+    // Not gathered with the editor's edits: the other windows drop the photo now, or the
+    // search would show it, and open the zoom on it, until the editor closes.
+    const QScopedValueRollback<bool> deleting(deleting_, true);
     DeletionResult result;
     try {
         result = deletePhotos(context_.data, context_.paths, photos, {photos.bookmark()});

@@ -128,7 +128,7 @@ private:
     // The PictureID of rsPhotoAlbum's current row, or nothing.
     QString currentPictureId() const;
     // When another window moved rsPhotoAlbum or read it again, the editor shows the row it
-    // stands on, and says so when the photo it showed was deleted.
+    // stands on, and says so when the photo it showed was deleted or left its photos.
     void followRowLater();
     void showRowChangedElsewhere();
     // Another window changed photos: the editor reads its photos again, on the photo it shows,
@@ -138,14 +138,20 @@ private:
     void refreshNamesInPhoto();
 
     AppContext& context_;
-    // The photos the editor deletes and adds, and the sub-albums it adds them to, reach the
-    // search and the viewer with its own edits, as it closes. Only its own actions gather
-    // there: the batch and sub-album editors opened beside it send theirs as they end.
+    // The photos the editor adds, and the sub-albums it adds them to, reach the search and
+    // the viewer with its own edits, as it closes. Only its own actions gather there: the
+    // batch and sub-album editors opened beside it send theirs as they end. A photo it deletes
+    // is announced at once: no window may go on showing, or open, a photo that is gone.
     std::optional<AlbumNotifier::Hold> hold_;
     PeopleListsCaller peopleLists_;
     QString shownPicture_;  // the file Image1 shows
     QString shownPictureId_;  // the photo shown, empty when none
+    // The photo the editor stood on when it last read its photos again and found it no
+    // longer among them, to be told as the editor follows; empty when none.
+    QString leftPhotos_;
     bool followPending_ = false;
+    // Its own deletion's notice: the editor has moved on from the photo already.
+    bool deleting_ = false;
     bool unloaded_ = false;
 };
 

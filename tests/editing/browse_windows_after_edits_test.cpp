@@ -1,5 +1,6 @@
 // The open search window and viewer after the editors' changes, in the program as it starts:
-// each editor's changes reach them when that editor's work ends, never another editor's.
+// each editor's changes reach them when that editor's work ends, never another editor's; a
+// photo the data editor deletes at once. The data editor after the other windows' changes.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -12,6 +13,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <sqlite3.h>
+
 #include <functional>
 #include <memory>
 
@@ -22,7 +25,10 @@
 #include "browsing/sub_album_grid.h"
 #include "browsing/viewer_openers.h"
 #include "browsing/viewer_window.h"
+#include "browsing/zoom_openers.h"
+#include "browsing/zoom_window.h"
 #include "album/selected_search_rows.h"
+#include "album/write_steps.h"
 #include "editing/batch_editor.h"
 #include "editing/data_editor.h"
 #include "editing/data_editor_openers.h"
@@ -112,6 +118,16 @@ protected:
         QTest::mouseClick(search->Image1[0], Qt::LeftButton);
         QTest::mouseClick(search->Image1[3], Qt::LeftButton);
         return search;
+    }
+
+    // The search's Edit with nothing selected (the editor over every result), on the third.
+    DBeditor* editThirdResult(Search& search) {
+        click(search.Command5);
+        DBeditor* editor = loadedDataEditor(context().windows);
+        if (!editor) return nullptr;
+        click(editor->NextPhoto);
+        click(editor->NextPhoto);
+        return editor;
     }
 
     // The sub-album editor this button opens adds its photos to Holiday and closes.
@@ -264,9 +280,41 @@ TEST_F(BrowseWindowsAfterEditsTest, APhotoDeletedInTheDataEditorLeavesTheBrowseW
         ASSERT_EQ(context().data.rsPhotoAlbum.value("PictureID").toString(), "HD00002");
         click(editor->Command5);
         ASSERT_FALSE(album().contains("HD00002"));
+        // At once, with the editor still open, and again as it closes.
+        ASSERT_EQ(loadedDataEditor(context().windows), editor);
+        EXPECT_EQ(c.shown(), c.expected);
         click(editor->Command4);
         EXPECT_EQ(c.shown(), c.expected);
     }
+}
+
+TEST_F(BrowseWindowsAfterEditsTest, APhotoTheDataEditorDeletesLeavesTheSearchAtOnceAndNoZoomOpensOnIt) {
+    start(12);
+    Search* search = searchBuildSearchAgainAndSelect(7);
+    ASSERT_TRUE(search);
+    DBeditor* editor = loadedDataEditor(context().windows);
+    ASSERT_TRUE(editor);
+    ASSERT_EQ(context().data.rsPhotoAlbum.value("PictureID").toString(), "HD00007");
+    ASSERT_EQ(framed(*search), (QStringList{"1907", "1910"}));
+
+    click(editor->Command5);  // Delete, Yes
+    ASSERT_FALSE(album().contains("HD00007"));
+    ASSERT_EQ(loadedDataEditor(context().windows), editor);
+    EXPECT_EQ(search->PosLabel->text(), "1 to 5 of 5");
+    QStringList shown;
+    for (int slot = 0; slot < 24; ++slot)
+        if (search->Image1[slot]->isVisible() && !search->Image1[slot]->pixmap().isNull()) shown << search->Image1[slot]->toolTip();
+    EXPECT_EQ(shown, (QStringList{"1908", "1909", "1910", "1911", "1912"}));
+    // As after its own batch delete: nothing stays chosen that the user did not choose again.
+    EXPECT_EQ(framed(*search), QStringList());
+    EXPECT_EQ(search->Command14->text(), "No Selection");
+
+    // A double click where the deleted photo was opens the photo now there.
+    QTest::mouseDClick(search->Image1[0], Qt::LeftButton);
+    Zoom* zoom = loadedZoom(context().windows);
+    ASSERT_TRUE(zoom);
+    EXPECT_EQ(zoom->Label1->text(), "1 Of 5");
+    EXPECT_EQ(zoom->txtYear->text(), "1908");
 }
 
 TEST_F(BrowseWindowsAfterEditsTest, APhotoTheDataEditorAddsToTheViewersAlbumShowsOnTheViewersPageWhenTheEditorCloses) {
@@ -332,11 +380,8 @@ TEST_F(BrowseWindowsAfterEditsTest, PhotosTheBatchEditorDeletesBesideTheDataEdit
         start(10);
         Search* search = searchAll();
         ASSERT_TRUE(search);
-        click(search->Command5);  // Edit with nothing selected: the editor on the first result
-        DBeditor* editor = loadedDataEditor(context().windows);
+        DBeditor* editor = editThirdResult(*search);
         ASSERT_TRUE(editor);
-        click(editor->NextPhoto);
-        click(editor->NextPhoto);
         ASSERT_EQ(editor->NumRec->text(), "3 of 10");
         if (!c.typedBefore.isEmpty()) {
             editor->Year->setFocus();
@@ -483,7 +528,7 @@ TEST_F(BrowseWindowsAfterEditsTest, EveryButtonOfTheSearchBroughtBackActsOnTheSe
     }
 }
 
-TEST_F(BrowseWindowsAfterEditsTest, TheSearchRefusesToActOnASelectedPhotoTheDataEditorDeleted) {
+TEST_F(BrowseWindowsAfterEditsTest, TheSearchRefusesToActOnASelectedPhotoAnotherProgramDeleted) {
     struct Case {
         const char* button;
         QPushButton* Search::*control;
@@ -499,10 +544,12 @@ TEST_F(BrowseWindowsAfterEditsTest, TheSearchRefusesToActOnASelectedPhotoTheData
         ASSERT_TRUE(search);
         QTest::mouseClick(search->Image1[2], Qt::LeftButton);
         QTest::mouseClick(search->Image1[3], Qt::LeftButton);
-        click(search->Command5);  // the editor on the two, HD00003 first
-        DBeditor* editor = loadedDataEditor(context().windows);
-        ASSERT_TRUE(editor);
-        click(editor->Command5);  // deleted; the search learns it when the editor closes
+        {
+            // An SQLite browser, say: the program hears nothing of it.
+            db::Connection other;
+            other.open(folder->path("Data/Photo_Album.db"));
+            other.execute("DELETE FROM PhotoAlbum WHERE PictureID = 'HD00003'");
+        }
         ASSERT_FALSE(album().contains("HD00003"));
         ASSERT_EQ(search->Command14->text(), "Clear Selection (2)");
         answers.messages.clear();
@@ -515,13 +562,14 @@ TEST_F(BrowseWindowsAfterEditsTest, TheSearchRefusesToActOnASelectedPhotoTheData
         EXPECT_EQ(answers.messages.back().text, goneSelectionMessage({"HD00003"}));
         EXPECT_EQ(answers.messages.back().title, search->windowTitle().trimmed());
         EXPECT_FALSE(loadedViewer(context().windows));
-        EXPECT_EQ(context().data.rsPhotoAlbum.value("PictureID").toString(), "HD00004");
+        EXPECT_FALSE(loadedDataEditor(context().windows));
         EXPECT_EQ(album().size(), 9);
     }
 }
 
 TEST_F(BrowseWindowsAfterEditsTest, TheDataEditorShowsWhatTheBatchEditorWroteBesideIt) {
     start(5);
+    context().data.AlbumDB.execute("INSERT INTO Appearances (AppearancesNames, relationID) VALUES ('Anna', 0)");
     click(window().startPage()->Image3);  // Build: the editor on HD00001
     DBeditor* editor = loadedDataEditor(context().windows);
     ASSERT_TRUE(editor);
@@ -536,13 +584,21 @@ TEST_F(BrowseWindowsAfterEditsTest, TheDataEditorShowsWhatTheBatchEditorWroteBes
     });
     whileOpen<BatchEdit>(search->Command11, [&](BatchEdit& batch) {
         batch.Description->setText("changed");
+        const auto anna = batch.DataList1->findItems("Anna", Qt::MatchExactly);
+        ASSERT_EQ(anna.size(), 1);
+        QTest::mouseClick(batch.DataList1->viewport(), Qt::LeftButton, {}, batch.DataList1->visualItemRect(anna.front()).center());
+        click(batch.Command2);
         click(batch.Command4);
     });
     QCoreApplication::processEvents();
     ASSERT_EQ(context().data.AlbumDB.scalar("SELECT COUNT(*) FROM PhotoAlbum WHERE Description = 'changed'").toInt(), 2);
+    ASSERT_EQ(context().data.AlbumDB.scalar("SELECT NamesInPhoto FROM PhotoAlbum WHERE PictureID = 'HD00001'").toString(), "001,");
     ASSERT_EQ(loadedDataEditor(context().windows), editor);
     EXPECT_EQ(editor->NumRec->text(), "1 of 5");
     EXPECT_EQ(editor->Description->toPlainText(), "changed");
+    // The photo is drawn again, not only the box that reads its own field: its names too.
+    ASSERT_EQ(editor->List2->count(), 1);
+    EXPECT_EQ(editor->List2->item(0)->text(), "Anna");
     click(editor->NextPhoto);
     EXPECT_EQ(editor->Description->toPlainText(), "changed");
     click(editor->PrevPhoto);
@@ -640,6 +696,190 @@ TEST_F(BrowseWindowsAfterEditsTest, TheBatchEditorRefusesASelectionOfWhichAnothe
         for (const QString& id : left)
             for (const QString& file : files(id)) EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
     }
+}
+
+// Messages shown over this window.
+QStringList toldIn(const std::vector<Message>& messages, const QWidget& window) {
+    QStringList texts;
+    for (const Message& message : messages)
+        if (message.title == window.windowTitle()) texts << message.text;
+    return texts;
+}
+
+TEST_F(BrowseWindowsAfterEditsTest, TheDataEditorSaysWhenAnotherWindowTakesItsPhotoOutOfItsPhotos) {
+    start(10);
+    Search* search = searchYears("1901", "1905");
+    ASSERT_TRUE(search);
+    ASSERT_EQ(search->PosLabel->text(), "1 to 5 of 5");
+    DBeditor* editor = editThirdResult(*search);
+    ASSERT_TRUE(editor);
+    ASSERT_EQ(editor->NumRec->text(), "3 of 5");
+    editor->Description->setFocus();
+    QTest::keyClicks(editor->Description, "typed");  // not yet written
+
+    // The batch editor moves HD00003 to 1950, out of the search the editor was opened on.
+    QTest::mouseClick(search->Image1[2], Qt::LeftButton);
+    std::vector<Message> told;
+    setMessageAnswerer([&](const Message& message) {
+        told.push_back(message);
+        if (message.buttons == MessageButtons::Ok) return MessageAnswer::Ok;
+        return message.text.contains("separately") ? MessageAnswer::No : MessageAnswer::Yes;
+    });
+    whileOpen<BatchEdit>(search->Command11, [&](BatchEdit& batch) {
+        batch.Year->setText("1950");
+        click(batch.Command4);
+    });
+    QCoreApplication::processEvents();
+    db::Connection& album = context().data.AlbumDB;
+    EXPECT_EQ(album.scalar("SELECT Year FROM PhotoAlbum WHERE PictureID = 'HD00003'").toInt(), 1950);
+    EXPECT_EQ(album.scalar("SELECT Description FROM PhotoAlbum WHERE PictureID = 'HD00003'").toString(), "typed");
+    EXPECT_EQ(context().data.rsPhotoAlbum.value("PictureID").toString(), "HD00004");
+    EXPECT_EQ(editor->NumRec->text(), "3 of 4");
+    EXPECT_EQ(toldIn(told, *editor),
+              QStringList{"Photo HD00003, which the editor showed, was changed in another window and is no longer one of "
+                          "the photos it edits; it is still in the album, with what you typed for it.\n"
+                          "It shows photo HD00004 now, 3 of 4."});
+}
+
+TEST_F(BrowseWindowsAfterEditsTest, AFailedReadOfTheDataEditorsPhotosAfterAnotherWindowsChangeIsToldAsARead) {
+    start(5);
+    click(window().startPage()->Image3);  // Build: the editor on HD00001
+    DBeditor* editor = loadedDataEditor(context().windows);
+    ASSERT_TRUE(editor);
+    Search* search = searchAll();
+    ASSERT_TRUE(search);
+    QTest::mouseClick(search->Image1[1], Qt::LeftButton);
+    // Once the batch update is written, and before its notice goes out, another program takes
+    // the photos' table away.
+    db::Connection other;
+    other.open(folder->path("Data/Photo_Album.db"));
+    std::vector<Message> told;
+    setMessageAnswerer([&](const Message& message) {
+        told.push_back(message);
+        if (message.text.contains("separately")) {
+            other.execute("ALTER TABLE PhotoAlbum RENAME TO Elsewhere");
+            return MessageAnswer::No;
+        }
+        return message.buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Yes;
+    });
+    whileOpen<BatchEdit>(search->Command11, [&](BatchEdit& batch) {
+        batch.Description->setText("changed");
+        click(batch.Command4);
+    });
+    QCoreApplication::processEvents();
+    other.execute("ALTER TABLE Elsewhere RENAME TO PhotoAlbum");
+    ASSERT_EQ(other.scalar("SELECT Description FROM PhotoAlbum WHERE PictureID = 'HD00002'").toString(), "changed");
+
+    const QStringList editorTold = toldIn(told, *editor);
+    ASSERT_EQ(editorTold.size(), 1) << editorTold.join(" | ").toStdString();
+    EXPECT_TRUE(editorTold.front().startsWith("The photos the editor shows could not be read again after a change made in "
+                                              "another window: it goes on with them as they were.\n"))
+        << editorTold.front().toStdString();
+    EXPECT_TRUE(editorTold.front().contains("no such table: PhotoAlbum")) << editorTold.front().toStdString();
+    // Nothing the user typed was refused.
+    EXPECT_FALSE(editorTold.front().contains("could not be saved"));
+    EXPECT_FALSE(editorTold.front().contains("nothing you change is kept"));
+    EXPECT_EQ(editor->NumRec->text(), "1 of 5");
+    EXPECT_EQ(context().data.rsPhotoAlbum.value("PictureID").toString(), "HD00001");
+}
+
+TEST_F(BrowseWindowsAfterEditsTest, APhotoTheBatchEditorDeletesFarIntoABigAlbumLeavesTheDataEditorOnTheNextPhoto) {
+    // More photos than the editor keeps in memory, each with Anna in it.
+    start(300);
+    db::Connection& album = context().data.AlbumDB;
+    album.execute("INSERT INTO Appearances (AppearancesNames, relationID) VALUES ('Anna', 0)");
+    album.execute("UPDATE PhotoAlbum SET NamesInPhoto = '001,'");
+    click(window().startPage()->Image3);  // Build: the editor on the whole album, read as it is walked
+    DBeditor* editor = loadedDataEditor(context().windows);
+    ASSERT_TRUE(editor);
+    setInputAnswerer([](const QString&, const QString&) -> std::optional<QString> { return QString("290"); });
+    click(editor->Command7);  // Go To 290
+    setInputAnswerer({});
+    ASSERT_EQ(editor->NumRec->text(), "290 of 300");
+    ASSERT_EQ(context().data.rsPhotoAlbum.value("PictureID").toString(), "HD00290");
+    // Anna out of the photo, written at once; then a year typed for it, not yet written.
+    ASSERT_EQ(editor->List2->count(), 1);
+    editor->List2->setCurrentRow(0);
+    QTest::mouseClick(editor->List2->viewport(), Qt::LeftButton, {}, editor->List2->visualItemRect(editor->List2->item(0)).center());
+    click(editor->Command3);
+    ASSERT_FALSE(album.scalar("SELECT NamesInPhoto FROM PhotoAlbum WHERE PictureID = 'HD00290'").isValid());
+    editor->Year->setFocus();
+    editor->Year->selectAll();
+    QTest::keyClicks(editor->Year, "1777");
+
+    Search* search = searchAll();
+    ASSERT_TRUE(search);
+    click(search->Command13);  // the last page
+    ASSERT_EQ(search->PosLabel->text(), "289 to 300 of 300");
+    ASSERT_EQ(search->Image1[1]->toolTip(), "2190");
+    QTest::mouseClick(search->Image1[1], Qt::LeftButton);  // HD00290
+    answers.messages.clear();
+    whileOpen<BatchEdit>(search->Command11, [&](BatchEdit& batch) { click(batch.Command5); });
+    QCoreApplication::processEvents();
+    ASSERT_EQ(album.scalar("SELECT COUNT(*) FROM PhotoAlbum").toInt(), 299);
+    ASSERT_FALSE(album.scalar("SELECT 1 FROM PhotoAlbum WHERE PictureID = 'HD00290'").isValid());
+
+    // The year typed went with the photo; the editor stands on the photo that followed it.
+    for (const Message& message : answers.messages) EXPECT_FALSE(message.text.contains("could not")) << message.text.toStdString();
+    EXPECT_EQ(context().data.rsPhotoAlbum.value("PictureID").toString(), "HD00291");
+    EXPECT_EQ(editor->NumRec->text(), "290 of 299");
+    EXPECT_EQ(album.scalar("SELECT COUNT(*) FROM PhotoAlbum WHERE Year = 1777").toInt(), 0);
+    EXPECT_EQ(toldIn(answers.messages, *editor),
+              QStringList{"Photo HD00290, which the editor showed, was deleted, with any change not yet saved for it.\n"
+                          "It shows photo HD00291 now, 290 of 299."});
+    editor->Year->setFocus();
+    editor->Year->selectAll();
+    QTest::keyClicks(editor->Year, "1999");
+    click(editor->NextPhoto);
+    EXPECT_EQ(album.scalar("SELECT Year FROM PhotoAlbum WHERE PictureID = 'HD00291'").toInt(), 1999);
+}
+
+// The album refuses to read the photos' descriptions, as it does a table it may not read.
+int refuseDescriptions(void*, int action, const char* table, const char* column, const char*, const char*) {
+    const bool description = action == SQLITE_READ && table && column && qstricmp(table, "PhotoAlbum") == 0 &&
+                             qstricmp(column, "Description") == 0;
+    return description ? SQLITE_DENY : SQLITE_OK;
+}
+
+TEST_F(BrowseWindowsAfterEditsTest, TheDataEditorsPhotosUnreadableBeforeABatchDeleteAreToldAndTheDeleteStands) {
+    start(10);
+    click(window().startPage()->Image3);  // Build: the editor on the whole album, read as it is walked
+    DBeditor* editor = loadedDataEditor(context().windows);
+    ASSERT_TRUE(editor);
+    click(editor->NextPhoto);
+    click(editor->NextPhoto);
+    ASSERT_EQ(editor->NumRec->text(), "3 of 10");
+    Search* search = searchAll();
+    ASSERT_TRUE(search);
+    QTest::mouseClick(search->Image1[2], Qt::LeftButton);  // HD00003
+    // From the user's Yes until the deletion commits, the photo after the editor's, never read
+    // by the editor yet, cannot be read.
+    sqlite3* album = context().data.AlbumDB.handle();
+    std::vector<Message> told;
+    setMessageAnswerer([&](const Message& message) {
+        told.push_back(message);
+        if (message.text.startsWith("Are you sure you want to delete")) sqlite3_set_authorizer(album, refuseDescriptions, nullptr);
+        return message.buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Yes;
+    });
+    watchWriteSteps([&](WriteStep step) {
+        if (step == WriteStep::DeletionCommitted) sqlite3_set_authorizer(album, nullptr, nullptr);
+    });
+    whileOpen<BatchEdit>(search->Command11, [&](BatchEdit& batch) { click(batch.Command5); });
+    watchWriteSteps({});
+    sqlite3_set_authorizer(album, nullptr, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(this->album().contains("HD00003"));
+    EXPECT_EQ(this->album().size(), 9);
+    bool toldUnread = false;
+    for (const Message& message : told)
+        toldUnread = toldUnread ||
+                     (message.text.startsWith("The photos were deleted, but other windows could not be brought up to date:\n") &&
+                      message.text.contains("Description"));
+    EXPECT_TRUE(toldUnread);
+    // The editor shows a photo that is there.
+    const QString shown = context().data.rsPhotoAlbum.value("PictureID").toString();
+    EXPECT_TRUE(this->album().contains(shown)) << shown.toStdString();
+    EXPECT_EQ(editor->NumRec->text().section(' ', 1), "of 9");
 }
 
 }  // namespace
