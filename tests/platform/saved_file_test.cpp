@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cerrno>
+
 #include "platform/saved_file.h"
 #include "support/file_size_limit.h"
 
@@ -37,16 +39,17 @@ TEST(SavedFile, WritesTheWholeFileOrKeepsTheOldOne) {
             ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(old) == old.size());
         }
         const QByteArray bytes(c.size, 'x');
-        QString reason;
+        WriteFailure failure;
         bool saved = false;
         {
             const test::FileSizeLimit full(10000);
-            saved = saveWholeFile(path, bytes, &reason);
+            saved = saveWholeFile(path, bytes, &failure);
         }
         EXPECT_EQ(saved, c.fits) << c.what;
         EXPECT_EQ(contentsOf(path), c.fits ? bytes : old) << c.what;
         if (!c.fits) {
-            EXPECT_EQ(reason, "File too large") << c.what;
+            EXPECT_EQ(failure.reason, "File too large") << c.what;
+            EXPECT_EQ(failure.systemError, EFBIG) << c.what;
         }
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"page.htm"}) << c.what << ": nothing left beside it";
     }
@@ -54,9 +57,10 @@ TEST(SavedFile, WritesTheWholeFileOrKeepsTheOldOne) {
 
 TEST(SavedFile, AFolderThatCannotHoldTheFileGivesTheReason) {
     QTemporaryDir dir;
-    QString reason;
-    EXPECT_FALSE(saveWholeFile(dir.filePath("missing/page.htm"), "text", &reason));
-    EXPECT_FALSE(reason.isEmpty());
+    WriteFailure failure;
+    EXPECT_FALSE(saveWholeFile(dir.filePath("missing/page.htm"), "text", &failure));
+    EXPECT_EQ(failure.systemError, ENOENT);
+    EXPECT_EQ(failure.reason, "No such file or directory");
 }
 
 }  // namespace
