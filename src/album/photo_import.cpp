@@ -132,7 +132,8 @@ bool isInAlbumFolders(const ProgramFolder& folder, const QString& path) {
 }
 
 void removeHalfMadeLeftovers(const ProgramFolder& folder, const QStringList& needed) {
-    const QString photoPattern = kHalfMadePrefix + u'*' + kHalfMadeSuffix;
+    // With what a write of one leaves beside it if killed as it takes its name: the same name and more.
+    const QString photoPattern = kHalfMadePrefix + u'*' + kHalfMadeSuffix + u'*';
     const std::pair<const char*, QString> places[] = {
         {"Photos", photoPattern}, {"Thumbnails", photoPattern}, {"Audio", kSoundHalfMadePrefix + u'*' + kSoundHalfMadeSuffix}};
     for (const auto& [name, pattern] : places) {

@@ -43,23 +43,33 @@ SavedFile::SavedFile(const QString& path) {
 SavedFile::~SavedFile() { discard(); }
 
 bool SavedFile::open() {
-    for (int tries = 0; tries < kNameTries; ++tries) {
-        temporary_ = besideName(target_);
-        // 0666 less the user's umask, as any new file of the user's.
-        descriptor_ = ::open(temporary_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (descriptor_ >= 0) break;
-        if (errno != EEXIST) {
-            temporary_.clear();
-            return fail(errno);
-        }
-    }
-    if (descriptor_ < 0) {
-        temporary_.clear();
-        return fail(EEXIST);
-    }
+    // A file without a name first, where the disk allows it: one that a kill cuts short
+    // leaves nothing behind. 0666 less the user's umask, as any new file of the user's.
+    // It takes a name through /proc, which a sandbox may not have.
+    static const bool namedLater = ::access("/proc/self/fd", X_OK) == 0;
+    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(target_)).absolutePath());
+    if (namedLater) descriptor_ = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (descriptor_ < 0 && !takeName([this](const QByteArray& name) {
+            descriptor_ = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            return descriptor_ < 0 ? errno : 0;
+        }))
+        return false;
     struct stat replaced {};
     if (::stat(target_.constData(), &replaced) == 0 && ::fchmod(descriptor_, replaced.st_mode & 07777) != 0) return fail(errno);
     return true;
+}
+
+bool SavedFile::takeName(const std::function<int(const QByteArray&)>& create) {
+    for (int tries = 0; tries < kNameTries; ++tries) {
+        const QByteArray name = besideName(target_);
+        const int error = create(name);
+        if (error == 0) {
+            temporary_ = name;
+            return true;
+        }
+        if (error != EEXIST) return fail(error);
+    }
+    return fail(EEXIST);
 }
 
 bool SavedFile::write(const char* data, qint64 size) {
@@ -79,6 +89,14 @@ bool SavedFile::write(const char* data, qint64 size) {
 bool SavedFile::commit() {
     if (descriptor_ < 0) return false;
     if (::fdatasync(descriptor_) != 0) return fail(errno);
+    // A file without a name gets one beside the target, to be renamed over it.
+    if (temporary_.isEmpty()) {
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(descriptor_);
+        const auto link = [&self](const QByteArray& name) {
+            return ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+        };
+        if (!takeName(link)) return false;
+    }
     const int closed = ::close(descriptor_);
     descriptor_ = -1;
     if (closed != 0) return fail(errno);

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 namespace tresko {
 
 // Why a file could not be written: the system's reason with its error number, or a reason
@@ -34,11 +36,14 @@ public:
     const WriteFailure& failure() const { return failure_; }
 
 private:
+    // Gives the file a name beside the target that no other file has: `create` makes it
+    // and answers the system's error number, or 0.
+    bool takeName(const std::function<int(const QByteArray&)>& create);
     bool fail(int error);
     void discard();
 
     QByteArray target_;
-    QByteArray temporary_;
+    QByteArray temporary_;  // its name beside the target; none while the disk lets it have none
     int descriptor_ = -1;
     WriteFailure failure_;
 };
