@@ -778,8 +778,8 @@ int importChild(const QString& programFolder, const QString& pictures) {
         context.data.openWholeAlbum();
 
         tresko::ImportCallbacks callbacks;
-        callbacks.failed = [](const QString& source, const QString& reason) {
-            std::fprintf(stderr, "not added: %s: %s\n", qPrintable(source), qPrintable(reason));
+        callbacks.failed = [](const tresko::NotAdded& notAdded) {
+            std::fprintf(stderr, "not added: %s: %s\n", qPrintable(notAdded.source), qPrintable(notAdded.reason));
         };
         callbacks.stopped = [](const QString& message) { std::fprintf(stderr, "stopped: %s\n", qPrintable(message)); };
         const auto start = Clock::now();

@@ -6,12 +6,12 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include "platform/db/db_error.h"
 #include "platform/db/save_failure.h"
+#include "platform/db/system_error.h"
 #include "platform/file_operations.h"
 #include "platform/imaging/picture.h"
 #include "platform/imaging/picture_operations.h"
@@ -29,8 +29,8 @@ namespace tresko {
 namespace {
 
 // Gives a finished file its name, never taking the name of a file that is already there.
-// Empty when placed; else why not, in the system's words.
-QString placeNew(const QString& from, const QString& to) {
+// No failure when placed.
+WriteFailure placeNew(const QString& from, const QString& to) {
     const QByteArray source = QFile::encodeName(from);
     const QByteArray target = QFile::encodeName(to);
     if (::link(source.constData(), target.constData()) == 0) {
@@ -39,9 +39,9 @@ QString placeNew(const QString& from, const QString& to) {
     }
     const int linkError = errno;
     // A file system without hard links: the name is checked, then taken.
-    if (linkError == EEXIST || QFileInfo::exists(to)) return QString::fromLocal8Bit(std::strerror(EEXIST));
+    if (linkError == EEXIST || QFileInfo::exists(to)) return WriteFailure::ofSystem(EEXIST);
     if (::rename(source.constData(), target.constData()) == 0) return {};
-    return QString::fromLocal8Bit(std::strerror(errno));
+    return WriteFailure::ofSystem(errno);
 }
 
 // The placing is over: its record goes. One that cannot go harms nothing, since the start
@@ -78,17 +78,18 @@ QString halfMadeFile(const QString& folder, const void* owner, int index) {
         .arg(kHalfMadeSuffix);
 }
 
-QString notWritten(const QString& reason) {
-    return QStringLiteral("%1: %2").arg(kNotWritten, reason);
+QString notWritten(const WriteFailure& failure) {
+    if (db::diskFull(failure.systemError))
+        return QStringLiteral("the disk that holds the photo album is full (%1)").arg(failure.reason);
+    return QStringLiteral("could not be written into the album's folders: %1").arg(failure.reason);
 }
 
-QString writePhotoFiles(const QImage& picture, const QString& photoPath, const QString& thumbnailPath) {
+WriteFailure writePhotoFiles(const QImage& picture, const QString& photoPath, const QString& thumbnailPath) {
     const QSize thumbnail = thumbnailSize(picture.size());
-    QString reason;
-    if (saveJpeg(imaging::reduce(picture, thumbnail), thumbnailPath, kThumbnailFactor, &reason) &&
-        saveJpeg(picture, photoPath, kPhotoFactor, &reason))
-        return {};
-    return reason;
+    WriteFailure failure;
+    if (saveJpeg(imaging::reduce(picture, thumbnail), thumbnailPath, kThumbnailFactor, &failure))
+        saveJpeg(picture, photoPath, kPhotoFactor, &failure);
+    return failure;
 }
 
 namespace {
@@ -114,8 +115,8 @@ std::optional<PhotoFilesFromPng> writePhotoFilesFromPng(const QString& source, c
         pngAsJpeg(source, photoPath, jpegQualityForFactor(kPhotoFactor), photoReductions(previewBox));
     if (!written) return std::nullopt;
     PhotoFilesFromPng made{written->writeFailure, {}};
-    if (made.failure.isEmpty()) saveJpeg(written->reduced[0], thumbnailPath, kThumbnailFactor, &made.failure);
-    if (made.failure.isEmpty() && previewBox.isValid()) made.preview = written->reduced[1];
+    if (!made.failure.failed()) saveJpeg(written->reduced[0], thumbnailPath, kThumbnailFactor, &made.failure);
+    if (!made.failure.failed() && previewBox.isValid()) made.preview = written->reduced[1];
     return made;
 }
 
@@ -148,15 +149,16 @@ PlacedPhoto placeNewPhoto(AlbumData& data, const PhotoPaths& paths, const Folder
         return {albumRefused(error), error};
     }
     reachWriteStep(WriteStep::PlacingRecorded);
-    QString failure = placeNew(thumbnailTemp, thumbnail);
-    std::optional<db::DbError> refusal;
-    const bool thumbnailPlaced = failure.isEmpty();
+    WriteFailure unplaced = placeNew(thumbnailTemp, thumbnail);
+    const bool thumbnailPlaced = !unplaced.failed();
     if (thumbnailPlaced) {
         writing.noteCreated(thumbnail);
         reachWriteStep(WriteStep::ThumbnailPlaced);
-        failure = placeNew(photoTemp, photo);
+        unplaced = placeNew(photoTemp, photo);
     }
-    const bool photoPlaced = thumbnailPlaced && failure.isEmpty();
+    const bool photoPlaced = thumbnailPlaced && !unplaced.failed();
+    QString failure;
+    std::optional<db::DbError> refusal;
     if (photoPlaced) {
         writing.noteCreated(photo);
         reachWriteStep(WriteStep::PhotoPlaced);
@@ -177,7 +179,7 @@ PlacedPhoto placeNewPhoto(AlbumData& data, const PhotoPaths& paths, const Folder
             return {};
         }
     } else {
-        failure = notWritten(failure);
+        failure = notWritten(unplaced);
     }
     // Only the files placed here go, before their record: a name that was already taken
     // kept its file, and the record alone can tell the next start which is which.
@@ -191,10 +193,10 @@ PlacedPhoto placeNewPhoto(AlbumData& data, const PhotoPaths& paths, const Folder
     if (!notRemoved.isEmpty())
         return {failure + QStringLiteral("; these files could not be taken away again, the next start will: ") +
                     notRemoved.join(QStringLiteral(", ")),
-                refusal};
+                refusal, db::diskFull(unplaced.systemError)};
     forgetPlacing(data, folder, {thumbnail, photo});
     removeHalfMade({photoTemp, thumbnailTemp});
-    return {failure, refusal};
+    return {failure, refusal, db::diskFull(unplaced.systemError)};
 }
 
 bool syncToDisk(const QString& path) {

@@ -11,6 +11,7 @@
 
 #include "album/picture_id.h"
 #include "platform/db/db_error.h"
+#include "platform/saved_file.h"
 
 namespace tresko {
 
@@ -26,21 +27,21 @@ QString halfMadeFile(const QString& folder, const void* owner, int index);
 // Removes half-made files; one that cannot go is logged, and goes at the next start.
 void removeHalfMade(std::initializer_list<QString> paths);
 
-// Why a photo's files could not be made, as the user is told, with the system's reason.
-inline const QString kNotWritten = QStringLiteral("could not be written into the album's folders");
-QString notWritten(const QString& reason);
+// Why a photo's files could not be made, as the user is told: a full disk as full, any other
+// failure as not written; the system's reason after either.
+QString notWritten(const WriteFailure& failure);
 // Why the album would not take the change of a photo's files, as the user is told.
 QString albumRefused(const db::DbError& error);
 
 // The photo as JPEG with the photos' factor and its thumbnail (thumbnailSize, the thumbnails'
-// factor). Empty when both are written; else the system's reason.
-QString writePhotoFiles(const QImage& picture, const QString& photoPath, const QString& thumbnailPath);
+// factor). No failure when both are written.
+WriteFailure writePhotoFiles(const QImage& picture, const QString& photoPath, const QString& thumbnailPath);
 
 // The same files made from an opaque PNG read a row at a time, never whole in memory, with
 // its preview fitted into `previewBox` when that is valid. Nothing when the PNG cannot be
 // read so (photoFilesPassRowByRow tells beforehand): the caller then decodes it whole.
 struct PhotoFilesFromPng {
-    QString failure;  // empty when both files are written; else the system's reason
+    WriteFailure failure;  // none when both files are written
     QImage preview;
 };
 bool photoFilesPassRowByRow(const QString& source, QSize previewBox);
@@ -57,6 +58,7 @@ NextPhotoNumber nextFreePhotoNumber(AlbumData& data, const PhotoPaths& paths);
 struct PlacedPhoto {
     QString failure;                     // why not, as the user is told
     std::optional<db::DbError> refusal;  // the album would not take the change (locked, read-only, ...): another fares no better
+    bool diskFull = false;               // the files could not be given their names for want of room
 };
 
 // Gives the finished files the photo's names, never taking a name already there, and then

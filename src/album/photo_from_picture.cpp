@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "platform/db/db_error.h"
 #include "platform/file_operations.h"
@@ -36,16 +35,16 @@ AddedPhoto addPhotoFromPicture(AlbumData& data, const PhotoPaths& paths, const Q
     const QString photos = photosFolder(paths);
     const QString thumbnails = thumbnailsFolder(paths);
     for (const QString& folder : {photos, thumbnails}) {
-        if (const QString reason = makeFoldersReason(folder); !reason.isEmpty()) return {{}, notWritten(reason)};
+        if (const QString reason = makeFoldersReason(folder); !reason.isEmpty()) return {{}, notWritten({reason})};
     }
     const FoldersBeingWritten writing({photos, thumbnails});
     const NextPhotoNumber next = nextFreePhotoNumber(data, paths);
     if (!next.number) return {{}, next.problem};
     const QString photoTemp = halfMadeFile(photos, &picture, 0);
     const QString thumbnailTemp = halfMadeFile(thumbnails, &picture, 0);
-    if (const QString reason = writePhotoFiles(picture, photoTemp, thumbnailTemp); !reason.isEmpty()) {
+    if (const WriteFailure failure = writePhotoFiles(picture, photoTemp, thumbnailTemp); failure.failed()) {
         removeHalfMade({photoTemp, thumbnailTemp});
-        return {{}, notWritten(reason)};
+        return {{}, notWritten(failure)};
     }
     const QString pictureId = newPictureId(*next.number);
     const PlacedPhoto placed = placeNewPhoto(data, paths, writing, pictureId, photoTemp, thumbnailTemp);
@@ -65,12 +64,12 @@ QString updatePhotoFromPicture(AlbumData& data, const PhotoPaths& paths, const Q
     const QString thumbnail = paths.thumbnailFile(pictureId);
     const QString photoTemp = halfMadeFile(photosFolder(paths), &picture, 0);
     const QString thumbnailTemp = halfMadeFile(thumbnailsFolder(paths), &picture, 0);
-    QString reason = writePhotoFiles(picture, photoTemp, thumbnailTemp);
-    if (reason.isEmpty() && !(syncToDisk(photoTemp) && syncToDisk(thumbnailTemp)))
-        reason = QStringLiteral("the files could not be flushed to the disk");
-    if (!reason.isEmpty()) {
+    WriteFailure written = writePhotoFiles(picture, photoTemp, thumbnailTemp);
+    if (!written.failed() && !(syncToDisk(photoTemp) && syncToDisk(thumbnailTemp)))
+        written = {QStringLiteral("the files could not be flushed to the disk")};
+    if (written.failed()) {
         removeHalfMade({photoTemp, thumbnailTemp});
-        return notWritten(reason);
+        return notWritten(written);
     }
     try {
         recordPendingFiles(data.AlbumDB, paths.folder(), PendingAction::Replace,
@@ -80,19 +79,19 @@ QString updatePhotoFromPicture(AlbumData& data, const PhotoPaths& paths, const Q
         return albumRefused(error);
     }
     reachWriteStep(WriteStep::ReplacingRecorded);
-    // Empty when renamed; else the system's reason.
-    const auto renameOver = [](const QString& from, const QString& to) -> QString {
+    // No failure when renamed.
+    const auto renameOver = [](const QString& from, const QString& to) -> WriteFailure {
         if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-            return QString::fromLocal8Bit(std::strerror(errno));
+            return WriteFailure::ofSystem(errno);
         if (!syncToDisk(to)) qCWarning(logAlbum).noquote() << "The replaced" << to << "could not be flushed to the disk";
         return {};
     };
     // The photo first: if only the thumbnail then fails, the user's picture is the new one
     // and the answer says so, rather than claiming that nothing changed.
-    const QString photoFailure = renameOver(photoTemp, photo);
-    const bool photoReplaced = photoFailure.isEmpty();
+    const WriteFailure photoFailure = renameOver(photoTemp, photo);
+    const bool photoReplaced = !photoFailure.failed();
     if (photoReplaced) reachWriteStep(WriteStep::PhotoReplaced);
-    const bool thumbnailReplaced = photoReplaced && renameOver(thumbnailTemp, thumbnail).isEmpty();
+    const bool thumbnailReplaced = photoReplaced && !renameOver(thumbnailTemp, thumbnail).failed();
     if (thumbnailReplaced) reachWriteStep(WriteStep::ThumbnailReplaced);
     removeHalfMade({photoTemp, thumbnailTemp});
     try {

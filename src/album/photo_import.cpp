@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <future>
 #include <memory>
 #include <new>
@@ -13,10 +14,12 @@
 
 #include "platform/db/db_error.h"
 #include "platform/db/save_failure.h"
+#include "platform/db/system_error.h"
 #include "platform/file_operations.h"
 #include "platform/imaging/picture.h"
 #include "platform/imaging/picture_operations.h"
 #include "platform/program_folder.h"
+#include "platform/saved_file.h"
 #include "album/album_data.h"
 #include "album/photo_files.h"
 #include "album/photo_paths.h"
@@ -27,6 +30,8 @@ namespace tresko {
 
 namespace {
 
+using Fault = NotAdded::Fault;
+
 // What a worker made of one source: two finished files waiting for their names.
 struct Prepared {
     bool ok = false;
@@ -34,16 +39,12 @@ struct Prepared {
     QString thumbnailTemp;
     QImage preview;
     QString failure;  // why it is not ok
+    Fault fault = Fault::Source;
 };
 
 const QString kTooLarge = QStringLiteral("too large");
 
-// Empty when copied; else the system's reason.
-QString copyFile(const QString& from, const QString& to) {
-    if (QString reason = removeFileReason(to); !reason.isEmpty()) return reason;
-    QFile source(from);
-    return source.copy(to) ? QString() : source.errorString();
-}
+Fault writingFault(bool diskFull) { return diskFull ? Fault::DiskFull : Fault::Writing; }
 
 Prepared prepare(const QString& source, const QString& photoTemp, const QString& thumbnailTemp, bool reduceLarge,
                  QSize previewBox) {
@@ -51,6 +52,10 @@ Prepared prepare(const QString& source, const QString& photoTemp, const QString&
     const auto fail = [&](const QString& why) {
         prepared.failure = why;
         return prepared;
+    };
+    const auto notWrittenBecause = [&](const WriteFailure& failure) {
+        prepared.fault = writingFault(db::diskFull(failure.systemError));
+        return fail(notWritten(failure));
     };
     const QSize size = pictureSize(source);
     if (!size.isValid() || size.isEmpty()) return fail(pictureFailure(source));
@@ -62,34 +67,35 @@ Prepared prepare(const QString& source, const QString& photoTemp, const QString&
         const QSize decoded = preview.isValid() && preview.width() > thumbnail.width() ? preview : thumbnail;
         const QImage image = loadPicture(source, decoded);
         if (image.isNull()) return fail(pictureFailure(source));
-        QString reason;
-        if (!saveJpeg(imaging::reduce(image, thumbnail), thumbnailTemp, kThumbnailFactor, &reason))
-            return fail(notWritten(reason));
+        WriteFailure failure;
+        if (!saveJpeg(imaging::reduce(image, thumbnail), thumbnailTemp, kThumbnailFactor, &failure))
+            return notWrittenBecause(failure);
         if (preview.isValid()) prepared.preview = imaging::reduce(image, preview);
-        if (reason = copyFile(source, photoTemp); !reason.isEmpty()) return fail(notWritten(reason));
+        if (failure = copyWholeFile(source, photoTemp); failure.failed()) return notWrittenBecause(failure);
     } else if (std::optional<PhotoFilesFromPng> made = writePhotoFilesFromPng(source, photoTemp, thumbnailTemp, previewBox)) {
-        if (!made->failure.isEmpty()) return fail(notWritten(made->failure));
+        if (made->failure.failed()) return notWrittenBecause(made->failure);
         prepared.preview = made->preview;
     } else {
         full = loadPicture(source);
         if (full.isNull()) return fail(pictureFailure(source));
-        if (const QString reason = writePhotoFiles(full, photoTemp, thumbnailTemp); !reason.isEmpty())
-            return fail(notWritten(reason));
+        if (const WriteFailure failure = writePhotoFiles(full, photoTemp, thumbnailTemp); failure.failed())
+            return notWrittenBecause(failure);
         if (preview.isValid()) prepared.preview = imaging::reduce(full, preview);
     }
     const qint64 bytes = QFileInfo(photoTemp).size();
     if (reduceLarge && bytes > kShrinkLimit) {
         if (full.isNull()) full = loadPicture(photoTemp);
         if (full.isNull()) return fail(pictureFailure(photoTemp));
-        QString reason;
+        WriteFailure failure;
         const bool written = saveJpeg(full.scaled(shrunkSize(full.size(), bytes), Qt::IgnoreAspectRatio,
                                                   Qt::SmoothTransformation),
-                                      photoTemp, kPhotoFactor, &reason);
-        if (!written) return fail(notWritten(reason));
+                                      photoTemp, kPhotoFactor, &failure);
+        if (!written) return notWrittenBecause(failure);
     }
     // The photo file must read back as a picture before anything relies on it.
-    prepared.ok = pictureSize(photoTemp).isValid() && pictureSize(thumbnailTemp).isValid();
-    if (!prepared.ok) prepared.failure = notWritten(QStringLiteral("the written file does not read back as a picture"));
+    if (!pictureSize(photoTemp).isValid() || !pictureSize(thumbnailTemp).isValid())
+        return notWrittenBecause({QStringLiteral("the written file does not read back as a picture")});
+    prepared.ok = true;
     return prepared;
 }
 
@@ -126,7 +132,8 @@ bool isInAlbumFolders(const ProgramFolder& folder, const QString& path) {
 }
 
 void removeHalfMadeLeftovers(const ProgramFolder& folder, const QStringList& needed) {
-    const QString photoPattern = kHalfMadePrefix + u'*' + kHalfMadeSuffix;
+    // With what a write of one leaves beside it if killed as it takes its name: the same name and more.
+    const QString photoPattern = kHalfMadePrefix + u'*' + kHalfMadeSuffix + u'*';
     const std::pair<const char*, QString> places[] = {
         {"Photos", photoPattern}, {"Thumbnails", photoPattern}, {"Audio", kSoundHalfMadePrefix + u'*' + kSoundHalfMadeSuffix}};
     for (const auto& [name, pattern] : places) {
@@ -136,6 +143,27 @@ void removeHalfMadeLeftovers(const ProgramFolder& folder, const QStringList& nee
             if (!needed.contains(path)) removeHalfMade({path});
         }
     }
+}
+
+QString notAddedText(const std::vector<NotAdded>& notAdded) {
+    if (notAdded.empty()) return {};
+    // A long list is cut so that the message still fits the screen.
+    constexpr std::size_t kShown = 15;
+    QString text = QStringLiteral("\n\nThese files were not added:");
+    for (std::size_t i = 0; i < std::min(notAdded.size(), kShown); ++i)
+        text += u'\n' + QDir::toNativeSeparators(notAdded[i].source) + QStringLiteral(": ") + notAdded[i].reason;
+    if (notAdded.size() > kShown) text += QStringLiteral("\n... and %1 more.").arg(notAdded.size() - kShown);
+    const auto any = [&](Fault fault) {
+        return std::any_of(notAdded.begin(), notAdded.end(), [fault](const NotAdded& one) { return one.fault == fault; });
+    };
+    // A file that is not a picture fares no better the next time: only the album's side has a next step.
+    const QString again = QStringLiteral("add the files not added again");
+    if (any(Fault::DiskFull)) text += QStringLiteral("\n\n") + db::diskFullText(again);
+    if (any(Fault::Writing))
+        text += QStringLiteral("\n\nThe album's Photos and Thumbnails folders could not be written.\n"
+                               "Make sure the disk that holds them is there and may be written, and %1.")
+                    .arg(again);
+    return text;
 }
 
 bool isJpegByName(const QString& path) {
@@ -202,7 +230,7 @@ int importPhotos(AlbumData& data, const PhotoPaths& paths, const QStringList& so
         }
         if (!prepared.ok) {
             removeHalfMade({prepared.photoTemp, prepared.thumbnailTemp});
-            if (callbacks.failed) callbacks.failed(source, prepared.failure);
+            if (callbacks.failed) callbacks.failed({source, prepared.failure, prepared.fault});
             continue;
         }
         // What stops one photo stops the rest: the user hears it once, not once a file.
@@ -225,7 +253,7 @@ int importPhotos(AlbumData& data, const PhotoPaths& paths, const QStringList& so
             continue;
         }
         if (!placed.failure.isEmpty()) {
-            if (callbacks.failed) callbacks.failed(source, placed.failure);
+            if (callbacks.failed) callbacks.failed({source, placed.failure, writingFault(placed.diskFull)});
             continue;
         }
         const QString photo = paths.picture(pictureId);

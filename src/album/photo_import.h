@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 namespace tresko {
 
@@ -23,13 +24,29 @@ struct ImportOptions {
     QSize previewBox;           // when set, each picture also comes back fitted into it
 };
 
+// A source that was not added, and why: the kind of fault decides what the user is told to do.
+struct NotAdded {
+    enum class Fault {
+        Source,    // the file itself: not a picture, damaged, too large, one of the album's own
+        Writing,   // the album's folders could not take its files
+        DiskFull,  // the disk that holds them is full
+    };
+    QString source;
+    QString reason;  // in a few words, as the user is told ("damaged", "the disk ... is full (...)")
+    Fault fault = Fault::Source;
+};
+
+// The lines of the final message that name each source not added and why (a long list cut
+// so that it still fits the screen), then what to do about them where the user can do
+// something. Empty when every source was added.
+QString notAddedText(const std::vector<NotAdded>& notAdded);
+
 struct ImportCallbacks {
     // As each source is handled, with its index in the list and its preview (decoded by
     // the worker with the thumbnail, so the calling thread decodes nothing).
     std::function<void(int index, const QString& source, const QImage& preview)> progress;
-    // A source that could not be added, and why in a few words ("damaged", "too large",
-    // ...); the import goes on with the next one.
-    std::function<void(const QString& source, const QString& reason)> failed;
+    // A source that could not be added, and why; the import goes on with the next one.
+    std::function<void(const NotAdded& notAdded)> failed;
     // The import must stop (no more photo numbers, the album refused a photo: the next would
     // fare no better); the message says why, which sources were not added, and whether any were.
     std::function<void(const QString& message)> stopped;

@@ -176,10 +176,8 @@ void PickaPic::insert() {
         ImgX1->setPixmap(QPixmap::fromImage(preview));
         repaint();
     };
-    QStringList failures;
-    callbacks.failed = [&failures](const QString& source, const QString& reason) {
-        failures << QDir::toNativeSeparators(source) + QStringLiteral(": ") + reason;
-    };
+    std::vector<NotAdded> failures;
+    callbacks.failed = [&failures](const NotAdded& notAdded) { failures.push_back(notAdded); };
     callbacks.stopped = [this](const QString& message) {
         QApplication::restoreOverrideCursor();
         showMessage(this, message, QStringLiteral("Add From File"), MessageButtons::Ok, MessageIcon::Critical);
@@ -196,19 +194,10 @@ void PickaPic::insert() {
     OK->setEnabled(false);
     Cancel->setText(QStringLiteral("Done"));
     QApplication::restoreOverrideCursor();
-    showMessage(this, QStringLiteral("%1 Files added to album.").arg(added) + failureList(failures),
+    showMessage(this, QStringLiteral("%1 Files added to album.").arg(added) + notAddedText(failures),
                 QStringLiteral("Add From File"), MessageButtons::Ok,
-                failures.isEmpty() ? MessageIcon::Information : MessageIcon::Warning);
+                failures.empty() ? MessageIcon::Information : MessageIcon::Warning);
     File1->refresh();
-}
-
-QString PickaPic::failureList(const QStringList& failures) {
-    if (failures.isEmpty()) return {};
-    // A long list is cut so that the message still fits the screen.
-    constexpr int kShown = 15;
-    QString text = QStringLiteral("\n\nThese files were not added:\n") + failures.mid(0, kShown).join(u'\n');
-    if (failures.size() > kShown) text += QStringLiteral("\n... and %1 more.").arg(failures.size() - kShown);
-    return text;
 }
 
 void PickaPic::done(int result) {

@@ -54,8 +54,6 @@ protected:
 private:
     // Where the dialog opens: the folder last shown, else the user's Pictures folder.
     QString startFolder() const;
-    // The lines of the final message that name each file not added and why.
-    static QString failureList(const QStringList& failures);
     void driveChanged(const QString& root);
     void folderChanged(const QString& folder);
     void selectionChanged();

@@ -76,6 +76,20 @@ struct AlbumOnSmallDisk {
     }
 };
 
+// Starts the album with the photo HD00001 on its small disk. False when the test cannot go
+// on: skipped where no small disk can be mounted, failed when the album does not start.
+bool startWithOnePhoto(AlbumOnSmallDisk& album) {
+    if (!album.disk.mounted()) {
+        [&] { GTEST_SKIP() << "a full disk needs a small disk of the test's own (root may mount one): " << album.disk.problem().toStdString(); }();
+        return false;
+    }
+    if (const QString problem = album.start({"HD00001"}); !problem.isEmpty()) {
+        ADD_FAILURE() << problem.toStdString();
+        return false;
+    }
+    return true;
+}
+
 QImage drawn() {
     QImage image(800, 600, QImage::Format_RGB32);
     image.fill(QColor(90, 140, 200));
@@ -91,7 +105,7 @@ struct FullDiskCase {
 QString failureAdding(AlbumOnSmallDisk& album, const char* name) {
     QString told;
     ImportCallbacks callbacks;
-    callbacks.failed = [&](const QString&, const QString& reason) { told = reason; };
+    callbacks.failed = [&](const NotAdded& notAdded) { told = notAdded.reason; };
     importPhotos(album.data, *album.paths, {album.made.path(QString::fromLatin1(name))}, {}, callbacks);
     return told;
 }
@@ -184,9 +198,7 @@ TEST(WriteFailures, AFullDiskIsToldAsFullWithWhatToDoInTheCallersWords) {
     for (const FullAlbumCase& c : cases) {
         SCOPED_TRACE(c.name);
         AlbumOnSmallDisk album;
-        if (!album.disk.mounted())
-            GTEST_SKIP() << "a full disk needs a small disk of the test's own (root may mount one): " << album.disk.problem().toStdString();
-        if (const QString problem = album.start({"HD00001"}); !problem.isEmpty()) FAIL() << problem.toStdString();
+        if (!startWithOnePhoto(album)) return;
         const QString told = c.write(album);
         EXPECT_TRUE(told.contains(QString::fromUtf8(c.told))) << told.toStdString();
         EXPECT_TRUE(told.contains("No space left on device") || told.contains("database or disk is full")) << told.toStdString();
@@ -202,6 +214,62 @@ TEST(WriteFailures, AFullDiskIsToldAsFullWithWhatToDoInTheCallersWords) {
         EXPECT_EQ(album.files(), (QStringList{"Photos/00001.jpg", "Thumbnails/00001.jpg"}));
         after.AlbumDB.close();
         after.HelpDB.close();
+    }
+}
+
+// Add From File on a disk that fills up: every file not added is told as a full disk in the
+// user's words, the first and the later ones alike, whichever of its files the disk refused;
+// the list ends with what to do, names none of the half-made files, and nothing is left.
+TEST(WriteFailures, AddingFilesToAFullDiskTellsEachAsFullThenWhatToDoAndLeavesNothing) {
+    struct Case {
+        const char* name;
+        qint64 room;                                // left on the disk
+        std::function<bool(const QString&)> write;  // a source of the test's own
+        const char* suffix;
+    };
+    const auto noisyJpeg = [](const QString& path) { return test::noisyImage(600, 450).save(path, "JPEG", 95); };
+    const Case cases[] = {
+        {"JPEG sources, no room even for a thumbnail", 0, noisyJpeg, ".jpg"},
+        {"small JPEG sources, no room even for a thumbnail", 0, [](const QString& p) { return test::writeJpeg(p, 80, 60); }, ".jpg"},
+        // Their copies are larger than any buffer of the copy's, and than the room.
+        {"JPEG sources, room for the thumbnails, not for the photos", 64 * 1024, noisyJpeg, ".jpg"},
+        // Passed to the photo a row at a time.
+        {"PNG sources, room for the thumbnails, not for the photos", 64 * 1024,
+         [](const QString& p) { return test::noisyImage(600, 450).save(p, "PNG"); }, ".png"},
+        // Decoded whole and encoded again.
+        {"BMP sources, room for the thumbnails, not for the photos", 64 * 1024,
+         [](const QString& p) { return test::noisyImage(600, 450).save(p, "BMP"); }, ".bmp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AlbumOnSmallDisk album;
+        if (!startWithOnePhoto(album)) return;
+        QStringList sources;
+        for (int i = 1; i <= 3; ++i) {
+            sources << album.made.path(QStringLiteral("p%1").arg(i, 2, 10, QChar('0')) + QString::fromLatin1(c.suffix));
+            ASSERT_TRUE(c.write(sources.back()));
+        }
+        const QStringList before = album.files();
+        test::fillDisk(album.root, c.room);
+        std::vector<NotAdded> notAdded;
+        ImportCallbacks callbacks;
+        callbacks.failed = [&](const NotAdded& one) { notAdded.push_back(one); };
+        callbacks.stopped = [](const QString& message) { ADD_FAILURE() << "stopped: " << message.toStdString(); };
+        EXPECT_EQ(importPhotos(album.data, *album.paths, sources, {}, callbacks), 0);
+        ASSERT_EQ(notAdded.size(), std::size_t(sources.size()));
+        for (std::size_t i = 0; i < notAdded.size(); ++i) {
+            EXPECT_EQ(notAdded[i].source, sources[int(i)]);
+            EXPECT_EQ(notAdded[i].reason, "the disk that holds the photo album is full (No space left on device)");
+            EXPECT_EQ(notAdded[i].fault, NotAdded::Fault::DiskFull);
+        }
+        const QString told = notAddedText(notAdded);
+        EXPECT_TRUE(told.endsWith("\n\nThe disk that holds the photo album is full.\n"
+                                  "Make room on it and add the files not added again."))
+            << told.toStdString();
+        for (const char* own : {"adding-", ".part", "Unknown error"}) EXPECT_FALSE(told.contains(own)) << own;
+        EXPECT_EQ(album.files(), before);
+        EXPECT_EQ(album.data.AlbumDB.scalar("SELECT count(*) FROM PhotoAlbum").toInt(), 1);
+        EXPECT_EQ(album.data.AlbumDB.scalar("SELECT count(*) FROM PendingFiles").toInt(), 0);
     }
 }
 

@@ -28,6 +28,7 @@
 #include "support/other_program.h"
 #include "support/main_window_fixture.h"
 #include "support/message_recorder.h"
+#include "support/mounts.h"
 #include "platform/imaging/hostile_pictures.h"
 #include "support/pictures.h"
 
@@ -493,3 +494,51 @@ TEST_F(AddFromFileTest, NewNumbersFollowTheWholeAlbumAndPassOverFilesThatAreTher
 }
 
 }  // namespace
+
+// The album's folders on disks that are full: each file not added is told as a full disk,
+// with the user's own file name and never a name the program gave its half-made files, the
+// message ends with what to do, and nothing is left of the files nor a row.
+TEST_F(AddFromFileTest, OnAFullDiskEachFileIsToldAsFullWithTheNextStepAndNothingIsLeft) {
+    struct Case {
+        const char* name;
+        bool thumbnailsFull;  // the photos' disk is always full
+    };
+    const Case cases[] = {
+        {"both disks full: the thumbnails fail first", true},
+        {"room for the thumbnails, none for the photos", false},
+    };
+    // A photo larger than any buffer of a copy, and small ones that fit in one.
+    ASSERT_TRUE(test::noisyImage(1200, 900).save(source("p01.jpg"), "JPEG", 95));
+    const QStringList names{"p01.jpg", "p02.jpg", "p03.jpg", "p04.jpg", "p05.jpg"};
+    for (const QString& name : names.mid(1)) ASSERT_TRUE(test::writeJpeg(source(name), 80, 60));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const test::Mount photos = test::Mount::smallDisk(tresko.folder.path("Photos"), 4 * 1024 * 1024);
+        const test::Mount thumbnails = test::Mount::smallDisk(tresko.folder.path("Thumbnails"), 4 * 1024 * 1024);
+        if (!photos.mounted() || !thumbnails.mounted())
+            GTEST_SKIP() << "a full disk needs small disks of the test's own (root may mount them): "
+                         << (photos.problem() + thumbnails.problem()).toStdString();
+        test::fillDisk(tresko.folder.path("Photos"));
+        if (c.thumbnailsFull) test::fillDisk(tresko.folder.path("Thumbnails"));
+        auto dialog = openDialog();
+        showSources(*dialog);
+        select(*dialog, names);
+        test::MessageRecorder messages;
+        QTest::mouseClick(dialog->OK, Qt::LeftButton);
+        QString expected = "0 Files added to album.\n\nThese files were not added:";
+        for (const QString& name : names)
+            expected += "\n" + QDir::toNativeSeparators(source(name)) +
+                        ": the disk that holds the photo album is full (No space left on device)";
+        expected += "\n\nThe disk that holds the photo album is full.\nMake room on it and add the files not added again.";
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(messages.messages[0].text, expected);
+        EXPECT_EQ(messages.messages[0].icon, MessageIcon::Warning);
+        EXPECT_EQ(rows(), (QStringList{"HD00001", "HD00041"}));
+        EXPECT_EQ(tresko.context->data.AlbumDB.scalar("SELECT count(*) FROM PendingFiles").toInt(), 0);
+        for (const char* folder : {"Photos", "Thumbnails"}) {
+            const QStringList left = QDir(tresko.folder.path(folder)).entryList(QDir::Files | QDir::Hidden);
+            EXPECT_EQ(left, c.thumbnailsFull || QString(folder) == "Photos" ? QStringList{"filler"} : QStringList{}) << folder;
+        }
+        dialog->close();
+    }
+}

@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/mount.h>
@@ -41,7 +43,7 @@ Mount::~Mount() {
     if (!at_.isEmpty()) ::umount2(QFile::encodeName(at_).constData(), MNT_DETACH);
 }
 
-void fillDisk(const QString& folder) {
+void fillDisk(const QString& folder, qint64 room) {
     const int fd = ::open(QFile::encodeName(QDir(folder).filePath(QStringLiteral("filler"))).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (fd < 0) return;
     const QByteArray block(4096, 'f');
@@ -49,6 +51,10 @@ void fillDisk(const QString& folder) {
     }
     // The last few bytes that fit in no whole block.
     while (::write(fd, block.constData(), 1) > 0) {
+    }
+    if (room > 0) {
+        const off_t filled = ::lseek(fd, 0, SEEK_END);
+        if (::ftruncate(fd, std::max<off_t>(0, filled - room)) != 0) std::perror("the room on the filled disk");
     }
     ::close(fd);
 }

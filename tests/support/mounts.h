@@ -29,7 +29,7 @@ private:
     QString problem_;
 };
 
-// Fills the disk that holds the folder with one file, until no byte is left.
-void fillDisk(const QString& folder);
+// Fills the disk that holds the folder with one file, until no byte is left but `room`.
+void fillDisk(const QString& folder, qint64 room = 0);
 
 }  // namespace tresko::test

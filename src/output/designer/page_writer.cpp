@@ -42,9 +42,9 @@ bool writePage(const QString& source, const QString& target, const PageTemplate&
         text.replace(QStringLiteral("^^") + box.textTag + QStringLiteral("^^"), htmlText(page.texts.value(box.textTag, box.text)));
 
     const QString index = QDir(target).filePath(kIndexPage);
-    QString reason;
-    if (saveWholeFile(index, text.toUtf8(), &reason)) return true;
-    *error = QStringLiteral("The page %1 could not be written (%2); the earlier page is kept.").arg(native(index), reason);
+    WriteFailure failure;
+    if (saveWholeFile(index, text.toUtf8(), &failure)) return true;
+    *error = QStringLiteral("The page %1 could not be written (%2); the earlier page is kept.").arg(native(index), failure.reason);
     return false;
 }
 

@@ -48,9 +48,9 @@ QString extensionOf(const QString& path) {
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes, QString* error) {
-    QString reason;
-    if (saveWholeFile(path, bytes, &reason)) return true;
-    *error = QStringLiteral("Could not write %1: %2").arg(shown(path), reason);
+    WriteFailure failure;
+    if (saveWholeFile(path, bytes, &failure)) return true;
+    *error = QStringLiteral("Could not write %1: %2").arg(shown(path), failure.reason);
     return false;
 }
 

@@ -16,10 +16,6 @@ QString locked(const QString& again) {
                           "Close that program (an SQLite browser or a backup program, say) and %1.").arg(again);
 }
 
-QString full(const QString& again) {
-    return QStringLiteral("The disk that holds the photo album is full.\nMake room on it and %1.").arg(again);
-}
-
 // Any other failure of the disk: the system's own reason says which. `done` is what the disk
 // could not do ("write", "read"), `then` what follows the user's next try.
 QString failingDisk(const DbError& error, const QString& done, const QString& again, const QString& then) {
@@ -42,7 +38,7 @@ QString whyNotSaved(const DbError& error, const QString& again) {
     case SQLITE_LOCKED:
         return locked(again);
     default:
-        if (diskFull(error)) return full(again);
+        if (diskFull(error)) return diskFullText(again);
         return failingDisk(error, QStringLiteral("write"), again, kNothingKept);
     }
 }
@@ -58,7 +54,7 @@ QString whyNotRead(const DbError& error, const QString& again) {
         return QStringLiteral("The photo album file is damaged.\n"
                               "End Tresko and start it again: it checks the album and offers to restore it from its backup.");
     default:
-        if (diskFull(error)) return full(again);
+        if (diskFull(error)) return diskFullText(again);
         return failingDisk(error, QStringLiteral("read"), again, {});
     }
 }
@@ -69,6 +65,10 @@ QString withTechnicalReason(const QString& why, const DbError& error) {
 }
 
 }  // namespace
+
+QString diskFullText(const QString& again) {
+    return QStringLiteral("The disk that holds the photo album is full.\nMake room on it and %1.").arg(again);
+}
 
 QString saveFailureReason(const DbError& error, const QString& again) {
     return withTechnicalReason(whyNotSaved(error, again), error);

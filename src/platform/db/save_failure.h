@@ -21,6 +21,10 @@ QString readFailureReason(const DbError& error, const QString& again = QStringLi
 // The same for any failure of a save: the database's in the user's words, another's own text.
 QString failureReason(const std::exception& error);
 
+// That the disk that holds the album is full, and to make room on it and then `again`: for
+// the album's own files as for the album.
+QString diskFullText(const QString& again);
+
 // "<what> could not be saved." and the reason; `what` names the change, e.g. "The photo's changes".
 QString saveFailureText(const QString& what, const DbError& error, const QString& again = QStringLiteral("save again"));
 

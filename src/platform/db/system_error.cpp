@@ -7,7 +7,11 @@
 namespace tresko::db {
 
 bool diskFull(int sqliteCode, int systemError) {
-    return sqliteCode == SQLITE_FULL || systemError == ENOSPC || systemError == EDQUOT;
+    return sqliteCode == SQLITE_FULL || diskFull(systemError);
+}
+
+bool diskFull(int systemError) {
+    return systemError == ENOSPC || systemError == EDQUOT;
 }
 
 bool diskFull(const DbError& error) {

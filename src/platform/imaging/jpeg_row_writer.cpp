@@ -1,7 +1,7 @@
 #include "platform/imaging/jpeg_row_writer.h"
 
 #include <QImage>
-#include <QSaveFile>
+#include "platform/saved_file.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -23,14 +23,13 @@ struct JpegRowWriter::Encoder {
     jpeg_destination_mgr destination{};
     std::jmp_buf failed;
     bool created = false;
-    QSaveFile file;
+    SavedFile file;  // what is not committed goes with it
     unsigned char buffer[kOutputBuffer];
-    QString error;
+    WriteFailure error;
 
     explicit Encoder(const QString& path) : file(path) {}
     ~Encoder() {
         if (created) jpeg_destroy_compress(&cinfo);
-        file.cancelWriting();  // nothing when committed
     }
 
     static Encoder& of(j_common_ptr cinfo) { return *static_cast<Encoder*>(cinfo->client_data); }
@@ -38,10 +37,10 @@ struct JpegRowWriter::Encoder {
 
     [[noreturn]] static void fail(j_common_ptr cinfo) {
         Encoder& encoder = of(cinfo);
-        if (encoder.error.isEmpty()) {
+        if (!encoder.error.failed()) {
             char message[JMSG_LENGTH_MAX];
             (*cinfo->err->format_message)(cinfo, message);
-            encoder.error = QString::fromLocal8Bit(message);
+            encoder.error = {QString::fromLocal8Bit(message)};
         }
         std::longjmp(encoder.failed, 1);
     }
@@ -52,14 +51,11 @@ struct JpegRowWriter::Encoder {
         encoder.destination.next_output_byte = encoder.buffer;
         encoder.destination.free_in_buffer = kOutputBuffer;
     }
-    // Unbuffered writes, each checked whole: a disk filling up part way is a failure with
-    // the system's reason, never a cut-off file taken for a whole one.
+    // Each write checked whole: a disk filling up part way is a failure with the system's
+    // reason, never a cut-off file taken for a whole one.
     static bool write(Encoder& encoder, std::size_t bytes) {
-        const qint64 written = encoder.file.write(reinterpret_cast<const char*>(encoder.buffer), qint64(bytes));
-        if (written == qint64(bytes)) return true;
-        // A short write has no error of its own; writing the rest gives the system's reason.
-        if (written >= 0) encoder.file.write(reinterpret_cast<const char*>(encoder.buffer) + written, qint64(bytes) - written);
-        encoder.error = encoder.file.errorString();
+        if (encoder.file.write(reinterpret_cast<const char*>(encoder.buffer), qint64(bytes))) return true;
+        encoder.error = encoder.file.failure();
         return false;
     }
     static boolean flush(j_compress_ptr cinfo) {
@@ -82,8 +78,8 @@ JpegRowWriter::~JpegRowWriter() = default;
 bool JpegRowWriter::start(const QString& path, QSize size, int quality) {
     encoder_ = std::make_unique<Encoder>(path);
     Encoder& encoder = *encoder_;
-    if (!encoder.file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        encoder.error = encoder.file.errorString();
+    if (!encoder.file.open()) {
+        encoder.error = encoder.file.failure();
         return false;
     }
     jpeg_compress_struct& cinfo = encoder.cinfo;
@@ -127,12 +123,12 @@ bool JpegRowWriter::finish() {
     if (setjmp(encoder.failed)) return false;
     jpeg_finish_compress(&encoder.cinfo);
     if (!encoder.file.commit()) {
-        encoder.error = encoder.file.errorString();
+        encoder.error = encoder.file.failure();
         return false;
     }
     return true;
 }
 
-QString JpegRowWriter::errorString() const { return encoder_ ? encoder_->error : QString(); }
+WriteFailure JpegRowWriter::failure() const { return encoder_ ? encoder_->error : WriteFailure(); }
 
 }  // namespace tresko

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+#include "platform/saved_file.h"
+
 namespace tresko {
 
 // Optimised Huffman tables need a buffer of the whole picture's coefficients: worth it for
@@ -27,7 +29,7 @@ public:
     bool writeRow(const unsigned char* rgb);
     bool finish();
     // Why the last call failed, in the library's or the system's words.
-    QString errorString() const;
+    WriteFailure failure() const;
 
 private:
     struct Encoder;

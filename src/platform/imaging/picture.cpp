@@ -161,11 +161,11 @@ int jpegQualityForFactor(int factor) {
     return std::clamp(95 - 2 * factor, 10, 95);
 }
 
-bool saveJpeg(const QImage& image, const QString& path, int factor, QString* reason) {
-    QString dropped;
-    if (!reason) reason = &dropped;  // the caller names the failure in its own words
+bool saveJpeg(const QImage& image, const QString& path, int factor, WriteFailure* failure) {
+    WriteFailure dropped;
+    if (!failure) failure = &dropped;  // the caller names the failure in its own words
     if (image.isNull()) {
-        *reason = QStringLiteral("there is no picture");
+        *failure = {QStringLiteral("there is no picture")};
         return false;
     }
     QByteArray encoded;
@@ -175,10 +175,10 @@ bool saveJpeg(const QImage& image, const QString& path, int factor, QString* rea
     writer.setQuality(jpegQualityForFactor(factor));
     writer.setOptimizedWrite(optimizedCodingPays(image.size()));
     if (!writer.write(image.hasAlphaChannel() ? image.convertToFormat(QImage::Format_RGB32) : image)) {
-        *reason = writer.errorString();
+        *failure = {writer.errorString()};
         return false;
     }
-    return saveWholeFile(path, encoded, reason);
+    return saveWholeFile(path, encoded, failure);
 }
 
 QSize thumbnailSize(QSize picture) {

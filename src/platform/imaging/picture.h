@@ -7,6 +7,8 @@
 #include <QSize>
 #include <QString>
 
+#include "platform/saved_file.h"
+
 namespace tresko {
 
 // The file patterns the album accepts, matched without regard to case.
@@ -35,9 +37,10 @@ QImage loadPictureInBox(const QString& path, QSize box, QSize* natural = nullptr
 int jpegQualityForFactor(int factor);
 
 // Writes the image as a JPEG beside path and renames it into place. False on failure;
-// the existing file is then untouched, and *reason (when given) says why in the system's
-// words (a full disk, a folder that cannot be written), without the file's name.
-bool saveJpeg(const QImage& image, const QString& path, int factor, QString* reason = nullptr);
+// the existing file is then untouched, and *failure (when given) says why in the system's
+// words with its error number (a full disk, a folder that cannot be written), without the
+// file's name.
+bool saveJpeg(const QImage& image, const QString& path, int factor, WriteFailure* failure = nullptr);
 
 // The thumbnail of a picture: 73 pixels on its longer side (width when landscape,
 // height otherwise), the other side in proportion, halves rounded to even.

@@ -31,15 +31,15 @@ std::optional<PngAsJpeg> pngAsJpeg(const QString& source, const QString& jpegPat
     std::vector<imaging::RowReducer> reducers;
     if (!openRows(rows, source, reductions, reducers)) return std::nullopt;
     JpegRowWriter jpeg;
-    if (!jpeg.start(jpegPath, rows.size(), quality)) return PngAsJpeg{jpeg.errorString(), {}};
+    if (!jpeg.start(jpegPath, rows.size(), quality)) return PngAsJpeg{jpeg.failure(), {}};
     std::vector<uchar> row(std::size_t(rows.size().width()) * 3);
     for (int y = 0; y < rows.size().height(); ++y) {
         if (!rows.readRow(row.data())) return std::nullopt;
-        if (!jpeg.writeRow(row.data())) return PngAsJpeg{jpeg.errorString(), {}};
+        if (!jpeg.writeRow(row.data())) return PngAsJpeg{jpeg.failure(), {}};
         for (imaging::RowReducer& reducer : reducers) reducer.addRow(row.data());
     }
     if (!rows.finish()) return std::nullopt;
-    if (!jpeg.finish()) return PngAsJpeg{jpeg.errorString(), {}};
+    if (!jpeg.finish()) return PngAsJpeg{jpeg.failure(), {}};
     PngAsJpeg written;
     for (const imaging::RowReducer& reducer : reducers) written.reduced.push_back(reducer.result());
     return written;

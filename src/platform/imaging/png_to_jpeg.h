@@ -10,13 +10,15 @@
 #include <optional>
 #include <vector>
 
+#include "platform/saved_file.h"
+
 namespace tresko {
 
 // The sizes a picture of the given size is to be reduced to.
 using Reductions = std::function<std::vector<QSize>(QSize picture)>;
 
 struct PngAsJpeg {
-    QString writeFailure;         // empty when the JPEG is written; else the reason
+    WriteFailure writeFailure;    // none when the JPEG is written
     std::vector<QImage> reduced;  // the source reduced as `imaging::reduce` does, one a size asked
 };
 

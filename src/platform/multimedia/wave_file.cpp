@@ -118,9 +118,9 @@ bool writeWave(const QString& path, const WaveSound& sound, QString* error) {
     out.append(sound.samples);
     if (dataSize & 1) out.append('\0');
 
-    QString reason;
-    if (!saveWholeFile(path, out, &reason))
-        return fail(error, QStringLiteral("%1 could not be written: %2").arg(QFileInfo(path).fileName(), reason));
+    WriteFailure failure;
+    if (!saveWholeFile(path, out, &failure))
+        return fail(error, QStringLiteral("%1 could not be written: %2").arg(QFileInfo(path).fileName(), failure.reason));
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <cstdio>
 #include <functional>
 #include <png.h>
@@ -71,7 +72,7 @@ TEST(PngAsJpeg, WritesWhatTheWholePictureWouldGiveRowByRow) {
         const QString streamed = dir.filePath(QString::fromLatin1(name) + "-rows.jpg");
         const std::optional<PngAsJpeg> written = pngAsJpeg(source, streamed, jpegQualityForFactor(kPhotoFactor), kThumbnailAndPreview);
         ASSERT_TRUE(written.has_value());
-        EXPECT_TRUE(written->writeFailure.isEmpty()) << written->writeFailure.toStdString();
+        EXPECT_FALSE(written->writeFailure.failed()) << written->writeFailure.reason.toStdString();
         const std::vector<QSize> sizes = kThumbnailAndPreview(kPicture);
         ASSERT_EQ(written->reduced.size(), sizes.size());
         for (std::size_t i = 0; i < sizes.size(); ++i) EXPECT_EQ(written->reduced[i], imaging::reduce(whole, sizes[i])) << i;
@@ -127,7 +128,8 @@ TEST(PngAsJpeg, AFileThatCannotBeWrittenIsNamedWithTheSystemsReason) {
     const QString target = dir.filePath("no such folder/picture.jpg");
     const std::optional<PngAsJpeg> written = pngAsJpeg(source, target, 90, kThumbnailAndPreview);
     ASSERT_TRUE(written.has_value());
-    EXPECT_TRUE(written->writeFailure.contains("No such file or directory")) << written->writeFailure.toStdString();
+    EXPECT_EQ(written->writeFailure.reason, "No such file or directory");
+    EXPECT_EQ(written->writeFailure.systemError, ENOENT);
     EXPECT_TRUE(written->reduced.empty());
     EXPECT_FALSE(QFile::exists(target));
 }
