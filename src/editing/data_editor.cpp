@@ -29,7 +29,6 @@
 #include "platform/bound/bound_combo.h"
 #include "platform/bound/bound_text.h"
 #include "platform/bound/data_list.h"
-#include "platform/db/criteria.h"
 #include "platform/db/db_error.h"
 #include "platform/db/save_failure.h"
 #include "platform/db/statement.h"
@@ -96,8 +95,8 @@ DBeditor::DBeditor(AppContext& context, QWidget* parent)
     connect(&photos, &db::Recordset::currentRowChanged, this, &DBeditor::followRowLater);
     connect(&photos, &db::Recordset::rowsReset, this, &DBeditor::followRowLater);
     // The editor's own changes are announced as it closes; any other window's are read here.
-    connect(&context_.data.notifier, &AlbumNotifier::photosChanged, this, [this] {
-        if (!unloaded_) readPhotosAgain();
+    connect(&context_.data.notifier, &AlbumNotifier::photosChanged, this, [this](const QStringList& pictureIds) {
+        if (!unloaded_) readPhotosAgain(pictureIds);
     });
     // Another window gives every person back (the batch editor, the year wizard as they end):
     // the people list keeps to what its filter reads.
@@ -158,7 +157,7 @@ void DBeditor::showRowChangedElsewhere() {
                 windowTitle(), MessageButtons::Ok, MessageIcon::Information);
 }
 
-void DBeditor::readPhotosAgain() {
+void DBeditor::readPhotosAgain(const QStringList& pictureIds) {
     db::Recordset& photos = context_.data.rsPhotoAlbum;
     if (!photos.isOpen()) return;
     const QString shown = shownPictureId_;
@@ -173,8 +172,10 @@ void DBeditor::readPhotosAgain() {
     const int position = photos.absolutePosition();
     // What the fields hold is written first; a change the album refuses is told, never dropped.
     if (!saveOrTell(this, kPhotoChanges, [&] {
-            photos.requery();
-            if (!standing.isEmpty() && photos.find(db::Criteria::equals(QStringLiteral("PictureID"), standing))) return;
+            // Only the photos a notice names are read again: the same cost whatever the album's size.
+            if (pictureIds.isEmpty()) photos.requery();
+            else photos.refreshKeys(QStringLiteral("PictureID"), pictureIds);
+            if (!standing.isEmpty() && photos.findKey(QStringLiteral("PictureID"), standing)) return;
             if (photos.recordCount() > 0) photos.setAbsolutePosition(std::clamp(position, 1, photos.recordCount()));
         }))
         return;

@@ -1,7 +1,6 @@
 #include "platform/db/recordset.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
@@ -150,20 +149,24 @@ void Recordset::rebuildView() const {
         break;
     }
     case FilterKind::Bookmarks: {
-        // Bookmarked rows in the order of the rows, whatever the order of the list.
-        std::unordered_set<int> wanted(filterBookmarks_.begin(), filterBookmarks_.end());
-        view_.clear();
-        for (int id : order)
-            if (wanted.count(id)) view_.push_back(id);
+        // Bookmarked rows in the order of the rows, whatever the order of the list: the order's
+        // ids ascend, so that is the bookmarks sorted, less those the rows no longer hold.
+        view_ = filterBookmarks_;
+        std::sort(view_.begin(), view_.end());
+        view_.erase(std::unique(view_.begin(), view_.end()), view_.end());
+        view_.erase(std::remove_if(view_.begin(), view_.end(),
+                                   [&](int id) { return !std::binary_search(order.begin(), order.end(), id); }),
+                    view_.end());
         break;
     }
     }
     syncedGeneration_ = store_->generation();
 }
 
-// Another recordset sharing the rows added or deleted some: find the cursor's row again.
-void Recordset::sync() const {
-    if (!store_ || syncedGeneration_ == store_->generation()) return;
+// Another recordset sharing the rows added or deleted some (or, forced, changed what a
+// filter reads): find the cursor's row again.
+void Recordset::sync(bool force) const {
+    if (!store_ || (!force && syncedGeneration_ == store_->generation())) return;
     const int before = index_;
     const bool wasPastEnd = index_ >= static_cast<int>(view_.size());
     rebuildView();
@@ -171,15 +174,21 @@ void Recordset::sync() const {
         index_ = wasPastEnd ? static_cast<int>(view_.size()) : -1;
         return;
     }
-    const auto found = std::find(view_.begin(), view_.end(), rowId_);
-    if (found != view_.end()) {
-        index_ = static_cast<int>(found - view_.begin());
+    const int found = viewIndexOf(rowId_);
+    if (found >= 0) {
+        index_ = found;
         onDeletedRow_ = false;
     } else {
         // Our row is gone: stand on the gap it left, as a delete through us would.
         index_ = std::min<int>(before, static_cast<int>(view_.size()));
         onDeletedRow_ = true;
     }
+}
+
+int Recordset::viewIndexOf(int rowId) const {
+    // The view keeps the rows' order, whose ids ascend.
+    const auto found = std::lower_bound(view_.begin(), view_.end(), rowId);
+    return found != view_.end() && *found == rowId ? static_cast<int>(found - view_.begin()) : -1;
 }
 
 int Recordset::currentRow() const {
@@ -264,10 +273,35 @@ void Recordset::setBookmark(Bookmark bookmark) {
     requireStore();
     leaveRow();
     sync();
-    const auto found = std::find(view_.begin(), view_.end(), bookmark);
-    if (found == view_.end()) throw DbError(QStringLiteral("The bookmarked row is not in this recordset"));
-    goTo(static_cast<int>(found - view_.begin()));
+    const int found = viewIndexOf(bookmark);
+    if (found < 0) throw DbError(QStringLiteral("The bookmarked row is not in this recordset"));
+    goTo(found);
     emit currentRowChanged();
+}
+
+void Recordset::requireKey(const QString& keyField) const {
+    if (store_->keyColumn() < 0 || columnOf(keyField) != store_->keyColumn())
+        throw DbError(QStringLiteral("The rows cannot be found by \"%1\": it is not their table's key").arg(keyField));
+}
+
+int Recordset::indexOfKey(const QString& keyField, const QVariant& key) const {
+    requireStore();
+    requireKey(keyField);
+    sync();
+    for (int id : store_->rowsWithKey(key))
+        if (const int index = viewIndexOf(id); index >= 0) return index;
+    return -1;
+}
+
+bool Recordset::findKey(const QString& keyField, const QVariant& key) {
+    requireStore();
+    requireKey(keyField);
+    leaveRow();
+    const int index = indexOfKey(keyField, key);
+    if (index < 0) return false;
+    goTo(index);
+    emit currentRowChanged();
+    return true;
 }
 
 bool Recordset::find(const Criteria& criteria, int skipRows) {
@@ -332,6 +366,17 @@ void Recordset::requery() {
     }
     rebuildView();
     goTo(view_.empty() ? -1 : 0);
+    emit rowsReset();
+    emit currentRowChanged();
+}
+
+void Recordset::refreshKeys(const QString& keyField, const QStringList& keys) {
+    requireStore();
+    requireKey(keyField);
+    leaveRow();
+    store_->refreshKeys(keys);
+    // What the rows hold now decides what a criteria filter lets through.
+    sync(filterKind_ == FilterKind::Criteria);
     emit rowsReset();
     emit currentRowChanged();
 }
@@ -410,8 +455,9 @@ void Recordset::update() {
             const int id = store_->insert(changes);
             // Keep our own filtered view showing the row we added.
             sync();
-            if (std::find(view_.begin(), view_.end(), id) == view_.end()) view_.push_back(id);
-            goTo(static_cast<int>(std::find(view_.begin(), view_.end(), id) - view_.begin()));
+            // The newest row: last in our view, as in the rows' order.
+            if (viewIndexOf(id) < 0) view_.push_back(id);
+            goTo(viewIndexOf(id));
             emit currentRowChanged();
         }
     } catch (...) {
