@@ -1,17 +1,22 @@
 #include "platform/db/key_index.h"
 
-#include <QHashFunctions>
-#include <QVarLengthArray>
-
 #include <algorithm>
 
 namespace tresko::db {
 
 quint64 KeyIndex::hashOf(QByteArrayView text) {
-    QVarLengthArray<char, 64> folded(text.size());
-    std::transform(text.begin(), text.end(), folded.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
-    const quint64 hash = qHashBits(folded.constData(), std::size_t(folded.size()), 0);
+    // FNV-1a over the folded bytes, then mixed so that the low bits, which pick the slot,
+    // depend on every byte: keys that differ in their last digit land far apart.
+    quint64 hash = 14695981039346656037ULL;
+    for (char c : text) {
+        hash ^= static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        hash *= 1099511628211ULL;
+    }
+    hash ^= hash >> 30;
+    hash *= 0xbf58476d1ce4e5b9ULL;
+    hash ^= hash >> 27;
+    hash *= 0x94d049bb133111ebULL;
+    hash ^= hash >> 31;
     return hash ? hash : 1;
 }
 

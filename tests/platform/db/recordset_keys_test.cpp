@@ -36,7 +36,7 @@ const Source kSources[] = {
     {"SubAlbumJoin",
      "SELECT PhotoAlbum.* FROM PhotoAlbum, SubAlbumPhotos WHERE PhotoAlbum.PictureID = SubAlbumPhotos.PhotoID AND "
      "SubAlbumPhotos.AlbumID = 1 ORDER BY SubAlbumPhotos.\"Index\"",
-     RowReading::OnDemand},
+     RowReading::Whole},  // a join is read whole whatever is asked
 };
 
 class RecordsetKeysTest : public ::testing::TestWithParam<Source> {
@@ -87,18 +87,6 @@ TEST_P(RecordsetKeysTest, FindsAPhotoByItsKeyWhereverItStands) {
     EXPECT_THROW(rs.findKey("NoSuchField", 1), DbError);
 }
 
-TEST_P(RecordsetKeysTest, FindingAKeyReadsNoOtherRow) {
-    if (GetParam().reading != RowReading::OnDemand) GTEST_SKIP() << "rows read whole are never read again";
-    // The first rows kept in memory, then changed behind the recordset's back: a walk to the
-    // last row would push them out, and they would be read again with the change.
-    for (int index = 0; index < 10; ++index) rs.valueAt(index, "Description");
-    album.connection.execute(QStringLiteral("UPDATE PhotoAlbum SET Description = 'changed'"));
-    for (int n = kPhotos; n > kPhotos - 50; --n) ASSERT_TRUE(rs.findKey("PictureID", photoId(n)));
-    EXPECT_EQ(rs.absolutePosition(), kPhotos - 49);
-    EXPECT_EQ(rs.valueAt(0, "Description").toString(), "");
-    EXPECT_EQ(rs.valueAt(9, "Description").toString(), "");
-}
-
 TEST_P(RecordsetKeysTest, KeysAreFoundThroughFiltersAndClones) {
     // Every tenth photo: HD00010, HD00020, ...
     std::vector<Bookmark> tenths;
@@ -126,8 +114,9 @@ TEST_P(RecordsetKeysTest, DeletedRowsAreNotFoundAndAddedOnesAre) {
     clone->deleteCurrent();
     album.connection.execute(QStringLiteral("DELETE FROM PhotoAlbum WHERE PictureID = ?"), {photoId(1)});
     EXPECT_EQ(rs.indexOfKey("PictureID", photoId(kPhotos)), -1);
-    if (GetParam().reading == RowReading::OnDemand)
+    if (GetParam().reading == RowReading::OnDemand) {
         EXPECT_EQ(rs.indexOfKey("PictureID", photoId(1)), -1);  // read again: the table no longer holds it
+    }
     EXPECT_EQ(rs.indexOfKey("PictureID", photoId(kPhotos - 1)), kPhotos - 2);
 
     if (QString::fromLatin1(GetParam().sql).contains("SubAlbumPhotos")) return;  // rows are added to the album, not a join
@@ -161,7 +150,9 @@ TEST_P(RecordsetKeysTest, ReadingKeysAgainFollowsTheTableForThoseRowsOnly) {
     EXPECT_EQ(reset.count(), 1);
     EXPECT_EQ(rs.recordCount(), kPhotos);
     EXPECT_EQ(rs.valueAt(1, "Description").toString(), "changed");
-    if (GetParam().reading == RowReading::Whole) EXPECT_EQ(rs.valueAt(2, "Description").toString(), "");  // not named
+    if (GetParam().reading == RowReading::Whole) {
+        EXPECT_EQ(rs.valueAt(2, "Description").toString(), "");  // not named
+    }
     // The added photo joins last, whatever the statement's order; the deleted one leaves its gap.
     EXPECT_EQ(rs.indexOfKey("PictureID", QStringLiteral("HD09000")), kPhotos - 1);
     EXPECT_EQ(rs.valueAt(kPhotos - 1, "Year").toInt(), 1990);
@@ -194,6 +185,26 @@ TEST_P(RecordsetKeysTest, ReadingKeysAgainKeepsTheFilters) {
     clone->refreshKeys("PictureID", {photoId(90)});
     EXPECT_EQ(clone->recordCount(), 2);
     EXPECT_TRUE(clone->filtered());
+}
+
+// Rows read on demand: the first rows kept in memory, then changed behind the recordset's
+// back. A walk to the last rows would push them out, and they would be read again with the
+// change.
+TEST(RecordsetKeys, FindingAKeyReadsNoOtherRow) {
+    test::AlbumFixture album;
+    QStringList ids;
+    for (int n = 1; n <= kPhotos; ++n) ids << photoId(n);
+    album.addPhotos(ids);
+    Recordset rs;
+    rs.setConnection(&album.connection);
+    rs.setRowReading(RowReading::OnDemand);
+    rs.open(QStringLiteral("SELECT * FROM PhotoAlbum ORDER BY PictureID"));
+    for (int index = 0; index < 10; ++index) rs.valueAt(index, "Description");
+    album.connection.execute(QStringLiteral("UPDATE PhotoAlbum SET Description = 'changed'"));
+    for (int n = kPhotos; n > kPhotos - 50; --n) ASSERT_TRUE(rs.findKey("PictureID", photoId(n)));
+    EXPECT_EQ(rs.absolutePosition(), kPhotos - 49);
+    EXPECT_EQ(rs.valueAt(0, "Description").toString(), "");
+    EXPECT_EQ(rs.valueAt(9, "Description").toString(), "");
 }
 
 TEST(RecordsetKeys, StatementsWithBoundValuesAreReadAgainWithThem) {
