@@ -126,7 +126,8 @@ private:
     static void settle() { QCoreApplication::processEvents(); }
 
     void copyPictures(const QString& pictureId) const {
-        const tresko::PhotoPaths from{tresko::ProgramFolder(source_)};
+        const tresko::ProgramFolder sourceFolder(source_);
+        const tresko::PhotoPaths from(sourceFolder);
         copyOrThrow(from.picture(pictureId), context_->paths.picture(pictureId));
         copyOrThrow(from.thumbnailFile(pictureId), context_->paths.thumbnailFile(pictureId));
     }

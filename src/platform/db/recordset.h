@@ -180,9 +180,12 @@ private:
     Criteria filterCriteria_;
     std::vector<Bookmark> filterBookmarks_;
 
-    // Cached view of the store: row ids this cursor walks over.
-    mutable std::vector<int> view_;
+    // The row ids this cursor walks over: the store's order itself without a filter, else
+    // the rows the filter let through, cached.
+    const std::vector<int>& view() const;
+    mutable std::vector<int> filteredView_;
     mutable quint64 syncedGeneration_ = 0;
+    mutable int syncedSize_ = 0;  // the view's size as the cursor last stood in it
     mutable int index_ = -1;       // -1 before the first row, view_.size() past the last
     mutable int rowId_ = -1;       // row under the cursor
     mutable bool onDeletedRow_ = false;
