@@ -25,8 +25,10 @@ using tresko::db::DbError;
 
 namespace {
 
-// Each timed round repeats its path this many times: one is too short to time alone.
+// Each timed round repeats its path this many times (the quickest paths a hundred times
+// more): one is too short to time alone.
 constexpr int kTimesARound = 20;
+constexpr int kQuickTimesARound = 2000;
 
 void copyOrThrow(const QString& from, const QString& to) {
     QFile::remove(to);
@@ -139,10 +141,10 @@ private:
     int changes_ = 0;
 };
 
-// Seconds for kTimesARound runs of a path, each after its own untimed preparation.
-double timed(const std::function<void()>& prepare, const std::function<void()>& path) {
+// Seconds for a number of runs of a path, each after its own untimed preparation.
+double timed(const std::function<void()>& prepare, const std::function<void()>& path, int times = kTimesARound) {
     double seconds = 0;
-    for (int time = 0; time < kTimesARound; ++time) {
+    for (int time = 0; time < times; ++time) {
         if (prepare) prepare();
         const auto start = Clock::now();
         path();
@@ -164,10 +166,11 @@ void keysBench(const QString& largeFolder, const QString& smallFolder, const QSt
     answerMessagesOnStderr();
     KeysAlbum large(largeFolder, QDir(scratch).filePath(QStringLiteral("keys-large")));
     KeysAlbum small(smallFolder, QDir(scratch).filePath(QStringLiteral("keys-small")));
-    progress(QStringLiteral("keys: %1 photos against %2, %3 runs a round, median of %4 rounds")
+    progress(QStringLiteral("keys: %1 photos against %2, %3 runs a round (selection and zoom %4), median of %5 rounds")
                  .arg(large.photos())
                  .arg(small.photos())
                  .arg(kTimesARound)
+                 .arg(kQuickTimesARound)
                  .arg(repeats()));
     constexpr double kGoal = 1.2;
     for (const bool last : {false, true}) {
@@ -196,7 +199,7 @@ void keysBench(const QString& largeFolder, const QString& smallFolder, const QSt
                     const tresko::SearchSelection selection = tresko::findSearchSelection(state, state.rsSearch, album.context().data.AlbumDB);
                     if (selection.rows.size() != 2 || !selection.gone.isEmpty()) throw DbError(QStringLiteral("keys-selection: the selection was not found"));
                 }
-            });
+            }, kQuickTimesARound);
         }, kGoal);
 
         // The search's double click: the zoom's photos put on the photo clicked.
@@ -205,7 +208,7 @@ void keysBench(const QString& largeFolder, const QString& smallFolder, const QSt
             return timed({}, [&] {
                 if (!tresko::zoomOnto(state.rsZoom, state.rsSearch, album.photo(last)))
                     throw DbError(QStringLiteral("keys-zoom: the search does not hold %1").arg(album.photo(last)));
-            });
+            }, kQuickTimesARound);
         }, kGoal);
 
         // A batch delete of the editor's photo from the search, the editor open beside it
