@@ -1,4 +1,4 @@
-// tresko-bench [--album PROGRAM_FOLDER] [--add-album PROGRAM_FOLDER]... [--pictures FOLDER] [CASE...]
+// tresko-bench [--album PROGRAM_FOLDER] [--small-album PROGRAM_FOLDER] [--add-album PROGRAM_FOLDER]... [--pictures FOLDER] [CASE...]
 // Times Tresko's own work against the same work done the plainest fast way on the same
 // files in the same run, so that the ratio says how much the program's layers cost over
 // the plain libraries and tools, whatever the machine. Both sides take turns, round after
@@ -40,12 +40,21 @@
 //   export  the album's largest sub-album (2,000 photos) exported for web uploading, its
 //         photos those pictures' JPEGs, against vipsthumbnail saving the same photos at the
 //         same size and quality plus cp copying the same thumbnails, one job per core
-// open, exit, search and subalbum need --album, add, viewer and mail need --pictures, export both. Each case
+//   keys  finding a photo by its key where the program does it at a change notice, a
+//         selection or a double click, the photo first and last: the data editor following
+//         another window's change to its photo (and, for the record, a change announced
+//         without naming it), the batch editor's finding of two selected photos (twice),
+//         the search's double click putting the zoom's photos on the photo, and a batch
+//         delete from the search of the editor's photo with the editor following; each on
+//         --album (Tresko's side) against the same on --small-album (the reference), so the
+//         ratio is what the album's size costs
+// open, exit, search and subalbum need --album, keys --album and --small-album, add, viewer and mail need --pictures, export both. Each case
 // prints "bench CASE: tresko=S reference=S ratio=R spread=LOW-HIGH rounds=N goal<=G" (search
 // one per kind of search, "bench search-KIND: ..."; add one per album, "bench add-PHOTOS: ..."
 // for a full one) and "bench CASE-memory: peak=MB ...", Tresko's peak memory: that of its
 // process for open and add, taken by GNU time, that of this process during the case for the
 // others. Other lines starting "bench " add information; anything else on stdout starts with "# ".
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -74,6 +83,7 @@
 
 #include "answer_messages.h"
 #include "jpeg_reference.h"
+#include "keys_bench.h"
 #include "mail_reference.h"
 #include "sane_scan_reference.h"
 #include "bench_timing.h"
@@ -600,6 +610,9 @@ public:
                      .arg(repeats()));
         report("subalbum", measure(QStringLiteral("subalbum"), tresko, reference), 1.5);
     }
+
+    // Finding photos by their keys on this album against the album of smallFolder.
+    void keys(const QString& smallFolder) { keysBench(folder_, smallFolder, scratch_.path()); }
 
 private:
     // One start of Tresko on a program folder, in seconds from the spawn to the exit; with
@@ -1346,19 +1359,24 @@ void scanBench() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    const QStringList arguments = app.arguments().mid(1);
+    // The start child shows its window on no screen, as the tests do; so does the keys case,
+    // the only one whose windows run in this process.
+    const bool windows = std::any_of(argv + 1, argv + argc, [](const char* argument) { return std::strcmp(argument, "keys") == 0; });
+    if (windows) qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::unique_ptr<QCoreApplication> app =
+        windows ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+    const QStringList arguments = app->arguments().mid(1);
     if (arguments.value(0) == kImportChild && arguments.size() == 3) return importChild(arguments[1], arguments[2]);
-    // The start child shows its window on no screen, as the tests do.
     qputenv("QT_QPA_PLATFORM", "offscreen");
 
     const QStringList known{QStringLiteral("open"), QStringLiteral("exit"), QStringLiteral("search"), QStringLiteral("add"),
                              QStringLiteral("add-album"), QStringLiteral("viewer"), QStringLiteral("subalbum"),
-                             QStringLiteral("mail"), QStringLiteral("scan"), QStringLiteral("export")};
+                             QStringLiteral("mail"), QStringLiteral("scan"), QStringLiteral("export"), QStringLiteral("keys")};
     const QString usage = QStringLiteral(
-        "usage: tresko-bench [--album PROGRAM_FOLDER] [--add-album PROGRAM_FOLDER]... [--pictures FOLDER] "
-        "[open|exit|search|add|add-album|viewer|subalbum|mail|scan|export]...\n");
+        "usage: tresko-bench [--album PROGRAM_FOLDER] [--small-album PROGRAM_FOLDER] [--add-album PROGRAM_FOLDER]... [--pictures FOLDER] "
+        "[open|exit|search|add|add-album|viewer|subalbum|mail|scan|export|keys]...\n");
     QString album;
+    QString smallAlbum;
     QStringList addAlbums;
     QString pictures;
     QStringList cases;
@@ -1366,6 +1384,8 @@ int main(int argc, char** argv) {
         const QString& argument = arguments[i];
         if ((argument == QLatin1String("--album") || argument == QLatin1String("--pictures")) && i + 1 < arguments.size()) {
             (argument == QLatin1String("--album") ? album : pictures) = QDir(arguments[++i]).absolutePath();
+        } else if (argument == QLatin1String("--small-album") && i + 1 < arguments.size()) {
+            smallAlbum = QDir(arguments[++i]).absolutePath();
         } else if (argument == QLatin1String("--add-album") && i + 1 < arguments.size()) {
             addAlbums << QDir(arguments[++i]).absolutePath();
         } else if (known.contains(argument)) {
@@ -1380,14 +1400,15 @@ int main(int argc, char** argv) {
                                              QStringLiteral("export")};
     const bool needsAlbum = cases.contains(QStringLiteral("open")) || cases.contains(QStringLiteral("exit")) ||
                             cases.contains(QStringLiteral("search")) || cases.contains(QStringLiteral("subalbum")) ||
-                            cases.contains(QStringLiteral("export"));
+                            cases.contains(QStringLiteral("export")) || cases.contains(QStringLiteral("keys"));
     const bool needsPictures = cases.contains(QStringLiteral("add")) || cases.contains(QStringLiteral("add-album")) ||
                                cases.contains(QStringLiteral("viewer")) || cases.contains(QStringLiteral("mail")) ||
                                cases.contains(QStringLiteral("export"));
     if ((needsAlbum && album.isEmpty()) || (needsPictures && pictures.isEmpty()) ||
-        (cases.contains(QStringLiteral("add-album")) && addAlbums.isEmpty())) {
-        std::fprintf(stderr, "tresko-bench: open, exit, search, subalbum and export need --album, add, viewer, mail and export need --pictures, "
-                             "add-album needs --add-album\n");
+        (cases.contains(QStringLiteral("add-album")) && addAlbums.isEmpty()) ||
+        (cases.contains(QStringLiteral("keys")) && smallAlbum.isEmpty())) {
+        std::fprintf(stderr, "tresko-bench: open, exit, search, subalbum, export and keys need --album, add, viewer, mail and export need --pictures, "
+                             "add-album needs --add-album, keys --small-album\n");
         return 2;
     }
     std::string vipsError;
@@ -1414,6 +1435,7 @@ int main(int argc, char** argv) {
                 else if (name == QLatin1String("subalbum")) bench->subalbum();
                 else if (name == QLatin1String("mail")) mailBench(pictures);
                 else if (name == QLatin1String("export")) exportBench(album, pictures);
+                else if (name == QLatin1String("keys")) bench->keys(smallAlbum);
                 else viewerBench(pictures);
                 std::printf("bench %s-memory: peak=%.1f\n", qPrintable(name), peakMbNow());
                 std::fflush(stdout);

@@ -14,7 +14,8 @@ AlbumNotifier::Hold::~Hold() {
     // Taken first: a subscriber may write, and hold, again. Announced again, they go to the
     // hold gathering around this one (whose editor opened this one's), or out.
     const std::set<int> albums = std::exchange(albums_, {});
-    const QStringList photos = std::exchange(photos_, {});
+    QStringList photos = std::exchange(photos_, {});
+    if (std::exchange(photosUnnamed_, false)) photos.clear();
     if (std::exchange(photosHeld_, false)) {
         // Every view reads its photos again, the photos of its sub-album with them: a sub-album
         // notice sent first would move the viewer to its first page before it took its page.
@@ -52,6 +53,7 @@ void AlbumNotifier::announcePhotos(const QStringList& pictureIds) {
     }
     Hold& hold = *gathering_.back();
     hold.photosHeld_ = true;
+    if (pictureIds.isEmpty()) hold.photosUnnamed_ = true;
     for (const QString& id : pictureIds)
         if (!hold.photos_.contains(id)) hold.photos_ << id;
 }

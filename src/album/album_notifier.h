@@ -60,12 +60,14 @@ public:
         AlbumNotifier& notifier_;
         int gatherings_ = 0;
         bool photosHeld_ = false;
+        bool photosUnnamed_ = false;  // a notice it kept could not name its photos
         QStringList photos_;
         std::set<int> albums_;
     };
 
     // Photos were added, changed or deleted: their PictureIDs (empty when the writer cannot
-    // name them).
+    // name them; a hold that kept such a notice sends its own unnamed too, since views read
+    // again only the photos a notice names).
     void announcePhotos(const QStringList& pictureIds);
     // A sub-album gained, lost or reordered photos.
     void announceSubAlbumPhotos(int albumId);

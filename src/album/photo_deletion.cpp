@@ -4,7 +4,6 @@
 
 #include <QSet>
 
-#include "platform/db/criteria.h"
 #include "platform/db/db_error.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
@@ -34,15 +33,21 @@ QStringList shownThenFollowing(const db::Recordset& recordset, qsizetype deletin
     return ids;
 }
 
-// A shared recordset that holds rows of its own reads them again, on the photo it showed or,
-// when that one went, on the photo that followed it (the last one when none did).
+// A shared recordset that holds rows of its own lets the deleted ones go (the rest are not
+// read again: their cost does not grow with the album), on the photo it showed or, when
+// that one went, on the photo that followed it (the last one when none did).
 void reload(db::Recordset& recordset, const QStringList& shownThenFollowing, const QStringList& deleted) {
     if (!recordset.isOpen()) return;
     // What was typed for a photo that is gone cannot be written: it goes with the photo.
     if (!shownThenFollowing.isEmpty() && deleted.contains(shownThenFollowing.front())) recordset.discardRowEdit();
-    recordset.requery();
-    if (shownThenFollowing.isEmpty()) return;
-    if (!recordset.find(db::Criteria::in(QStringLiteral("PictureID"), shownThenFollowing))) recordset.moveLast();
+    recordset.refreshKeys(QStringLiteral("PictureID"), deleted);
+    if (shownThenFollowing.isEmpty()) {
+        recordset.moveFirst();
+        return;
+    }
+    for (const QString& pictureId : shownThenFollowing)
+        if (recordset.findKey(QStringLiteral("PictureID"), pictureId)) return;
+    recordset.moveLast();
 }
 
 }  // namespace

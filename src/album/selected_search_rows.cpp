@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include <QSet>
 
@@ -19,15 +21,21 @@ SearchSelection findSearchSelection(const ProgramState& state, const db::Records
     }();
     SearchSelection selection;
     QSet<QString> found;
+    // Each photo found by its key, wherever it stands among however many results.
+    std::vector<std::pair<int, QString>> rows;
     if (results.isOpen()) {
-        const int column = results.columnOf(QStringLiteral("PictureID"));
-        for (int index = 0; index < results.recordCount() && selection.keys.size() < wanted.size(); ++index) {
-            const QString key = results.valueAt(index, column).toString();
-            if (!wanted.contains(key) || missing.contains(key) || found.contains(key)) continue;
+        for (const QString& key : wanted) {
+            if (missing.contains(key)) continue;
+            const int index = results.indexOfKey(QStringLiteral("PictureID"), key);
+            if (index < 0) continue;
             found.insert(key);
-            selection.rows.push_back(index);
-            selection.keys << key;
+            rows.emplace_back(index, key);
         }
+    }
+    std::sort(rows.begin(), rows.end());
+    for (const auto& [index, key] : rows) {
+        selection.rows.push_back(index);
+        selection.keys << key;
     }
     for (const QString& key : state.gSelected)
         if (!found.contains(key)) selection.gone << key;

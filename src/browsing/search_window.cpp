@@ -17,6 +17,7 @@
 #include <QSet>
 
 #include "album/album_queries.h"
+#include "browsing/zoom_openers.h"
 #include "album/page_offsets.h"
 #include "album/selected_search_rows.h"
 #include "platform/button_face.h"
@@ -475,7 +476,7 @@ void Search::editResults() {
         photos.close();
         photos.open(state.rsSearch.source(), state.rsSearch.parameters());
         if (state.gSelCount == 1) {
-            photos.find(db::Criteria::equals(QStringLiteral("PictureID"), state.gSelected.front()));
+            photos.findKey(QStringLiteral("PictureID"), state.gSelected.front());
         } else if (state.gSelCount > 1) {
             // The selected photos only, in the order of the results, however many there are.
             photos.setFilter(db::Criteria::in(QStringLiteral("PictureID"), state.gSelected));
@@ -542,12 +543,8 @@ bool Search::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonDblClick && context_.openers.zoomPhotos) {
         for (int slot = 0; slot < kPage; ++slot) {
             if (watched != Image1[slot] || Image1[slot]->pixmap().isNull()) continue;
-            // An open zoom keeps its photos until it is shown on these.
             ProgramState& state = context_.state;
-            const auto photos = state.rsSearch.clone();
-            if (!photos->find(db::Criteria::equals(QStringLiteral("PictureID"), slotIds_[slot]))) return true;
-            state.rsZoom.cloneFrom(*photos);
-            state.rsZoom.setBookmark(photos->bookmark());
+            if (!zoomOnto(state.rsZoom, state.rsSearch, slotIds_[slot])) return true;
             context_.openers.zoomPhotos(QStringLiteral("Full Size Results For: ") + tag_);
             return true;
         }

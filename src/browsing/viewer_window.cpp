@@ -16,6 +16,7 @@
 #include <QTableWidget>
 
 #include "browsing/photo_info.h"
+#include "browsing/zoom_openers.h"
 #include "album/page_offsets.h"
 #include "album/selected_search_rows.h"
 #include "platform/button_face.h"
@@ -473,14 +474,8 @@ void Viewer::showMarkerFor(int slot, int row) {
 
 void Viewer::zoomInto(int slot) {
     if (!context_.openers.zoomPhotos || slotIds_[slot].isEmpty() || Image1[slot]->pixmap().isNull()) return;
-    // An open zoom keeps its photos until it is shown on these.
     ProgramState& state = context_.state;
-    const auto photos = state.rsViewer.clone();
-    keepSelection(*photos);
-    if (!photos->find(db::Criteria::equals(QStringLiteral("PictureID"), slotIds_[slot]))) return;
-    state.rsZoom.cloneFrom(*photos);
-    keepSelection(state.rsZoom);
-    state.rsZoom.setBookmark(photos->bookmark());
+    if (!zoomOnto(state.rsZoom, state.rsViewer, slotIds_[slot], [this](db::Recordset& photos) { keepSelection(photos); })) return;
     // Named by what this viewer shows, whichever window opened since.
     context_.openers.zoomPhotos(tag_.isEmpty() ? QStringLiteral("Full Size Results For: ") + searchCriteria_
                                                : QStringLiteral("Full Size View: ") + albumName_);
@@ -504,8 +499,7 @@ void Viewer::editPhotos() {
         photos.close();
         photos.open(state.rsViewer.source(), state.rsViewer.parameters());
         keepSelection(photos);
-        if (!pictureId.isEmpty()) photos.find(db::Criteria::equals(QStringLiteral("PictureID"), pictureId));
-        if (photos.eof()) photos.moveFirst();
+        if (!pictureId.isEmpty()) photos.findKey(QStringLiteral("PictureID"), pictureId);
     } catch (const db::DbError& error) {
         showMessage(this, error.message(), windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
         return;

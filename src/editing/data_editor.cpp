@@ -31,7 +31,6 @@
 #include "platform/bound/bound_combo.h"
 #include "platform/bound/bound_text.h"
 #include "platform/bound/data_list.h"
-#include "platform/db/criteria.h"
 #include "platform/db/db_error.h"
 #include "platform/db/save_failure.h"
 #include "platform/db/statement.h"
@@ -99,8 +98,8 @@ DBeditor::DBeditor(AppContext& context, QWidget* parent)
     connect(&photos, &db::Recordset::rowsReset, this, &DBeditor::followRowLater);
     // The editor's own changes are announced as it closes, its deletions at once; any other
     // window's are read here.
-    connect(&context_.data.notifier, &AlbumNotifier::photosChanged, this, [this] {
-        if (!unloaded_ && !deleting_) readPhotosAgain();
+    connect(&context_.data.notifier, &AlbumNotifier::photosChanged, this, [this](const QStringList& pictureIds) {
+        if (!unloaded_ && !deleting_) readPhotosAgain(pictureIds);
     });
     // Another window gives every person back (the batch editor, the year wizard as they end):
     // the people list keeps to what its filter reads.
@@ -166,7 +165,7 @@ void DBeditor::showRowChangedElsewhere() {
                 MessageButtons::Ok, MessageIcon::Information);
 }
 
-void DBeditor::readPhotosAgain() {
+void DBeditor::readPhotosAgain(const QStringList& pictureIds) {
     db::Recordset& photos = context_.data.rsPhotoAlbum;
     if (!photos.isOpen()) return;
     const QString shown = shownPictureId_;
@@ -184,8 +183,10 @@ void DBeditor::readPhotosAgain() {
     // Then read, and told as a read: what the editor shows was saved, only the album's latest
     // changes are not there.
     try {
-        photos.requery();
-        if (!standing.isEmpty() && photos.find(db::Criteria::equals(QStringLiteral("PictureID"), standing))) {
+        // Only the photos a notice names are read again: the same cost whatever the album's size.
+        if (pictureIds.isEmpty()) photos.requery();
+        else photos.refreshKeys(QStringLiteral("PictureID"), pictureIds);
+        if (!standing.isEmpty() && photos.findKey(QStringLiteral("PictureID"), standing)) {
             leftPhotos_.clear();
         } else {
             leftPhotos_ = standing;

@@ -131,9 +131,9 @@ private:
     // stands on, and says so when the photo it showed was deleted or left its photos.
     void followRowLater();
     void showRowChangedElsewhere();
-    // Another window changed photos: the editor reads its photos again, on the photo it shows,
-    // and shows what the album holds now.
-    void readPhotosAgain();
+    // Another window changed photos: the editor reads those photos again (all of them when the
+    // notice names none), stays on the photo it shows, and shows what the album holds now.
+    void readPhotosAgain(const QStringList& pictureIds);
     // Refills the names from the photo's own, for the people editor.
     void refreshNamesInPhoto();
 

@@ -1,7 +1,6 @@
 #include "editing/event_place_lists.h"
 
 #include "platform/bound/bound_combo.h"
-#include "platform/db/criteria.h"
 #include "platform/db/db_error.h"
 #include "platform/db/recordset.h"
 #include "platform/db/transaction.h"
@@ -28,8 +27,7 @@ bool nameInList(const db::Recordset& entries, const QString& nameField, const QS
 // Puts rsPhotoAlbum back on the photo it showed after the photos were changed beneath it.
 void reloadPhotosAt(db::Recordset& photos, const QVariant& pictureId) {
     photos.requery();
-    if (pictureId.isValid() && !photos.find(db::Criteria::equals(QStringLiteral("PictureID"), pictureId)))
-        photos.moveFirst();
+    if (pictureId.isValid() && !photos.findKey(QStringLiteral("PictureID"), pictureId)) photos.moveFirst();
 }
 
 }  // namespace

@@ -88,6 +88,29 @@ TEST(AlbumNotifier, AHoldSendsWhatItGatheredAsOneNoticeWhenItEnds) {
     EXPECT_EQ(albums.count(), 2);
 }
 
+TEST(AlbumNotifier, AHoldThatKeptANoticeNamingNoPhotosSendsOneNamingNone) {
+    // Views read again only the photos a notice names: one that could not name them must
+    // still have them read everything, whatever else the hold kept, in either order.
+    for (const bool unnamedFirst : {true, false}) {
+        AlbumNotifier notifier;
+        QSignalSpy photos(&notifier, &AlbumNotifier::photosChanged);
+        {
+            AlbumNotifier::Hold hold(notifier);
+            if (unnamedFirst) notifier.announcePhotos({});
+            notifier.announcePhotos({"HD00002"});
+            if (!unnamedFirst) notifier.announcePhotos({});
+        }
+        ASSERT_EQ(photos.count(), 1) << unnamedFirst;
+        EXPECT_TRUE(photosOf(photos, 0).isEmpty()) << unnamedFirst;
+        {
+            AlbumNotifier::Hold next(notifier);
+            notifier.announcePhotos({"HD00003"});
+        }
+        ASSERT_EQ(photos.count(), 2) << unnamedFirst;
+        EXPECT_EQ(photosOf(photos, 1), QStringList{"HD00003"}) << unnamedFirst;
+    }
+}
+
 TEST(AlbumNotifier, AnEditorOpenBesideTheViewsKeepsOnlyTheNoticesOfItsOwnActions) {
     AlbumNotifier notifier;
     QSignalSpy photos(&notifier, &AlbumNotifier::photosChanged);

@@ -1,7 +1,6 @@
 #include "platform/db/recordset.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
@@ -69,7 +68,7 @@ void Recordset::openWith(const QString& source, CommandType type, const QVariant
     pending_.clear();
     attachTo(connection_);
     rebuildView();
-    goTo(view_.empty() ? -1 : 0);
+    goTo(view().empty() ? -1 : 0);
     emit rowsReset();
     emit currentRowChanged();
 }
@@ -101,7 +100,8 @@ void Recordset::closeBecauseConnectionCloses() {
 void Recordset::releaseRows() {
     if (!store_) return;
     store_.reset();
-    view_.clear();
+    filteredView_.clear();
+    syncedSize_ = 0;
     index_ = -1;
     rowId_ = -1;
     onDeletedRow_ = false;
@@ -124,7 +124,7 @@ void Recordset::cloneFrom(const Recordset& original) {
     filterBookmarks_.clear();
     attachTo(&store_->connection());
     rebuildView();
-    goTo(view_.empty() ? -1 : 0);
+    goTo(view().empty() ? -1 : 0);
     emit rowsReset();
     emit currentRowChanged();
 }
@@ -139,59 +139,78 @@ void Recordset::rebuildView() const {
     const std::vector<int>& order = store_->order();
     switch (filterKind_) {
     case FilterKind::None:
-        view_ = order;
+        // The rows' own order serves: a clone or a reading again copies nothing.
+        filteredView_ = std::vector<int>();
         break;
     case FilterKind::Criteria: {
         const RowStore& store = *store_;
         const auto compiled = filterCriteria_.compile([&](const QString& name) { return store.columnIndex(name); });
-        view_.clear();
+        filteredView_.clear();
         for (int id : order)
-            if (compiled.matches([&](int column) { return store.cell(id, column); })) view_.push_back(id);
+            if (compiled.matches([&](int column) { return store.cell(id, column); })) filteredView_.push_back(id);
         break;
     }
     case FilterKind::Bookmarks: {
-        // Bookmarked rows in the order of the rows, whatever the order of the list.
-        std::unordered_set<int> wanted(filterBookmarks_.begin(), filterBookmarks_.end());
-        view_.clear();
-        for (int id : order)
-            if (wanted.count(id)) view_.push_back(id);
+        // Bookmarked rows in the order of the rows, whatever the order of the list: the order's
+        // ids ascend, so that is the bookmarks sorted, less those the rows no longer hold.
+        std::vector<int>& view = filteredView_;
+        view = filterBookmarks_;
+        std::sort(view.begin(), view.end());
+        view.erase(std::unique(view.begin(), view.end()), view.end());
+        view.erase(std::remove_if(view.begin(), view.end(),
+                                  [&](int id) { return !std::binary_search(order.begin(), order.end(), id); }),
+                   view.end());
         break;
     }
     }
     syncedGeneration_ = store_->generation();
+    syncedSize_ = static_cast<int>(view().size());
 }
 
-// Another recordset sharing the rows added or deleted some: find the cursor's row again.
-void Recordset::sync() const {
-    if (!store_ || syncedGeneration_ == store_->generation()) return;
+const std::vector<int>& Recordset::view() const {
+    return filterKind_ == FilterKind::None ? store_->order() : filteredView_;
+}
+
+// Another recordset sharing the rows added or deleted some (or, forced, changed what a
+// filter reads): find the cursor's row again.
+void Recordset::sync(bool force) const {
+    if (!store_ || (!force && syncedGeneration_ == store_->generation())) return;
     const int before = index_;
-    const bool wasPastEnd = index_ >= static_cast<int>(view_.size());
+    // The size the cursor stood in: the rows' own order may have changed already.
+    const bool wasPastEnd = index_ >= syncedSize_;
     rebuildView();
     if (rowId_ < 0) {
-        index_ = wasPastEnd ? static_cast<int>(view_.size()) : -1;
+        index_ = wasPastEnd ? static_cast<int>(view().size()) : -1;
         return;
     }
-    const auto found = std::find(view_.begin(), view_.end(), rowId_);
-    if (found != view_.end()) {
-        index_ = static_cast<int>(found - view_.begin());
+    const int found = viewIndexOf(rowId_);
+    if (found >= 0) {
+        index_ = found;
         onDeletedRow_ = false;
     } else {
         // Our row is gone: stand on the gap it left, as a delete through us would.
-        index_ = std::min<int>(before, static_cast<int>(view_.size()));
+        index_ = std::min<int>(before, static_cast<int>(view().size()));
         onDeletedRow_ = true;
     }
 }
 
+int Recordset::viewIndexOf(int rowId) const {
+    // The view keeps the rows' order, whose ids ascend.
+    const std::vector<int>& rows = view();
+    const auto found = std::lower_bound(rows.begin(), rows.end(), rowId);
+    return found != rows.end() && *found == rowId ? static_cast<int>(found - rows.begin()) : -1;
+}
+
 int Recordset::currentRow() const {
     sync();
-    if (!store_ || onDeletedRow_ || index_ < 0 || index_ >= static_cast<int>(view_.size())) return -1;
-    return view_[index_];
+    if (!store_ || onDeletedRow_ || index_ < 0 || index_ >= static_cast<int>(view().size())) return -1;
+    return view()[index_];
 }
 
 void Recordset::goTo(int index) {
-    const int size = static_cast<int>(view_.size());
+    const int size = static_cast<int>(view().size());
     index_ = std::clamp(index, -1, size);
-    rowId_ = (index_ >= 0 && index_ < size) ? view_[index_] : -1;
+    rowId_ = (index_ >= 0 && index_ < size) ? view()[index_] : -1;
     onDeletedRow_ = false;
 }
 
@@ -203,28 +222,28 @@ void Recordset::leaveRow() {
 int Recordset::recordCount() const {
     if (!store_) return 0;
     sync();
-    return static_cast<int>(view_.size());
+    return static_cast<int>(view().size());
 }
 
 int Recordset::absolutePosition() const {
     if (!store_) return kPositionUnknown;
     sync();
-    if (view_.empty() || onDeletedRow_) return kPositionUnknown;
+    if (view().empty() || onDeletedRow_) return kPositionUnknown;
     if (index_ < 0) return kPositionBOF;
-    if (index_ >= static_cast<int>(view_.size())) return kPositionEOF;
+    if (index_ >= static_cast<int>(view().size())) return kPositionEOF;
     return index_ + 1;
 }
 
 bool Recordset::bof() const {
     if (!store_) return true;
     sync();
-    return view_.empty() || (!onDeletedRow_ && index_ < 0);
+    return view().empty() || (!onDeletedRow_ && index_ < 0);
 }
 
 bool Recordset::eof() const {
     if (!store_) return true;
     sync();
-    return view_.empty() || (!onDeletedRow_ && index_ >= static_cast<int>(view_.size()));
+    return view().empty() || (!onDeletedRow_ && index_ >= static_cast<int>(view().size()));
 }
 
 void Recordset::move(int rows, MoveStart start) {
@@ -234,7 +253,7 @@ void Recordset::move(int rows, MoveStart start) {
     int target;
     switch (start) {
     case MoveStart::First: target = rows; break;
-    case MoveStart::Last: target = static_cast<int>(view_.size()) - 1 + rows; break;
+    case MoveStart::Last: target = static_cast<int>(view().size()) - 1 + rows; break;
     case MoveStart::Current:
     default:
         // On the gap of a deleted row, the next row already stands at index_.
@@ -264,10 +283,35 @@ void Recordset::setBookmark(Bookmark bookmark) {
     requireStore();
     leaveRow();
     sync();
-    const auto found = std::find(view_.begin(), view_.end(), bookmark);
-    if (found == view_.end()) throw DbError(QStringLiteral("The bookmarked row is not in this recordset"));
-    goTo(static_cast<int>(found - view_.begin()));
+    const int found = viewIndexOf(bookmark);
+    if (found < 0) throw DbError(QStringLiteral("The bookmarked row is not in this recordset"));
+    goTo(found);
     emit currentRowChanged();
+}
+
+void Recordset::requireKey(const QString& keyField) const {
+    if (store_->keyColumn() < 0 || columnOf(keyField) != store_->keyColumn())
+        throw DbError(QStringLiteral("The rows cannot be found by \"%1\": it is not their table's key").arg(keyField));
+}
+
+int Recordset::indexOfKey(const QString& keyField, const QVariant& key) const {
+    requireStore();
+    requireKey(keyField);
+    sync();
+    for (int id : store_->rowsWithKey(key))
+        if (const int index = viewIndexOf(id); index >= 0) return index;
+    return -1;
+}
+
+bool Recordset::findKey(const QString& keyField, const QVariant& key) {
+    requireStore();
+    requireKey(keyField);
+    leaveRow();
+    const int index = indexOfKey(keyField, key);
+    if (index < 0) return false;
+    goTo(index);
+    emit currentRowChanged();
+    return true;
 }
 
 bool Recordset::find(const Criteria& criteria, int skipRows) {
@@ -277,10 +321,10 @@ bool Recordset::find(const Criteria& criteria, int skipRows) {
     const RowStore& store = *store_;
     const auto compiled = criteria.compile([&](const QString& name) { return store.columnIndex(name); });
     int start = std::max(0, (onDeletedRow_ ? index_ : std::max(index_, 0)) + skipRows);
-    const int size = static_cast<int>(view_.size());
+    const int size = static_cast<int>(view().size());
     int found = size;
     for (int i = start; i < size; ++i) {
-        const int id = view_[i];
+        const int id = view()[i];
         if (compiled.matches([&](int column) { return store.cell(id, column); })) {
             found = i;
             break;
@@ -300,7 +344,7 @@ void Recordset::setFilter(const Criteria& criteria) {
     filterCriteria_ = criteria;
     filterBookmarks_.clear();
     rebuildView();
-    goTo(view_.empty() ? -1 : 0);
+    goTo(view().empty() ? -1 : 0);
     emit rowsReset();
     emit currentRowChanged();
 }
@@ -312,7 +356,7 @@ void Recordset::setFilter(const std::vector<Bookmark>& bookmarks) {
     filterCriteria_ = Criteria();
     filterBookmarks_ = bookmarks;
     rebuildView();
-    goTo(view_.empty() ? -1 : 0);
+    goTo(view().empty() ? -1 : 0);
     emit rowsReset();
     emit currentRowChanged();
 }
@@ -331,7 +375,18 @@ void Recordset::requery() {
         filterBookmarks_.clear();
     }
     rebuildView();
-    goTo(view_.empty() ? -1 : 0);
+    goTo(view().empty() ? -1 : 0);
+    emit rowsReset();
+    emit currentRowChanged();
+}
+
+void Recordset::refreshKeys(const QString& keyField, const QStringList& keys) {
+    requireStore();
+    requireKey(keyField);
+    leaveRow();
+    store_->refreshKeys(keys);
+    // What the rows hold now decides what a criteria filter lets through.
+    sync(filterKind_ == FilterKind::Criteria);
     emit rowsReset();
     emit currentRowChanged();
 }
@@ -345,8 +400,8 @@ QVariant Recordset::valueAt(int index, int column) const {
 Bookmark Recordset::bookmarkAt(int index) const {
     requireStore();
     sync();
-    if (index < 0 || index >= static_cast<int>(view_.size())) throw DbError(QStringLiteral("Row %1 out of range").arg(index));
-    return view_[index];
+    if (index < 0 || index >= static_cast<int>(view().size())) throw DbError(QStringLiteral("Row %1 out of range").arg(index));
+    return view()[index];
 }
 
 bool Recordset::hasField(const QString& name) const {
@@ -410,8 +465,12 @@ void Recordset::update() {
             const int id = store_->insert(changes);
             // Keep our own filtered view showing the row we added.
             sync();
-            if (std::find(view_.begin(), view_.end(), id) == view_.end()) view_.push_back(id);
-            goTo(static_cast<int>(std::find(view_.begin(), view_.end(), id) - view_.begin()));
+            // The newest row: last in our view, as in the rows' order.
+            if (viewIndexOf(id) < 0) {
+                filteredView_.push_back(id);
+                syncedSize_ = static_cast<int>(filteredView_.size());
+            }
+            goTo(viewIndexOf(id));
             emit currentRowChanged();
         }
     } catch (...) {
@@ -452,10 +511,10 @@ void Recordset::deleteFiltered() {
     requireStore();
     cancelUpdate();
     sync();
-    const std::vector<int> rows = view_;
+    const std::vector<int> rows = view();
     store_->remove(rows);
     sync();
-    goTo(view_.empty() ? -1 : 0);
+    goTo(view().empty() ? -1 : 0);
     emit currentRowChanged();
 }
 

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <map>
@@ -89,6 +90,14 @@ public:
     // last row when nothing matches. Returns whether a row was found.
     bool find(const Criteria& criteria, int skipRows = 0);
 
+    // The 0-based index, in this recordset's rows as its filter lets them through, of the
+    // row whose key field (its table's one-column primary key) equals the key as criteria
+    // compare it; -1 when none does. Costs the same few reads however many rows there are
+    // and wherever the row stands. Throws DbError when the field is not the rows' key.
+    int indexOfKey(const QString& keyField, const QVariant& key) const;
+    // Moves to that row and returns true; when there is none, stays where it is.
+    bool findKey(const QString& keyField, const QVariant& key);
+
     void setFilter(const Criteria& criteria);
     void setFilter(const std::vector<Bookmark>& bookmarks);
     void clearFilter();
@@ -96,6 +105,12 @@ public:
 
     // Reads the statement again; keeps a criteria filter, drops a bookmark filter.
     void requery();
+    // Reads again only the rows of these keys (texts of the key field, as the table holds
+    // them), in the rows this recordset shares with its clones: a row the statement no longer
+    // gives goes (the cursor then stands on its gap, as after a delete), one it now gives joins
+    // last, the others show what their table holds now. The cursor and the filter stay.
+    // Throws DbError, also when the field is not the rows' key.
+    void refreshKeys(const QString& keyField, const QStringList& keys);
 
     // Reads a row of the current view by its 0-based index without moving the cursor.
     QVariant valueAt(int index, int column) const;
@@ -139,12 +154,14 @@ private:
     void releaseRows();
     void attachTo(Connection* connection);
     void detach();
-    void sync() const;
+    void sync(bool force = false) const;
     void rebuildView() const;
     void leaveRow();
     void goTo(int index);
     void requireStore() const;
     int currentRow() const;  // row id under the cursor, or -1
+    int viewIndexOf(int rowId) const;  // its index in view_, or -1
+    void requireKey(const QString& keyField) const;
 
 public:
     // Column of a field name (any case); throws DbError when there is none.
@@ -163,9 +180,12 @@ private:
     Criteria filterCriteria_;
     std::vector<Bookmark> filterBookmarks_;
 
-    // Cached view of the store: row ids this cursor walks over.
-    mutable std::vector<int> view_;
+    // The row ids this cursor walks over: the store's order itself without a filter, else
+    // the rows the filter let through, cached.
+    const std::vector<int>& view() const;
+    mutable std::vector<int> filteredView_;
     mutable quint64 syncedGeneration_ = 0;
+    mutable int syncedSize_ = 0;  // the view's size as the cursor last stood in it
     mutable int index_ = -1;       // -1 before the first row, view_.size() past the last
     mutable int rowId_ = -1;       // row under the cursor
     mutable bool onDeletedRow_ = false;

@@ -1,11 +1,15 @@
 #include "platform/db/row_store.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <unordered_set>
 
 #include "platform/db/connection.h"
+#include "platform/db/criteria.h"
 #include "platform/db/db_error.h"
 #include "platform/db/statement.h"
 #include "platform/logging.h"
@@ -37,6 +41,14 @@ QString withRowid(const QString& sql) {
 
 QString text(const char* utf8) {
     return utf8 ? QString::fromUtf8(utf8) : QString();
+}
+
+// A cell as SQLite gives it as text, for the key index; none for Null. Read after the row's
+// other cells: asking for text converts a number in place.
+std::optional<QByteArrayView> keyTextAt(sqlite3_stmt* stmt, int column) {
+    if (sqlite3_column_type(stmt, column) == SQLITE_NULL) return std::nullopt;
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    return QByteArrayView(bytes, sqlite3_column_bytes(stmt, column));
 }
 
 // The table's one-column primary key, or an empty text.
@@ -93,7 +105,11 @@ RowStore::RowStore(Connection& connection, const QString& sql, const QVariantLis
             for (int c = first; c < columns; ++c) row.cells.push_back(readColumn(stmt, c));
         }
         if (rowidColumn_) row.rowid = sqlite3_column_int64(stmt, 0);
-        order_.push_back(static_cast<int>(rows_.size()));
+        const int id = static_cast<int>(rows_.size());
+        // Filed as the rows are stepped: finding one later reads no other.
+        if (lookupColumn_ >= 0)
+            if (const auto key = keyTextAt(stmt, first + lookupColumn_)) keys_.add(id, KeyIndex::hashOf(*key));
+        order_.push_back(id);
         rows_.push_back(std::move(row));
     }
 }
@@ -168,6 +184,7 @@ void RowStore::describe(const QString& sql, const QVariantList&) {
                 if (withKey.columnCount() == columns + 1) {
                     rowidColumn_ = true;
                     key_ = Key::RowId;
+                    lookupColumn_ = columnOfOrigin(primaryKeyOf(*connection_, table_));
                     return;
                 }
             } catch (const DbError&) {
@@ -175,14 +192,15 @@ void RowStore::describe(const QString& sql, const QVariantList&) {
             }
         }
     }
-    const QString primaryKey = primaryKeyOf(*connection_, table_);
-    for (int c = 0; c < columns && !primaryKey.isEmpty(); ++c) {
-        if (origins_[c].compare(primaryKey, Qt::CaseInsensitive) == 0) {
-            key_ = Key::PrimaryKey;
-            keyColumn_ = c;
-            return;
-        }
-    }
+    keyColumn_ = columnOfOrigin(primaryKeyOf(*connection_, table_));
+    if (keyColumn_ >= 0) key_ = Key::PrimaryKey;
+    lookupColumn_ = keyColumn_;
+}
+
+int RowStore::columnOfOrigin(const QString& origin) const {
+    for (int c = 0; c < columnCount() && !origin.isEmpty(); ++c)
+        if (origins_[c].compare(origin, Qt::CaseInsensitive) == 0) return c;
+    return -1;
 }
 
 QString RowStore::whereKey() const {
@@ -235,6 +253,7 @@ void RowStore::update(int id, const std::map<int, QVariant>& changes) {
     // A key change moves the row's identity: remember it before reading back.
     if (key_ == Key::PrimaryKey && changes.count(keyColumn_)) rows_[id].cells[keyColumn_] = changes.at(keyColumn_);
     readRowBack(id);
+    if (changes.count(lookupColumn_)) fileKey(id);
 }
 
 int RowStore::insert(const std::map<int, QVariant>& cells) {
@@ -268,6 +287,7 @@ int RowStore::insert(const std::map<int, QVariant>& cells) {
     // Read back by rowid: generated keys and column defaults become visible at once.
     if (reading_ == RowReading::OnDemand) {
         forgetCells(id);
+        fileKey(id);
         return id;
     }
     Statement statement(*connection_, QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(quoted(table_)));
@@ -281,6 +301,7 @@ int RowStore::insert(const std::map<int, QVariant>& cells) {
             }
         }
     }
+    fileKey(id);
     return id;
 }
 
@@ -296,11 +317,128 @@ void RowStore::remove(const std::vector<int>& ids) {
             statement.step();
         }
     });
-    std::unordered_set<int> gone(ids.begin(), ids.end());
-    for (int id : ids) rows_[id].deleted = true;
-    order_.erase(std::remove_if(order_.begin(), order_.end(), [&](int id) { return gone.count(id) > 0; }),
-                 order_.end());
-    ++generation_;
+    dropRows(ids);
+}
+
+void RowStore::dropRows(const std::vector<int>& ids) {
+    bool dropped = false;
+    for (int id : ids) {
+        if (rows_[id].deleted) continue;
+        dropped = true;
+        rows_[id].deleted = true;
+        keys_.remove(id);
+        if (reading_ == RowReading::OnDemand) forgetCells(id);
+        // The order's ids ascend: each row is found without a pass over the others.
+        const auto place = std::lower_bound(order_.begin(), order_.end(), id);
+        if (place != order_.end() && *place == id) order_.erase(place);
+    }
+    if (dropped) ++generation_;
+}
+
+void RowStore::requireKeyColumn() const {
+    if (lookupColumn_ < 0)
+        throw DbError(QStringLiteral("These rows do not carry the key of %1").arg(table_.isEmpty() ? QStringLiteral("one table") : table_));
+}
+
+void RowStore::fileKey(int id) {
+    if (lookupColumn_ < 0) return;
+    if (const auto key = KeyIndex::textOf(cell(id, lookupColumn_))) keys_.add(id, KeyIndex::hashOf(*key));
+    else keys_.remove(id);
+}
+
+std::vector<int> RowStore::rowsWithKey(const QVariant& key) const {
+    requireKeyColumn();
+    std::vector<int> found;
+    const auto text = KeyIndex::textOf(key);
+    if (!text) return found;
+    // The key read again: another window may have changed the row since it was filed.
+    for (int id : keys_.rows(KeyIndex::hashOf(*text)))
+        if (!rows_[id].deleted && criteriaMatch(cell(id, lookupColumn_), key)) found.push_back(id);
+    return found;
+}
+
+void RowStore::refreshKeys(const QStringList& keys) {
+    if (keys.isEmpty()) return;
+    requireKeyColumn();
+    // The statement itself, narrowed to the keys: what it gives them now, in its order.
+    const QString inner = rowidColumn_ ? withRowid(sql_) : sql_;
+    Statement statement(*connection_, QStringLiteral("SELECT * FROM (%1) WHERE %2 IN (SELECT value FROM json_each(?))")
+                                          .arg(inner, quoted(names_[lookupColumn_])));
+    statement.bindAll(params_);
+    sqlite3_stmt* stmt = statement.handle();
+    statement.bind(sqlite3_bind_parameter_count(stmt),
+                   QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(keys)).toJson(QJsonDocument::Compact)));
+    struct Fresh {
+        quint64 hash = 0;
+        qint64 rowid = 0;
+        std::vector<QVariant> cells;
+        bool placed = false;
+    };
+    std::vector<Fresh> fresh;
+    const int first = rowidColumn_ ? 1 : 0;
+    const int columns = statement.columnCount();
+    while (statement.step()) {
+        Fresh row;
+        if (reading_ == RowReading::Whole)
+            for (int c = first; c < columns; ++c) row.cells.push_back(readColumn(stmt, c));
+        if (rowidColumn_) row.rowid = sqlite3_column_int64(stmt, 0);
+        const auto key = keyTextAt(stmt, first + lookupColumn_);
+        row.hash = key ? KeyIndex::hashOf(*key) : 0;
+        fresh.push_back(std::move(row));
+    }
+    statement.reset();
+
+    std::vector<int> gone;
+    std::unordered_set<quint64> done;
+    for (const QString& key : keys) {
+        const quint64 hash = KeyIndex::hashOf(key.toUtf8());
+        if (!done.insert(hash).second) continue;
+        std::vector<Fresh*> given;
+        for (Fresh& row : fresh)
+            if (row.hash == hash && !row.placed) given.push_back(&row);
+        // A row the store holds meets what the statement gives for it: by rowid where the
+        // rows have one, else in the statement's order.
+        std::size_t next = 0;
+        for (int id : keys_.rows(hash)) {
+            if (rows_[id].deleted) continue;
+            Fresh* match = nullptr;
+            if (rowidColumn_) {
+                for (Fresh* row : given)
+                    if (!row->placed && row->rowid == rows_[id].rowid) match = row;
+            } else if (next < given.size()) {
+                match = given[next++];
+            }
+            if (match) {
+                match->placed = true;
+                if (reading_ == RowReading::Whole) rows_[id].cells = std::move(match->cells);
+                else forgetCells(id);
+                continue;
+            }
+            // Not given: gone from the table, or no longer matching. A row whose key the
+            // statement was not asked about (it only shares the hash, or its key changed
+            // elsewhere) stays, filed under the key it holds.
+            if (reading_ == RowReading::OnDemand) forgetCells(id);
+            const auto now = KeyIndex::textOf(cell(id, lookupColumn_));
+            if (now && !keys.contains(QString::fromUtf8(*now))) {
+                keys_.add(id, KeyIndex::hashOf(*now));
+                continue;
+            }
+            gone.push_back(id);
+        }
+        for (Fresh* row : given) {
+            if (row->placed) continue;
+            row->placed = true;
+            StoredRow added;
+            added.cells = std::move(row->cells);
+            added.rowid = row->rowid;
+            const int id = static_cast<int>(rows_.size());
+            rows_.push_back(std::move(added));
+            order_.push_back(id);
+            keys_.add(id, hash);
+            ++generation_;
+        }
+    }
+    dropRows(gone);
 }
 
 }  // namespace tresko::db

@@ -1,7 +1,8 @@
 // The rows a recordset and its clones share: read once from a statement, kept in
 // memory, written back to their table row by row. Rows of one table can instead be held
 // by their rowids alone, each read when asked for, so that a recordset over the whole
-// album costs a few bytes a photo.
+// album costs a few bytes a photo. Rows that carry their table's key are found by it
+// without walking them, and can be read again by key alone.
 #pragma once
 
 #include <QHash>
@@ -11,9 +12,11 @@
 
 #include <deque>
 #include <map>
+#include <optional>
 #include <memory>
 #include <vector>
 
+#include "platform/db/key_index.h"
 #include "platform/db/recordset.h"
 
 namespace tresko::db {
@@ -47,7 +50,8 @@ public:
     // A cell of a row, read from the table first when the row is not in memory; Null when
     // the table no longer holds the row. Throws DbError.
     QVariant cell(int id, int column) const;
-    // Row ids in the statement's order, deleted rows left out; rows added later go last.
+    // Row ids in the statement's order, deleted rows left out; rows added later go last, so
+    // the ids ascend: a row's place is found by a binary search.
     const std::vector<int>& order() const { return order_; }
     // Rises at every change of order(): deletion or addition of a row.
     quint64 generation() const { return generation_; }
@@ -59,15 +63,33 @@ public:
     // Deletes rows from the table and from the store, all or none.
     void remove(const std::vector<int>& ids);
 
+    // The column of the table's one-column primary key, when the rows carry it; -1 otherwise.
+    int keyColumn() const { return lookupColumn_; }
+    // The rows whose key equals this value as criteria compare it, ascending, deleted rows
+    // left out; the same few reads however many rows there are. Throws DbError.
+    std::vector<int> rowsWithKey(const QVariant& key) const;
+    // Reads again from the statement only the rows of these keys: a row it no longer gives
+    // (gone from the table, or no longer matching) leaves the store, a row it now gives joins
+    // last, the others' cells are read again when next used. Throws DbError; rows without a
+    // key cannot be read so.
+    void refreshKeys(const QStringList& keys);
+
 private:
     enum class Key { None, RowId, PrimaryKey };
     void describe(const QString& sql, const QVariantList& params);
+    // The column read from this column of the table, -1 when none is.
+    int columnOfOrigin(const QString& origin) const;
     void readRowBack(int id);
     void readCells(int id) const;
     // Lets a row read on demand go from memory; it is read again when next used.
     void forgetCells(int id) const;
     QString whereKey() const;
     QVariant keyValue(int id) const;
+    void requireKeyColumn() const;
+    // Files a row under the key it holds now.
+    void fileKey(int id);
+    // Takes rows out of the store, as deleted, leaving the table as it is.
+    void dropRows(const std::vector<int>& ids);
 
     Connection* connection_;
     QString sql_;
@@ -79,6 +101,8 @@ private:
     Key key_ = Key::None;
     int keyColumn_ = -1;
     bool rowidColumn_ = false;  // the statement's first column is the injected rowid
+    int lookupColumn_ = -1;     // the table's primary key among the columns
+    KeyIndex keys_;
     RowReading reading_ = RowReading::Whole;
     // Filled on demand: the rows in memory, the oldest first, and the statement reading one.
     mutable std::vector<StoredRow> rows_;

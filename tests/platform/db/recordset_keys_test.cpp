@@ -1,0 +1,246 @@
+// Rows found by their key and read again by key: the same few reads wherever the row stands
+// among however many rows, through filters and clones, after rows went and came.
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include <functional>
+
+#include "platform/db/db_error.h"
+#include "platform/db/recordset.h"
+#include "support/album_fixture.h"
+
+using namespace tresko;
+using namespace tresko::db;
+
+namespace {
+
+QString photoId(int n) {
+    return QStringLiteral("HD%1").arg(n, 5, 10, QLatin1Char('0'));
+}
+
+// More photos than the rows read on demand keep in memory.
+constexpr int kPhotos = 600;
+
+// The album's own statement and a sub-album's join, whose rows are written back through
+// the key rather than the rowid, each read whole and on demand.
+struct Source {
+    const char* name;
+    const char* sql;
+    RowReading reading;
+};
+
+const Source kSources[] = {
+    {"AlbumWhole", "SELECT * FROM PhotoAlbum ORDER BY PictureID", RowReading::Whole},
+    {"AlbumOnDemand", "SELECT * FROM PhotoAlbum ORDER BY PictureID", RowReading::OnDemand},
+    {"SubAlbumJoin",
+     "SELECT PhotoAlbum.* FROM PhotoAlbum, SubAlbumPhotos WHERE PhotoAlbum.PictureID = SubAlbumPhotos.PhotoID AND "
+     "SubAlbumPhotos.AlbumID = 1 ORDER BY SubAlbumPhotos.\"Index\"",
+     RowReading::Whole},  // a join is read whole whatever is asked
+};
+
+class RecordsetKeysTest : public ::testing::TestWithParam<Source> {
+protected:
+    void SetUp() override {
+        QStringList ids;
+        for (int n = 1; n <= kPhotos; ++n) ids << photoId(n);
+        album.addPhotos(ids);
+        album.connection.execute(QStringLiteral("UPDATE PhotoAlbum SET Year = 1900 + CAST(substr(PictureID, 3) AS INTEGER)"));
+        // Every photo in sub-album 1, in the photos' order.
+        album.connection.execute(QStringLiteral("INSERT INTO SubAlbumPhotos (AlbumID, PhotoID, \"Index\") "
+                                                "SELECT 1, PictureID, rowid FROM PhotoAlbum"));
+        rs.setConnection(&album.connection);
+        rs.setRowReading(GetParam().reading);
+        rs.open(QString::fromLatin1(GetParam().sql));
+        ASSERT_EQ(rs.recordCount(), kPhotos);
+    }
+
+    QString id() const { return rs.value("PictureID").toString(); }
+
+    test::AlbumFixture album;
+    Recordset rs;
+};
+
+TEST_P(RecordsetKeysTest, FindsAPhotoByItsKeyWhereverItStands) {
+    struct Case {
+        QVariant key;
+        int index;  // -1: not found
+    };
+    const Case cases[] = {
+        {photoId(1), 0},
+        {photoId(kPhotos), kPhotos - 1},
+        {photoId(300), 299},
+        {photoId(kPhotos).toLower(), kPhotos - 1},  // as criteria compare texts
+        {QStringLiteral("HD99999"), -1},
+        {QVariant(), -1},
+        {QString(), -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(rs.indexOfKey("PictureID", c.key), c.index) << c.key.toString().toStdString();
+        // Not found, the cursor stays where it was.
+        rs.setAbsolutePosition(5);
+        EXPECT_EQ(rs.findKey("pictureid", c.key), c.index >= 0) << c.key.toString().toStdString();
+        EXPECT_EQ(rs.absolutePosition(), c.index >= 0 ? c.index + 1 : 5) << c.key.toString().toStdString();
+    }
+    // Only the table's key finds rows so.
+    EXPECT_THROW(rs.indexOfKey("Year", 1901), DbError);
+    EXPECT_THROW(rs.findKey("NoSuchField", 1), DbError);
+}
+
+TEST_P(RecordsetKeysTest, KeysAreFoundThroughFiltersAndClones) {
+    // Every tenth photo: HD00010, HD00020, ...
+    std::vector<Bookmark> tenths;
+    for (int index = 9; index < kPhotos; index += 10) tenths.push_back(rs.bookmarkAt(index));
+    auto clone = rs.clone();
+    clone->setFilter(tenths);
+    EXPECT_EQ(clone->indexOfKey("PictureID", photoId(kPhotos)), kPhotos / 10 - 1);
+    EXPECT_EQ(clone->indexOfKey("PictureID", photoId(20)), 1);
+    EXPECT_EQ(clone->indexOfKey("PictureID", photoId(21)), -1);  // filtered out
+    rs.setAbsolutePosition(3);
+    EXPECT_TRUE(clone->findKey("PictureID", photoId(kPhotos)));
+    EXPECT_EQ(clone->absolutePosition(), kPhotos / 10);
+    EXPECT_EQ(rs.absolutePosition(), 3);  // the original keeps its own place
+    EXPECT_EQ(rs.indexOfKey("PictureID", photoId(21)), 20);
+
+    rs.setFilter(Criteria::equals("Year", 1900 + kPhotos - 1));
+    EXPECT_EQ(rs.indexOfKey("PictureID", photoId(kPhotos - 1)), 0);
+    EXPECT_EQ(rs.indexOfKey("PictureID", photoId(kPhotos)), -1);
+}
+
+TEST_P(RecordsetKeysTest, DeletedRowsAreNotFoundAndAddedOnesAre) {
+    auto clone = rs.clone();
+    // Deleted through a clone sharing the rows, and behind the rows' back.
+    ASSERT_TRUE(clone->findKey("PictureID", photoId(kPhotos)));
+    clone->deleteCurrent();
+    album.connection.execute(QStringLiteral("DELETE FROM PhotoAlbum WHERE PictureID = ?"), {photoId(1)});
+    EXPECT_EQ(rs.indexOfKey("PictureID", photoId(kPhotos)), -1);
+    if (GetParam().reading == RowReading::OnDemand) {
+        EXPECT_EQ(rs.indexOfKey("PictureID", photoId(1)), -1);  // read again: the table no longer holds it
+    }
+    EXPECT_EQ(rs.indexOfKey("PictureID", photoId(kPhotos - 1)), kPhotos - 2);
+
+    if (QString::fromLatin1(GetParam().sql).contains("SubAlbumPhotos")) return;  // rows are added to the album, not a join
+    clone->addNew();
+    clone->setValue("PictureID", photoId(9000));
+    clone->update();
+    EXPECT_EQ(rs.indexOfKey("PictureID", photoId(9000)), rs.recordCount() - 1);
+    // A key changed through the rows is found under its new value only.
+    ASSERT_TRUE(rs.findKey("PictureID", photoId(2)));
+    rs.setValue("PictureID", photoId(9001));
+    rs.update();
+    EXPECT_EQ(clone->indexOfKey("PictureID", photoId(2)), -1);
+    EXPECT_EQ(clone->indexOfKey("PictureID", photoId(9001)), rs.absolutePosition() - 1);
+}
+
+TEST_P(RecordsetKeysTest, ReadingKeysAgainFollowsTheTableForThoseRowsOnly) {
+    const bool join = QString::fromLatin1(GetParam().sql).contains("SubAlbumPhotos");
+    auto clone = rs.clone();
+    ASSERT_TRUE(rs.findKey("PictureID", photoId(kPhotos)));
+    for (int index = 0; index < 3; ++index) rs.valueAt(index, "Description");
+    // Behind the rows' back: one photo changed, one deleted, one added (to the sub-album too),
+    // one that is not named changed.
+    album.connection.execute(QStringLiteral("UPDATE PhotoAlbum SET Description = 'changed' WHERE PictureID IN (?, ?)"),
+                             {photoId(2), photoId(3)});
+    album.connection.execute(QStringLiteral("DELETE FROM PhotoAlbum WHERE PictureID = ?"), {photoId(kPhotos)});
+    album.connection.execute(QStringLiteral("INSERT INTO PhotoAlbum (PictureID, Year) VALUES ('HD09000', 1990)"));
+    album.connection.execute(QStringLiteral("INSERT INTO SubAlbumPhotos (AlbumID, PhotoID, \"Index\") VALUES (1, 'HD09000', 0)"));
+    QSignalSpy reset(&rs, &Recordset::rowsReset);
+
+    rs.refreshKeys("PictureID", {photoId(2), photoId(kPhotos), QStringLiteral("HD09000"), QStringLiteral("HD99999")});
+    EXPECT_EQ(reset.count(), 1);
+    EXPECT_EQ(rs.recordCount(), kPhotos);
+    EXPECT_EQ(rs.valueAt(1, "Description").toString(), "changed");
+    if (GetParam().reading == RowReading::Whole) {
+        EXPECT_EQ(rs.valueAt(2, "Description").toString(), "");  // not named
+    }
+    // The added photo joins last, whatever the statement's order; the deleted one leaves its gap.
+    EXPECT_EQ(rs.indexOfKey("PictureID", QStringLiteral("HD09000")), kPhotos - 1);
+    EXPECT_EQ(rs.valueAt(kPhotos - 1, "Year").toInt(), 1990);
+    EXPECT_EQ(rs.indexOfKey("PictureID", photoId(kPhotos)), -1);
+    EXPECT_EQ(rs.absolutePosition(), kPositionUnknown);
+    EXPECT_THROW(rs.value("PictureID"), DbError);
+    // The clone shares the rows: it sees them as they are now.
+    EXPECT_EQ(clone->recordCount(), kPhotos);
+    EXPECT_EQ(clone->valueAt(kPhotos - 1, "PictureID").toString(), "HD09000");
+
+    // A photo taken out of the sub-album no longer matches the join: it leaves the rows.
+    if (!join) return;
+    album.connection.execute(QStringLiteral("DELETE FROM SubAlbumPhotos WHERE PhotoID = ?"), {photoId(5)});
+    rs.refreshKeys("PictureID", {photoId(5)});
+    EXPECT_EQ(rs.indexOfKey("PictureID", photoId(5)), -1);
+    EXPECT_EQ(rs.recordCount(), kPhotos - 1);
+}
+
+// What a filter lets through follows the rows read again; a bookmark filter stays.
+TEST_P(RecordsetKeysTest, ReadingKeysAgainKeepsTheFilters) {
+    rs.setFilter(Criteria::equals("Year", 1990));
+    EXPECT_EQ(rs.recordCount(), 1);
+    album.connection.execute(QStringLiteral("UPDATE PhotoAlbum SET Year = 1990 WHERE PictureID = ?"), {photoId(200)});
+    rs.refreshKeys("PictureID", {photoId(200)});
+    EXPECT_EQ(rs.recordCount(), 2);
+    EXPECT_EQ(rs.indexOfKey("PictureID", photoId(200)), 1);
+
+    auto clone = rs.clone();
+    clone->setFilter(std::vector<Bookmark>{rs.bookmarkAt(0), rs.bookmarkAt(1)});
+    clone->refreshKeys("PictureID", {photoId(90)});
+    EXPECT_EQ(clone->recordCount(), 2);
+    EXPECT_TRUE(clone->filtered());
+}
+
+// Rows read on demand: the first rows kept in memory, then changed behind the recordset's
+// back. A walk to the last rows would push them out, and they would be read again with the
+// change.
+TEST(RecordsetKeys, FindingAKeyReadsNoOtherRow) {
+    test::AlbumFixture album;
+    QStringList ids;
+    for (int n = 1; n <= kPhotos; ++n) ids << photoId(n);
+    album.addPhotos(ids);
+    Recordset rs;
+    rs.setConnection(&album.connection);
+    rs.setRowReading(RowReading::OnDemand);
+    rs.open(QStringLiteral("SELECT * FROM PhotoAlbum ORDER BY PictureID"));
+    for (int index = 0; index < 10; ++index) rs.valueAt(index, "Description");
+    album.connection.execute(QStringLiteral("UPDATE PhotoAlbum SET Description = 'changed'"));
+    for (int n = kPhotos; n > kPhotos - 50; --n) ASSERT_TRUE(rs.findKey("PictureID", photoId(n)));
+    EXPECT_EQ(rs.absolutePosition(), kPhotos - 49);
+    EXPECT_EQ(rs.valueAt(0, "Description").toString(), "");
+    EXPECT_EQ(rs.valueAt(9, "Description").toString(), "");
+}
+
+TEST(RecordsetKeys, StatementsWithBoundValuesAreReadAgainWithThem) {
+    test::AlbumFixture album;
+    album.addPhotos({"HD00001", "HD00002", "HD00003"});
+    album.connection.execute(QStringLiteral("UPDATE PhotoAlbum SET Year = 2000"));
+    Recordset rs;
+    rs.setConnection(&album.connection);
+    rs.setRowReading(RowReading::OnDemand);
+    rs.open(QStringLiteral("SELECT * FROM PhotoAlbum WHERE Year = ? ORDER BY PictureID"), {2000});
+    album.connection.execute(QStringLiteral("UPDATE PhotoAlbum SET Year = 2001 WHERE PictureID = 'HD00002'"));
+    rs.refreshKeys("PictureID", {"HD00002", "HD00003"});
+    EXPECT_EQ(rs.recordCount(), 2);
+    EXPECT_EQ(rs.indexOfKey("PictureID", "HD00003"), 1);
+}
+
+TEST(RecordsetKeys, RowsWithoutTheirTablesKeyAreNotFoundByKey) {
+    test::AlbumFixture album;
+    album.addPhotos({"HD00001"});
+    album.connection.execute(QStringLiteral("INSERT INTO SubAlbumPhotos (AlbumID, PhotoID, \"Index\") VALUES (1, 'HD00001', 0)"));
+    const char* keyless[] = {
+        "SELECT * FROM SubAlbumPhotos",                              // a table without a one-column key
+        "SELECT Year, Description FROM PhotoAlbum",                  // the key not among the columns
+        "SELECT PictureID || '' AS PictureID FROM PhotoAlbum",       // an expression
+    };
+    for (const char* sql : keyless) {
+        Recordset rs;
+        rs.setConnection(&album.connection);
+        rs.open(QString::fromLatin1(sql));
+        const QString field = rs.hasField("PhotoID") ? QStringLiteral("PhotoID") : QStringLiteral("PictureID");
+        EXPECT_THROW(rs.indexOfKey(field, "HD00001"), DbError) << sql;
+        EXPECT_THROW(rs.refreshKeys(field, {"HD00001"}), DbError) << sql;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, RecordsetKeysTest, ::testing::ValuesIn(kSources),
+                         [](const ::testing::TestParamInfo<Source>& info) { return std::string(info.param.name); });
+
+}  // namespace
