@@ -52,9 +52,7 @@ int main(int argc, char** argv) {
     tresko::MDIForm1& window = *program->window;
     QObject::connect(&instance, &tresko::SingleInstance::raiseRequested, &window, &tresko::MDIForm1::bringToFront);
     QObject::connect(&window, &tresko::MDIForm1::exitStarting, &instance, &tresko::SingleInstance::announceExit);
-    // A session ending (SIGTERM) or Ctrl+C closes the main window like Quit, so the album is
-    // compacted and backed up as at every exit.
-    tresko::onShutdownSignal(&window, [&window] { window.close(); });
+    tresko::closeOnShutdownSignal(window);
     if (endAsked) QTimer::singleShot(0, &window, &QWidget::close);
     const int result = QApplication::exec();
     return window.shutDownSucceeded() ? result : 1;

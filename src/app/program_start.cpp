@@ -8,6 +8,7 @@
 #include "app/window_wiring.h"
 #include "output/export/stopped_exports.h"
 #include "platform/message_box.h"
+#include "platform/shutdown_signals.h"
 #include "shell/program_font.h"
 #include "shell/program_icon.h"
 
@@ -44,6 +45,10 @@ std::unique_ptr<RunningProgram> startProgram(const QString& programFolder) {
     if (const QScreen* screen = QApplication::primaryScreen()) window.setGeometry(screen->availableGeometry());
     window.showMaximized();
     return program;
+}
+
+void closeOnShutdownSignal(MDIForm1& window) {
+    onShutdownSignal(&window, [&window] { window.close(); });
 }
 
 }  // namespace tresko

@@ -34,4 +34,8 @@ std::unique_ptr<MDIForm1> loadMainWindow(AppContext& context);
 // the user has been told why.
 std::unique_ptr<RunningProgram> startProgram(const QString& programFolder);
 
+// From now on a session ending (SIGTERM) or Ctrl+C closes the main window like Quit, so the
+// album is compacted and backed up as at every exit.
+void closeOnShutdownSignal(MDIForm1& window);
+
 }  // namespace tresko

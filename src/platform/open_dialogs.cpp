@@ -4,25 +4,42 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QPointer>
 #include <QThread>
 #include <QWidget>
 
 #include <algorithm>
+#include <vector>
 
 namespace tresko {
 
 namespace {
 
-// The property a modal window carries: the event-loop level its own loop runs at.
-constexpr char kLoopLevel[] = "treskoModalLoopLevel";
-
 int currentLoopLevel() {
     return QThread::currentThread()->loopLevel();
 }
 
+// A modal window shown, and the event-loop level its own loop runs at.
+struct ModalLoop {
+    QPointer<QWidget> window;
+    int level;
+};
+
+// The main thread's alone: windows live there.
+std::vector<ModalLoop> modalLoops;
+int eventsInPassing = 0;
+
+// A dialog's exec() has returned once it is hidden and the loops run below its own: a dialog
+// that hides itself goes on running its code inside its loop until it returns there.
+void forgetReturnedLoops() {
+    const int level = currentLoopLevel();
+    std::erase_if(modalLoops, [level](const ModalLoop& loop) {
+        return !loop.window || (!loop.window->isVisible() && level < loop.level);
+    });
+}
+
 // QDialog::exec() shows the dialog just before it enters its loop, one level above the code
-// that called it: the level is noted then, for the dialog may be ended from a loop nested
-// deeper still (a message box it opened).
+// that called it: the level is noted then.
 class ModalLoopWatch : public QObject {
 public:
     explicit ModalLoopWatch(QObject* parent) : QObject(parent) { setObjectName(kName); }
@@ -33,9 +50,18 @@ public:
         // A spontaneous show comes from the window system, from inside the window's own loop.
         if (event->type() == QEvent::Show && !event->spontaneous() && watched->isWidgetType()) {
             auto* widget = static_cast<QWidget*>(watched);
-            if (widget->isWindow() && widget->isModal()) widget->setProperty(kLoopLevel, currentLoopLevel() + 1);
+            if (widget->isWindow() && widget->isModal()) noteShown(widget);
         }
         return false;
+    }
+
+private:
+    static void noteShown(QWidget* window) {
+        forgetReturnedLoops();
+        // Shown again from inside its own loop, it keeps the level of that loop.
+        const auto known = std::find_if(modalLoops.begin(), modalLoops.end(),
+                                        [window](const ModalLoop& loop) { return loop.window == window; });
+        if (known == modalLoops.end()) modalLoops.push_back({window, currentLoopLevel() + 1});
     }
 };
 
@@ -55,23 +81,32 @@ void watchModalLoops() {
     application->installEventFilter(new ModalLoopWatch(application));
 }
 
-int rejectOpenDialogs() {
-    int outermost = 0;
+void rejectOpenDialogs() {
     // Each one ended hides itself, which brings the one beneath it forward; a window that
     // stays shown is not asked twice.
     const int most = QApplication::topLevelWidgets().size();
     for (int asked = 0; asked < most; ++asked) {
         QWidget* modal = openModalWidget();
         if (!modal) break;
-        // One shown before the watch began is taken to run the loop this close came in.
-        const QVariant noted = modal->property(kLoopLevel);
-        const int level = noted.isValid() ? noted.toInt() : currentLoopLevel();
-        if (level > 0) outermost = outermost > 0 ? std::min(outermost, level) : level;
         if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
         else modal->close();
         if (modal->isVisible()) break;
     }
-    return outermost;
+}
+
+bool closeMustWait() {
+    if (eventsInPassing > 0) return true;
+    forgetReturnedLoops();
+    // One still shown refused to close, or was shown before the watch began.
+    return !modalLoops.empty() || openModalWidget();
+}
+
+EventsInPassing::EventsInPassing() {
+    ++eventsInPassing;
+}
+
+EventsInPassing::~EventsInPassing() {
+    --eventsInPassing;
 }
 
 }  // namespace tresko

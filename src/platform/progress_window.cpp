@@ -4,6 +4,7 @@
 #include <QProgressBar>
 #include <QScreen>
 
+#include "platform/open_dialogs.h"
 #include "platform/twips.h"
 
 namespace tresko {
@@ -33,6 +34,8 @@ void ProgressWindow::showNow() {
     }
     show();
     repaint();
+    // The work it shows goes on after this: a close that comes now waits for it.
+    const EventsInPassing inPassing;
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 

@@ -15,8 +15,9 @@ namespace tresko {
 void holdShutdownSignals();
 
 // Runs `onSignal` on the calling thread's event loop, while `context` lives, each time
-// SIGTERM or SIGINT arrives. False, with the reason logged, when the signals cannot be read:
-// they then wait unanswered.
+// SIGTERM or SIGINT arrives. Called from the main thread. Where the signals cannot be read
+// from a descriptor, a handler catches them instead. False, with the reason logged, when
+// neither can be done: they then wait unanswered.
 bool onShutdownSignal(QObject* context, std::function<void()> onSignal);
 
 // A program this one starts gets the signal mask this process was given, not the block:

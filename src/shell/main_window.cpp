@@ -9,10 +9,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QThread>
 #include <QTimer>
 
-#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -381,18 +379,22 @@ void MDIForm1::closeEvent(QCloseEvent* event) {
         return;
     }
     // A close that arrives inside a dialog (the session ending, Ctrl+C) ends the dialogs as their
-    // Cancel would and comes back once every one of them has returned from its exec(): a window
-    // closed inside its own dialog would be deleted under that dialog's code. Code that runs
-    // between a message box's return and its dialog's may process events; the retried close
-    // waits through those too.
-    if (const int ended = rejectOpenDialogs())
-        closeWaitsBelowLevel_ = closeWaitsBelowLevel_ > 0 ? std::min(closeWaitsBelowLevel_, ended) : ended;
-    if (closeWaitsBelowLevel_ > 0 && QThread::currentThread()->loopLevel() >= closeWaitsBelowLevel_) {
+    // Cancel would and comes back once every dialog's exec() has returned, a dialog that hid
+    // itself and goes on with its work included: a window closed inside a dialog would be
+    // deleted under that dialog's code. Nor does it run from the events a progress window
+    // processes in passing, under the work it shows (the exit's own among them).
+    rejectOpenDialogs();
+    if (closeMustWait()) {
         event->ignore();
-        QTimer::singleShot(kCloseRetryMs, this, &QWidget::close);
+        if (!closeRetryQueued_) {
+            closeRetryQueued_ = true;
+            QTimer::singleShot(kCloseRetryMs, this, [this] {
+                closeRetryQueued_ = false;
+                close();
+            });
+        }
         return;
     }
-    closeWaitsBelowLevel_ = 0;
     // The tool windows close first, each through its own closing step.
     CloseOtherWindows(context_.windows);
     for (QWidget* window : context_.windows.windows()) {

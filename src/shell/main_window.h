@@ -105,9 +105,8 @@ private:
     bool loweringStartPage_ = false;
     bool shutDownDone_ = false;
     bool shutDownSucceeded_ = false;
-    // A close that came inside dialogs waits until the event loops run below this level: the
-    // level of the outermost dialog's own loop.
-    int closeWaitsBelowLevel_ = 0;
+    // A close put off is tried again once, whatever number of closes came meanwhile.
+    bool closeRetryQueued_ = false;
     static constexpr int kCloseRetryMs = 20;
 };
 

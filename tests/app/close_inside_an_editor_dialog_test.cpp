@@ -21,10 +21,16 @@
 #include <QTest>
 #include <QTimer>
 
+#include <csignal>
 #include <functional>
+#include <pthread.h>
 
+#include "app/program_start.h"
+#include "browsing/search_openers.h"
+#include "browsing/search_window.h"
 #include "browsing/sub_album_editor.h"
 #include "editing/data_editor.h"
+#include "editing/batch_editor.h"
 #include "editing/data_editor_openers.h"
 #include "media/add_audio.h"
 #include "platform/bound/data_list.h"
@@ -34,6 +40,7 @@
 #include "support/main_window_fixture.h"
 #include "support/message_recorder.h"
 #include "support/modal_dialog.h"
+#include "support/pictures.h"
 
 using namespace tresko;
 
@@ -50,6 +57,29 @@ void expectExitedWithTheAlbumBackedUp(test::MainWindowFixture& tresko, db::Conne
     EXPECT_FALSE(tresko.window->isVisible());
     backup.open(tresko.folder.path("Backup/Photo_Album.db"));
 }
+
+// SIGTERM held for this thread while it lives, as the program holds it, so that one raised
+// here waits for the program to read it; one left unread is taken back before it goes.
+class HeldTerminate {
+public:
+    HeldTerminate() {
+        sigemptyset(&terminate_);
+        sigaddset(&terminate_, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &terminate_, &before_);
+    }
+    ~HeldTerminate() {
+        const timespec now{};
+        while (sigtimedwait(&terminate_, nullptr, &now) == SIGTERM) {
+        }
+        pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+    }
+    HeldTerminate(const HeldTerminate&) = delete;
+    HeldTerminate& operator=(const HeldTerminate&) = delete;
+
+private:
+    sigset_t terminate_;
+    sigset_t before_;
+};
 
 }  // namespace
 
@@ -266,4 +296,48 @@ TEST(CloseInsideAnEditorDialog, TheCloseWaitsUntilTheDialogUnderAMessageBoxHasRe
     db::Connection backup;
     expectExitedWithTheAlbumBackedUp(tresko, backup);
     EXPECT_EQ(backup.scalar("SELECT COUNT(*) FROM PhotoAlbum").toInt(), 2);
+}
+
+// The batch editor hides itself once its delete is done and, still inside its exec(), tells the
+// other windows; the search draws its photos again and its progress window processes events on
+// the way. A session that ends then (a real SIGTERM, read as the program reads it) closes the
+// program only once the batch editor has returned, the delete whole in the backup.
+TEST(CloseInsideAnEditorDialog, ASessionEndDuringABatchDeletesNoticeExitsOnlyOnceTheBatchEditorHasReturned) {
+    const HeldTerminate held;
+    test::MessageRecorder answers(MessageAnswer::Yes);
+    test::MainWindowFixture tresko({}, test::photoIds(6));
+    tresko.context->data.AlbumDB.execute("UPDATE PhotoAlbum SET Year = 1900 + CAST(substr(PictureID, 3) AS INTEGER)");
+    for (int n = 1; n <= 6; ++n)
+        ASSERT_TRUE(test::writeJpeg(tresko.folder.path(QString("Thumbnails/%1.jpg").arg(n, 5, 10, QChar('0'))), 73, 55));
+    tresko.requeryShared();
+    closeOnShutdownSignal(*tresko.window);
+    // Told before the search, which subscribes as it opens: the signal comes before its redraw.
+    bool raised = false;
+    QObject::connect(&tresko.context->data.notifier, &AlbumNotifier::photosChanged, [&raised] {
+        if (raised) return;
+        raised = true;
+        ASSERT_EQ(::raise(SIGTERM), 0);
+    });
+    bool batchEditorReturned = false;
+    bool exitedUnderTheBatchEditor = false;
+    QObject::connect(tresko.window.get(), &MDIForm1::exitStarting,
+                     [&] { exitedUnderTheBatchEditor = !batchEditorReturned; });
+
+    tresko.window->mnuSearch->trigger();
+    QPointer<Search> search = loadedSearch(tresko.context->windows);
+    ASSERT_TRUE(search);
+    QTest::mouseClick(search->Command1, Qt::LeftButton);
+    for (int slot : {1, 3}) QTest::mouseClick(search->Image1[slot], Qt::LeftButton);
+    ASSERT_EQ(search->Command14->text(), "Clear Selection (2)");
+    const bool opened = test::inModalDialog<BatchEdit>(search->Command11, [](BatchEdit& batch) {
+        QTest::mouseClick(batch.Command5, Qt::LeftButton);  // Delete
+    });
+    batchEditorReturned = true;
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(raised) << "the delete told no window";
+    EXPECT_FALSE(tresko.window->shutDownDone()) << "the program closed under the batch editor";
+    db::Connection backup;
+    expectExitedWithTheAlbumBackedUp(tresko, backup);
+    EXPECT_FALSE(exitedUnderTheBatchEditor);
+    EXPECT_EQ(backup.scalar("SELECT COUNT(*) FROM PhotoAlbum").toInt(), 4);
 }

@@ -1,10 +1,12 @@
 // The real program ended by the session (SIGTERM) or Ctrl+C (SIGINT) after the user scanned:
 // the scanner library, loaded as the scan window opens, runs threads of its own that change
 // what the process does with signals, and the program still closes as through Quit. Ended
-// while it starts, it ends the start and does nothing its questions asked about.
+// while it starts, it ends the start and does nothing its questions asked about; a start that
+// goes on all the same closes once it is up. On a system that makes no signalfd it closes too.
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -13,6 +15,7 @@
 #include <sys/types.h>
 
 #include "album/album_compaction.h"
+#include "platform/db/connection.h"
 #include "support/sane_config.h"
 #include "support/temp_program_folder.h"
 
@@ -20,21 +23,23 @@ using namespace tresko;
 
 namespace {
 
-enum class UserDoes { Scans, ScansAndCloses, ReadsTheQuestion };
+enum class UserDoes { Scans, ScansAndCloses, ReadsTheQuestion, WaitsForTheWindow };
 
-// The program folder's own copy of the program, started with the preloaded user.
-std::unique_ptr<QProcess> startWithUser(const test::TempProgramFolder& folder, UserDoes does) {
+// The program folder's own copy of the program, started with the preloaded user, on a system
+// that makes no signalfd when `withoutSignalfd`.
+std::unique_ptr<QProcess> startWithUser(const test::TempProgramFolder& folder, UserDoes does, bool withoutSignalfd = false) {
     const QString executable = folder.path("tresko");
     EXPECT_TRUE(QFile::copy(QStringLiteral(TRESKO_EXECUTABLE), executable));
     QFile::setPermissions(executable, QFile::permissions(executable) | QFile::ExeOwner);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
-    environment.insert("LD_PRELOAD", TRESKO_PROGRAM_USER);
+    environment.insert("LD_PRELOAD", withoutSignalfd ? TRESKO_PROGRAM_USER " " TRESKO_NO_SIGNALFD : TRESKO_PROGRAM_USER);
     // Under AddressSanitizer its runtime is then no longer the first library loaded.
     const QString sanitizer = environment.value("ASAN_OPTIONS");
     environment.insert("ASAN_OPTIONS", (sanitizer.isEmpty() ? "" : sanitizer + ":") + "verify_asan_link_order=0");
     if (does == UserDoes::ScansAndCloses) environment.insert("TRESKO_USER_CLOSES_SCAN", "1");
     if (does == UserDoes::ReadsTheQuestion) environment.insert("TRESKO_USER_READS_QUESTION", "1");
+    if (does == UserDoes::WaitsForTheWindow) environment.insert("TRESKO_USER_WAITS_FOR_WINDOW", "1");
     auto program = std::make_unique<QProcess>();
     program->setProcessEnvironment(environment);
     program->setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -51,6 +56,26 @@ QString waitToHear(QProcess& program, const QString& line, QString& heard) {
         heard += QString::fromLocal8Bit(program.readAllStandardOutput());
     }
     return {};
+}
+
+// Sends `signal` once the program has said `line`, and checks that it then closed as through
+// Quit: ended normally with `exitCode`, the album and its backup whole and the album's side
+// files gone.
+void endOnceItSays(QProcess& program, const test::TempProgramFolder& folder, const QString& line, int signal, int exitCode = 0) {
+    ASSERT_TRUE(program.waitForStarted(10000));
+    QString heard;
+    const QString missed = waitToHear(program, line, heard);
+    ASSERT_TRUE(missed.isEmpty()) << "the program never said \"" << line.toStdString() << "\"; it said: " << missed.toStdString();
+    ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), signal), 0);
+    ASSERT_TRUE(program.waitForFinished(30000)) << "the program did not end";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "it died of the signal";
+    EXPECT_EQ(program.exitCode(), exitCode);
+    if (exitCode != 0) return;
+    // Before anything opens the album again.
+    for (const char* side : {"Data/Photo_Album.db-wal", "Data/Photo_Album.db-shm"})
+        EXPECT_FALSE(QFileInfo::exists(folder.path(side))) << side;
+    EXPECT_EQ(checkAlbumFile(folder.path("Backup/Photo_Album.db"), true), "");
+    EXPECT_EQ(checkAlbumFile(folder.path("Data/Photo_Album.db"), true), "");
 }
 
 }  // namespace
@@ -73,19 +98,7 @@ TEST(ShutdownSignal, AfterAScanTheProgramClosesAsThroughQuitAndBacksTheAlbumUp) 
         SCOPED_TRACE(c.what);
         test::TempProgramFolder folder;
         const std::unique_ptr<QProcess> program = startWithUser(folder, c.closesScan ? UserDoes::ScansAndCloses : UserDoes::Scans);
-        ASSERT_TRUE(program->waitForStarted(10000));
-        QString heard;
-        const QString missed = waitToHear(*program, c.waitFor, heard);
-        ASSERT_TRUE(missed.isEmpty()) << "the program never said \"" << c.waitFor << "\"; it said: " << missed.toStdString();
-        ASSERT_EQ(::kill(static_cast<pid_t>(program->processId()), c.signal), 0);
-        ASSERT_TRUE(program->waitForFinished(30000)) << "the program did not end";
-        EXPECT_EQ(program->exitStatus(), QProcess::NormalExit) << "it died of the signal";
-        EXPECT_EQ(program->exitCode(), 0);
-        // Before anything opens the album again.
-        for (const char* side : {"Data/Photo_Album.db-wal", "Data/Photo_Album.db-shm"})
-            EXPECT_FALSE(QFileInfo::exists(folder.path(side))) << side;
-        EXPECT_EQ(checkAlbumFile(folder.path("Backup/Photo_Album.db"), true), "");
-        EXPECT_EQ(checkAlbumFile(folder.path("Data/Photo_Album.db"), true), "");
+        endOnceItSays(*program, folder, c.waitFor, c.signal);
     }
 }
 
@@ -106,16 +119,38 @@ TEST(ShutdownSignal, WhileTheStartAsksToRestoreTheStartEndsAndRestoresNothing) {
         backupFile.close();
 
         const std::unique_ptr<QProcess> program = startWithUser(folder, UserDoes::ReadsTheQuestion);
-        ASSERT_TRUE(program->waitForStarted(10000));
-        QString heard;
-        const QString missed = waitToHear(*program, "question shown", heard);
-        ASSERT_TRUE(missed.isEmpty()) << "the program never asked; it said: " << missed.toStdString();
-        ASSERT_EQ(::kill(static_cast<pid_t>(program->processId()), signal), 0);
-        ASSERT_TRUE(program->waitForFinished(30000)) << "the program waits on the question";
-        EXPECT_EQ(program->exitStatus(), QProcess::NormalExit) << "it died of the signal";
-        EXPECT_EQ(program->exitCode(), 1) << "a start that did not happen";
+        endOnceItSays(*program, folder, "question shown", signal, 1);  // a start that did not happen
         EXPECT_FALSE(QFileInfo::exists(album)) << "the backup was restored unasked";
         ASSERT_TRUE(backupFile.open(QIODevice::ReadOnly));
         EXPECT_EQ(backupFile.readAll(), backupBytes);
+    }
+}
+
+// The start tells of a change to the album's files it could not finish (a photo's file to go
+// that is a folder now) and goes on; the session ends while it tells. The start takes the
+// message as read, comes up, and then closes as through Quit.
+TEST(ShutdownSignal, ASessionEndReadWhileAStartGoesOnClosesTheProgramOnceItIsUp) {
+    test::TempProgramFolder folder;
+    ASSERT_TRUE(QDir().mkpath(folder.path("Photos/00007.jpg/kept")));
+    {
+        db::Connection album;
+        album.open(folder.path("Data/Photo_Album.db"));
+        album.execute("INSERT INTO PendingFiles (File, KeptBy, Action) VALUES ('Photos/00007.jpg', 'HD00007', 'remove')");
+    }
+    const std::unique_ptr<QProcess> program = startWithUser(folder, UserDoes::ReadsTheQuestion);
+    endOnceItSays(*program, folder, "question shown", SIGTERM);
+    db::Connection album;
+    album.open(folder.path("Data/Photo_Album.db"));
+    EXPECT_EQ(album.scalar("SELECT COUNT(*) FROM PendingFiles").toInt(), 1) << "left for the next start, as it said";
+}
+
+// Where no signalfd can be made, the signals are caught instead: the session's end and Ctrl+C
+// still close the program as through Quit.
+TEST(ShutdownSignal, WithoutSignalfdTheProgramStillClosesAsThroughQuit) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        test::TempProgramFolder folder;
+        const std::unique_ptr<QProcess> program = startWithUser(folder, UserDoes::WaitsForTheWindow, true);
+        endOnceItSays(*program, folder, "window shown", signal);
     }
 }

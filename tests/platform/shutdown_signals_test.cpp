@@ -1,5 +1,6 @@
 // The programs Tresko starts while it holds SIGTERM and SIGINT blocked: each starts with the
-// signal mask Tresko was given, so that a session's end or a Ctrl+C still reaches them.
+// two as Tresko was given them, so that a session's end or a Ctrl+C still reaches them, and
+// with every other signal the thread that starts it blocks still blocked.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -8,6 +9,8 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <pthread.h>
+#include <string>
 #include <cstdio>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,11 +29,21 @@ QByteArray readFile(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray("unreadable");
 }
 
-// In a process of its own, as the block stays for the process's life: holds the signals, then
-// starts `grep` showing its own blocked signals each way a program is started from Tresko,
-// and prints one line a way.
+void block(int signal) {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signal);
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
+// In a process of its own, as the block stays for the process's life: given SIGINT blocked
+// when TRESKO_GIVEN_BLOCKED says so, holds the signals, blocks SIGUSR1 as a library may for
+// its own ends, then starts `grep` showing its own blocked signals each way a program is
+// started from Tresko, and prints one line a way.
 const test::ChildRoleRegistration kHeldChildren("held-children", [] {
+    if (test::childSetting("TRESKO_GIVEN_BLOCKED") == "SIGINT") block(SIGINT);
     holdShutdownSignals();
+    block(SIGUSR1);
     const QTemporaryDir dir;
     QProcess started;
     started.setProgram("grep");
@@ -72,16 +85,29 @@ unsigned long long blockedIn(const QString& line) {
 
 }  // namespace
 
-TEST(ShutdownSignals, ProgramsStartedWhileTheyAreHeldGetThemUnblocked) {
-    const auto child = test::startChild("held-children", {});
-    ASSERT_TRUE(child->waitForFinished(60000));
-    ASSERT_EQ(child->exitCode(), 0);
-    const QStringList lines = QString::fromLocal8Bit(child->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    const unsigned long long held = (1ULL << (SIGTERM - 1)) | (1ULL << (SIGINT - 1));
-    for (const char* way : {"started", "detached", "forked"}) {
-        SCOPED_TRACE(way);
-        const QStringList found = lines.filter(QRegularExpression(QStringLiteral("^%1 SigBlk:").arg(way)));
-        ASSERT_EQ(found.size(), 1) << lines.join(u'\n').toStdString();
-        EXPECT_EQ(blockedIn(found[0]) & held, 0u) << found[0].toStdString();
+TEST(ShutdownSignals, ProgramsStartedWhileTheyAreHeldGetThemAsTheProcessWasGivenThem) {
+    const auto bit = [](int signal) { return 1ULL << (signal - 1); };
+    struct Case {
+        const char* given;
+        unsigned long long blocked;  // of SIGTERM, SIGINT and SIGUSR1
+    };
+    const Case cases[] = {
+        {"", bit(SIGUSR1)},
+        {"SIGINT", bit(SIGINT) | bit(SIGUSR1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("given blocked: ") + c.given);
+        QProcessEnvironment settings;
+        settings.insert("TRESKO_GIVEN_BLOCKED", c.given);
+        const auto child = test::startChild("held-children", settings);
+        ASSERT_TRUE(child->waitForFinished(60000));
+        ASSERT_EQ(child->exitCode(), 0);
+        const QStringList lines = QString::fromLocal8Bit(child->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        for (const char* way : {"started", "detached", "forked"}) {
+            SCOPED_TRACE(way);
+            const QStringList found = lines.filter(QRegularExpression(QStringLiteral("^%1 SigBlk:").arg(way)));
+            ASSERT_EQ(found.size(), 1) << lines.join(u'\n').toStdString();
+            EXPECT_EQ(blockedIn(found[0]) & (bit(SIGTERM) | bit(SIGINT) | bit(SIGUSR1)), c.blocked) << found[0].toStdString();
+        }
     }
 }

@@ -3,8 +3,9 @@
 // From Scanner, and says on the program's standard output "scan shown" when the scan window
 // shows its picture. With TRESKO_USER_CLOSES_SCAN set it then clicks the window's Close and
 // says "scan closed" once the window is gone. With TRESKO_USER_READS_QUESTION set it only
-// says "question shown" when a message box asks something, and leaves it unanswered. It
-// finds everything by name, as the tests do.
+// says "question shown" when a message box asks something, and leaves it unanswered; with
+// TRESKO_USER_WAITS_FOR_WINDOW, only "window shown" once the main window is up. It finds
+// everything by name, as the tests do.
 #include <QAction>
 #include <QApplication>
 #include <QMessageBox>
@@ -27,7 +28,7 @@ void say(const char* what) {
     std::fflush(stdout);
 }
 
-enum class Step { ReadQuestion, BuildAlbum, AddFromScanner, WaitForPicture, WaitForClose, Done };
+enum class Step { ReadQuestion, WaitForWindow, BuildAlbum, AddFromScanner, WaitForPicture, WaitForClose, Done };
 
 // A click that opens a modal window returns only when it closes, and a timer does not fire
 // again while its own call runs: the click comes after the step, from the event loop.
@@ -47,10 +48,16 @@ void takeNextStep(Step& step) {
                 }
             }
             return;
+        case Step::WaitForWindow:
         case Step::BuildAlbum:
             for (QWidget* window : QApplication::topLevelWidgets()) {
                 auto* build = window->findChild<QAction*>(QStringLiteral("mnuBuildAlbum"));
                 if (build && window->isVisible() && build->isEnabled()) {
+                    if (step == Step::WaitForWindow) {
+                        say("window shown");
+                        step = Step::Done;
+                        return;
+                    }
                     step = Step::AddFromScanner;
                     build->trigger();
                     return;
@@ -89,7 +96,9 @@ void takeNextStep(Step& step) {
 
 void startUsing() {
     auto* timer = new QTimer(QCoreApplication::instance());
-    auto* step = new Step(qEnvironmentVariableIsSet("TRESKO_USER_READS_QUESTION") ? Step::ReadQuestion : Step::BuildAlbum);
+    auto* step = new Step(qEnvironmentVariableIsSet("TRESKO_USER_READS_QUESTION")      ? Step::ReadQuestion
+                          : qEnvironmentVariableIsSet("TRESKO_USER_WAITS_FOR_WINDOW") ? Step::WaitForWindow
+                                                                                      : Step::BuildAlbum);
     QObject::connect(timer, &QTimer::timeout, [step] { takeNextStep(*step); });
     timer->start(50);
 }
