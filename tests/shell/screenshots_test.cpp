@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -48,6 +49,7 @@
 #include "platform/folder_list.h"
 #include "output/printing/page_printing.h"
 #include "platform/scan_view.h"
+#include "shell/start_page.h"
 #include "support/main_window_fixture.h"
 #include "support/headless_browser.h"
 #include "support/message_recorder.h"
@@ -248,6 +250,46 @@ TEST(Screenshots, TheSearchAfterDeletionsBesideAnOpenEditor) {
     QTest::mouseClick(editor->Command4, Qt::LeftButton);  // Done
     EXPECT_EQ(search->PosLabel->text(), "25 to 27 of 27");
     save(out, QStringLiteral("search-editor-delete.png"));
+}
+
+// The viewer of the master album opened from the start page beside the data editor, which
+// narrows its own list of people to the family: the viewer names everyone in each photo.
+TEST(Screenshots, TheViewerBesideAnOpenDataEditor) {
+    const QString out = qEnvironmentVariable("TRESKO_SCREENSHOTS");
+    if (out.isEmpty()) GTEST_SKIP() << "TRESKO_SCREENSHOTS names no folder to write to";
+    ASSERT_TRUE(QDir().mkpath(out));
+
+    test::MainWindowFixture tresko({}, test::photoIds(8));
+    db::Connection& album = tresko.context->data.AlbumDB;
+    album.execute("INSERT INTO Appearances (AppearancesNames, relationID) VALUES "
+                  "('Anna', 0), ('Bob', 0), ('Carl', 1), ('Dora', 1), ('Eve', 2)");
+    album.execute("UPDATE PhotoAlbum SET Year = 1980 + CAST(substr(PictureID, 3) AS INTEGER), "
+                  "NamesInPhoto = CASE CAST(substr(PictureID, 3) AS INTEGER) % 3 WHEN 0 THEN '001,003,004,005,' "
+                  "WHEN 1 THEN '003,005,' ELSE '002,004,' END");
+    ASSERT_TRUE(writeLandscapes(tresko.folder, 8));
+    tresko.requeryShared();
+    tresko.window->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    test::MessageRecorder answers;
+
+    QTest::mouseClick(tresko.window->startPage()->Image3, Qt::LeftButton);  // Build
+    DBeditor* editor = loadedDataEditor(tresko.context->windows);
+    ASSERT_TRUE(editor);
+    Startup* page = tresko.window->startPage();
+    QTest::mouseClick(page->Image5, Qt::LeftButton);
+    auto* albums = page->findChild<QTableWidget*>("MSFlexGrid1");
+    ASSERT_TRUE(albums);
+    ASSERT_EQ(albums->item(1, 0)->text(), "Master Album");
+    QTest::mouseClick(albums->viewport(), Qt::LeftButton, {}, QPoint(10, albums->rowViewportPosition(1) + 3));
+    QApplication::processEvents();
+    Viewer* viewer = loadedViewer(tresko.context->windows);
+    ASSERT_TRUE(viewer);
+    besideOrOver(*viewer->parentWidget(), *editor->parentWidget());
+    QStringList names;
+    for (int row = 0; row < viewer->gridNames[2]->rowCount(); ++row)
+        if (const QTableWidgetItem* name = viewer->gridNames[2]->item(row, 0)) names << name->text().trimmed();
+    EXPECT_EQ(names, QStringList({"Anna", "Carl", "Dora", "Eve"}));
+    EXPECT_TRUE(answers.messages.empty());
+    save(out, QStringLiteral("viewer-beside-editor.png"));
 }
 
 // The page designer over an album of landscapes of Anna, in the main window that fills the screen.
