@@ -20,19 +20,6 @@ namespace tresko {
 
 namespace {
 
-// The photo a recordset shows and as many after it as go, read before the deletion: a row
-// the rows no longer hold in memory reads back empty once it is gone from the table. Of
-// them one at least stays, if any does.
-QStringList shownThenFollowing(const db::Recordset& recordset, qsizetype deleting) {
-    const QString key = QStringLiteral("PictureID");
-    QStringList ids;
-    if (!recordset.isOpen() || recordset.absolutePosition() < 1 || !recordset.hasField(key)) return ids;
-    const int from = recordset.absolutePosition() - 1;
-    const int to = std::min<qsizetype>(recordset.recordCount(), from + deleting + 1);
-    for (int index = from; index < to; ++index) ids << recordset.valueAt(index, key).toString();
-    return ids;
-}
-
 // A shared recordset that holds rows of its own lets the deleted ones go (the rest are not
 // read again: their cost does not grow with the album), on the photo it showed or, when
 // that one went, on the photo that followed it (the last one when none did).
@@ -51,6 +38,16 @@ void reload(db::Recordset& recordset, const QStringList& shownThenFollowing, con
 }
 
 }  // namespace
+
+QStringList shownThenFollowing(const db::Recordset& recordset, qsizetype deleting) {
+    const QString key = QStringLiteral("PictureID");
+    QStringList ids;
+    if (!recordset.isOpen() || recordset.absolutePosition() < 1 || !recordset.hasField(key)) return ids;
+    const int from = recordset.absolutePosition() - 1;
+    const int to = std::min<qsizetype>(recordset.recordCount(), from + deleting + 1);
+    for (int index = from; index < to; ++index) ids << recordset.valueAt(index, key).toString();
+    return ids;
+}
 
 DeletionResult deletePhotos(AlbumData& data, const PhotoPaths& paths, db::Recordset& photos, const std::vector<db::Bookmark>& rows) {
     const auto doomed = photos.clone();

@@ -27,4 +27,9 @@ struct DeletionResult {
 // left to the windows, which read them again when the photos are announced.
 DeletionResult deletePhotos(AlbumData& data, const PhotoPaths& paths, db::Recordset& photos, const std::vector<db::Bookmark>& rows);
 
+// The PictureIDs of the photo a recordset stands on and of as many after it as may be deleted
+// at once: read before a deletion, since a row the rows no longer hold in memory reads back
+// empty once it is gone from the table. Of them one at least stays, if any does.
+QStringList shownThenFollowing(const db::Recordset& recordset, qsizetype deleting);
+
 }  // namespace tresko

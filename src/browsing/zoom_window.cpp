@@ -26,6 +26,7 @@
 #include "platform/button_face.h"
 #include "platform/db/db_error.h"
 #include "platform/db/names_by_id.h"
+#include "platform/db/save_failure.h"
 #include "platform/imaging/picture.h"
 #include "platform/logging.h"
 #include "platform/message_box.h"
@@ -35,6 +36,7 @@
 #include "shell/app_context.h"
 #include "shell/image_fitting.h"
 #include "album/names_encoding.h"
+#include "album/photo_deletion.h"
 #include "shell/position_marker.h"
 
 namespace tresko {
@@ -87,6 +89,33 @@ Zoom::Zoom(AppContext& context, QWidget* parent) : QWidget(parent), context_(con
     connect(&context_.data.notifier, &AlbumNotifier::namesChanged, this, [this](NameKind kind) {
         if (kind == NameKind::People) showNamesAgain();
     });
+    connect(&context_.data.notifier, &AlbumNotifier::photosChanged, this, &Zoom::followAlbumChange);
+}
+
+void Zoom::followAlbumChange(const QStringList& pictureIds) {
+    db::Recordset& photos = context_.state.rsZoom;
+    // A window closed but not yet deleted no longer shows the album.
+    if (!context_.windows.windows().contains(this) || !photos.isOpen() || pictureId_.isEmpty()) return;
+    const QString key = QStringLiteral("PictureID");
+    try {
+        // Read before the rows are read again: a deleted photo's row may read back empty after.
+        const QStringList shown =
+            photos.findKey(key, pictureId_) ? shownThenFollowing(photos, std::max<qsizetype>(pictureIds.size(), 1)) : QStringList();
+        if (pictureIds.isEmpty()) photos.requery();
+        else photos.refreshKeys(key, pictureIds);
+        bool found = false;
+        for (const QString& pictureId : shown)
+            if ((found = photos.findKey(key, pictureId))) break;
+        if (!found && photos.recordCount() > 0) photos.setAbsolutePosition(std::clamp(shownPosition_, 1, photos.recordCount()));
+    } catch (const db::DbError& error) {
+        showMessage(this, QStringLiteral("The photos could not be read again after a change made in another window:\n%1")
+                              .arg(db::readFailureReason(error, QStringLiteral("close the zoom and open it again"))),
+                    windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
+        return;
+    }
+    // Shown from its own photos only: with none left, nothing is shown.
+    if (photos.recordCount() == 0) Label1->setText(QStringLiteral("0 Of 0"));
+    ShowZoomRecord();
 }
 
 void Zoom::showNamesAgain() {
@@ -313,7 +342,8 @@ void Zoom::ShowZoomRecord() {
         people_ = {photos.value(QStringLiteral("NamesInPhoto")), cords};
         fillNamesGrid(gridNames, people_, people, QIcon(Picture1->pixmap()), 7);
         Info->show();
-        Label1->setText(QStringLiteral("%1 Of %2").arg(photos.absolutePosition()).arg(photos.recordCount()));
+        shownPosition_ = photos.absolutePosition();
+        Label1->setText(QStringLiteral("%1 Of %2").arg(shownPosition_).arg(photos.recordCount()));
         photos.moveNext();
         prepareNext();
     } catch (const db::DbError&) {

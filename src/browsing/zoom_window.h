@@ -90,12 +90,16 @@ private:
     void scrollTo();
     // The people of the photo shown, named again after a person was added or renamed.
     void showNamesAgain();
+    // Another window changed photos: the zoom reads them again and shows its photo as it is
+    // now or, when it was deleted, the photo that followed it.
+    void followAlbumChange(const QStringList& pictureIds);
 
     AppContext& context_;
     QStringList cords_;  // the zoom window's own marked positions
     PhotoPeople people_;  // as stored, to name them again when names change
     QString description_;
     QString pictureId_;
+    int shownPosition_ = 1;  // of pictureId_ in the zoom's photos, when it was shown
     QString handedSound_;  // the photo's sound this window gave the viewer to play
     QSizeF photoTwips_;
     QSizeF fittedTwips_;  // the size the photo was first shown at

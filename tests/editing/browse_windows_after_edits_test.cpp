@@ -317,6 +317,28 @@ TEST_F(BrowseWindowsAfterEditsTest, APhotoTheDataEditorDeletesLeavesTheSearchAtO
     EXPECT_EQ(zoom->txtYear->text(), "1908");
 }
 
+// The zoom open on the photo the data editor deletes shows the photo that followed it, and
+// a photo changed elsewhere as it is now.
+TEST_F(BrowseWindowsAfterEditsTest, TheZoomOnAPhotoTheDataEditorDeletesGoesOnToTheNextPhoto) {
+    start(12);
+    Search* search = searchBuildSearchAgainAndSelect(7);
+    ASSERT_TRUE(search);
+    DBeditor* editor = loadedDataEditor(context().windows);
+    ASSERT_TRUE(editor);
+    ASSERT_EQ(context().data.rsPhotoAlbum.value("PictureID").toString(), "HD00007");
+    QTest::mouseDClick(search->Image1[0], Qt::LeftButton);
+    Zoom* zoom = loadedZoom(context().windows);
+    ASSERT_TRUE(zoom);
+    ASSERT_EQ(zoom->Label1->text(), "1 Of 6");
+    ASSERT_EQ(zoom->txtYear->text(), "1907");
+
+    click(editor->Command5);  // Delete, Yes
+    ASSERT_FALSE(album().contains("HD00007"));
+    EXPECT_EQ(zoom->Label1->text(), "1 Of 5");
+    EXPECT_EQ(zoom->txtYear->text(), "1908");
+    EXPECT_EQ(zoom->Image1->property("tag").toString(), "HD00008");
+}
+
 TEST_F(BrowseWindowsAfterEditsTest, APhotoTheDataEditorAddsToTheViewersAlbumShowsOnTheViewersPageWhenTheEditorCloses) {
     start(10, 6);
     Viewer* viewer = view(1);
