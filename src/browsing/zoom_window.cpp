@@ -107,6 +107,14 @@ void Zoom::followAlbumChange(const QStringList& pictureIds) {
         for (const QString& pictureId : shown)
             if ((found = photos.findKey(key, pictureId))) break;
         if (!found && photos.recordCount() > 0) photos.setAbsolutePosition(std::clamp(shownPosition_, 1, photos.recordCount()));
+        // Its own photo, unchanged, is not decoded again: only where it stands may have moved.
+        if (!pictureIds.isEmpty() && !pictureIds.contains(pictureId_) && photos.absolutePosition() >= 1 &&
+            photos.value(key).toString() == pictureId_) {
+            showPosition();
+            photos.moveNext();
+            prepareNext();
+            return;
+        }
     } catch (const db::DbError& error) {
         showMessage(this, QStringLiteral("The photos could not be read again after a change made in another window:\n%1")
                               .arg(db::readFailureReason(error, QStringLiteral("close the zoom and open it again"))),
@@ -116,6 +124,12 @@ void Zoom::followAlbumChange(const QStringList& pictureIds) {
     // Shown from its own photos only: with none left, nothing is shown.
     if (photos.recordCount() == 0) Label1->setText(QStringLiteral("0 Of 0"));
     ShowZoomRecord();
+}
+
+void Zoom::showPosition() {
+    const db::Recordset& photos = context_.state.rsZoom;
+    shownPosition_ = photos.absolutePosition();
+    Label1->setText(QStringLiteral("%1 Of %2").arg(shownPosition_).arg(photos.recordCount()));
 }
 
 void Zoom::showNamesAgain() {
@@ -342,8 +356,7 @@ void Zoom::ShowZoomRecord() {
         people_ = {photos.value(QStringLiteral("NamesInPhoto")), cords};
         fillNamesGrid(gridNames, people_, people, QIcon(Picture1->pixmap()), 7);
         Info->show();
-        shownPosition_ = photos.absolutePosition();
-        Label1->setText(QStringLiteral("%1 Of %2").arg(shownPosition_).arg(photos.recordCount()));
+        showPosition();
         photos.moveNext();
         prepareNext();
     } catch (const db::DbError&) {

@@ -93,6 +93,8 @@ private:
     // Another window changed photos: the zoom reads them again and shows its photo as it is
     // now or, when it was deleted, the photo that followed it.
     void followAlbumChange(const QStringList& pictureIds);
+    // Says where the photo under the cursor stands among the zoom's photos, as the one shown.
+    void showPosition();
 
     AppContext& context_;
     QStringList cords_;  // the zoom window's own marked positions

@@ -116,13 +116,7 @@ void openBy(QWidget* opener) {
 
 // The master album's viewer from the start page's list, on its second page (HD00005).
 void openViewer(DataEditorOpen& t) {
-    Startup* page = t.tresko.window->startPage();
-    QTest::mouseClick(page->Image5, Qt::LeftButton);
-    auto* albums = page->findChild<QTableWidget*>("MSFlexGrid1");
-    ASSERT_TRUE(albums);
-    ASSERT_EQ(albums->item(1, 0)->text(), "Master Album");
-    QTest::mouseClick(albums->viewport(), Qt::LeftButton, {}, QPoint(10, albums->rowViewportPosition(1) + 3));
-    QApplication::processEvents();
+    ASSERT_TRUE(t.tresko.viewFromStartPage(1, "Master Album"));
     ASSERT_TRUE(viewer(t));
     QTest::mouseClick(viewer(t)->Command1, Qt::LeftButton);
     ASSERT_EQ(viewer(t)->txtYear[0]->text(), "1905");

@@ -337,6 +337,15 @@ TEST_F(BrowseWindowsAfterEditsTest, TheZoomOnAPhotoTheDataEditorDeletesGoesOnToT
     EXPECT_EQ(zoom->Label1->text(), "1 Of 5");
     EXPECT_EQ(zoom->txtYear->text(), "1908");
     EXPECT_EQ(zoom->Image1->property("tag").toString(), "HD00008");
+
+    // Another photo deleted: the zoom stays on its own and counts what is left.
+    click(editor->NextPhoto);
+    ASSERT_EQ(context().data.rsPhotoAlbum.value("PictureID").toString(), "HD00009");
+    click(editor->Command5);  // Delete, Yes
+    EXPECT_EQ(zoom->Label1->text(), "1 Of 4");
+    EXPECT_EQ(zoom->Image1->property("tag").toString(), "HD00008");
+    click(zoom->Command2);  // >>: the photo after it now
+    EXPECT_EQ(zoom->txtYear->text(), "1910");
 }
 
 TEST_F(BrowseWindowsAfterEditsTest, APhotoTheDataEditorAddsToTheViewersAlbumShowsOnTheViewersPageWhenTheEditorCloses) {

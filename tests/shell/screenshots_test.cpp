@@ -274,13 +274,7 @@ TEST(Screenshots, TheViewerBesideAnOpenDataEditor) {
     QTest::mouseClick(tresko.window->startPage()->Image3, Qt::LeftButton);  // Build
     DBeditor* editor = loadedDataEditor(tresko.context->windows);
     ASSERT_TRUE(editor);
-    Startup* page = tresko.window->startPage();
-    QTest::mouseClick(page->Image5, Qt::LeftButton);
-    auto* albums = page->findChild<QTableWidget*>("MSFlexGrid1");
-    ASSERT_TRUE(albums);
-    ASSERT_EQ(albums->item(1, 0)->text(), "Master Album");
-    QTest::mouseClick(albums->viewport(), Qt::LeftButton, {}, QPoint(10, albums->rowViewportPosition(1) + 3));
-    QApplication::processEvents();
+    ASSERT_TRUE(tresko.viewFromStartPage(1, "Master Album"));
     Viewer* viewer = loadedViewer(tresko.context->windows);
     ASSERT_TRUE(viewer);
     besideOrOver(*viewer->parentWidget(), *editor->parentWidget());

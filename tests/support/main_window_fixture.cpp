@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QTableWidget>
 #include <QTest>
 
 #include <stdexcept>
@@ -10,6 +12,7 @@
 #include "app/program_start.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
+#include "shell/start_page.h"
 
 namespace tresko::test {
 
@@ -40,6 +43,16 @@ MainWindowFixture::MainWindowFixture(const std::vector<SubAlbum>& subAlbums, con
 MainWindowFixture::~MainWindowFixture() {
     window.reset();
     context.reset();
+}
+
+bool MainWindowFixture::viewFromStartPage(int row, const QString& album) {
+    Startup* page = window->startPage();
+    QTest::mouseClick(page->Image5, Qt::LeftButton);
+    auto* albums = page->findChild<QTableWidget*>(QStringLiteral("MSFlexGrid1"));
+    if (!albums || row >= albums->rowCount() || !albums->item(row, 0) || albums->item(row, 0)->text() != album) return false;
+    QTest::mouseClick(albums->viewport(), Qt::LeftButton, {}, QPoint(10, albums->rowViewportPosition(row) + 3));
+    QApplication::processEvents();
+    return true;
 }
 
 void MainWindowFixture::requeryShared() {

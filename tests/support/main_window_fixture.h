@@ -34,6 +34,10 @@ public:
     // Reads the shared recordsets again after the test changed the album beneath them:
     // the ones that are open (the photos and memberships wait for a window).
     void requeryShared();
+    // Clicks the album at this row of the start page's list of albums (1, the master album),
+    // which opens it in the viewer, and lets what that set off run. False when the list
+    // does not show the album named.
+    bool viewFromStartPage(int row, const QString& album);
 
     TempProgramFolder folder;
     std::unique_ptr<AppContext> context;
