@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     QObject::connect(&instance, &tresko::SingleInstance::raiseRequested, &window, &tresko::MDIForm1::bringToFront);
     QObject::connect(&window, &tresko::MDIForm1::exitStarting, &instance, &tresko::SingleInstance::announceExit);
     tresko::closeOnShutdownSignal(window);
-    if (endAsked) QTimer::singleShot(0, &window, &QWidget::close);
+    if (endAsked) QTimer::singleShot(0, &window, &tresko::MDIForm1::endSession);
     const int result = QApplication::exec();
     return window.shutDownSucceeded() ? result : 1;
 }

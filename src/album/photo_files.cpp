@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -76,6 +77,13 @@ QString halfMadeFile(const QString& folder, const void* owner, int index) {
         .arg(reinterpret_cast<quintptr>(owner))
         .arg(index)
         .arg(kHalfMadeSuffix);
+}
+
+bool isHalfMadeName(const QString& fileName) {
+    static const QRegularExpression name(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(kHalfMadePrefix) + QStringLiteral("[0-9]+-[0-9]+-[0-9]+\\.jpg") +
+        QRegularExpression::escape(kHalfMadeSuffix) + QStringLiteral("(%1)?").arg(kBesideNameTail)));
+    return name.match(fileName).hasMatch();
 }
 
 QString notWritten(const WriteFailure& failure) {

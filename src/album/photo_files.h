@@ -24,6 +24,9 @@ class PhotoPaths;
 inline const QString kHalfMadePrefix = QStringLiteral("adding-");
 inline const QString kHalfMadeSuffix = QStringLiteral(".part");
 QString halfMadeFile(const QString& folder, const void* owner, int index);
+// Whether a file name is exactly one that halfMadeFile gives, or what writing it leaves when
+// killed at its rename: nothing looser, since a user's own files may lie beside them.
+bool isHalfMadeName(const QString& fileName);
 // Removes half-made files; one that cannot go is logged, and goes at the next start.
 void removeHalfMade(std::initializer_list<QString> paths);
 

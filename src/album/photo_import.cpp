@@ -9,6 +9,7 @@
 #include <future>
 #include <memory>
 #include <new>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -132,15 +133,16 @@ bool isInAlbumFolders(const ProgramFolder& folder, const QString& path) {
 }
 
 void removeHalfMadeLeftovers(const ProgramFolder& folder, const QStringList& needed) {
-    // With what a write of one leaves beside it if killed as it takes its name: the same name and more.
-    const QString photoPattern = kHalfMadePrefix + u'*' + kHalfMadeSuffix + u'*';
-    const std::pair<const char*, QString> places[] = {
-        {"Photos", photoPattern}, {"Thumbnails", photoPattern}, {"Audio", kSoundHalfMadePrefix + u'*' + kSoundHalfMadeSuffix}};
-    for (const auto& [name, pattern] : places) {
+    // The prefix only narrows the listing; the exact name decides, so a user's file stays.
+    const std::tuple<const char*, QString, bool (*)(const QString&)> places[] = {
+        {"Photos", kHalfMadePrefix, isHalfMadeName},
+        {"Thumbnails", kHalfMadePrefix, isHalfMadeName},
+        {"Audio", kSoundHalfMadePrefix, isSoundHalfMadeName}};
+    for (const auto& [name, prefix, isHalfMade] : places) {
         const QDir dir(folder.path(QString::fromLatin1(name)));
-        for (const QString& leftover : dir.entryList({pattern}, QDir::Files | QDir::Hidden)) {
+        for (const QString& leftover : dir.entryList({prefix + u'*'}, QDir::Files | QDir::Hidden)) {
             const QString path = dir.filePath(leftover);
-            if (!needed.contains(path)) removeHalfMade({path});
+            if (isHalfMade(leftover) && !needed.contains(path)) removeHalfMade({path});
         }
     }
 }

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 
 #include "album/album_compaction.h"
@@ -10,6 +11,7 @@
 #include "album/picture_id.h"
 #include "album/write_steps.h"
 #include "platform/message.h"
+#include "platform/saved_file.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -123,6 +125,13 @@ QString soundTooLarge(const QString& path) {
         .arg(info.fileName())
         .arg(info.size() / kMegabyte)
         .arg(kLargestSoundMegabytes);
+}
+
+bool isSoundHalfMadeName(const QString& fileName) {
+    static const QRegularExpression name(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(kSoundHalfMadePrefix) + QStringLiteral("[A-Za-z0-9]{6}") +
+        QRegularExpression::escape(kSoundHalfMadeSuffix) + QStringLiteral("(%1)?").arg(kBesideNameTail)));
+    return name.match(fileName).hasMatch();
 }
 
 QStringList SoundStore::files(const QString& base) const {

@@ -29,6 +29,9 @@ std::optional<QString> albumSoundBase(int albumId);
 // leaves of it goes at the next start.
 inline const QString kSoundHalfMadePrefix = QStringLiteral("~sound-");
 inline const QString kSoundHalfMadeSuffix = QStringLiteral(".part");
+// Whether a file name is exactly that of a sound being written, or what writing it leaves
+// when killed at its rename; a user's own file of a like name stays.
+bool isSoundHalfMadeName(const QString& fileName);
 
 // The mark of a sound being placed: this prefix, then the name of the file that stays.
 inline const QString kSoundPlacingPrefix = QStringLiteral("~placing-");

@@ -48,7 +48,7 @@ std::unique_ptr<RunningProgram> startProgram(const QString& programFolder) {
 }
 
 void closeOnShutdownSignal(MDIForm1& window) {
-    onShutdownSignal(&window, [&window] { window.close(); });
+    onShutdownSignal(&window, [&window] { window.endSession(); });
 }
 
 }  // namespace tresko

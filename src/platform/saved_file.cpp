@@ -18,7 +18,8 @@ namespace {
 constexpr int kNameTries = 100;
 constexpr qint64 kCopyBlock = 1 << 18;
 
-// A name beside the target that no other writer uses: the target's name and six letters.
+// A name beside the target that no other writer uses: the target's name and six letters
+// (kBesideNameTail, by which the start knows what a kill left of one).
 QByteArray besideName(const QByteArray& target) {
     static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     QByteArray name = target + '.';

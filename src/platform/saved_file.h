@@ -48,6 +48,10 @@ private:
     WriteFailure failure_;
 };
 
+// The tail that SavedFile adds to its target's name for the name it writes beside it: a dot
+// and six letters or digits. A kill between that name and the rename leaves a file so named.
+inline const QString kBesideNameTail = QStringLiteral("\\.[A-Za-z0-9]{6}");
+
 // Writes `bytes` as the file at `path`, replacing any file of that name only on success.
 bool saveWholeFile(const QString& path, const QByteArray& bytes, WriteFailure* failure);
 

@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 #include <set>
@@ -373,11 +374,17 @@ void MDIForm1::openGettingStarted() {
     nav(page, this, tell);
 }
 
+void MDIForm1::endSession() {
+    if (closing_) rejectOpenDialogs();
+    else close();
+}
+
 void MDIForm1::closeEvent(QCloseEvent* event) {
     if (shutDownDone_) {
         event->accept();
         return;
     }
+    const QScopedValueRollback closing(closing_, true);
     // A close that arrives inside a dialog (the session ending, Ctrl+C) ends the dialogs as their
     // Cancel would and comes back once every dialog's exec() has returned, a dialog that hid
     // itself and goes on with its work included: a window closed inside a dialog would be

@@ -52,6 +52,10 @@ public:
     QString activeChildName() const;
     // Brings the window to the front for a second start of the program.
     void bringToFront();
+    // The session ends (SIGTERM) or Ctrl+C: closes as Quit does. Asked while the window is
+    // closing already, under a question of the closing windows' or of the exit's own, it
+    // answers that question as its Cancel would be answered, and the close goes on.
+    void endSession();
     // True once the exit compaction ran.
     bool shutDownDone() const { return shutDownDone_; }
     // True when that compaction and backup succeeded (the user has been told otherwise).
@@ -107,6 +111,8 @@ private:
     bool shutDownSucceeded_ = false;
     // A close put off is tried again once, whatever number of closes came meanwhile.
     bool closeRetryQueued_ = false;
+    // Inside closeEvent, where Qt drops any further close of the window.
+    bool closing_ = false;
     static constexpr int kCloseRetryMs = 20;
 };
 

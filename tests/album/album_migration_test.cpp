@@ -17,10 +17,12 @@
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "platform/program_folder.h"
+#include "support/album_rows.h"
 #include "support/message_recorder.h"
 #include "support/temp_program_folder.h"
 
 using namespace tresko;
+using test::rowsOf;
 
 namespace {
 
@@ -111,25 +113,6 @@ QString schemaOf(const QString& path) {
     album.open(path, db::Connection::Mode::ReadOnly);
     return album.scalar(QStringLiteral("SELECT group_concat(type || ' ' || name || ': ' || ifnull(sql, '-'), '\n') "
                                        "FROM (SELECT * FROM sqlite_schema ORDER BY name)")).toString();
-}
-
-// Every row of every table with its rowid, and the AUTOINCREMENT counters (whose own rows
-// have no identity worth keeping).
-QString rowsOf(const QString& path) {
-    db::Connection album;
-    album.open(path, db::Connection::Mode::ReadOnly);
-    QStringList lines;
-    for (const char* table : {"PhotoAlbum", "Events", "Places", "Appearances", "SubAlbums", "SubAlbumPhotos", "sqlite_sequence"}) {
-        db::Statement rows(album, table == QLatin1String("sqlite_sequence")
-                                      ? QStringLiteral("SELECT * FROM sqlite_sequence ORDER BY name")
-                                      : QStringLiteral("SELECT rowid, * FROM %1 ORDER BY rowid").arg(QLatin1String(table)));
-        while (rows.step()) {
-            QStringList cells{QLatin1String(table)};
-            for (int c = 0; c < rows.columnCount(); ++c) cells << (rows.column(c).isNull() ? QStringLiteral("<null>") : rows.column(c).toString());
-            lines << cells.join(u'|');
-        }
-    }
-    return lines.join(u'\n');
 }
 
 QStringList indexesOf(const QString& path) {

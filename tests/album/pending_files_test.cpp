@@ -93,7 +93,9 @@ TEST(PendingFiles, TheStartFinishesEachRecordedChangeAndRemovesNothingElse) {
 
         EXPECT_EQ(finishPendingFiles(album, program), QStringList());
         EXPECT_EQ(contentOf(record.file), c.fileAfter);
-        if (!record.temp.isEmpty()) EXPECT_EQ(QFile::exists(record.temp), c.tempLeft);
+        if (!record.temp.isEmpty()) {
+            EXPECT_EQ(QFile::exists(record.temp), c.tempLeft);
+        }
         EXPECT_EQ(album.scalar("SELECT count(*) FROM PendingFiles").toInt(), 0);
     }
 }
@@ -119,7 +121,7 @@ TEST(PendingFiles, AnAlbumOfAnEarlierBuildGetsTheRecordsAsANewAlbumHasThem) {
         db::Connection album;
         album.open(ProgramFolder(folder.root()).albumDatabase());
         std::map<QString, QString> fresh;
-        for (const QString& table : {"PendingFiles", "PendingExports"}) {
+        for (const QString table : {"PendingFiles", "PendingExports"}) {
             fresh[table] = album.scalar("SELECT sql FROM sqlite_schema WHERE name = ?", {table}).toString();
             ASSERT_FALSE(fresh[table].isEmpty());
         }

@@ -18,20 +18,44 @@ using namespace tresko;
 
 namespace {
 
-TEST(PhotoImport, TheHalfMadeFilesOfAKilledImportAreClearedAtTheNextStart) {
+// Only the names the program gives its own half-made files go; a user's file of a like name stays.
+TEST(PhotoImport, TheHalfMadeFilesOfAKilledWriteAreClearedAtTheNextStartAndNoOtherFile) {
     test::TempProgramFolder folder;
     struct Case {
         const char* file;
         bool leftover;
     };
     const std::vector<Case> cases = {
+        // An adding's files, and what a kill at their rename leaves.
         {"Photos/adding-4711-94823-0.jpg.part", true},
         {"Thumbnails/adding-4711-94823-0.jpg.part", true},
         {"Photos/adding-12-5-17.jpg.part", true},
+        {"Photos/adding-1-2-3.jpg.part", true},
+        {"Photos/adding-99-1-0.jpg.part.XyZ123", true},
+        {"Thumbnails/adding-99-1-0.jpg.part.a1b2C3", true},
+        // A sound being written, and what a kill at its rename leaves.
+        {"Audio/~sound-AbCdEf.part", true},
+        {"Audio/~sound-AbCdEf.part.XyZ123", true},
+        // The album's own files and the user's.
         {"Photos/00001.jpg", false},
         {"Thumbnails/00001.jpg", false},
+        {"Audio/00001.wav", false},
         {"Photos/notes.part", false},
         {"Photos/adding-4711.jpg", false},
+        {"Photos/adding-notes.part", false},
+        {"Photos/adding-holiday.part.txt", false},
+        {"Photos/adding-1-2.jpg.part", false},
+        {"Photos/adding-1-2-3.png.part", false},
+        {"Photos/adding-1-2-3.jpg.part.txt", false},
+        {"Photos/adding-1-2-3.jpg.part.XyZ12", false},
+        {"Photos/adding-1-2-3.jpg.part.XyZ1234", false},
+        {"Photos/ADDING-1-2-3.JPG.PART", false},
+        {"Thumbnails/adding-a-2-3.jpg.part", false},
+        {"Audio/~sound-mine.part", false},
+        {"Audio/~sound-AbCdEf.part.bak", false},
+        {"Audio/~sound-AbCdEf.partial", false},
+        {"Audio/adding-1-2-3.jpg.part", false},
+        {"Photos/~sound-AbCdEf.part", false},
     };
     for (const Case& c : cases) {
         QFile file(folder.path(c.file));

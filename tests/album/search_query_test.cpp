@@ -75,7 +75,9 @@ TEST(SearchQuery, FindsThePhotosThatMeetEveryCriterionInTheOrderChosenAndTagsThe
         EXPECT_EQ(photosFound(album.connection, statement), c.found) << c.what;
         EXPECT_EQ(statement.tag, c.tag) << c.what;
         // The user's text reaches the statement only as a bound value.
-        if (!c.criteria.description.isEmpty()) EXPECT_FALSE(statement.sql.contains(c.criteria.description)) << c.what;
+        if (!c.criteria.description.isEmpty()) {
+            EXPECT_FALSE(statement.sql.contains(c.criteria.description)) << c.what;
+        }
     }
 }
 

@@ -134,7 +134,9 @@ TEST(SavesOnAnUnwritableAlbum, EachSaysWhatWasNotSavedAndWhyAndTheProgramGoesOn)
         EXPECT_TRUE(told.text.contains(QLatin1String(c.whatWasNotSaved))) << told.text.toStdString();
         EXPECT_TRUE(told.text.contains(QLatin1String(kReadOnly))) << told.text.toStdString();
         EXPECT_TRUE(told.text.contains("attempt to write a readonly database")) << told.text.toStdString();
-        if (window) EXPECT_EQ(told.title, window->windowTitle());
+        if (window) {
+            EXPECT_EQ(told.title, window->windowTitle());
+        }
         EXPECT_EQ(told.icon, MessageIcon::Warning);
         // The program goes on, the album open as it was.
         EXPECT_TRUE(connection.isOpen());

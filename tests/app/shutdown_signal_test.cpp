@@ -16,6 +16,8 @@
 
 #include "album/album_compaction.h"
 #include "platform/db/connection.h"
+#include "support/album_rows.h"
+#include "support/mounts.h"
 #include "support/sane_config.h"
 #include "support/temp_program_folder.h"
 
@@ -23,7 +25,7 @@ using namespace tresko;
 
 namespace {
 
-enum class UserDoes { Scans, ScansAndCloses, ReadsTheQuestion, WaitsForTheWindow };
+enum class UserDoes { Scans, ScansAndCloses, ReadsTheQuestion, WaitsForTheWindow, QuitsAndReadsTheQuestion };
 
 // The program folder's own copy of the program, started with the preloaded user, on a system
 // that makes no signalfd when `withoutSignalfd`.
@@ -40,6 +42,7 @@ std::unique_ptr<QProcess> startWithUser(const test::TempProgramFolder& folder, U
     if (does == UserDoes::ScansAndCloses) environment.insert("TRESKO_USER_CLOSES_SCAN", "1");
     if (does == UserDoes::ReadsTheQuestion) environment.insert("TRESKO_USER_READS_QUESTION", "1");
     if (does == UserDoes::WaitsForTheWindow) environment.insert("TRESKO_USER_WAITS_FOR_WINDOW", "1");
+    if (does == UserDoes::QuitsAndReadsTheQuestion) environment.insert("TRESKO_USER_QUITS", "1");
     auto program = std::make_unique<QProcess>();
     program->setProcessEnvironment(environment);
     program->setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -152,5 +155,33 @@ TEST(ShutdownSignal, WithoutSignalfdTheProgramStillClosesAsThroughQuit) {
         test::TempProgramFolder folder;
         const std::unique_ptr<QProcess> program = startWithUser(folder, UserDoes::WaitsForTheWindow, true);
         endOnceItSays(*program, folder, "window shown", signal);
+    }
+}
+
+// The user quits; the exit cannot back the album up on a full disk and says so in its box;
+// the session ends while the box is up. The box is answered as its OK would answer it, and the
+// program ends as it does then: with status 1, the album as it was.
+TEST(ShutdownSignal, WhileTheExitSaysTheDiskIsFullTheProgramEndsAsWhenTheBoxIsAnswered) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        test::TempProgramFolder folder;
+        const QString backupFolder = folder.path("Backup");
+        QDir(backupFolder).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(backupFolder));
+        const test::Mount disk = test::Mount::smallDisk(backupFolder, 1024 * 1024);
+        if (!disk.mounted()) GTEST_SKIP() << disk.problem().toStdString();
+        test::fillDisk(backupFolder);
+        const QString album = folder.path("Data/Photo_Album.db");
+        {
+            db::Connection connection;
+            connection.open(album);
+            connection.execute("INSERT INTO Events (EventName) VALUES ('Wedding')");
+        }
+        const QString before = test::rowsOf(album);
+
+        const std::unique_ptr<QProcess> program = startWithUser(folder, UserDoes::QuitsAndReadsTheQuestion);
+        endOnceItSays(*program, folder, "question shown", signal, 1);
+        EXPECT_EQ(test::rowsOf(album), before);
+        EXPECT_EQ(checkAlbumFile(album, true), "");
     }
 }

@@ -438,7 +438,9 @@ TEST_F(BrowseWindowsAfterEditsTest, PhotosTheBatchEditorDeletesBesideTheDataEdit
                             message.title == editor->windowTitle());
         EXPECT_EQ(told, c.toldGone);
         EXPECT_EQ(album.scalar("SELECT COUNT(*) FROM PhotoAlbum WHERE Year = 1777").toInt(), c.toldGone ? 0 : 1);
-        if (!c.toldGone) EXPECT_EQ(album.scalar("SELECT Year FROM PhotoAlbum WHERE PictureID = 'HD00003'").toInt(), 1777);
+        if (!c.toldGone) {
+            EXPECT_EQ(album.scalar("SELECT Year FROM PhotoAlbum WHERE PictureID = 'HD00003'").toInt(), 1777);
+        }
 
         // A year typed now goes to the photo shown, and to no other.
         const QVariant otherYear = album.scalar("SELECT Year FROM PhotoAlbum WHERE PictureID = 'HD00002'");
@@ -447,7 +449,9 @@ TEST_F(BrowseWindowsAfterEditsTest, PhotosTheBatchEditorDeletesBesideTheDataEdit
         QTest::keyClicks(editor->Year, "1999");
         click(editor->NextPhoto);
         EXPECT_EQ(album.scalar("SELECT Year FROM PhotoAlbum WHERE PictureID = ?", {c.shownAfter}).toInt(), 1999);
-        if (c.shownAfter != "HD00002") EXPECT_EQ(album.scalar("SELECT Year FROM PhotoAlbum WHERE PictureID = 'HD00002'"), otherYear);
+        if (c.shownAfter != "HD00002") {
+            EXPECT_EQ(album.scalar("SELECT Year FROM PhotoAlbum WHERE PictureID = 'HD00002'"), otherYear);
+        }
     }
 }
 
@@ -473,11 +477,11 @@ TEST_F(BrowseWindowsAfterEditsTest, TheSearchBroughtBackAfterBuildDeletesTheSele
     left.removeOne("HD00007");
     left.removeOne("HD00010");
     EXPECT_EQ(album(), left);
-    for (const QString& stem : {"00007", "00010"}) {
+    for (const QString stem : {"00007", "00010"}) {
         EXPECT_FALSE(QFile::exists(folder->path("Photos/" + QString(stem) + ".jpg"))) << stem.toStdString();
         EXPECT_FALSE(QFile::exists(folder->path("Thumbnails/" + QString(stem) + ".jpg"))) << stem.toStdString();
     }
-    for (const QString& stem : {"00001", "00004"}) {
+    for (const QString stem : {"00001", "00004"}) {
         EXPECT_TRUE(QFile::exists(folder->path("Photos/" + QString(stem) + ".jpg"))) << stem.toStdString();
         EXPECT_TRUE(QFile::exists(folder->path("Thumbnails/" + QString(stem) + ".jpg"))) << stem.toStdString();
     }

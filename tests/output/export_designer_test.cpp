@@ -374,7 +374,9 @@ TEST_F(ExportDesignerTest, ALongNameShrinksTheChoosersCaptionBeforeItIsCutShort)
         }
         // All of it inside the frame, and as large as it can be: half a point more would not fit.
         EXPECT_TRUE(captionInside(frame, caption, points)) << points;
-        if (shown != Shown::Full) EXPECT_FALSE(captionInside(frame, caption, points + 0.5)) << points;
+        if (shown != Shown::Full) {
+            EXPECT_FALSE(captionInside(frame, caption, points + 0.5)) << points;
+        }
         for (QWidget* control : inside)
             EXPECT_EQ(control->font().pointSizeF(), programPoints) << control->objectName().toStdString();
 

@@ -101,3 +101,20 @@ TEST(DepsScript, WhileAnotherAptHoldsTheLockItWaitsAndSaysSo) {
 }
 
 }  // namespace
+
+// scripts/run on a machine without a display says so at once, with how to run it on a virtual
+// screen, before it installs or builds anything.
+TEST(RunScript, WithoutADisplayItSaysSoAtOnceAndHowToRunItUnderXvfb) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
+    QProcess script;
+    script.setProcessEnvironment(env);
+    script.start("/bin/bash", {TRESKO_SOURCE_DIR "/scripts/run"});
+    ASSERT_TRUE(script.waitForFinished(30000)) << "it went on to install or build";
+    const QString said = QString::fromLocal8Bit(script.readAllStandardError());
+    EXPECT_EQ(script.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(script.exitCode(), 1) << said.toStdString();
+    EXPECT_TRUE(said.contains("needs a graphical session")) << said.toStdString();
+    EXPECT_TRUE(said.contains("xvfb-run -s '-screen 0 1920x1080x24' bash scripts/run")) << said.toStdString();
+    EXPECT_EQ(script.readAllStandardOutput(), QByteArray());
+}

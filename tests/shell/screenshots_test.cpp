@@ -432,7 +432,8 @@ TEST(Screenshots, TheEmailWindowsSmtpError) {
         QTest::keyClicks(window->txtRecipient, QStringLiteral("bob"));
         watch.start(50);
         QTest::mouseClick(window->cmdSend, Qt::LeftButton);
-        QTest::qWaitFor([&] { return !told.isEmpty() && !window->isSending(); }, 20000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty() && !window->isSending(); }, 20000))
+            << "the refusal was never told, or the send never ended";
         window->reject();
     });
     QTest::mouseClick(viewer->Command9, Qt::LeftButton);

@@ -4,7 +4,9 @@
 // shows its picture. With TRESKO_USER_CLOSES_SCAN set it then clicks the window's Close and
 // says "scan closed" once the window is gone. With TRESKO_USER_READS_QUESTION set it only
 // says "question shown" when a message box asks something, and leaves it unanswered; with
-// TRESKO_USER_WAITS_FOR_WINDOW, only "window shown" once the main window is up. It finds
+// TRESKO_USER_WAITS_FOR_WINDOW, only "window shown" once the main window is up; with
+// TRESKO_USER_QUITS, it chooses File > Quit once the main window is up and then says
+// "question shown" when a message box asks something, leaving it unanswered. It finds
 // everything by name, as the tests do.
 #include <QAction>
 #include <QApplication>
@@ -28,7 +30,7 @@ void say(const char* what) {
     std::fflush(stdout);
 }
 
-enum class Step { ReadQuestion, WaitForWindow, BuildAlbum, AddFromScanner, WaitForPicture, WaitForClose, Done };
+enum class Step { ReadQuestion, WaitForWindow, Quit, BuildAlbum, AddFromScanner, WaitForPicture, WaitForClose, Done };
 
 // A click that opens a modal window returns only when it closes, and a timer does not fire
 // again while its own call runs: the click comes after the step, from the event loop.
@@ -49,6 +51,7 @@ void takeNextStep(Step& step) {
             }
             return;
         case Step::WaitForWindow:
+        case Step::Quit:
         case Step::BuildAlbum:
             for (QWidget* window : QApplication::topLevelWidgets()) {
                 auto* build = window->findChild<QAction*>(QStringLiteral("mnuBuildAlbum"));
@@ -56,6 +59,13 @@ void takeNextStep(Step& step) {
                     if (step == Step::WaitForWindow) {
                         say("window shown");
                         step = Step::Done;
+                        return;
+                    }
+                    if (step == Step::Quit) {
+                        // The exit runs inside the click, and its question with it.
+                        auto* quit = window->findChild<QAction*>(QStringLiteral("mnuQuit"));
+                        QTimer::singleShot(0, quit, &QAction::trigger);
+                        step = Step::ReadQuestion;
                         return;
                     }
                     step = Step::AddFromScanner;
@@ -98,6 +108,7 @@ void startUsing() {
     auto* timer = new QTimer(QCoreApplication::instance());
     auto* step = new Step(qEnvironmentVariableIsSet("TRESKO_USER_READS_QUESTION")      ? Step::ReadQuestion
                           : qEnvironmentVariableIsSet("TRESKO_USER_WAITS_FOR_WINDOW") ? Step::WaitForWindow
+                          : qEnvironmentVariableIsSet("TRESKO_USER_QUITS")            ? Step::Quit
                                                                                       : Step::BuildAlbum);
     QObject::connect(timer, &QTimer::timeout, [step] { takeNextStep(*step); });
     timer->start(50);

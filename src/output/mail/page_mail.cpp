@@ -6,8 +6,11 @@ namespace tresko {
 
 namespace {
 
+// The year and the place that the photo has, so that one it lacks leaves no stray comma.
 QString photoLines(const ShownPhoto& photo) {
-    return QStringLiteral("Picture %1:\n%2, %3").arg(photo.pictureId.right(5), photo.year, photo.place);
+    QStringList known{photo.year, photo.place};
+    known.removeAll(QString());
+    return QStringLiteral("Picture %1:\n%2").arg(photo.pictureId.right(5), known.join(QStringLiteral(", ")));
 }
 
 }  // namespace

@@ -23,6 +23,8 @@ TEST(PageMail, ListsEveryPhotoShownOrTheSelectedOneAlone) {
     const PhotoPaths paths(folder, [] { return std::vector<Volume>{{"/media/cdrom", "PHOTOS", true, true}}; });
     const ShownPhoto lisbon{"HD00012", "1995", "Lisbon"};
     const ShownPhoto unknown{"HD00015", "", ""};
+    const ShownPhoto noYear{"HD00016", "", "Wedding 1993 in Oslo Harbour"};
+    const ShownPhoto noPlace{"HD00017", "1993", ""};
     const ShownPhoto third{"HD00020", "2001", "Wedding in Home"};
     const ShownPhoto fourth{"HD00021", "2002", "Home"};
     auto selected = [](ShownPhoto photo) {
@@ -34,8 +36,15 @@ TEST(PageMail, ListsEveryPhotoShownOrTheSelectedOneAlone) {
         {"two photos, one without year and place",
          {lisbon, unknown},
          "E-Mail Album Page",
-         "<Type message here>\n\nPicture 00012:\n1995, Lisbon\n\nPicture 00015:\n, \n\n",
+         "<Type message here>\n\nPicture 00012:\n1995, Lisbon\n\nPicture 00015:\n\n\n",
          {"/album/Photos/00012.jpg", "/album/Photos/00015.jpg"}},
+        {"a photo without a year and one without a place",
+         {noYear, noPlace},
+         "E-Mail Album Page",
+         "<Type message here>\n\nPicture 00016:\nWedding 1993 in Oslo Harbour\n\nPicture 00017:\n1993\n\n",
+         {"/album/Photos/00016.jpg", "/album/Photos/00017.jpg"}},
+        {"the selected one without a year", {lisbon, selected(noYear)}, "E-Mail Selected Photo",
+         "<Type message here>\n\nPicture 00016:\nWedding 1993 in Oslo Harbour", {"/album/Photos/00016.jpg"}},
         {"a full page with the third selected",
          {lisbon, unknown, selected(third), fourth},
          "E-Mail Selected Photo",

@@ -180,7 +180,9 @@ TEST(PictureOperations, SharpenKeepsEachSideOfAnEdgeOnItsOwnSide) {
                 EXPECT_GE(value, c.light) << "the light side at " << x;
             }
         }
-        if (c.dark == 0) EXPECT_EQ(grey(sharpened, middle - 1, 10), 0);
+        if (c.dark == 0) {
+            EXPECT_EQ(grey(sharpened, middle - 1, 10), 0);
+        }
     }
 }
 
