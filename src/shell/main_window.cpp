@@ -375,8 +375,16 @@ void MDIForm1::openGettingStarted() {
 }
 
 void MDIForm1::endSession() {
-    if (closing_) rejectOpenDialogs();
-    else close();
+    // No one is there to answer once the session ends: each question open now, or asked from
+    // now on by the closing windows and the exit, is answered as its Cancel or No would be.
+    rejectOpenDialogs();
+    if (!laterQuestions_) {
+        laterQuestions_ = new QTimer(this);
+        connect(laterQuestions_, &QTimer::timeout, this, [] { rejectOpenDialogs(); });
+        laterQuestions_->start(kLaterQuestionsMs);
+    }
+    // Qt drops a close asked for inside the window's own: that close goes on.
+    if (!closing_) close();
 }
 
 void MDIForm1::closeEvent(QCloseEvent* event) {

@@ -12,6 +12,7 @@ class QAction;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QTimer;
 
 namespace tresko {
 
@@ -52,9 +53,9 @@ public:
     QString activeChildName() const;
     // Brings the window to the front for a second start of the program.
     void bringToFront();
-    // The session ends (SIGTERM) or Ctrl+C: closes as Quit does. Asked while the window is
-    // closing already, under a question of the closing windows' or of the exit's own, it
-    // answers that question as its Cancel would be answered, and the close goes on.
+    // The session ends (SIGTERM) or Ctrl+C: closes as Quit does, with every question open
+    // then or asked later (by the closing windows or the exit's own) answered as its Cancel or
+    // No would be. Asked while the window is closing already, that close goes on.
     void endSession();
     // True once the exit compaction ran.
     bool shutDownDone() const { return shutDownDone_; }
@@ -113,6 +114,9 @@ private:
     bool closeRetryQueued_ = false;
     // Inside closeEvent, where Qt drops any further close of the window.
     bool closing_ = false;
+    // Once the session ends, answers each question as it shows.
+    QTimer* laterQuestions_ = nullptr;
+    static constexpr int kLaterQuestionsMs = 50;
     static constexpr int kCloseRetryMs = 20;
 };
 

@@ -158,12 +158,24 @@ TEST(ShutdownSignal, WithoutSignalfdTheProgramStillClosesAsThroughQuit) {
     }
 }
 
-// The user quits; the exit cannot back the album up on a full disk and says so in its box;
-// the session ends while the box is up. The box is answered as its OK would answer it, and the
-// program ends as it does then: with status 1, the album as it was.
+// The exit cannot back the album up on a full disk and says so in its box, after the user
+// quit or after the session's end asked for the exit. The session ends while the box is up, or
+// has ended before it shows: no one is there to read it. The box is answered as its OK would
+// answer it, and the program ends as it does then: with status 1, the album as it was.
 TEST(ShutdownSignal, WhileTheExitSaysTheDiskIsFullTheProgramEndsAsWhenTheBoxIsAnswered) {
-    for (const int signal : {SIGTERM, SIGINT}) {
-        SCOPED_TRACE(signal);
+    struct Case {
+        const char* what;
+        UserDoes does;
+        const char* waitFor;
+        int signal;
+    };
+    const Case cases[] = {
+        {"SIGTERM while the box of the user's Quit is up", UserDoes::QuitsAndReadsTheQuestion, "question shown", SIGTERM},
+        {"SIGINT while the box of the user's Quit is up", UserDoes::QuitsAndReadsTheQuestion, "question shown", SIGINT},
+        {"SIGTERM before the exit it asks for shows its box", UserDoes::WaitsForTheWindow, "window shown", SIGTERM},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         test::TempProgramFolder folder;
         const QString backupFolder = folder.path("Backup");
         QDir(backupFolder).removeRecursively();
@@ -179,8 +191,8 @@ TEST(ShutdownSignal, WhileTheExitSaysTheDiskIsFullTheProgramEndsAsWhenTheBoxIsAn
         }
         const QString before = test::rowsOf(album);
 
-        const std::unique_ptr<QProcess> program = startWithUser(folder, UserDoes::QuitsAndReadsTheQuestion);
-        endOnceItSays(*program, folder, "question shown", signal, 1);
+        const std::unique_ptr<QProcess> program = startWithUser(folder, c.does);
+        endOnceItSays(*program, folder, c.waitFor, c.signal, 1);
         EXPECT_EQ(test::rowsOf(album), before);
         EXPECT_EQ(checkAlbumFile(album, true), "");
     }
