@@ -148,7 +148,7 @@ TEST_F(SendMailTest, OpensOnThePhotosOfTheViewersPage) {
         EXPECT_EQ(window.txtSubject->text(), "Pictures From My Album: Master Album");
         EXPECT_EQ(window.txtMessage->toPlainText(),
                   "<Type message here>\n\nPicture 00001:\n1991, Lisbon\n\nPicture 00002:\n1992, Lisbon\n\n"
-                  "Picture 00003:\n1993, Lisbon\n\nPicture 00004:\n1994, \n\n");
+                  "Picture 00003:\n1993, Lisbon\n\nPicture 00004:\n1994\n\n");
         ASSERT_EQ(window.lstAttachments->count(), 4);
         EXPECT_EQ(window.lstAttachments->item(3)->text(), photo("00004.jpg"));
         EXPECT_FALSE(window.lstAttachments->isVisibleTo(&window));
@@ -279,7 +279,7 @@ TEST_F(SendMailTest, SendsTheMessageWithItsPhotosToAServer) {
                             "\r\n"
                             "Hello Bob,\r\n.\r\nhere they are.\r\n<Type message here>\r\n\r\n"
                             "Picture 00001:\r\n1991, Lisbon\r\n\r\nPicture 00002:\r\n1992, Lisbon\r\n\r\n"
-                            "Picture 00003:\r\n1993, Lisbon\r\n\r\nPicture 00004:\r\n1994, \r\n\r\n"
+                            "Picture 00003:\r\n1993, Lisbon\r\n\r\nPicture 00004:\r\n1994\r\n\r\n"
                             "\r\n\r\n";
     const std::vector<test::ReceivedMail> received = server.received();
     ASSERT_EQ(received.size(), 2u);
