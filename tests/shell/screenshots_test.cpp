@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -394,6 +395,41 @@ TEST(Screenshots, TheExportDialogChoosingTheSameDriveTwice) {
     }
     ASSERT_EQ(dialog.Dir1->path(), opened);
     save(out, QStringLiteral("export-same-drive.png"));
+}
+
+// The e-mail window on a page of the master album whose photos lack a year, a place or both:
+// each is listed with what it has, without a stray comma.
+TEST(Screenshots, TheEmailWindowOnPhotosWithoutAYearOrAPlace) {
+    const QString out = qEnvironmentVariable("TRESKO_SCREENSHOTS");
+    if (out.isEmpty()) GTEST_SKIP() << "TRESKO_SCREENSHOTS names no folder to write to";
+    ASSERT_TRUE(QDir().mkpath(out));
+
+    test::MainWindowFixture tresko({}, test::photoIds(4));
+    ASSERT_TRUE(writeLandscapes(tresko.folder, 4));
+    db::Connection& album = tresko.context->data.AlbumDB;
+    album.execute("INSERT INTO Events (EventName) VALUES ('Wedding')");
+    album.execute("INSERT INTO Places (PlaceName) VALUES ('Oslo Harbour')");
+    album.execute("UPDATE PhotoAlbum SET Year = 1993, EventID = 1, PlaceID = 1 WHERE PictureID = 'HD00001'");
+    album.execute("UPDATE PhotoAlbum SET EventID = 1, PlaceID = 1 WHERE PictureID = 'HD00002'");
+    album.execute("UPDATE PhotoAlbum SET Year = 1994 WHERE PictureID = 'HD00003'");
+    tresko.requeryShared();
+    tresko.window->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    tresko.window->findChild<QAction*>(QStringLiteral("mnuSubAlbums(0)"))->trigger();
+    Viewer* viewer = loadedViewer(tresko.context->windows);
+    ASSERT_TRUE(viewer);
+    QString listed;
+    QTimer::singleShot(0, [&] {
+        auto* window = qobject_cast<frmSendMail*>(QApplication::activeModalWidget());
+        if (!window) return;
+        QTest::keyClicks(window->txtRecipientName, QStringLiteral("Bob"));
+        listed = window->txtMessage->toPlainText();
+        save(out, QStringLiteral("email-without-year.png"));
+        window->reject();
+    });
+    QTest::mouseClick(viewer->Command9, Qt::LeftButton);
+    EXPECT_TRUE(listed.contains(QStringLiteral("Picture 00002:\nWedding in Oslo Harbour\n"))) << listed.toStdString();
+    EXPECT_TRUE(listed.contains(QStringLiteral("Picture 00003:\n1994\n"))) << listed.toStdString();
+    EXPECT_FALSE(listed.contains(QStringLiteral("\n, ")) || listed.contains(QStringLiteral(", \n"))) << listed.toStdString();
 }
 
 // The e-mail window sending the viewer's photo to a server that refuses the recipient: its
