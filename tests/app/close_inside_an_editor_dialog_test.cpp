@@ -1,7 +1,8 @@
 // The program closed (the session ending, SIGTERM, Ctrl+C close the main window) while one of
 // its dialogs or questions is open: the dialog ends as its Cancel would, a question as its
 // Cancel or No would, the windows close only once every dialog ended has returned, and the
-// exit compacts and backs up the album as always.
+// exit compacts and backs up the album as always. Closed while a progress window paints itself
+// under work that goes on, the windows close once that work is done.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -79,6 +80,15 @@ public:
 private:
     sigset_t terminate_;
     sigset_t before_;
+};
+
+// Counts the closes the window it filters is sent, each run or put off.
+struct CloseCounter : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Close) ++count;
+        return false;
+    }
 };
 
 }  // namespace
@@ -249,17 +259,8 @@ TEST(CloseInsideAnEditorDialog, TheSoundsRemovalEndedByTheCloseKeepsTheSound) {
 // window and the album there until the dialog has returned.
 TEST(CloseInsideAnEditorDialog, TheCloseWaitsUntilTheDialogUnderAMessageBoxHasReturned) {
     test::MainWindowFixture tresko({}, test::photoIds(2));
-    // Every close the main window is sent, run or put off.
-    int closes = 0;
-    struct CloseCounter : QObject {
-        int& count;
-        explicit CloseCounter(int& closes) : count(closes) {}
-        bool eventFilter(QObject*, QEvent* event) override {
-            if (event->type() == QEvent::Close) ++count;
-            return false;
-        }
-    } counter(closes);
-    tresko.window->installEventFilter(&counter);
+    CloseCounter closes;
+    tresko.window->installEventFilter(&closes);
 
     QDialog dialog(tresko.window.get());
     auto* work = new QPushButton("Work", &dialog);
@@ -271,10 +272,10 @@ TEST(CloseInsideAnEditorDialog, TheCloseWaitsUntilTheDialogUnderAMessageBoxHasRe
         progress.setCaption("Working, Please Wait");
         progress.showNow();
         // The close tries again while this code still runs in the dialog.
-        const int before = closes;
+        const int before = closes.count;
         const QDeadlineTimer deadline(10000);
-        while (closes == before && !deadline.hasExpired()) QTest::qWait(10);
-        EXPECT_GT(closes, before) << "the close was not tried again";
+        while (closes.count == before && !deadline.hasExpired()) QTest::qWait(10);
+        EXPECT_GT(closes.count, before) << "the close was not tried again";
         closedUnderTheDialog = tresko.window->shutDownDone() || !tresko.window->isVisible();
         // The dialog's code goes on with the album.
         db::Connection& album = tresko.context->data.AlbumDB;
@@ -340,4 +341,34 @@ TEST(CloseInsideAnEditorDialog, ASessionEndDuringABatchDeletesNoticeExitsOnlyOnc
     expectExitedWithTheAlbumBackedUp(tresko, backup);
     EXPECT_FALSE(exitedUnderTheBatchEditor);
     EXPECT_EQ(backup.scalar("SELECT COUNT(*) FROM PhotoAlbum").toInt(), 4);
+}
+
+// The search's progress window processes events in passing as it shows itself, in no dialog,
+// with the search's own work still to come. A session that ends then (a real SIGTERM, read as
+// the program reads it) closes the program only once the search has drawn its page.
+TEST(CloseInsideAnEditorDialog, ASessionEndWhileTheSearchsProgressWindowShowsExitsOnceTheSearchIsDone) {
+    const HeldTerminate held;
+    test::MessageRecorder answers;
+    test::MainWindowFixture tresko({}, test::photoIds(6));
+    closeOnShutdownSignal(*tresko.window);
+    tresko.window->mnuSearch->trigger();
+    QPointer<Search> search = loadedSearch(tresko.context->windows);
+    ASSERT_TRUE(search);
+    CloseCounter closes;
+    tresko.window->installEventFilter(&closes);
+    bool searchReturned = false;
+    bool exitedUnderTheSearch = false;
+    QObject::connect(tresko.window.get(), &MDIForm1::exitStarting, [&] { exitedUnderTheSearch = !searchReturned; });
+
+    // Read at the first events the program processes: the progress window's.
+    ASSERT_EQ(::raise(SIGTERM), 0);
+    QTest::mouseClick(search->Command1, Qt::LeftButton);
+    searchReturned = true;
+    EXPECT_GT(closes.count, 0) << "the signal was not read during the search";
+    EXPECT_FALSE(exitedUnderTheSearch) << "the program closed under the search";
+    ASSERT_TRUE(search);
+    EXPECT_EQ(search->PosLabel->text(), "1 to 6 of 6");
+    db::Connection backup;
+    expectExitedWithTheAlbumBackedUp(tresko, backup);
+    EXPECT_EQ(backup.scalar("SELECT COUNT(*) FROM PhotoAlbum").toInt(), 6);
 }

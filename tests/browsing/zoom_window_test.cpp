@@ -5,7 +5,9 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -24,11 +26,18 @@
 #include "browsing/search_window.h"
 #include "browsing/viewer_window.h"
 #include "browsing/zoom_window.h"
+#include "editing/batch_editor.h"
+#include "editing/data_editor.h"
+#include "editing/data_editor_openers.h"
+#include "media/scan_window.h"
 #include "platform/db/criteria.h"
+#include "platform/imaging/picture.h"
 #include "platform/twips.h"
 #include "shell/position_marker.h"
+#include "shell/start_page.h"
 #include "support/main_window_fixture.h"
 #include "support/message_recorder.h"
+#include "support/modal_dialog.h"
 #include "support/pictures.h"
 
 using namespace tresko;
@@ -373,6 +382,52 @@ TEST_F(ZoomWindowTest, FullScreenSaysWhyTheNextPhotoCannotBeShownWhenItsRowWentM
         EXPECT_TRUE(full.Image1->isVisible());
         EXPECT_EQ(full.Image1->pixmap().size(), QSize(40, 30));  // the photo shown stays
     });
+}
+
+// The zoom's own photo changed in other windows: its picture turned in the data editor's Edit
+// Image, then its year set by the batch editor, whose notice names it. The zoom shows the photo
+// as it is now, decoded again, where a notice naming only other photos leaves it as decoded.
+TEST_F(ZoomWindowTest, ItsOwnPhotoChangedInAnotherWindowIsShownAsItIsNow) {
+    Zoom* zoom = zoomOnTile(1);  // HD00002, 456 x 342
+    ASSERT_TRUE(zoom);
+    ASSERT_EQ(zoom->Image1->pixmap().size(), QSize(456, 342));
+    const QPointer<Zoom> stillOpen(zoom);
+    // The recorder takes the answerer back as it goes, however the test ends.
+    const test::MessageRecorder recorder;
+    setMessageAnswerer([](const Message& message) {
+        if (message.buttons == MessageButtons::Ok) return MessageAnswer::Ok;
+        return message.text.contains("separately") ? MessageAnswer::No : MessageAnswer::Yes;
+    });
+
+    // The start page's Build and Search leave the viewer and the zoom open.
+    QTest::mouseClick(tresko.window->startPage()->Image3, Qt::LeftButton);
+    DBeditor* editor = loadedDataEditor(tresko.context->windows);
+    ASSERT_TRUE(editor);
+    QTest::mouseClick(editor->NextPhoto, Qt::LeftButton);
+    ASSERT_EQ(tresko.context->data.rsPhotoAlbum.value("PictureID").toString(), "HD00002");
+    test::inModalDialog<Scan>(editor->Command14, [](Scan& scan) {
+        QTest::mouseClick(scan.Command4, Qt::LeftButton);  // Rotate Right, the whole picture
+        QTest::mouseClick(scan.Command1, Qt::LeftButton);  // Update Photo
+    });
+    ASSERT_EQ(pictureSize(tresko.folder.path("Photos/00002.jpg")), QSize(342, 456));
+
+    QTest::mouseClick(tresko.window->startPage()->Image4, Qt::LeftButton);
+    Search* search = loadedSearch(tresko.context->windows);
+    ASSERT_TRUE(search);
+    QTest::mouseClick(search->Command1, Qt::LeftButton);
+    QTest::mouseClick(search->Image1[1], Qt::LeftButton);
+    ASSERT_EQ(search->Command14->text(), "Clear Selection (1)");
+    test::inModalDialog<BatchEdit>(search->Command11, [](BatchEdit& batch) {
+        batch.Year->setText("1950");
+        QTest::mouseClick(batch.Command4, Qt::LeftButton);  // Update
+    });
+    ASSERT_EQ(tresko.context->data.AlbumDB.scalar("SELECT Year FROM PhotoAlbum WHERE PictureID = 'HD00002'").toInt(), 1950);
+
+    ASSERT_TRUE(stillOpen);
+    EXPECT_EQ(zoom->Label1->text(), "2 Of 3");
+    EXPECT_EQ(zoom->Image1->property("tag").toString(), "HD00002");
+    EXPECT_EQ(zoom->txtYear->text(), "1950");
+    EXPECT_EQ(zoom->Image1->pixmap().size(), QSize(342, 456));
 }
 
 TEST_F(ZoomWindowTest, ADoubleClickOnASearchThumbnailOpensItsPhoto) {

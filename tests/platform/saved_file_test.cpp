@@ -5,12 +5,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cerrno>
 #include <sys/stat.h>
 
 #include "platform/saved_file.h"
+#include "support/child_role.h"
 #include "support/file_size_limit.h"
 
 namespace tresko {
@@ -20,6 +22,16 @@ QByteArray contentsOf(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+// In a child that notes what it flushes and renames: a page saved whole, then copied, each
+// over an older file of its name.
+const test::ChildRoleRegistration kSaves("saved-files", [] {
+    const QDir folder(test::childSetting("TRESKO_SAVE_FOLDER"));
+    WriteFailure failure;
+    if (!saveWholeFile(folder.filePath("page.htm"), "the new page", &failure)) return 1;
+    if (copyWholeFile(folder.filePath("page.htm"), folder.filePath("copy.htm")).failed()) return 2;
+    return 0;
+});
 
 TEST(SavedFile, WritesTheWholeFileOrKeepsTheOldOne) {
     struct Case {
@@ -112,6 +124,40 @@ TEST(SavedFile, ACopyIsWholeOrTheOldFileStaysAndAFullDiskKeepsItsNumber) {
     EXPECT_EQ(failure.reason, "the file could not be read again: No such file or directory");
     EXPECT_EQ(failure.systemError, 0);
     EXPECT_EQ(contentsOf(copy), contentsOf(source));
+}
+
+// A file whose bytes were still only in memory when it took its name would, after a power cut,
+// replace the old file with an empty or partial one. The order of the system calls shows it.
+TEST(SavedFile, EachFileIsFlushedToTheDiskBeforeItTakesItsName) {
+    QTemporaryDir dir;
+    for (const char* name : {"page.htm", "copy.htm"}) {
+        QFile old(dir.filePath(name));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+    }
+    const QString log = dir.filePath("flushes.log");
+    QProcessEnvironment settings;
+    settings.insert("LD_PRELOAD", TRESKO_FLUSH_LOG_LIBRARY);
+    settings.insert("TRESKO_FLUSH_LOG", log);
+    settings.insert("TRESKO_SAVE_FOLDER", dir.path());
+    // Under AddressSanitizer its runtime is then no longer the first library loaded.
+    const QString sanitizer = qEnvironmentVariable("ASAN_OPTIONS");
+    settings.insert("ASAN_OPTIONS", (sanitizer.isEmpty() ? "" : sanitizer + ":") + "verify_asan_link_order=0");
+    const auto child = test::startChild("saved-files", settings);
+    ASSERT_TRUE(child->waitForFinished(60000));
+    ASSERT_EQ(child->exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(child->exitCode(), 0);
+    EXPECT_EQ(contentsOf(dir.filePath("copy.htm")), "the new page");
+
+    const QStringList calls = QString::fromLatin1(contentsOf(log)).split(u'\n', Qt::SkipEmptyParts);
+    for (const char* name : {"page.htm", "copy.htm"}) {
+        struct stat saved {};
+        ASSERT_EQ(::stat(QFile::encodeName(dir.filePath(name)).constData(), &saved), 0) << name;
+        const QString file = QStringLiteral("%1:%2").arg(saved.st_dev).arg(saved.st_ino);
+        const qsizetype renamed = calls.indexOf("renamed " + file);
+        ASSERT_GE(renamed, 0) << name << " did not take its name by a rename: " << calls.join(" | ").toStdString();
+        const qsizetype flushed = calls.indexOf("flushed " + file);
+        EXPECT_TRUE(flushed >= 0 && flushed < renamed) << name << ": " << calls.join(" | ").toStdString();
+    }
 }
 
 }  // namespace

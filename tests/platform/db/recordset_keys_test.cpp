@@ -187,6 +187,32 @@ TEST_P(RecordsetKeysTest, ReadingKeysAgainKeepsTheFilters) {
     EXPECT_TRUE(clone->filtered());
 }
 
+// A photo that joins the rows as one recordset reads keys again reaches every recordset sharing
+// them: a clone's criteria filter lets it through, and a clone that stood past the last row
+// stays there, the new row before it.
+TEST_P(RecordsetKeysTest, ARowThatJoinsOnReadingKeysAgainReachesTheClones) {
+    auto ofTheYear = rs.clone();
+    ofTheYear->setFilter(Criteria::equals("Year", 1990));
+    ASSERT_EQ(ofTheYear->recordCount(), 1);  // HD00090
+    auto pastTheEnd = rs.clone();
+    pastTheEnd->moveLast();
+    pastTheEnd->moveNext();
+    ASSERT_TRUE(pastTheEnd->eof());
+    album.connection.execute(QStringLiteral("INSERT INTO PhotoAlbum (PictureID, Year) VALUES ('HD09000', 1990)"));
+    album.connection.execute(QStringLiteral("INSERT INTO SubAlbumPhotos (AlbumID, PhotoID, \"Index\") VALUES (1, 'HD09000', 0)"));
+
+    rs.refreshKeys("PictureID", {QStringLiteral("HD09000")});
+    EXPECT_EQ(pastTheEnd->recordCount(), kPhotos + 1);
+    EXPECT_TRUE(pastTheEnd->eof());
+    pastTheEnd->movePrevious();
+    EXPECT_EQ(pastTheEnd->value("PictureID").toString(), "HD09000");
+    EXPECT_EQ(ofTheYear->recordCount(), 2);
+    EXPECT_EQ(ofTheYear->indexOfKey("PictureID", QStringLiteral("HD09000")), 1);
+    ofTheYear->moveNext();
+    ASSERT_FALSE(ofTheYear->eof());
+    EXPECT_EQ(ofTheYear->value("PictureID").toString(), "HD09000");
+}
+
 // Rows read on demand: the first rows kept in memory, then changed behind the recordset's
 // back. A walk to the last rows would push them out, and they would be read again with the
 // change.

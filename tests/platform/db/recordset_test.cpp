@@ -2,6 +2,8 @@
 
 #include <QSignalSpy>
 
+#include <functional>
+
 #include "platform/db/db_error.h"
 #include "platform/db/recordset.h"
 #include "support/album_fixture.h"
@@ -185,6 +187,45 @@ TEST_P(RecordsetTest, FilterByCriteriaBookmarksAndNone) {
     rs.clearFilter();
     EXPECT_EQ(rs.recordCount(), 5);
     EXPECT_FALSE(rs.filtered());
+}
+
+// A bookmark filter lets through only the chosen rows the recordsets still hold: a row deleted
+// through another recordset sharing the rows, or by another writer and then read again by its
+// key, leaves it.
+TEST_P(RecordsetTest, ABookmarkFilterLosesTheRowsDeletedSince) {
+    struct Case {
+        const char* how;
+        QString pictureId;
+        std::function<void(const QString&)> remove;
+        QStringList left;
+    };
+    const auto throughTheSharedRows = [this](const QString& pictureId) {
+        ASSERT_TRUE(rs.findKey("PictureID", pictureId));
+        rs.deleteCurrent();
+    };
+    const auto byAnotherWriter = [this](const QString& pictureId) {
+        album.connection.execute(QStringLiteral("DELETE FROM PhotoAlbum WHERE PictureID = ?"), {pictureId});
+        rs.refreshKeys("PictureID", {pictureId});
+    };
+    const Case cases[] = {
+        {"deleted through a recordset sharing the rows", "HD00003", throughTheSharedRows, {"HD00002", "HD00004", "HD00005"}},
+        {"deleted by another writer, read again by its key", "HD00005", byAnotherWriter, {"HD00002", "HD00004"}},
+    };
+    // HD00002 to HD00005 chosen.
+    std::vector<Bookmark> marks;
+    for (int index = 1; index < 5; ++index) marks.push_back(rs.bookmarkAt(index));
+    auto chosen = rs.clone();
+    chosen->setFilter(marks);
+    ASSERT_EQ(chosen->recordCount(), 4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        c.remove(c.pictureId);
+        EXPECT_EQ(chosen->recordCount(), c.left.size());
+        QStringList walked;
+        for (chosen->moveFirst(); !chosen->eof(); chosen->moveNext()) walked << chosen->value("PictureID").toString();
+        EXPECT_EQ(walked, c.left);
+        EXPECT_TRUE(chosen->filtered());
+    }
 }
 
 TEST_P(RecordsetTest, LeavingAnEditedRowSavesIt) {
