@@ -232,7 +232,8 @@ void BatchEdit::deleteSelected() {
     }
     showMessage(this, QStringLiteral("All Records Deleted!"));
     hide();
-    announcePhotoEdits(context_.data, {});
+    // The deletion named its photos to the hold: the views read those alone again as it ends,
+    // and done() gives the lists every person back.
     done(QDialog::Accepted);
 }
 

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <sqlite3.h>
@@ -128,6 +129,19 @@ protected:
         click(editor->NextPhoto);
         click(editor->NextPhoto);
         return editor;
+    }
+
+    // Ten photos, and the start page's Build (the data editor on the whole album, read as it is
+    // walked) moved on to the third.
+    DBeditor* startWithEditorOnThirdPhoto() {
+        start(10);
+        if (!program) return nullptr;
+        click(window().startPage()->Image3);
+        DBeditor* editor = loadedDataEditor(context().windows);
+        if (!editor) return nullptr;
+        click(editor->NextPhoto);
+        click(editor->NextPhoto);
+        return editor->NumRec->text() == "3 of 10" ? editor : nullptr;
     }
 
     // The sub-album editor this button opens adds its photos to Holiday and closes.
@@ -865,6 +879,101 @@ TEST_F(BrowseWindowsAfterEditsTest, APhotoTheBatchEditorDeletesFarIntoABigAlbumL
     EXPECT_EQ(album.scalar("SELECT Year FROM PhotoAlbum WHERE PictureID = 'HD00291'").toInt(), 1999);
 }
 
+// The batch editor's Delete beside the open data editor: its notice names the photos deleted,
+// and no notice names none, so that the editor reads those photos alone again.
+TEST_F(BrowseWindowsAfterEditsTest, ABatchDeleteBesideTheDataEditorNamesTheDeletedPhotosInItsNotice) {
+    DBeditor* editor = startWithEditorOnThirdPhoto();
+    ASSERT_TRUE(editor);
+    Search* search = searchAll();
+    ASSERT_TRUE(search);
+    QTest::mouseClick(search->Image1[2], Qt::LeftButton);  // HD00003, the editor's
+    QTest::mouseClick(search->Image1[6], Qt::LeftButton);  // HD00007
+    QSignalSpy notices(&context().data.notifier, &AlbumNotifier::photosChanged);
+    whileOpen<BatchEdit>(search->Command11, [&](BatchEdit& batch) { click(batch.Command5); });
+    QCoreApplication::processEvents();
+    ASSERT_EQ(album().size(), 8);
+
+    QStringList named;
+    for (const QList<QVariant>& notice : notices) {
+        const QStringList ids = notice.front().toStringList();
+        EXPECT_FALSE(ids.isEmpty()) << "a notice named no photo";
+        named += ids;
+    }
+    named.sort();
+    EXPECT_EQ(named, (QStringList{"HD00003", "HD00007"}));
+    // The editor went on to the photo that followed its own, and the search to its page.
+    EXPECT_EQ(context().data.rsPhotoAlbum.value("PictureID").toString(), "HD00004");
+    EXPECT_EQ(editor->NumRec->text(), "3 of 8");
+    EXPECT_EQ(search->PosLabel->text(), "1 to 8 of 8");
+}
+
+// The data editor on a selection of the search (its Edit, or the viewer's Edit on the search's
+// selection) follows other windows' changes to its photos only: a change shows, a photo the
+// change takes out of the search leaves it, and no other photo joins.
+TEST_F(BrowseWindowsAfterEditsTest, TheDataEditorOnASelectionFollowsChangesToItsPhotosOnly) {
+    struct Case {
+        const char* what;
+        std::function<void(Search&)> edit;
+    };
+    const Case cases[] = {
+        {"the search's Edit", [](Search& search) { click(search.Command5); }},
+        {"the viewer's Edit",
+         [&](Search& search) {
+             click(search.Command4);
+             Viewer* viewer = loadedViewer(context().windows);
+             ASSERT_TRUE(viewer);
+             ASSERT_EQ(years(*viewer), (QStringList{"1902", "1904"}));
+             click(viewer->Command3);
+         }},
+    };
+    // Yes to every update, No to editing its photos separately.
+    setMessageAnswerer([&](const Message& message) {
+        answers.messages.push_back(message);
+        if (message.buttons == MessageButtons::Ok) return MessageAnswer::Ok;
+        return message.text.contains("separately") ? MessageAnswer::No : MessageAnswer::Yes;
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start(8);
+        Search* search = searchYears("1901", "1905");
+        ASSERT_TRUE(search);
+        QTest::mouseClick(search->Image1[1], Qt::LeftButton);  // HD00002
+        QTest::mouseClick(search->Image1[3], Qt::LeftButton);  // HD00004
+        c.edit(*search);
+        DBeditor* editor = loadedDataEditor(context().windows);
+        ASSERT_TRUE(editor);
+        ASSERT_EQ(editor->NumRec->text(), "1 of 2");
+        db::Recordset& photos = context().data.rsPhotoAlbum;
+
+        // The batch editor writes to the photos selected, then the editor shows HD00002 among
+        // so many photos, and not this one.
+        const auto updateSelected = [&](const std::function<void(BatchEdit&)>& fill) {
+            whileOpen<BatchEdit>(search->Command11, [&](BatchEdit& batch) {
+                fill(batch);
+                click(batch.Command4);
+            });
+            QCoreApplication::processEvents();
+        };
+        const auto expectEditorOn = [&](const QString& count, const QString& absent) {
+            EXPECT_EQ(editor->NumRec->text(), count);
+            EXPECT_EQ(photos.value("PictureID").toString(), "HD00002");
+            EXPECT_EQ(photos.indexOfKey("PictureID", absent), -1);
+        };
+
+        // HD00002 and HD00003, not among the editor's, described anew.
+        QTest::mouseClick(search->Image1[3], Qt::LeftButton);
+        QTest::mouseClick(search->Image1[2], Qt::LeftButton);
+        updateSelected([](BatchEdit& batch) { batch.Description->setText("changed"); });
+        expectEditorOn("1 of 2", "HD00003");
+        EXPECT_EQ(editor->Description->toPlainText(), "changed");
+
+        // HD00004 moved out of the search's years.
+        QTest::mouseClick(search->Image1[3], Qt::LeftButton);
+        updateSelected([](BatchEdit& batch) { batch.Year->setText("1950"); });
+        expectEditorOn("1 of 1", "HD00004");
+    }
+}
+
 // The album refuses to read the photos' descriptions, as it does a table it may not read.
 int refuseDescriptions(void*, int action, const char* table, const char* column, const char*, const char*) {
     const bool description = action == SQLITE_READ && table && column && qstricmp(table, "PhotoAlbum") == 0 &&
@@ -873,13 +982,8 @@ int refuseDescriptions(void*, int action, const char* table, const char* column,
 }
 
 TEST_F(BrowseWindowsAfterEditsTest, TheDataEditorsPhotosUnreadableBeforeABatchDeleteAreToldAndTheDeleteStands) {
-    start(10);
-    click(window().startPage()->Image3);  // Build: the editor on the whole album, read as it is walked
-    DBeditor* editor = loadedDataEditor(context().windows);
+    DBeditor* editor = startWithEditorOnThirdPhoto();
     ASSERT_TRUE(editor);
-    click(editor->NextPhoto);
-    click(editor->NextPhoto);
-    ASSERT_EQ(editor->NumRec->text(), "3 of 10");
     Search* search = searchAll();
     ASSERT_TRUE(search);
     QTest::mouseClick(search->Image1[2], Qt::LeftButton);  // HD00003
