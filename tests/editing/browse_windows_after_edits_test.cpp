@@ -144,6 +144,24 @@ protected:
         return editor->NumRec->text() == "3 of 10" ? editor : nullptr;
     }
 
+    // Yes to every question but editing the updated photos one by one; every message kept.
+    void answerYesButNotSeparately() {
+        setMessageAnswerer([this](const Message& message) {
+            answers.messages.push_back(message);
+            if (message.buttons == MessageButtons::Ok) return MessageAnswer::Ok;
+            return message.text.contains("separately") ? MessageAnswer::No : MessageAnswer::Yes;
+        });
+    }
+
+    // The batch editor, from the search, writes what fill enters to the photos selected there.
+    static void batchUpdate(Search& search, const std::function<void(BatchEdit&)>& fill) {
+        whileOpen<BatchEdit>(search.Command11, [&](BatchEdit& batch) {
+            fill(batch);
+            click(batch.Command4);
+        });
+        QCoreApplication::processEvents();
+    }
+
     // The sub-album editor this button opens adds its photos to Holiday and closes.
     static void addToHoliday(QPushButton* opener) {
         whileOpen<AddSubAlbum>(opener, [&](AddSubAlbum& subAlbums) {
@@ -360,6 +378,42 @@ TEST_F(BrowseWindowsAfterEditsTest, TheZoomOnAPhotoTheDataEditorDeletesGoesOnToT
     EXPECT_EQ(zoom->Image1->property("tag").toString(), "HD00008");
     click(zoom->Command2);  // >>: the photo after it now
     EXPECT_EQ(zoom->txtYear->text(), "1910");
+}
+
+// The zoom opened from the viewer on the search's selection follows the other windows'
+// changes to its photos only: a selected photo deleted leaves it, a photo not selected and
+// changed never joins, and the viewer keeps to the selection.
+TEST_F(BrowseWindowsAfterEditsTest, TheZoomOnTheViewersSelectionFollowsChangesToItsPhotosOnly) {
+    start(8);
+    for (const QString& id : test::photoIds(8)) ASSERT_TRUE(test::writeJpeg(folder->path("Photos/" + id.mid(2) + ".jpg"), 80, 60));
+    Search* search = searchAll();
+    ASSERT_TRUE(search);
+    for (int slot : {1, 3, 5}) QTest::mouseClick(search->Image1[slot], Qt::LeftButton);  // HD00002, HD00004, HD00006
+    click(search->Command4);  // View
+    Viewer* viewer = loadedViewer(context().windows);
+    ASSERT_TRUE(viewer);
+    ASSERT_EQ(years(*viewer), (QStringList{"1902", "1904", "1906"}));
+    QTest::mouseDClick(viewer->Image1[1], Qt::LeftButton);
+    Zoom* zoom = loadedZoom(context().windows);
+    ASSERT_TRUE(zoom);
+    ASSERT_EQ(zoom->Label1->text(), "2 Of 3");
+    ASSERT_EQ(zoom->txtYear->text(), "1904");
+
+    // HD00002 deleted by the batch editor, HD00003 (not selected) given another year.
+    for (int slot : {3, 5}) QTest::mouseClick(search->Image1[slot], Qt::LeftButton);
+    whileOpen<BatchEdit>(search->Command11, [&](BatchEdit& batch) { click(batch.Command5); });
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(album().contains("HD00002"));
+    QTest::mouseClick(search->Image1[1], Qt::LeftButton);  // HD00003 now
+    answerYesButNotSeparately();
+    batchUpdate(*search, [](BatchEdit& batch) { batch.Year->setText("1950"); });
+
+    EXPECT_EQ(zoom->Label1->text(), "1 Of 2");
+    EXPECT_EQ(zoom->txtYear->text(), "1904");
+    EXPECT_EQ(zoom->Image1->property("tag").toString(), "HD00004");
+    click(zoom->Command2);  // >>
+    EXPECT_EQ(zoom->txtYear->text(), "1906");
+    EXPECT_EQ(years(*viewer), (QStringList{"1904", "1906"}));
 }
 
 TEST_F(BrowseWindowsAfterEditsTest, APhotoTheDataEditorAddsToTheViewersAlbumShowsOnTheViewersPageWhenTheEditorCloses) {
@@ -926,12 +980,7 @@ TEST_F(BrowseWindowsAfterEditsTest, TheDataEditorOnASelectionFollowsChangesToIts
              click(viewer->Command3);
          }},
     };
-    // Yes to every update, No to editing its photos separately.
-    setMessageAnswerer([&](const Message& message) {
-        answers.messages.push_back(message);
-        if (message.buttons == MessageButtons::Ok) return MessageAnswer::Ok;
-        return message.text.contains("separately") ? MessageAnswer::No : MessageAnswer::Yes;
-    });
+    answerYesButNotSeparately();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         start(8);
@@ -945,15 +994,7 @@ TEST_F(BrowseWindowsAfterEditsTest, TheDataEditorOnASelectionFollowsChangesToIts
         ASSERT_EQ(editor->NumRec->text(), "1 of 2");
         db::Recordset& photos = context().data.rsPhotoAlbum;
 
-        // The batch editor writes to the photos selected, then the editor shows HD00002 among
-        // so many photos, and not this one.
-        const auto updateSelected = [&](const std::function<void(BatchEdit&)>& fill) {
-            whileOpen<BatchEdit>(search->Command11, [&](BatchEdit& batch) {
-                fill(batch);
-                click(batch.Command4);
-            });
-            QCoreApplication::processEvents();
-        };
+        // The editor shows HD00002 among so many photos, and not this one.
         const auto expectEditorOn = [&](const QString& count, const QString& absent) {
             EXPECT_EQ(editor->NumRec->text(), count);
             EXPECT_EQ(photos.value("PictureID").toString(), "HD00002");
@@ -963,13 +1004,13 @@ TEST_F(BrowseWindowsAfterEditsTest, TheDataEditorOnASelectionFollowsChangesToIts
         // HD00002 and HD00003, not among the editor's, described anew.
         QTest::mouseClick(search->Image1[3], Qt::LeftButton);
         QTest::mouseClick(search->Image1[2], Qt::LeftButton);
-        updateSelected([](BatchEdit& batch) { batch.Description->setText("changed"); });
+        batchUpdate(*search, [](BatchEdit& batch) { batch.Description->setText("changed"); });
         expectEditorOn("1 of 2", "HD00003");
         EXPECT_EQ(editor->Description->toPlainText(), "changed");
 
         // HD00004 moved out of the search's years.
         QTest::mouseClick(search->Image1[3], Qt::LeftButton);
-        updateSelected([](BatchEdit& batch) { batch.Year->setText("1950"); });
+        batchUpdate(*search, [](BatchEdit& batch) { batch.Year->setText("1950"); });
         expectEditorOn("1 of 1", "HD00004");
     }
 }
