@@ -43,11 +43,13 @@
 //   keys  finding a photo by its key where the program does it at a change notice, a
 //         selection or a double click, the photo first and last: the data editor following
 //         another window's change to its photo (and, for the record, a change announced
-//         without naming it), the batch editor's finding of two selected photos (twice),
-//         the search's double click putting the zoom's photos on the photo, and a batch
-//         delete from the search of the editor's photo with the editor following; each on
-//         --album (Tresko's side) against the same on --small-album (the reference), so the
-//         ratio is what the album's size costs
+//         without naming it), over the whole album and over two selected photos, the batch
+//         editor's finding of two selected photos (twice), the search's double click putting
+//         the zoom's photos on the photo, the batch editor's own Delete of the editor's photo
+//         with the editor following, the search's View opening the viewer on two selected
+//         photos and the viewer's double click into the zoom through them, and Build Album's
+//         first photo without a year; each on --album (Tresko's side) against the same on
+//         --small-album (the reference), so the ratio is what the album's size costs
 // open, exit, search and subalbum need --album, keys --album and --small-album, add, viewer and mail need --pictures, export both. Each case
 // prints "bench CASE: tresko=S reference=S ratio=R spread=LOW-HIGH rounds=N goal<=G" (search
 // one per kind of search, "bench search-KIND: ..."; add one per album, "bench add-PHOTOS: ..."

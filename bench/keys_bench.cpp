@@ -12,13 +12,15 @@
 #include "answer_messages.h"
 #include "bench_timing.h"
 #include "album/album_queries.h"
-#include "album/photo_deletion.h"
 #include "album/search_query.h"
 #include "album/selected_search_rows.h"
+#include "browsing/viewer_window.h"
 #include "browsing/zoom_openers.h"
+#include "editing/batch_editor.h"
 #include "editing/data_editor.h"
 #include "platform/db/db_error.h"
 #include "platform/db/recordset.h"
+#include "platform/message_box.h"
 #include "shell/app_context.h"
 
 using tresko::db::DbError;
@@ -101,15 +103,36 @@ public:
         settle();
     }
 
-    // The photo deleted from the search's results, as the batch editor deletes them.
-    void deleteFromSearch(const QString& pictureId) {
-        tresko::db::Recordset& results = context_->state.rsSearch;
-        const int index = results.indexOfKey(QStringLiteral("PictureID"), pictureId);
-        if (index < 0) throw DbError(QStringLiteral("keys: the search does not hold %1").arg(pictureId));
-        const tresko::DeletionResult result = tresko::deletePhotos(context_->data, context_->paths, results, {results.bookmarkAt(index)});
-        if (!result.filesLeft.isEmpty() || !result.refreshErrors.isEmpty())
-            throw DbError(QStringLiteral("keys: the deletion left %1").arg((result.filesLeft + result.refreshErrors).join(u'\n')));
+    // These photos selected among the search's results, as clicking their thumbnails selects them.
+    void select(const QStringList& pictureIds) {
+        tresko::ProgramState& state = context_->state;
+        state.gSelected = pictureIds;
+        state.gSelCount = static_cast<int>(pictureIds.size());
+    }
+
+    // The editor on these photos alone, as the batch editor's "edit separately" opens it.
+    void editOnly(const QStringList& pictureIds) {
+        context_->data.rsPhotoAlbum.setFilter(QStringLiteral("PictureID"), pictureIds);
         settle();
+    }
+    void editEveryPhoto() {
+        context_->data.rsPhotoAlbum.clearFilter();
+        settle();
+    }
+
+    // The batch editor opened on the search's selection, as the search's Batch Edit opens it.
+    std::unique_ptr<tresko::BatchEdit> batchEditor() { return std::make_unique<tresko::BatchEdit>(*context_, QString()); }
+    // Its Delete, answered Yes, and the notice it leaves followed.
+    static void deleteSelected(tresko::BatchEdit& batch) {
+        batch.deleteSelected();
+        settle();
+    }
+
+    // Every photo given a year but this one.
+    void leaveWithoutYearOnly(const QString& pictureId) {
+        tresko::db::Connection& album = context_->data.AlbumDB;
+        album.execute(QStringLiteral("UPDATE PhotoAlbum SET Year = 2000 WHERE Year IS NULL"));
+        album.execute(QStringLiteral("UPDATE PhotoAlbum SET Year = NULL WHERE PictureID = ?"), {pictureId});
     }
 
     // The deleted photo put back, and every window's rows read again with it.
@@ -123,10 +146,10 @@ public:
         settle();
     }
 
-private:
     // The queued work a notice leaves (the editor following its rows) done.
     static void settle() { QCoreApplication::processEvents(); }
 
+private:
     void copyPictures(const QString& pictureId) const {
         const tresko::ProgramFolder sourceFolder(source_);
         const tresko::PhotoPaths from(sourceFolder);
@@ -153,6 +176,27 @@ double timed(const std::function<void()>& prepare, const std::function<void()>& 
     return seconds;
 }
 
+// The batch editor's questions answered as the user who deletes answers them; any other
+// message written to stderr.
+void answerTheBatchDelete() {
+    tresko::setMessageAnswerer([](const tresko::Message& message) {
+        if (message.text.startsWith(QLatin1String("Are you sure you want to delete"))) return tresko::MessageAnswer::Yes;
+        if (message.text == QLatin1String("All Records Deleted!")) return tresko::MessageAnswer::Ok;
+        std::fprintf(stderr, "message: %s\n", qPrintable(message.text));
+        return message.buttons == tresko::MessageButtons::Ok ? tresko::MessageAnswer::Ok : tresko::MessageAnswer::No;
+    });
+}
+
+void requireOn(const tresko::db::Recordset& photos, const QString& pictureId, int count, const char* path) {
+    const QString shown = photos.value(QStringLiteral("PictureID")).toString();
+    if (shown != pictureId || photos.recordCount() != count)
+        throw DbError(QStringLiteral("keys-%1: on %2 of %3 photos, not %4 of %5")
+                          .arg(QLatin1String(path), shown)
+                          .arg(photos.recordCount())
+                          .arg(pictureId)
+                          .arg(count));
+}
+
 // One path at one end of both albums: the large on Tresko's side, the small as the reference.
 void keysCase(const QString& name, KeysAlbum& large, KeysAlbum& small, const std::function<double(KeysAlbum&)>& run, double goal,
               const char* note = "") {
@@ -166,7 +210,7 @@ void keysBench(const QString& largeFolder, const QString& smallFolder, const QSt
     answerMessagesOnStderr();
     KeysAlbum large(largeFolder, QDir(scratch).filePath(QStringLiteral("keys-large")));
     KeysAlbum small(smallFolder, QDir(scratch).filePath(QStringLiteral("keys-small")));
-    progress(QStringLiteral("keys: %1 photos against %2, %3 runs a round (selection and zoom %4), median of %5 rounds")
+    progress(QStringLiteral("keys: %1 photos against %2, %3 runs a round (selection, zooms and the photo without a year %4), median of %5 rounds")
                  .arg(large.photos())
                  .arg(small.photos())
                  .arg(kTimesARound)
@@ -211,14 +255,75 @@ void keysBench(const QString& largeFolder, const QString& smallFolder, const QSt
             }, kQuickTimesARound);
         }, kGoal);
 
-        // A batch delete of the editor's photo from the search, the editor open beside it
-        // and following: it moves to the photo beside.
+        // The batch editor's Delete of the editor's photo selected in the search, the editor
+        // open beside it and following: it moves to the photo beside.
+        answerTheBatchDelete();
         keysCase(QStringLiteral("keys-delete-") + end, large, small, [&](KeysAlbum& album) {
+            std::unique_ptr<tresko::BatchEdit> batch;
             const double seconds = timed([&] {
+                batch.reset();
                 if (album.context().state.rsSearch.indexOfKey(QStringLiteral("PictureID"), album.photo(last)) < 0) album.putBack(album.photo(last));
                 album.showInEditor(album.photo(last));
-            }, [&] { album.deleteFromSearch(album.photo(last)); });
+                album.select({album.photo(last)});
+                batch = album.batchEditor();
+            }, [&] { KeysAlbum::deleteSelected(*batch); });
             album.requireEditorOn(album.neighbour(last), "delete");
+            return seconds;
+        }, kGoal);
+        answerMessagesOnStderr();
+
+        // The data editor on two selected photos while another window changes one of them and
+        // says so.
+        keysCase(QStringLiteral("keys-editor-selection-") + end, large, small, [&](KeysAlbum& album) {
+            if (album.context().state.rsSearch.indexOfKey(QStringLiteral("PictureID"), album.photo(last)) < 0) album.putBack(album.photo(last));
+            album.editOnly({album.photo(last), album.neighbour(last)});
+            album.showInEditor(album.photo(last));
+            const double seconds = timed({}, [&] { album.changeElsewhere(album.photo(last), {album.photo(last)}); });
+            requireOn(album.context().data.rsPhotoAlbum, album.photo(last), 2, "editor-selection");
+            album.editEveryPhoto();
+            return seconds;
+        }, kGoal);
+
+        // The search's View with two photos selected: the viewer opened again on them.
+        keysCase(QStringLiteral("keys-viewer-selection-") + end, large, small, [&](KeysAlbum& album) {
+            tresko::ProgramState& state = album.context().state;
+            album.select({album.photo(last), album.neighbour(last)});
+            state.gViewFrom = QStringLiteral("Search");
+            state.rsViewer.cloneFrom(state.rsSearch);
+            tresko::Viewer viewer(album.context());
+            const double seconds = timed({}, [&] {
+                state.rsViewer.cloneFrom(state.rsSearch);
+                viewer.load();
+            });
+            if (state.rsViewer.recordCount() != 2) throw DbError(QStringLiteral("keys-viewer-selection: the viewer holds %1 photos").arg(state.rsViewer.recordCount()));
+            return seconds;
+        }, kGoal);
+
+        // The viewer on those two photos: a double click on the photo puts the zoom on it,
+        // through the selection (the zoom's own drawing costs the same on both albums).
+        keysCase(QStringLiteral("keys-viewer-zoom-") + end, large, small, [&](KeysAlbum& album) {
+            tresko::AppContext& context = album.context();
+            tresko::ProgramState& state = context.state;
+            album.select({album.photo(last), album.neighbour(last)});
+            state.gViewFrom = QStringLiteral("Search");
+            state.rsViewer.cloneFrom(state.rsSearch);
+            tresko::Viewer viewer(context);
+            context.openers.zoomPhotos = [](const QString&) {};
+            // The selection in the album's order: the last photo follows its neighbour.
+            const int slot = last ? 1 : 0;
+            const double seconds = timed({}, [&] { viewer.zoomInto(slot); }, kQuickTimesARound);
+            context.openers.zoomPhotos = {};
+            requireOn(state.rsZoom, album.photo(last), 2, "viewer-zoom");
+            return seconds;
+        }, kGoal);
+
+        // The Build Album menu's photo: the first without a year, that one photo alone.
+        keysCase(QStringLiteral("keys-no-year-") + end, large, small, [&](KeysAlbum& album) {
+            album.leaveWithoutYearOnly(album.photo(last));
+            tresko::AlbumData& data = album.context().data;
+            const double seconds = timed({}, [&] { data.moveToFirstPhotoWithoutYear(); }, kQuickTimesARound);
+            KeysAlbum::settle();
+            album.requireEditorOn(album.photo(last), "no-year");
             return seconds;
         }, kGoal);
     }

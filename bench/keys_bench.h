@@ -1,5 +1,6 @@
 // The keys case: finding a photo by its key on every path that does it at a change notice,
-// a selection or a double click, on the largest album against the same on a small one.
+// a selection, a double click, a deletion or Build Album's start, on the largest album
+// against the same on a small one.
 #pragma once
 
 #include <QString>

@@ -35,6 +35,11 @@ void AlbumData::openWholeAlbum() {
     rsPhotoAlbum.open(queries::wholeAlbum());
 }
 
+void AlbumData::moveToFirstPhotoWithoutYear() {
+    const QString first = queries::firstPhotoWithoutYear(AlbumDB);
+    if (first.isEmpty() || !rsPhotoAlbum.findKey(QStringLiteral("PictureID"), first)) rsPhotoAlbum.moveFirst();
+}
+
 void AlbumData::showAllPeople() {
     rsAppearances.close();
     rsAppearances.open(queries::allPeople());

@@ -42,6 +42,10 @@ public:
     void openSharedRecordsets();
     // Reads every photo into rsPhotoAlbum, in PictureID order, on its first row. Throws DbError.
     void openWholeAlbum();
+    // Moves rsPhotoAlbum, open on the whole album, to the first photo whose year is not known,
+    // found by a query and then by its key, wherever it stands; to the first photo when every
+    // photo has a year. Throws DbError.
+    void moveToFirstPhotoWithoutYear();
     // Gives rsAppearances back every person (windows narrow it to a family). Throws DbError.
     void showAllPeople();
     // Ends an editor's work on photos it wrote through its recordset (pictureIds, empty when

@@ -78,6 +78,11 @@ QString jsonList(const QStringList& values) {
     return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(values)).toJson(QJsonDocument::Compact));
 }
 
+QString firstPhotoWithoutYear(db::Connection& album) {
+    // Found through the Year index: it costs the photos without a year, not the album.
+    return album.scalar(QStringLiteral("SELECT PictureID FROM PhotoAlbum WHERE Year IS NULL ORDER BY PictureID LIMIT 1")).toString();
+}
+
 QStringList photosMissing(db::Connection& album, const QStringList& pictureIds) {
     db::Statement missing(album, QStringLiteral("SELECT value FROM json_each(?) WHERE value NOT IN (SELECT PictureID FROM PhotoAlbum) "
                                                 "ORDER BY key"));

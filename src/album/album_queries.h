@@ -51,6 +51,9 @@ QHash<int, QString> peopleNames(db::Connection& album);
 QVariant highestPictureId(db::Connection& album);
 // Values as the JSON array that `json_each(?)` reads: lists of PictureIDs never become long OR chains.
 QString jsonList(const QStringList& values);
+// The first photo, in wholeAlbum()'s order, whose year is not known; empty when every photo
+// has one. Throws DbError.
+QString firstPhotoWithoutYear(db::Connection& album);
 // Whether the album holds a photo of this PictureID. Throws DbError.
 bool photoExists(db::Connection& album, const QString& pictureId);
 // Those of these PictureIDs the album no longer holds, in the order given. Throws DbError.

@@ -21,7 +21,6 @@
 #include "album/page_offsets.h"
 #include "album/selected_search_rows.h"
 #include "platform/button_face.h"
-#include "platform/db/criteria.h"
 #include "platform/db/db_error.h"
 #include "platform/db/names_by_id.h"
 #include "platform/imaging/picture.h"
@@ -479,7 +478,7 @@ void Search::editResults() {
             photos.findKey(QStringLiteral("PictureID"), state.gSelected.front());
         } else if (state.gSelCount > 1) {
             // The selected photos only, in the order of the results, however many there are.
-            photos.setFilter(db::Criteria::in(QStringLiteral("PictureID"), state.gSelected));
+            photos.setFilter(QStringLiteral("PictureID"), state.gSelected);
         }
     } catch (const db::DbError& error) {
         showMessage(this, error.message(), windowTitle(), MessageButtons::Ok, MessageIcon::Warning);

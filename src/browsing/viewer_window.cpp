@@ -20,7 +20,6 @@
 #include "album/page_offsets.h"
 #include "album/selected_search_rows.h"
 #include "platform/button_face.h"
-#include "platform/db/criteria.h"
 #include "platform/db/db_error.h"
 #include "platform/db/names_by_id.h"
 #include "platform/imaging/background_decoding.h"
@@ -263,7 +262,7 @@ void Viewer::startFromSelection() {
 }
 
 void Viewer::keepSelection(db::Recordset& photos) const {
-    if (!selectionKeys_.isEmpty()) photos.setFilter(db::Criteria::in(QStringLiteral("PictureID"), selectionKeys_));
+    if (!selectionKeys_.isEmpty()) photos.setFilter(QStringLiteral("PictureID"), selectionKeys_);
 }
 
 void Viewer::clearSelectionFrames() {
@@ -475,7 +474,8 @@ void Viewer::showMarkerFor(int slot, int row) {
 void Viewer::zoomInto(int slot) {
     if (!context_.openers.zoomPhotos || slotIds_[slot].isEmpty() || Image1[slot]->pixmap().isNull()) return;
     ProgramState& state = context_.state;
-    if (!zoomOnto(state.rsZoom, state.rsViewer, slotIds_[slot], [this](db::Recordset& photos) { keepSelection(photos); })) return;
+    // The viewer's photos hold only its selection, when it shows one: the zoom shows the same.
+    if (!zoomOnto(state.rsZoom, state.rsViewer, slotIds_[slot])) return;
     // Named by what this viewer shows, whichever window opened since.
     context_.openers.zoomPhotos(tag_.isEmpty() ? QStringLiteral("Full Size Results For: ") + searchCriteria_
                                                : QStringLiteral("Full Size View: ") + albumName_);

@@ -107,7 +107,8 @@ protected:
 private:
     void buildControls();
     void startFromSelection();
-    // Pages a copy of rsViewer through the search's selected photos only, when the viewer does.
+    // Narrows photos (rsViewer as the viewer starts, the editor's photos it opens) to the
+    // search's selected photos, when the viewer shows only those; reading them again keeps it.
     void keepSelection(db::Recordset& photos) const;
     void setPageLabel();
     void clearSelectionFrames();

@@ -11,16 +11,14 @@ Zoom* loadedZoom(const WindowRegistry& windows) {
     return qobject_cast<Zoom*>(windows.find(QStringLiteral("Zoom")));
 }
 
-bool zoomOnto(db::Recordset& zoomPhotos, const db::Recordset& photos, const QString& pictureId,
-              const std::function<void(db::Recordset&)>& narrow) {
+bool zoomOnto(db::Recordset& zoomPhotos, const db::Recordset& photos, const QString& pictureId) {
+    const QString key = QStringLiteral("PictureID");
     // An open zoom keeps its photos until it is shown on these.
-    const auto found = photos.clone();
-    if (narrow) narrow(*found);
-    if (!found->findKey(QStringLiteral("PictureID"), pictureId)) return false;
-    zoomPhotos.cloneFrom(*found);
-    if (narrow) narrow(zoomPhotos);
-    zoomPhotos.setBookmark(found->bookmark());
-    return true;
+    if (photos.indexOfKey(key, pictureId) < 0) return false;
+    // Narrowed as the window narrowed its own (the viewer to its selection), without
+    // filtering them again.
+    zoomPhotos.cloneFrom(photos, db::CloneFilter::Same);
+    return zoomPhotos.findKey(key, pictureId);
 }
 
 Zoom* openZoom(AppContext& context, MDIForm1& mainWindow, const QString& caption) {

@@ -4,8 +4,6 @@
 
 #include <QString>
 
-#include <functional>
-
 namespace tresko {
 
 namespace db {
@@ -17,10 +15,9 @@ class WindowRegistry;
 class Zoom;
 
 // Puts the zoom's photos (rsZoom) on a photo of a window's photos, found by its key: a clone
-// of them, narrowed as the window narrows its own. False, the zoom's photos left as they
-// were, when they no longer hold it. Throws DbError.
-bool zoomOnto(db::Recordset& zoomPhotos, const db::Recordset& photos, const QString& pictureId,
-              const std::function<void(db::Recordset&)>& narrow = {});
+// of them through the window's own filter. False, the zoom's photos left as they were, when
+// they no longer hold it. Throws DbError.
+bool zoomOnto(db::Recordset& zoomPhotos, const db::Recordset& photos, const QString& pictureId);
 
 // The loaded zoom window, or null.
 Zoom* loadedZoom(const WindowRegistry& windows);

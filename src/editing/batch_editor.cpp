@@ -21,7 +21,6 @@
 #include "editing/year_wizard_openers.h"
 #include "platform/button_face.h"
 #include "platform/bound/bound_combo.h"
-#include "platform/db/criteria.h"
 #include "platform/bound/data_list.h"
 #include "platform/db/db_error.h"
 #include "platform/db/save_failure.h"
@@ -196,7 +195,7 @@ void BatchEdit::editSeparately(const QStringList& pictureIds) {
         return;
     try {
         context_.data.openWholeAlbum();
-        photos.setFilter(db::Criteria::in(QStringLiteral("PictureID"), pictureIds));
+        photos.setFilter(QStringLiteral("PictureID"), pictureIds);
     } catch (const db::DbError& error) {
         showMessage(this, error.message(), windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
         return;
@@ -233,7 +232,8 @@ void BatchEdit::deleteSelected() {
     }
     showMessage(this, QStringLiteral("All Records Deleted!"));
     hide();
-    announcePhotoEdits(context_.data, {});
+    // The deletion named its photos to the hold: the views read those alone again as it ends,
+    // and done() gives the lists every person back.
     done(QDialog::Accepted);
 }
 

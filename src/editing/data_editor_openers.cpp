@@ -61,9 +61,7 @@ void openOnWholeAlbum(AppContext& context, MDIForm1& mainWindow, const std::func
 
 void openBuildAlbum(AppContext& context, MDIForm1& mainWindow) {
     CloseOtherWindows(context.windows);
-    openOnWholeAlbum(context, mainWindow, [](db::Recordset& photos) {
-        if (!photos.find(db::Criteria::equals(QStringLiteral("Year"), QVariant()))) photos.moveFirst();
-    });
+    openOnWholeAlbum(context, mainWindow, [&context](db::Recordset&) { context.data.moveToFirstPhotoWithoutYear(); });
 }
 
 void openBuildFromStartPage(AppContext& context, MDIForm1& mainWindow) {

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <sqlite3.h>
@@ -128,6 +129,37 @@ protected:
         click(editor->NextPhoto);
         click(editor->NextPhoto);
         return editor;
+    }
+
+    // Ten photos, and the start page's Build (the data editor on the whole album, read as it is
+    // walked) moved on to the third.
+    DBeditor* startWithEditorOnThirdPhoto() {
+        start(10);
+        if (!program) return nullptr;
+        click(window().startPage()->Image3);
+        DBeditor* editor = loadedDataEditor(context().windows);
+        if (!editor) return nullptr;
+        click(editor->NextPhoto);
+        click(editor->NextPhoto);
+        return editor->NumRec->text() == "3 of 10" ? editor : nullptr;
+    }
+
+    // Yes to every question but editing the updated photos one by one; every message kept.
+    void answerYesButNotSeparately() {
+        setMessageAnswerer([this](const Message& message) {
+            answers.messages.push_back(message);
+            if (message.buttons == MessageButtons::Ok) return MessageAnswer::Ok;
+            return message.text.contains("separately") ? MessageAnswer::No : MessageAnswer::Yes;
+        });
+    }
+
+    // The batch editor, from the search, writes what fill enters to the photos selected there.
+    static void batchUpdate(Search& search, const std::function<void(BatchEdit&)>& fill) {
+        whileOpen<BatchEdit>(search.Command11, [&](BatchEdit& batch) {
+            fill(batch);
+            click(batch.Command4);
+        });
+        QCoreApplication::processEvents();
     }
 
     // The sub-album editor this button opens adds its photos to Holiday and closes.
@@ -346,6 +378,42 @@ TEST_F(BrowseWindowsAfterEditsTest, TheZoomOnAPhotoTheDataEditorDeletesGoesOnToT
     EXPECT_EQ(zoom->Image1->property("tag").toString(), "HD00008");
     click(zoom->Command2);  // >>: the photo after it now
     EXPECT_EQ(zoom->txtYear->text(), "1910");
+}
+
+// The zoom opened from the viewer on the search's selection follows the other windows'
+// changes to its photos only: a selected photo deleted leaves it, a photo not selected and
+// changed never joins, and the viewer keeps to the selection.
+TEST_F(BrowseWindowsAfterEditsTest, TheZoomOnTheViewersSelectionFollowsChangesToItsPhotosOnly) {
+    start(8);
+    for (const QString& id : test::photoIds(8)) ASSERT_TRUE(test::writeJpeg(folder->path("Photos/" + id.mid(2) + ".jpg"), 80, 60));
+    Search* search = searchAll();
+    ASSERT_TRUE(search);
+    for (int slot : {1, 3, 5}) QTest::mouseClick(search->Image1[slot], Qt::LeftButton);  // HD00002, HD00004, HD00006
+    click(search->Command4);  // View
+    Viewer* viewer = loadedViewer(context().windows);
+    ASSERT_TRUE(viewer);
+    ASSERT_EQ(years(*viewer), (QStringList{"1902", "1904", "1906"}));
+    QTest::mouseDClick(viewer->Image1[1], Qt::LeftButton);
+    Zoom* zoom = loadedZoom(context().windows);
+    ASSERT_TRUE(zoom);
+    ASSERT_EQ(zoom->Label1->text(), "2 Of 3");
+    ASSERT_EQ(zoom->txtYear->text(), "1904");
+
+    // HD00002 deleted by the batch editor, HD00003 (not selected) given another year.
+    for (int slot : {3, 5}) QTest::mouseClick(search->Image1[slot], Qt::LeftButton);
+    whileOpen<BatchEdit>(search->Command11, [&](BatchEdit& batch) { click(batch.Command5); });
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(album().contains("HD00002"));
+    QTest::mouseClick(search->Image1[1], Qt::LeftButton);  // HD00003 now
+    answerYesButNotSeparately();
+    batchUpdate(*search, [](BatchEdit& batch) { batch.Year->setText("1950"); });
+
+    EXPECT_EQ(zoom->Label1->text(), "1 Of 2");
+    EXPECT_EQ(zoom->txtYear->text(), "1904");
+    EXPECT_EQ(zoom->Image1->property("tag").toString(), "HD00004");
+    click(zoom->Command2);  // >>
+    EXPECT_EQ(zoom->txtYear->text(), "1906");
+    EXPECT_EQ(years(*viewer), (QStringList{"1904", "1906"}));
 }
 
 TEST_F(BrowseWindowsAfterEditsTest, APhotoTheDataEditorAddsToTheViewersAlbumShowsOnTheViewersPageWhenTheEditorCloses) {
@@ -869,6 +937,88 @@ TEST_F(BrowseWindowsAfterEditsTest, APhotoTheBatchEditorDeletesFarIntoABigAlbumL
     EXPECT_EQ(album.scalar("SELECT Year FROM PhotoAlbum WHERE PictureID = 'HD00291'").toInt(), 1999);
 }
 
+// The batch editor's Delete beside the open data editor: its notice names the photos deleted,
+// and no notice names none, so that the editor reads those photos alone again.
+TEST_F(BrowseWindowsAfterEditsTest, ABatchDeleteBesideTheDataEditorNamesTheDeletedPhotosInItsNotice) {
+    DBeditor* editor = startWithEditorOnThirdPhoto();
+    ASSERT_TRUE(editor);
+    Search* search = searchAll();
+    ASSERT_TRUE(search);
+    QTest::mouseClick(search->Image1[2], Qt::LeftButton);  // HD00003, the editor's
+    QTest::mouseClick(search->Image1[6], Qt::LeftButton);  // HD00007
+    QSignalSpy notices(&context().data.notifier, &AlbumNotifier::photosChanged);
+    whileOpen<BatchEdit>(search->Command11, [&](BatchEdit& batch) { click(batch.Command5); });
+    QCoreApplication::processEvents();
+    ASSERT_EQ(album().size(), 8);
+
+    QStringList named;
+    for (const QList<QVariant>& notice : notices) {
+        const QStringList ids = notice.front().toStringList();
+        EXPECT_FALSE(ids.isEmpty()) << "a notice named no photo";
+        named += ids;
+    }
+    named.sort();
+    EXPECT_EQ(named, (QStringList{"HD00003", "HD00007"}));
+    // The editor went on to the photo that followed its own, and the search to its page.
+    EXPECT_EQ(context().data.rsPhotoAlbum.value("PictureID").toString(), "HD00004");
+    EXPECT_EQ(editor->NumRec->text(), "3 of 8");
+    EXPECT_EQ(search->PosLabel->text(), "1 to 8 of 8");
+}
+
+// The data editor on a selection of the search (its Edit, or the viewer's Edit on the search's
+// selection) follows other windows' changes to its photos only: a change shows, a photo the
+// change takes out of the search leaves it, and no other photo joins.
+TEST_F(BrowseWindowsAfterEditsTest, TheDataEditorOnASelectionFollowsChangesToItsPhotosOnly) {
+    struct Case {
+        const char* what;
+        std::function<void(Search&)> edit;
+    };
+    const Case cases[] = {
+        {"the search's Edit", [](Search& search) { click(search.Command5); }},
+        {"the viewer's Edit",
+         [&](Search& search) {
+             click(search.Command4);
+             Viewer* viewer = loadedViewer(context().windows);
+             ASSERT_TRUE(viewer);
+             ASSERT_EQ(years(*viewer), (QStringList{"1902", "1904"}));
+             click(viewer->Command3);
+         }},
+    };
+    answerYesButNotSeparately();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start(8);
+        Search* search = searchYears("1901", "1905");
+        ASSERT_TRUE(search);
+        QTest::mouseClick(search->Image1[1], Qt::LeftButton);  // HD00002
+        QTest::mouseClick(search->Image1[3], Qt::LeftButton);  // HD00004
+        c.edit(*search);
+        DBeditor* editor = loadedDataEditor(context().windows);
+        ASSERT_TRUE(editor);
+        ASSERT_EQ(editor->NumRec->text(), "1 of 2");
+        db::Recordset& photos = context().data.rsPhotoAlbum;
+
+        // The editor shows HD00002 among so many photos, and not this one.
+        const auto expectEditorOn = [&](const QString& count, const QString& absent) {
+            EXPECT_EQ(editor->NumRec->text(), count);
+            EXPECT_EQ(photos.value("PictureID").toString(), "HD00002");
+            EXPECT_EQ(photos.indexOfKey("PictureID", absent), -1);
+        };
+
+        // HD00002 and HD00003, not among the editor's, described anew.
+        QTest::mouseClick(search->Image1[3], Qt::LeftButton);
+        QTest::mouseClick(search->Image1[2], Qt::LeftButton);
+        batchUpdate(*search, [](BatchEdit& batch) { batch.Description->setText("changed"); });
+        expectEditorOn("1 of 2", "HD00003");
+        EXPECT_EQ(editor->Description->toPlainText(), "changed");
+
+        // HD00004 moved out of the search's years.
+        QTest::mouseClick(search->Image1[3], Qt::LeftButton);
+        batchUpdate(*search, [](BatchEdit& batch) { batch.Year->setText("1950"); });
+        expectEditorOn("1 of 1", "HD00004");
+    }
+}
+
 // The album refuses to read the photos' descriptions, as it does a table it may not read.
 int refuseDescriptions(void*, int action, const char* table, const char* column, const char*, const char*) {
     const bool description = action == SQLITE_READ && table && column && qstricmp(table, "PhotoAlbum") == 0 &&
@@ -877,13 +1027,8 @@ int refuseDescriptions(void*, int action, const char* table, const char* column,
 }
 
 TEST_F(BrowseWindowsAfterEditsTest, TheDataEditorsPhotosUnreadableBeforeABatchDeleteAreToldAndTheDeleteStands) {
-    start(10);
-    click(window().startPage()->Image3);  // Build: the editor on the whole album, read as it is walked
-    DBeditor* editor = loadedDataEditor(context().windows);
+    DBeditor* editor = startWithEditorOnThirdPhoto();
     ASSERT_TRUE(editor);
-    click(editor->NextPhoto);
-    click(editor->NextPhoto);
-    ASSERT_EQ(editor->NumRec->text(), "3 of 10");
     Search* search = searchAll();
     ASSERT_TRUE(search);
     QTest::mouseClick(search->Image1[2], Qt::LeftButton);  // HD00003

@@ -61,16 +61,10 @@ void Recordset::openWith(const QString& source, CommandType type, const QVariant
     params_ = params;
     type_ = type;
     store_ = std::move(store);
-    filterKind_ = FilterKind::None;
-    filterCriteria_ = Criteria();
-    filterBookmarks_.clear();
     editMode_ = EditMode::None;
     pending_.clear();
     attachTo(connection_);
-    rebuildView();
-    goTo(view().empty() ? -1 : 0);
-    emit rowsReset();
-    emit currentRowChanged();
+    applyFilter(FilterKind::None, {}, {}, {});
 }
 
 void Recordset::open() {
@@ -110,7 +104,7 @@ void Recordset::releaseRows() {
     emit closed();
 }
 
-void Recordset::cloneFrom(const Recordset& original) {
+void Recordset::cloneFrom(const Recordset& original, CloneFilter filter) {
     if (&original == this) return;
     original.requireStore();
     if (store_) close();
@@ -119,11 +113,21 @@ void Recordset::cloneFrom(const Recordset& original) {
     params_ = original.params_;
     type_ = original.type_;
     store_ = original.store_;
-    filterKind_ = FilterKind::None;
-    filterCriteria_ = Criteria();
-    filterBookmarks_.clear();
     attachTo(&store_->connection());
-    rebuildView();
+    if (filter == CloneFilter::None) {
+        applyFilter(FilterKind::None, {}, {}, {});
+        return;
+    }
+    filterKind_ = original.filterKind_;
+    filterCriteria_ = original.filterCriteria_;
+    filterKeys_ = original.filterKeys_;
+    filterBookmarks_ = original.filterBookmarks_;
+    // The rows the filter let through, taken as they stand: filtering again would cost as much
+    // as the filter did.
+    original.sync();
+    filteredView_ = original.filteredView_;
+    syncedGeneration_ = original.syncedGeneration_;
+    syncedSize_ = static_cast<int>(view().size());
     goTo(view().empty() ? -1 : 0);
     emit rowsReset();
     emit currentRowChanged();
@@ -162,6 +166,16 @@ void Recordset::rebuildView() const {
                    view.end());
         break;
     }
+    case FilterKind::Keys: {
+        // Each key's rows found through the rows' key index, never by a walk over the rows.
+        std::vector<int>& view = filteredView_;
+        view.clear();
+        for (const QString& key : filterKeys_)
+            for (int id : store_->rowsWithKey(key)) view.push_back(id);
+        std::sort(view.begin(), view.end());
+        view.erase(std::unique(view.begin(), view.end()), view.end());
+        break;
+    }
     }
     syncedGeneration_ = store_->generation();
     syncedSize_ = static_cast<int>(view().size());
@@ -171,26 +185,44 @@ const std::vector<int>& Recordset::view() const {
     return filterKind_ == FilterKind::None ? store_->order() : filteredView_;
 }
 
-// Another recordset sharing the rows added or deleted some (or, forced, changed what a
-// filter reads): find the cursor's row again.
-void Recordset::sync(bool force) const {
-    if (!store_ || (!force && syncedGeneration_ == store_->generation())) return;
-    const int before = index_;
+// Another recordset sharing the rows added or deleted some: find the cursor's row again.
+void Recordset::sync() const {
+    if (!store_ || syncedGeneration_ == store_->generation()) return;
     // The size the cursor stood in: the rows' own order may have changed already.
     const bool wasPastEnd = index_ >= syncedSize_;
     rebuildView();
+    placeCursor(wasPastEnd);
+}
+
+void Recordset::placeCursor(bool wasPastEnd) const {
+    const std::vector<int>& rows = view();
     if (rowId_ < 0) {
-        index_ = wasPastEnd ? static_cast<int>(view().size()) : -1;
+        index_ = wasPastEnd ? static_cast<int>(rows.size()) : -1;
         return;
     }
-    const int found = viewIndexOf(rowId_);
-    if (found >= 0) {
-        index_ = found;
-        onDeletedRow_ = false;
-    } else {
-        // Our row is gone: stand on the gap it left, as a delete through us would.
-        index_ = std::min<int>(before, static_cast<int>(view().size()));
-        onDeletedRow_ = true;
+    // The view keeps the rows' order, whose ids ascend: the row stands where its id sorts. A
+    // row gone leaves its gap there, before the row that followed it, as a delete through us
+    // would.
+    const auto place = std::lower_bound(rows.begin(), rows.end(), rowId_);
+    index_ = static_cast<int>(place - rows.begin());
+    onDeletedRow_ = place == rows.end() || *place != rowId_;
+}
+
+void Recordset::refilterRows(const std::vector<int>& rows) {
+    // Unfiltered, the view is the rows' order itself.
+    if (filterKind_ == FilterKind::None) return;
+    const RowStore& store = *store_;
+    const std::vector<int>& order = store.order();
+    const auto compiled = filterCriteria_.compile([&](const QString& name) { return store.columnIndex(name); });
+    std::vector<int>& view = filteredView_;
+    for (int id : rows) {
+        const auto place = std::lower_bound(view.begin(), view.end(), id);
+        const bool shown = place != view.end() && *place == id;
+        bool through = std::binary_search(order.begin(), order.end(), id);
+        // Bookmarks let through only the rows they were given: those still there stay.
+        if (through) through = filterKind_ == FilterKind::Bookmarks ? shown : compiled.matches([&](int column) { return store.cell(id, column); });
+        if (through && !shown) view.insert(place, id);
+        else if (!through && shown) view.erase(place);
     }
 }
 
@@ -340,20 +372,28 @@ void Recordset::setFilter(const Criteria& criteria) {
     leaveRow();
     // Compile now so that a bad field name fails before the filter changes.
     criteria.compile([&](const QString& name) { return store_->columnIndex(name); });
-    filterKind_ = criteria.isEmpty() ? FilterKind::None : FilterKind::Criteria;
-    filterCriteria_ = criteria;
-    filterBookmarks_.clear();
-    rebuildView();
-    goTo(view().empty() ? -1 : 0);
-    emit rowsReset();
-    emit currentRowChanged();
+    applyFilter(criteria.isEmpty() ? FilterKind::None : FilterKind::Criteria, criteria, {}, {});
 }
 
 void Recordset::setFilter(const std::vector<Bookmark>& bookmarks) {
     requireStore();
     leaveRow();
-    filterKind_ = FilterKind::Bookmarks;
-    filterCriteria_ = Criteria();
+    applyFilter(FilterKind::Bookmarks, {}, {}, bookmarks);
+}
+
+void Recordset::setFilter(const QString& keyField, const QStringList& keys) {
+    requireStore();
+    requireKey(keyField);
+    leaveRow();
+    // The same filter as criteria, for the rows read again later one by one.
+    applyFilter(FilterKind::Keys, Criteria::in(keyField, keys), keys, {});
+}
+
+void Recordset::applyFilter(FilterKind kind, const Criteria& criteria, const QStringList& keys,
+                            const std::vector<Bookmark>& bookmarks) {
+    filterKind_ = kind;
+    filterCriteria_ = criteria;
+    filterKeys_ = keys;
     filterBookmarks_ = bookmarks;
     rebuildView();
     goTo(view().empty() ? -1 : 0);
@@ -370,23 +410,22 @@ void Recordset::requery() {
     leaveRow();
     auto store = std::make_shared<RowStore>(store_->connection(), store_->sql(), store_->params(), store_->reading());
     store_ = std::move(store);
-    if (filterKind_ == FilterKind::Bookmarks) {
-        filterKind_ = FilterKind::None;
-        filterBookmarks_.clear();
-    }
-    rebuildView();
-    goTo(view().empty() ? -1 : 0);
-    emit rowsReset();
-    emit currentRowChanged();
+    if (filterKind_ == FilterKind::Bookmarks) applyFilter(FilterKind::None, {}, {}, {});
+    else applyFilter(filterKind_, filterCriteria_, filterKeys_, {});
 }
 
 void Recordset::refreshKeys(const QString& keyField, const QStringList& keys) {
     requireStore();
     requireKey(keyField);
     leaveRow();
-    store_->refreshKeys(keys);
-    // What the rows hold now decides what a criteria filter lets through.
-    sync(filterKind_ == FilterKind::Criteria);
+    // The view in step with the rows as they were; then only the rows read again are asked
+    // about, so that a refresh costs the keys, however many rows the filter walks over.
+    sync();
+    const bool wasPastEnd = index_ >= syncedSize_;
+    refilterRows(store_->refreshKeys(keys));
+    syncedGeneration_ = store_->generation();
+    syncedSize_ = static_cast<int>(view().size());
+    placeCursor(wasPastEnd);
     emit rowsReset();
     emit currentRowChanged();
 }

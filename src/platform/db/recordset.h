@@ -30,6 +30,9 @@ inline constexpr int kPositionEOF = -3;
 enum class CommandType { Text, Table };
 enum class EditMode { None, Edit, AddNew };
 enum class MoveStart { Current, First, Last };
+// What a clone takes of its original's filter: none, or the same filter and the rows it let
+// through as they stand, nothing filtered again.
+enum class CloneFilter { None, Same };
 // How the rows are held: every cell read at open, or only the rows' identities, each row's
 // cells read when it is used (a few hundred kept); the latter only for a table's own rows,
 // others are read whole anyway. A recordset over every photo of the album keeps little more
@@ -64,8 +67,8 @@ public:
     QString source() const { return source_; }
     QVariantList parameters() const { return params_; }
     CommandType commandType() const { return type_; }
-    // Makes this recordset a clone of another: same rows, first row, no filter.
-    void cloneFrom(const Recordset& original);
+    // Makes this recordset a clone of another: same rows, first row, no filter or the original's.
+    void cloneFrom(const Recordset& original, CloneFilter filter = CloneFilter::None);
     std::unique_ptr<Recordset> clone() const;
     // True when both hold the same rows (one is a clone of the other), so edits show in both.
     bool sharesRowsWith(const Recordset& other) const { return store_ && store_ == other.store_; }
@@ -100,16 +103,22 @@ public:
 
     void setFilter(const Criteria& criteria);
     void setFilter(const std::vector<Bookmark>& bookmarks);
+    // Lets through only the rows whose key field (the rows' key, as for indexOfKey) is one of
+    // these keys, in the rows' order: the rows are found by their keys, so the filter costs
+    // the keys, however many rows there are. Kept as a criteria filter is. Throws DbError,
+    // also when the field is not the rows' key.
+    void setFilter(const QString& keyField, const QStringList& keys);
     void clearFilter();
     bool filtered() const { return filterKind_ != FilterKind::None; }
 
-    // Reads the statement again; keeps a criteria filter, drops a bookmark filter.
+    // Reads the statement again; keeps a criteria or key filter, drops a bookmark filter.
     void requery();
     // Reads again only the rows of these keys (texts of the key field, as the table holds
     // them), in the rows this recordset shares with its clones: a row the statement no longer
     // gives goes (the cursor then stands on its gap, as after a delete), one it now gives joins
-    // last, the others show what their table holds now. The cursor and the filter stay.
-    // Throws DbError, also when the field is not the rows' key.
+    // last, the others show what their table holds now. The cursor and the filter stay; the
+    // filter is asked again about those rows only, which join or leave the rows it lets
+    // through in the rows' order. Throws DbError, also when the field is not the rows' key.
     void refreshKeys(const QString& keyField, const QStringList& keys);
 
     // Reads a row of the current view by its 0-based index without moving the cursor.
@@ -147,15 +156,24 @@ signals:
 
 private:
     friend class Connection;
-    enum class FilterKind { None, Criteria, Bookmarks };
+    // Keys: the criteria of the keys' field being one of the keys, its rows found by key.
+    enum class FilterKind { None, Criteria, Keys, Bookmarks };
 
     void openWith(const QString& source, CommandType type, const QVariantList& params);
     void closeBecauseConnectionCloses();
     void releaseRows();
     void attachTo(Connection* connection);
     void detach();
-    void sync(bool force = false) const;
+    void sync() const;
     void rebuildView() const;
+    // The filter asked again about these rows alone (read again, added or gone) after the
+    // rows changed under it.
+    void refilterRows(const std::vector<int>& rows);
+    // Takes a filter on, then shows its rows from the first.
+    void applyFilter(FilterKind kind, const Criteria& criteria, const QStringList& keys,
+                     const std::vector<Bookmark>& bookmarks);
+    // The cursor found again on its row, or on the gap its row left, in the view as it is now.
+    void placeCursor(bool wasPastEnd) const;
     void leaveRow();
     void goTo(int index);
     void requireStore() const;
@@ -178,6 +196,7 @@ private:
 
     FilterKind filterKind_ = FilterKind::None;
     Criteria filterCriteria_;
+    QStringList filterKeys_;
     std::vector<Bookmark> filterBookmarks_;
 
     // The row ids this cursor walks over: the store's order itself without a filter, else

@@ -357,8 +357,9 @@ std::vector<int> RowStore::rowsWithKey(const QVariant& key) const {
     return found;
 }
 
-void RowStore::refreshKeys(const QStringList& keys) {
-    if (keys.isEmpty()) return;
+std::vector<int> RowStore::refreshKeys(const QStringList& keys) {
+    std::vector<int> touched;
+    if (keys.isEmpty()) return touched;
     requireKeyColumn();
     // The statement itself, narrowed to the keys: what it gives them now, in its order.
     const QString inner = rowidColumn_ ? withRowid(sql_) : sql_;
@@ -408,6 +409,7 @@ void RowStore::refreshKeys(const QStringList& keys) {
             } else if (next < given.size()) {
                 match = given[next++];
             }
+            touched.push_back(id);
             if (match) {
                 match->placed = true;
                 if (reading_ == RowReading::Whole) rows_[id].cells = std::move(match->cells);
@@ -436,9 +438,13 @@ void RowStore::refreshKeys(const QStringList& keys) {
             order_.push_back(id);
             keys_.add(id, hash);
             ++generation_;
+            touched.push_back(id);
         }
     }
     dropRows(gone);
+    std::sort(touched.begin(), touched.end());
+    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+    return touched;
 }
 
 }  // namespace tresko::db

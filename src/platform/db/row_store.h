@@ -70,9 +70,10 @@ public:
     std::vector<int> rowsWithKey(const QVariant& key) const;
     // Reads again from the statement only the rows of these keys: a row it no longer gives
     // (gone from the table, or no longer matching) leaves the store, a row it now gives joins
-    // last, the others' cells are read again when next used. Throws DbError; rows without a
-    // key cannot be read so.
-    void refreshKeys(const QStringList& keys);
+    // last, the others' cells are read again when next used. Returns the ids of those rows,
+    // ascending, the ones that left included. Throws DbError; rows without a key cannot be
+    // read so.
+    std::vector<int> refreshKeys(const QStringList& keys);
 
 private:
     enum class Key { None, RowId, PrimaryKey };

@@ -4,7 +4,9 @@
 
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 
 #include "platform/db/db_error.h"
 #include "platform/db/recordset.h"
@@ -213,22 +215,221 @@ TEST_P(RecordsetKeysTest, ARowThatJoinsOnReadingKeysAgainReachesTheClones) {
     EXPECT_EQ(ofTheYear->value("PictureID").toString(), "HD09000");
 }
 
-// Rows read on demand: the first rows kept in memory, then changed behind the recordset's
-// back. A walk to the last rows would push them out, and they would be read again with the
-// change.
-TEST(RecordsetKeys, FindingAKeyReadsNoOtherRow) {
+// The PictureIDs a recordset lets through, in its order.
+QStringList shownIds(const Recordset& rs) {
+    QStringList ids;
+    for (int index = 0; index < rs.recordCount(); ++index) ids << rs.valueAt(index, "PictureID").toString();
+    return ids;
+}
+
+QStringList photoIds(std::initializer_list<int> numbers) {
+    QStringList ids;
+    for (int n : numbers) ids << photoId(n);
+    return ids;
+}
+
+// Every tenth photo (HD00010, HD00020, ...) described "kept", the others "other"; the
+// recordset filtered to the kept ones and standing on HD00300.
+class RecordsetKeysFilterTest : public RecordsetKeysTest {
+protected:
+    void SetUp() override {
+        RecordsetKeysTest::SetUp();
+        album.connection.execute(QStringLiteral("UPDATE PhotoAlbum SET Description = CASE WHEN CAST(substr(PictureID, 3) AS "
+                                                "INTEGER) % 10 = 0 THEN 'kept' ELSE 'other' END"));
+        rs.requery();
+        rs.setFilter(Criteria::equals("Description", "kept"));
+        ASSERT_EQ(rs.recordCount(), kPhotos / 10);
+        ASSERT_TRUE(rs.findKey("PictureID", photoId(300)));
+    }
+
+    // A photo the album did not hold, added behind the rows' back (last in the sub-album too).
+    void addPhoto(const QString& id, const QString& description) {
+        album.connection.execute(QStringLiteral("INSERT INTO PhotoAlbum (PictureID, Year, Description) VALUES (?, 1990, ?)"),
+                                 {id, description});
+        album.connection.execute(QStringLiteral("INSERT INTO SubAlbumPhotos (AlbumID, PhotoID, \"Index\") VALUES (1, ?, 9999)"), {id});
+    }
+
+    void describe(const QStringList& ids, const QString& description) {
+        for (const QString& id : ids)
+            album.connection.execute(QStringLiteral("UPDATE PhotoAlbum SET Description = ? WHERE PictureID = ?"), {description, id});
+    }
+
+    // The kept photos (every tenth) with these changes, in the rows' order.
+    static QStringList keptWith(std::initializer_list<int> joined, std::initializer_list<int> left) {
+        std::vector<int> numbers;
+        for (int n = 10; n <= kPhotos; n += 10) numbers.push_back(n);
+        numbers.insert(numbers.end(), joined);
+        std::sort(numbers.begin(), numbers.end());
+        QStringList ids;
+        for (int n : numbers)
+            if (std::find(left.begin(), left.end(), n) == left.end()) ids << photoId(n);
+        return ids;
+    }
+};
+
+// The rows read again are asked again: one that now matches joins where it stands among the
+// rows, one that no longer matches or went leaves, one added that matches joins last. The
+// filter is asked about no other row, and the cursor stays on its own.
+TEST_P(RecordsetKeysFilterTest, ReadingKeysAgainMovesThoseRowsAloneInAndOutOfACriteriaFilter) {
+    describe(photoIds({15}), "kept");
+    describe(photoIds({20, 100}), "other");  // HD00100 is not read again
+    album.connection.execute(QStringLiteral("DELETE FROM PhotoAlbum WHERE PictureID = ?"), {photoId(590)});
+    album.connection.execute(QStringLiteral("UPDATE PhotoAlbum SET Year = 1 WHERE PictureID = ?"), {photoId(400)});
+    addPhoto(QStringLiteral("HD09000"), "kept");
+    addPhoto(QStringLiteral("HD09001"), "other");
+
+    rs.refreshKeys("PictureID", photoIds({15, 20, 590, 400, 25}) + QStringList{"HD09000", "HD09001"});
+    QStringList expected = keptWith({15}, {20, 590});
+    expected << "HD09000";
+    EXPECT_EQ(shownIds(rs), expected);
+    EXPECT_EQ(rs.value("PictureID").toString(), photoId(300));
+    EXPECT_EQ(rs.absolutePosition(), expected.indexOf(photoId(300)) + 1);
+    EXPECT_EQ(rs.valueAt(expected.indexOf(photoId(400)), "Year").toInt(), 1);
+    EXPECT_EQ(rs.indexOfKey("PictureID", photoId(15)), 1);
+    // Read again by a requery, the whole filter is asked again.
+    rs.requery();
+    EXPECT_EQ(rs.indexOfKey("PictureID", photoId(100)), -1);
+    EXPECT_EQ(rs.recordCount(), expected.size() - 1);
+}
+
+// The cursor's row leaving, with a row before it: the cursor stands on the gap it left, and the
+// next row is the one that followed it.
+TEST_P(RecordsetKeysFilterTest, TheCursorsRowLeavingAFilterLeavesItBeforeTheRowThatFollowed) {
+    struct Case {
+        const char* what;
+        std::function<void(const QStringList&)> leave;
+    };
+    const Case cases[] = {
+        {"no longer matching", [&](const QStringList& ids) { describe(ids, "other"); }},
+        {"deleted",
+         [&](const QStringList& ids) {
+             for (const QString& id : ids) album.connection.execute(QStringLiteral("DELETE FROM PhotoAlbum WHERE PictureID = ?"), {id});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rs.requery();
+        ASSERT_TRUE(rs.findKey("PictureID", photoId(300)));
+        const QStringList leaving = photoIds({20, 300});
+        c.leave(leaving);
+        rs.refreshKeys("PictureID", leaving);
+        EXPECT_EQ(rs.absolutePosition(), kPositionUnknown);
+        EXPECT_THROW(rs.value("PictureID"), DbError);
+        rs.moveNext();
+        EXPECT_EQ(id(), photoId(310));
+        rs.movePrevious();
+        EXPECT_EQ(id(), photoId(290));
+        EXPECT_EQ(rs.recordCount(), kPhotos / 10 - 2);
+        // Put back for the next case.
+        for (const QString& gone : leaving)
+            album.connection.execute(QStringLiteral("INSERT OR IGNORE INTO PhotoAlbum (PictureID) VALUES (?)"), {gone});
+        describe(leaving, "kept");
+    }
+}
+
+// A key filter lets through the rows of its keys in the rows' order, whatever the keys' order
+// and case; read again, a row of its keys added joins, one gone leaves, and others never join.
+TEST_P(RecordsetKeysFilterTest, AKeyFilterLetsThroughTheRowsOfItsKeysAndFollowsThemWhenReadAgain) {
+    EXPECT_THROW(rs.setFilter("Year", QStringList{"1910"}), DbError);  // only the rows' key
+    EXPECT_EQ(rs.recordCount(), kPhotos / 10);  // the criteria filter stayed
+    rs.setFilter("pictureid", photoIds({300, 10, 590}) + QStringList{photoId(20).toLower(), "HD09000", "HD99999"});
+    EXPECT_TRUE(rs.filtered());
+    EXPECT_EQ(shownIds(rs), photoIds({10, 20, 300, 590}));
+    EXPECT_EQ(rs.absolutePosition(), 1);
+    ASSERT_TRUE(rs.findKey("PictureID", photoId(300)));
+
+    album.connection.execute(QStringLiteral("DELETE FROM PhotoAlbum WHERE PictureID = ?"), {photoId(590)});
+    describe(photoIds({10, 15}), "changed");
+    addPhoto(QStringLiteral("HD09000"), "kept");
+    addPhoto(QStringLiteral("HD09001"), "kept");
+    rs.refreshKeys("PictureID", photoIds({590, 10, 15}) + QStringList{"HD09000", "HD09001"});
+    EXPECT_EQ(shownIds(rs), photoIds({10, 20, 300}) + QStringList{"HD09000"});
+    EXPECT_EQ(rs.value("PictureID").toString(), photoId(300));
+    EXPECT_EQ(rs.valueAt(0, "Description").toString(), "changed");
+
+    // Kept by a requery, and by a clone that asks for it; another clone sees every row.
+    rs.requery();
+    EXPECT_EQ(shownIds(rs), photoIds({10, 20, 300}) + QStringList{"HD09000"});
+    auto same = std::make_unique<Recordset>();
+    same->cloneFrom(rs, CloneFilter::Same);
+    EXPECT_EQ(shownIds(*same), shownIds(rs));
+    EXPECT_EQ(same->absolutePosition(), 1);
+    EXPECT_EQ(rs.clone()->recordCount(), kPhotos + 1);
+}
+
+// Photos of the year 2000 read on demand: the first rows kept in memory, then changed behind
+// the recordset's back. A walk to the last rows would push them out, and they would be read
+// again with the change.
+class RowsInMemory {
+public:
+    RowsInMemory() {
+        for (int n = 1; n <= kPhotos; ++n) ids << photoId(n);
+        album.addPhotos(ids);
+        album.connection.execute(QStringLiteral("UPDATE PhotoAlbum SET Year = 2000"));
+        rs.setConnection(&album.connection);
+        rs.setRowReading(RowReading::OnDemand);
+        rs.open(QStringLiteral("SELECT * FROM PhotoAlbum ORDER BY PictureID"));
+    }
+
+    void keepFirstRowsThenChangeThem() {
+        for (int index = 0; index < 10; ++index) rs.valueAt(index, "Description");
+        album.connection.execute(QStringLiteral("UPDATE PhotoAlbum SET Description = 'changed'"));
+    }
+
     test::AlbumFixture album;
     QStringList ids;
-    for (int n = 1; n <= kPhotos; ++n) ids << photoId(n);
-    album.addPhotos(ids);
     Recordset rs;
-    rs.setConnection(&album.connection);
-    rs.setRowReading(RowReading::OnDemand);
-    rs.open(QStringLiteral("SELECT * FROM PhotoAlbum ORDER BY PictureID"));
-    for (int index = 0; index < 10; ++index) rs.valueAt(index, "Description");
-    album.connection.execute(QStringLiteral("UPDATE PhotoAlbum SET Description = 'changed'"));
+};
+
+TEST(RecordsetKeys, FindingAKeyReadsNoOtherRow) {
+    RowsInMemory rows;
+    Recordset& rs = rows.rs;
+    rows.keepFirstRowsThenChangeThem();
     for (int n = kPhotos; n > kPhotos - 50; --n) ASSERT_TRUE(rs.findKey("PictureID", photoId(n)));
     EXPECT_EQ(rs.absolutePosition(), kPhotos - 49);
+    EXPECT_EQ(rs.valueAt(0, "Description").toString(), "");
+    EXPECT_EQ(rs.valueAt(9, "Description").toString(), "");
+}
+
+// Rows read on demand, through a filter over every row: the first rows kept in memory, then
+// changed behind the recordset's back. A filter asked again about every row would push them
+// out, and they would be read again with the change.
+TEST(RecordsetKeys, ReadingKeysAgainThroughAFilterReadsNoOtherRow) {
+    struct Case {
+        const char* what;
+        std::function<void(Recordset&, const QStringList&)> filter;
+    };
+    const Case cases[] = {
+        {"criteria", [](Recordset& rs, const QStringList&) { rs.setFilter(Criteria::equals("Year", 2000)); }},
+        {"keys", [](Recordset& rs, const QStringList& ids) { rs.setFilter("PictureID", ids); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RowsInMemory rows;
+        Recordset& rs = rows.rs;
+        c.filter(rs, rows.ids);
+        ASSERT_EQ(rs.recordCount(), kPhotos);
+        rows.keepFirstRowsThenChangeThem();
+        ASSERT_TRUE(rs.findKey("PictureID", photoId(5)));
+        rows.album.connection.execute(QStringLiteral("DELETE FROM PhotoAlbum WHERE PictureID = ?"), {photoId(kPhotos)});
+        rs.refreshKeys("PictureID", {photoId(kPhotos - 1), photoId(kPhotos)});
+        EXPECT_EQ(rs.recordCount(), kPhotos - 1);
+        EXPECT_EQ(rs.valueAt(kPhotos - 2, "Description").toString(), "changed");
+        EXPECT_EQ(rs.valueAt(0, "Description").toString(), "");
+        EXPECT_EQ(rs.valueAt(9, "Description").toString(), "");
+        EXPECT_EQ(rs.absolutePosition(), 5);
+    }
+}
+
+// A key filter finds its rows by their keys: the rows kept in memory stay there.
+TEST(RecordsetKeys, AKeyFilterReadsOnlyTheRowsOfItsKeys) {
+    RowsInMemory rows;
+    Recordset& rs = rows.rs;
+    rows.keepFirstRowsThenChangeThem();
+    const auto selection = rs.clone();
+    selection->setFilter("PictureID", {photoId(kPhotos), photoId(kPhotos - 300)});
+    EXPECT_EQ(selection->recordCount(), 2);
+    EXPECT_EQ(selection->valueAt(1, "Description").toString(), "changed");
     EXPECT_EQ(rs.valueAt(0, "Description").toString(), "");
     EXPECT_EQ(rs.valueAt(9, "Description").toString(), "");
 }
@@ -267,6 +468,8 @@ TEST(RecordsetKeys, RowsWithoutTheirTablesKeyAreNotFoundByKey) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, RecordsetKeysTest, ::testing::ValuesIn(kSources),
+                         [](const ::testing::TestParamInfo<Source>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sources, RecordsetKeysFilterTest, ::testing::ValuesIn(kSources),
                          [](const ::testing::TestParamInfo<Source>& info) { return std::string(info.param.name); });
 
 }  // namespace
