@@ -80,9 +80,9 @@ QString halfMadeFile(const QString& folder, const void* owner, int index) {
 }
 
 bool isHalfMadeName(const QString& fileName) {
-    static const QRegularExpression name(QRegularExpression::anchoredPattern(
-        QRegularExpression::escape(kHalfMadePrefix) + QStringLiteral("[0-9]+-[0-9]+-[0-9]+\\.jpg") +
-        QRegularExpression::escape(kHalfMadeSuffix) + QStringLiteral("(%1)?").arg(kBesideNameTail)));
+    static const QRegularExpression name = targetOrBesideName(QRegularExpression::escape(kHalfMadePrefix) +
+                                                              QStringLiteral("[0-9]+-[0-9]+-[0-9]+\\.jpg") +
+                                                              QRegularExpression::escape(kHalfMadeSuffix));
     return name.match(fileName).hasMatch();
 }
 

@@ -128,9 +128,10 @@ QString soundTooLarge(const QString& path) {
 }
 
 bool isSoundHalfMadeName(const QString& fileName) {
-    static const QRegularExpression name(QRegularExpression::anchoredPattern(
-        QRegularExpression::escape(kSoundHalfMadePrefix) + QStringLiteral("[A-Za-z0-9]{6}") +
-        QRegularExpression::escape(kSoundHalfMadeSuffix) + QStringLiteral("(%1)?").arg(kBesideNameTail)));
+    // QTemporaryFile's six letters in place of its XXXXXX.
+    static const QRegularExpression name = targetOrBesideName(QRegularExpression::escape(kSoundHalfMadePrefix) +
+                                                              QStringLiteral("[A-Za-z0-9]{6}") +
+                                                              QRegularExpression::escape(kSoundHalfMadeSuffix));
     return name.match(fileName).hasMatch();
 }
 

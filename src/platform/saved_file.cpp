@@ -19,7 +19,7 @@ constexpr int kNameTries = 100;
 constexpr qint64 kCopyBlock = 1 << 18;
 
 // A name beside the target that no other writer uses: the target's name and six letters
-// (kBesideNameTail, by which the start knows what a kill left of one).
+// (as targetOrBesideName knows it).
 QByteArray besideName(const QByteArray& target) {
     static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     QByteArray name = target + '.';
@@ -30,6 +30,10 @@ QByteArray besideName(const QByteArray& target) {
 QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 }  // namespace
+
+QRegularExpression targetOrBesideName(const QString& namePattern) {
+    return QRegularExpression(QRegularExpression::anchoredPattern(QStringLiteral("(?:%1)(?:\\.[A-Za-z0-9]{6})?").arg(namePattern)));
+}
 
 WriteFailure WriteFailure::ofSystem(int error) {
     return {systemReason(error), error};

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QRegularExpression>
 #include <QString>
 
 #include <functional>
@@ -48,9 +49,10 @@ private:
     WriteFailure failure_;
 };
 
-// The tail that SavedFile adds to its target's name for the name it writes beside it: a dot
-// and six letters or digits. A kill between that name and the rename leaves a file so named.
-inline const QString kBesideNameTail = QStringLiteral("\\.[A-Za-z0-9]{6}");
+// A pattern that matches exactly the names `namePattern` matches, and the names SavedFile
+// writes beside such a target (a dot and six letters or digits after it), which a kill between
+// that name and the rename leaves behind.
+QRegularExpression targetOrBesideName(const QString& namePattern);
 
 // Writes `bytes` as the file at `path`, replacing any file of that name only on success.
 bool saveWholeFile(const QString& path, const QByteArray& bytes, WriteFailure* failure);

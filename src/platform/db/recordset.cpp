@@ -200,12 +200,10 @@ void Recordset::placeCursor(bool wasPastEnd) const {
         index_ = wasPastEnd ? static_cast<int>(rows.size()) : -1;
         return;
     }
-    // The view keeps the rows' order, whose ids ascend: the row stands where its id sorts. A
-    // row gone leaves its gap there, before the row that followed it, as a delete through us
-    // would.
-    const auto place = std::lower_bound(rows.begin(), rows.end(), rowId_);
-    index_ = static_cast<int>(place - rows.begin());
-    onDeletedRow_ = place == rows.end() || *place != rowId_;
+    // A row gone leaves its gap where it stood, before the row that followed it, as a delete
+    // through us would.
+    index_ = viewPlaceOf(rowId_);
+    onDeletedRow_ = index_ == static_cast<int>(rows.size()) || rows[index_] != rowId_;
 }
 
 void Recordset::refilterRows(const std::vector<int>& rows) {
@@ -226,11 +224,15 @@ void Recordset::refilterRows(const std::vector<int>& rows) {
     }
 }
 
-int Recordset::viewIndexOf(int rowId) const {
+int Recordset::viewPlaceOf(int rowId) const {
     // The view keeps the rows' order, whose ids ascend.
     const std::vector<int>& rows = view();
-    const auto found = std::lower_bound(rows.begin(), rows.end(), rowId);
-    return found != rows.end() && *found == rowId ? static_cast<int>(found - rows.begin()) : -1;
+    return static_cast<int>(std::lower_bound(rows.begin(), rows.end(), rowId) - rows.begin());
+}
+
+int Recordset::viewIndexOf(int rowId) const {
+    const int place = viewPlaceOf(rowId);
+    return place < static_cast<int>(view().size()) && view()[place] == rowId ? place : -1;
 }
 
 int Recordset::currentRow() const {

@@ -179,6 +179,9 @@ private:
     void requireStore() const;
     int currentRow() const;  // row id under the cursor, or -1
     int viewIndexOf(int rowId) const;  // its index in view_, or -1
+    // Where the row stands in the view, or would stand there: when it is not there, the index
+    // of the first row after it.
+    int viewPlaceOf(int rowId) const;
     void requireKey(const QString& keyField) const;
 
 public:
