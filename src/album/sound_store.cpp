@@ -135,6 +135,17 @@ bool isSoundHalfMadeName(const QString& fileName) {
     return name.match(fileName).hasMatch();
 }
 
+std::optional<QString> placedSoundOf(const QString& markName) {
+    // The bases of photoSoundBase and albumSoundBase, and the extensions a recording and an
+    // attached .wav or .mid file get.
+    static const QRegularExpression mark(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(kSoundPlacingPrefix) +
+        QStringLiteral("((?:[0-9]{5}|A[1-9][0-9]*)\\.(?:[Ww][Aa][Vv]|[Mm][Ii][Dd]))")));
+    const QRegularExpressionMatch match = mark.match(markName);
+    if (!match.hasMatch()) return std::nullopt;
+    return match.captured(1);
+}
+
 QStringList SoundStore::files(const QString& base) const {
     return paths_.soundFiles(base);
 }
@@ -178,17 +189,21 @@ QString SoundStore::attachCopy(const QString& base, const QString& source, Progr
 }
 
 QStringList SoundStore::finishStoppedPlacings() const {
-    const QString audio = paths_.folder().path(QStringLiteral("Audio"));
+    const QDir audio(paths_.folder().path(QStringLiteral("Audio")));
     QStringList unfinished;
-    for (const QString& markName : QDir(audio).entryList({kSoundPlacingPrefix + u'*'}, QDir::Files | QDir::Hidden)) {
-        const QString placed = QDir(audio).filePath(markName.mid(kSoundPlacingPrefix.size()));
+    // The prefix only narrows the listing; the mark's exact name decides, so a user's file
+    // stays, and so does every file a like-named one would name.
+    for (const QString& markName : audio.entryList({kSoundPlacingPrefix + u'*'}, QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        const std::optional<QString> placedName = placedSoundOf(markName);
+        if (!placedName) continue;
+        const QString placed = audio.filePath(*placedName);
         QString error;
         // Not yet named, the new sound was still half-made, and the old ones are the target's.
-        if (QFileInfo::exists(placed) && !removeSounds(files(QFileInfo(placed).completeBaseName()), placed, &error)) {
+        if (QFileInfo(placed).isFile() && !removeSounds(files(QFileInfo(placed).completeBaseName()), placed, &error)) {
             unfinished << error;
             continue;
         }
-        QFile::remove(QDir(audio).filePath(markName));
+        QFile::remove(audio.filePath(markName));
     }
     return unfinished;
 }

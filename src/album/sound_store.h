@@ -35,6 +35,10 @@ bool isSoundHalfMadeName(const QString& fileName);
 
 // The mark of a sound being placed: this prefix, then the name of the file that stays.
 inline const QString kSoundPlacingPrefix = QStringLiteral("~placing-");
+// The sound a placing mark names, when the mark's whole name is one the program writes: the
+// prefix, a photo's or a sub-album's sound base and ".wav" or ".mid" (in the case the chosen
+// file's name had). Nothing for any other name: a user's file of a like name names nothing.
+std::optional<QString> placedSoundOf(const QString& markName);
 
 // Why the file cannot become a sound for its size, said to the user; empty when it can.
 QString soundTooLarge(const QString& path);
@@ -59,8 +63,9 @@ public:
     // goes in pieces and shows its progress when it takes more than one.
     QString attachCopy(const QString& base, const QString& source, ProgressReport& progress, QString* error) const;
     // At the start: finishes the replacements a stopped program left with the new sound
-    // named and the old ones not yet gone; the new one stays. What could not be removed, each
-    // with its reason, stays for the next start.
+    // named and the old ones not yet gone; the new one stays. Only a plain file whose whole
+    // name is a mark the program writes counts. What could not be removed, each with its
+    // reason, stays for the next start.
     QStringList finishStoppedPlacings() const;
     // Deletes every file of the target; false, with the file that stayed in *error, when one
     // could not be deleted.

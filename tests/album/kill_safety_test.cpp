@@ -167,8 +167,9 @@ FolderState readFolder(const QString& root) {
     state.photos = numbersIn(QDir(root).filePath("Photos"), &state.halfMade);
     state.thumbnails = numbersIn(QDir(root).filePath("Thumbnails"), &state.halfMade);
     state.sounds = numbersIn(QDir(root).filePath("Audio"));
-    state.halfMade +=
-        QDir(QDir(root).filePath("Audio")).entryList({kSoundHalfMadePrefix + '*', kSoundPlacingPrefix + '*'}, QDir::Files).size();
+    // Only the program's own names: a user's files of like names are no leftovers.
+    for (const QString& name : QDir(QDir(root).filePath("Audio")).entryList(QDir::Files | QDir::Hidden))
+        if (isSoundHalfMadeName(name) || placedSoundOf(name)) ++state.halfMade;
     return state;
 }
 
@@ -363,6 +364,9 @@ TEST(KillSafety, AnAttachKilledAtEachStepLeavesTheOldSoundOrTheNewOneWhole) {
         // Stopped with the new sound named and the old one not yet gone: the start removes the old.
         {"other name, placed", "00001.mid", WriteStep::SoundPlaced, {{"00001.wav", newSound}}},
     };
+    // A user's files beside them, marks of like names among them, which neither the attach nor
+    // the start touches; the capitals' mark would name the new sound's old one.
+    const QStringList usersFiles = {"~placing-song.wav", "song.wav", "song.mp3", "~PLACING-00001.mid", "~placing-00001.wav.txt"};
     test::TempProgramFolder sources(false);
     const QString source = sources.path("chosen.wav");
     writeBytes(source, newSound);
@@ -371,6 +375,7 @@ TEST(KillSafety, AnAttachKilledAtEachStepLeavesTheOldSoundOrTheNewOneWhole) {
         test::TempProgramFolder folder;
         makeAlbumToImportInto(folder.root());
         writeBytes(folder.path(QStringLiteral("Audio/") + c.old), oldSound);
+        for (const QString& file : usersFiles) writeBytes(folder.path("Audio/" + file), "the user's");
 
         ASSERT_NO_FATAL_FAILURE(killAtStep(folder.root(), QStringLiteral("sound"), source, static_cast<int>(c.step), 1));
 
@@ -380,6 +385,7 @@ TEST(KillSafety, AnAttachKilledAtEachStepLeavesTheOldSoundOrTheNewOneWhole) {
         const QMap<QString, QByteArray> sounds = soundsOfPhoto1(folder.root());
         EXPECT_EQ(sounds.keys(), c.after.keys());
         EXPECT_TRUE(sounds == c.after) << "a sound is not whole";
+        for (const QString& file : usersFiles) EXPECT_TRUE(QFileInfo::exists(folder.path("Audio/" + file))) << file.toStdString();
     }
 }
 

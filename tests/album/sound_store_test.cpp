@@ -4,8 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "album/album_data.h"
+#include "album/album_store.h"
 #include "album/photo_paths.h"
 #include "album/sound_store.h"
+#include "platform/message_box.h"
+#include "support/message_recorder.h"
 #include "support/temp_program_folder.h"
 
 using namespace tresko;
@@ -112,4 +116,65 @@ TEST_F(SoundStoreTest, TheOldSoundStaysUntilTheNewOneHasItsName) {
         EXPECT_EQ(audioFolder(folder), QStringList({old}));
         QFile::remove(folder.path(QStringLiteral("Audio/") + old));
     }
+}
+
+// A start after a session that did not end finishes the placings the program's own marks
+// record (the new sound stays, the target's other sounds and the mark go) and leaves every
+// other file in Audio as it is, marks of a like name and whatever they would name included.
+TEST(SoundPlacings, TheStartFinishesOnlyThePlacingsOfTheProgramsOwnMarks) {
+    struct Case {
+        const char* what;
+        QStringList files;  // made in Audio: "name/" a folder, "name>target" a link to target
+        QStringList gone;   // those the start removes
+    };
+    const std::vector<Case> cases = {
+        // The program's own marks.
+        {"a photo's new sound under another name", {"~placing-00012.wav", "00012.wav", "00012.mid", "00013.mid"},
+         {"~placing-00012.wav", "00012.mid"}},
+        {"a sub-album's, the extension in the chosen file's case", {"~placing-A7.MID", "A7.MID", "a7.wav", "A71.wav"},
+         {"~placing-A7.MID", "a7.wav"}},
+        {"a mark in another case still", {"~placing-00020.Wav", "00020.Wav", "00020.mid"}, {"~placing-00020.Wav", "00020.mid"}},
+        {"the new sound never named: the old one stays", {"~placing-00021.wav", "00021.mid"}, {"~placing-00021.wav"}},
+        // Near misses: a user's files, kept with everything beside them.
+        {"a song's mark", {"~placing-song.wav", "song.wav", "song.mp3", "song.ogg"}, {}},
+        {"the prefix in capitals", {"~PLACING-tune.wav", "tune.wav", "tune.mp3"}, {}},
+        {"a mark without an extension, beside a folder", {"~placing-dirsong", "dirsong/", "dirsong.mp3"}, {}},
+        {"a mark with a tail", {"~placing-x.wav.txt", "x.wav", "x.mp3"}, {}},
+        {"a photo number's mark with a tail", {"~placing-00030.wav.bak", "00030.wav", "00030.mid"}, {}},
+        {"an extension the program never attaches", {"~placing-00031.mp3", "00031.mp3", "00031.wav"}, {}},
+        {"four digits", {"~placing-0032.wav", "0032.wav", "0032.mid"}, {}},
+        {"six digits", {"~placing-000033.wav", "000033.wav", "000033.mid"}, {}},
+        {"a sub-album number with a leading zero", {"~placing-A08.wav", "A08.wav", "A08.mid"}, {}},
+        {"a sub-album's letter in lower case", {"~placing-a9.wav", "a9.wav", "a9.mid"}, {}},
+        {"sub-album 0", {"~placing-A0.wav", "A0.wav", "A0.mid"}, {}},
+        {"the prefix in another case", {"~Placing-00034.wav", "00034.wav", "00034.mid"}, {}},
+        {"a folder of the mark's name", {"~placing-00035.wav/", "00035.wav", "00035.mid"}, {}},
+        {"a link of the mark's name", {"~placing-00036.wav>00036.wav", "00036.wav", "00036.mid"}, {}},
+    };
+    test::TempProgramFolder folder;
+    const QDir audio(folder.path("Audio"));
+    const auto nameOf = [](const QString& file) { return file.section(u'>', 0, 0).remove(u'/'); };
+    for (const Case& c : cases) {
+        for (const QString& file : c.files) {
+            const QString path = audio.filePath(nameOf(file));
+            if (file.endsWith(u'/')) ASSERT_TRUE(audio.mkdir(nameOf(file))) << c.what;
+            else if (file.contains(u'>')) ASSERT_TRUE(QFile::link(file.section(u'>', 1), path)) << c.what;
+            else touch(path);
+        }
+    }
+    const test::MessageRecorder told;
+    const ProgramFolder program(folder.root());
+    AlbumData data;
+    AlbumStore store(program, data);
+    ASSERT_TRUE(store.start(askWith(nullptr)));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString& file : c.files) {
+            const QString name = nameOf(file);
+            // A link counts by itself, not by what it points at.
+            EXPECT_EQ(QFileInfo(audio.filePath(name)).exists() || QFileInfo(audio.filePath(name)).isSymLink(), !c.gone.contains(name))
+                << name.toStdString();
+        }
+    }
+    EXPECT_TRUE(told.messages.empty());
 }
