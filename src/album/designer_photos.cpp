@@ -1,6 +1,7 @@
 #include "album/designer_photos.h"
 
 #include "album/names_encoding.h"
+#include "album/photo_caption.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 
@@ -48,8 +49,7 @@ std::vector<DesignerPhoto> designerPhotoPage(db::Connection& album, const Design
 }
 
 QString designerPhotoTip(const DesignerPhoto& photo) {
-    return photo.year.toString() + QStringLiteral(", ") + photo.eventName.toString() + QStringLiteral(" in ") +
-           photo.placeName.toString();
+    return yearEventInPlace(photo.year.toString(), photo.eventName.toString(), photo.placeName.toString());
 }
 
 }  // namespace tresko

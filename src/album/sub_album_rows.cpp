@@ -1,6 +1,7 @@
 #include "album/sub_album_rows.h"
 
 #include "album/album_data.h"
+#include "album/photo_caption.h"
 
 #include <QSet>
 #include <QStringBuilder>
@@ -41,8 +42,7 @@ std::vector<SubAlbumPhoto> readSubAlbumPhotos(const db::Connection& album, int a
     const int place = rows.columnIndex(QStringLiteral("PlaceName"));
     std::vector<SubAlbumPhoto> photos;
     while (rows.step()) {
-        // A missing part leaves its separators standing.
-        photos.push_back({rows.text(photoId), rows.text(year) % u", " % rows.text(event) % u" in " % rows.text(place)});
+        photos.push_back({rows.text(photoId), yearEventInPlace(rows.text(year), rows.text(event), rows.text(place))});
     }
     return photos;
 }

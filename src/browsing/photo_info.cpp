@@ -8,6 +8,7 @@
 #include <QVariantAnimation>
 
 #include "album/names_encoding.h"
+#include "album/photo_caption.h"
 #include "platform/twips.h"
 
 namespace tresko {
@@ -35,11 +36,10 @@ private:
 
 QString eventInPlace(const QVariant& eventId, const QVariant& placeId, const QHash<qint64, QString>& events,
                      const QHash<qint64, QString>& places) {
-    QString where;
-    if (!placeId.isNull() && places.contains(placeId.toLongLong())) where = places.value(placeId.toLongLong());
-    if (!eventId.isNull() && events.contains(eventId.toLongLong()))
-        where = events.value(eventId.toLongLong()) + QStringLiteral(" in ") + where;
-    return where;
+    const auto nameOf = [](const QVariant& id, const QHash<qint64, QString>& names) {
+        return id.isNull() ? QString() : names.value(id.toLongLong());
+    };
+    return eventInPlace(nameOf(eventId, events), nameOf(placeId, places));
 }
 
 void fillNamesGrid(QTableWidget* grid, const PhotoPeople& shown, const QHash<int, QString>& people, const QIcon& marker,

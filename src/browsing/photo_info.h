@@ -16,7 +16,8 @@ class QWidget;
 
 namespace tresko {
 
-// The event's name, " in " and the place's name; either alone when the other is missing.
+// The photo's event and place by their numbers, as the album's eventInPlace joins them: the
+// event's name, " in " and the place's name; either alone when the other is missing.
 QString eventInPlace(const QVariant& eventId, const QVariant& placeId, const QHash<qint64, QString>& events,
                      const QHash<qint64, QString>& places);
 

@@ -62,10 +62,10 @@ TEST_F(DesignerPhotosTest, FindsEachCriterionByYearAPageAtATime) {
     }
 }
 
-TEST_F(DesignerPhotosTest, TipNamesYearEventAndPlaceWithMissingOnesEmpty) {
+TEST_F(DesignerPhotosTest, TipNamesYearEventAndPlaceWithMissingOnesLeftOut) {
     const std::vector<DesignerPhoto> party = designerPhotoPage(album.connection, {PhotoCriterion::Event, 2}, 0, 4);
     ASSERT_EQ(party.size(), 1u);
-    EXPECT_EQ(designerPhotoTip(party.front()), "1989, Party in ");
+    EXPECT_EQ(designerPhotoTip(party.front()), "1989, Party");
     const std::vector<DesignerPhoto> rome = designerPhotoPage(album.connection, {PhotoCriterion::Place, 1}, 0, 4);
     ASSERT_EQ(rome.size(), 1u);
     EXPECT_EQ(designerPhotoTip(rome.front()), "1990, Trip in Rome");

@@ -58,13 +58,13 @@ TEST_F(SubAlbumRowsTest, ReadsTheGridsTextsInEachOrder) {
     }
 }
 
-TEST_F(SubAlbumRowsTest, MissingPartsLeaveTheirSeparatorsAndNumbersReadAsWritten) {
+TEST_F(SubAlbumRowsTest, MissingPartsLeaveNoSeparatorsAndNumbersReadAsWritten) {
     const std::vector<SubAlbumPhoto> photos = readSubAlbumPhotos(album.connection, 7, SubAlbumOrder::Stored);
     ASSERT_EQ(photos.size(), 4u);
-    EXPECT_EQ(photos[0].toolTip, "2001.5, Anna's wedding in ");
-    EXPECT_EQ(photos[1].toolTip, ",  in ");
+    EXPECT_EQ(photos[0].toolTip, "2001.5, Anna's wedding");
+    EXPECT_EQ(photos[1].toolTip, "");
     EXPECT_EQ(photos[2].toolTip, "1994, Zoo trip in Ohrid");
-    EXPECT_EQ(photos[3].toolTip, "1987,  in Bled");
+    EXPECT_EQ(photos[3].toolTip, "1987, Bled");
 }
 
 TEST_F(SubAlbumRowsTest, AnEmptyOrUnknownAlbumHasNoPhotos) {

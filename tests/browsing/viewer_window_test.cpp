@@ -9,6 +9,8 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <map>
+
 #include "browsing/zoom_openers.h"
 #include "browsing/viewer_openers.h"
 #include "browsing/search_openers.h"
@@ -94,6 +96,50 @@ TEST_F(ViewerWindowTest, PagesOfFourWithTheirLabelsAndEnds) {
     EXPECT_EQ(viewer->PosLabel->text(), "Page 1 of 3");
     QTest::mouseClick(viewer->Command8, Qt::LeftButton);
     EXPECT_EQ(viewer->PosLabel->text(), "Page 3 of 3");
+}
+
+// A photo names only the event and the place it has: no "in" and no dash is left dangling,
+// in the viewer's caption, the zoom's and the search's tool tips alike.
+TEST_F(ViewerWindowTest, ACaptionNamesOnlyTheEventAndPlaceThePhotoHas) {
+    openAlbum(5);
+    db::Connection& album = tresko->context->data.AlbumDB;
+    album.execute("UPDATE PhotoAlbum SET EventID = 1 WHERE PictureID = 'HD00002'");
+    album.execute("UPDATE PhotoAlbum SET PlaceID = 1 WHERE PictureID = 'HD00003'");
+    album.execute("UPDATE PhotoAlbum SET EventID = 1, Year = NULL WHERE PictureID = 'HD00005'");
+    tresko->requeryShared();
+    const std::vector<std::pair<QString, QString>> captions = {
+        {"HD00001", "Birthday in Home"}, {"HD00002", "Birthday"}, {"HD00003", "Home"}, {"HD00004", ""}, {"HD00005", "Birthday"},
+    };
+    tresko->window->mnuSearch->trigger();
+    Search* search = loadedSearch(tresko->context->windows);
+    ASSERT_TRUE(search);
+    QTest::mouseClick(search->Command1, Qt::LeftButton);
+    // In the order of the years, the photo without one first.
+    QStringList tips;
+    for (int slot = 0; slot < 5; ++slot) tips << search->Image1[slot]->toolTip();
+    EXPECT_EQ(tips, QStringList({"Birthday", "1901 - Home - Birthday", "1902 - Birthday", "1903 - Home", "1904"}));
+
+    Viewer* viewer = viewMasterAlbum();
+    ASSERT_TRUE(viewer);
+    std::map<QString, QString> shown;  // each photo's caption, over both pages
+    int slotOfTheEventAlone = -1;
+    for (int page = 0; page < 2; ++page) {
+        if (page == 1) QTest::mouseClick(viewer->Command1, Qt::LeftButton);
+        for (int slot = 0; slot < 4; ++slot) {
+            if (!viewer->Info[slot]->isVisible()) continue;
+            const QString photo = viewer->Image1[slot]->property("tag").toString();
+            shown[photo] = viewer->txtPlace[slot]->text();
+            if (photo == "HD00002") slotOfTheEventAlone = slot;
+        }
+    }
+    EXPECT_EQ(shown, (std::map<QString, QString>(captions.begin(), captions.end())));
+    QTest::mouseClick(viewer->Command7, Qt::LeftButton);  // back to the first page
+    ASSERT_GE(slotOfTheEventAlone, 0);
+    QTest::mouseDClick(viewer->Image1[slotOfTheEventAlone], Qt::LeftButton);
+    Zoom* zoom = loadedZoom(tresko->context->windows);
+    ASSERT_TRUE(zoom);
+    ASSERT_EQ(zoom->Image1->property("tag").toString(), "HD00002");
+    EXPECT_EQ(zoom->txtPlace->text(), "Birthday");
 }
 
 TEST_F(ViewerWindowTest, ANameClickedShowsItsMarkerScaledToTheTile) {

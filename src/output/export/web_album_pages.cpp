@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include "album/names_encoding.h"
+#include "album/photo_caption.h"
 #include "album/web_album_rows.h"
 
 namespace tresko {
@@ -45,8 +46,8 @@ QString photoPage(const WebAlbumPhoto& photo, const QHash<int, QString>& people,
     page += isNull(photo.year) ? QStringLiteral("----") : htmlText(photo.year.toString());
     page += QStringLiteral("</b></font></td></tr>") % kLineEnd;
     page += QStringLiteral("<tr><td height=\"45\" valign=\"top\"><font size=\"4\" color=\"#990000\" face=\"Arial, Helvetica, sans-serif\">");
-    if (!isNull(photo.eventName)) page += htmlText(photo.eventName.toString());
-    if (!isNull(photo.placeName)) page += QStringLiteral(" in ") % htmlText(photo.placeName.toString());
+    page += htmlText(eventInPlace(isNull(photo.eventName) ? QString() : photo.eventName.toString(),
+                                  isNull(photo.placeName) ? QString() : photo.placeName.toString()));
     page += QStringLiteral("</font></td></tr>") % kLineEnd;
     page += QStringLiteral("<tr><td><table width=\"146\" height=\"100%\" border=\"0\" align=\"center\" cellspacing=\"0\" cellpadding=\"0\">") % kLineEnd;
     if (isNull(photo.namesInPhoto)) page += QStringLiteral("<tr></tr>") % kLineEnd;

@@ -1,5 +1,6 @@
 #include "output/mail/page_mail.h"
 
+#include "album/photo_caption.h"
 #include "album/photo_paths.h"
 
 namespace tresko {
@@ -8,9 +9,7 @@ namespace {
 
 // The year and the place that the photo has, so that one it lacks leaves no stray comma.
 QString photoLines(const ShownPhoto& photo) {
-    QStringList known{photo.year, photo.place};
-    known.removeAll(QString());
-    return QStringLiteral("Picture %1:\n%2").arg(photo.pictureId.right(5), known.join(QStringLiteral(", ")));
+    return QStringLiteral("Picture %1:\n%2").arg(photo.pictureId.right(5), joinPresent({photo.year, photo.place}, QStringLiteral(", ")));
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ TEST(WebAlbumPages, PhotoPagesLineByLine) {
         {"a place without an event, an empty description",
          {"HD00001", 1998, {}, "Rome", {}, {}, QString()},
          {},
-         kTop + yearLine("1998") + eventLine(" in Rome") + kPeopleTable + "<tr></tr>\r\n" + kBottom + end},
+         kTop + yearLine("1998") + eventLine("Rome") + kPeopleTable + "<tr></tr>\r\n" + kBottom + end},
         {"an event without a place; two people, the second marked; a description",
          {"HD00001", 2001, "Wedding", {}, "003,017,", "017-0123X0456,", "A & B"},
          {},
