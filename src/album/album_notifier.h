@@ -87,6 +87,11 @@ signals:
     void subAlbumsChanged();
     // The photos of this sub-album (AlbumID) were added, removed or reordered.
     void subAlbumPhotosChanged(int albumId);
+    // The picture and thumbnail files of these photos were replaced, their rows left as they
+    // were: every window that draws one of them draws it again, and the others decode nothing.
+    // Sent at once, never held: an editor's hold keeps back what would move the views' rows,
+    // and a picture moves none.
+    void picturesChanged(const QStringList& pictureIds);
 
 private:
     // The holds gathering now, the one that takes the notices last.

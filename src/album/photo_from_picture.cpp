@@ -101,6 +101,7 @@ QString updatePhotoFromPicture(AlbumData& data, const PhotoPaths& paths, const Q
         qCWarning(logAlbum).noquote() << "The record of replacing" << photo << "stays until the next start:" << error.message();
     }
     if (!photoReplaced) return notWritten(photoFailure);
+    emit data.notifier.picturesChanged({pictureId});
     if (!thumbnailReplaced) return kOnlyPhotoUpdated;
     return {};
 }

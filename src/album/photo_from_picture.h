@@ -25,8 +25,9 @@ AddedPhoto addPhotoFromPicture(AlbumData& data, const PhotoPaths& paths, const Q
 // Rewrites the picture and the thumbnail of the photo the PictureID names, each made under
 // a half-made name first (both written before either replaces anything) and then renamed
 // over the old file, the photo first; the album records the pair before either is renamed,
-// so that a start after a kill completes it. Empty on success; else why not: the old files
-// are still there, unless the answer says the photo itself was updated.
+// so that a start after a kill completes it. A photo replaced is announced to the windows that
+// draw it. Empty on success; else why not: the old files are still there, unless the answer
+// says the photo itself was updated.
 QString updatePhotoFromPicture(AlbumData& data, const PhotoPaths& paths, const QString& pictureId, const QImage& picture);
 // The answer when the photo was replaced but its thumbnail could not be.
 inline const QString kOnlyPhotoUpdated = QStringLiteral("the photo was updated, but its thumbnail could not be written");

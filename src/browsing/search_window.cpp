@@ -19,6 +19,7 @@
 #include "album/album_queries.h"
 #include "browsing/zoom_openers.h"
 #include "album/page_offsets.h"
+#include "album/photo_caption.h"
 #include "album/selected_search_rows.h"
 #include "platform/button_face.h"
 #include "platform/db/db_error.h"
@@ -81,6 +82,7 @@ Search::Search(AppContext& context, QWidget* parent) : QWidget(parent), context_
     FillCriteriaLists();
     AlbumNotifier& album = context_.data.notifier;
     connect(&album, &AlbumNotifier::photosChanged, this, &Search::refreshAfterEdits);
+    connect(&album, &AlbumNotifier::picturesChanged, this, &Search::drawThumbnailsAgain);
     // The events and places are listed again when the editors hand the photos back; a
     // person added or renamed can be looked for at once.
     connect(&album, &AlbumNotifier::namesChanged, this, [this](NameKind kind) {
@@ -288,6 +290,24 @@ bool Search::isSelected(const QString& pictureId) const {
     return context_.state.isSelected(pictureId);
 }
 
+void Search::showThumbnail(int slot, const QString& pictureId) {
+    ProgramState& state = context_.state;
+    QLabel* image = Image1[slot];
+    state.gPicPath = context_.paths.shownThumbnail(pictureId);
+    // Decoded at the size the slot shows, never at the photo's own size.
+    QSize size;
+    state.gPicture = loadPictureInBox(state.gPicPath, QSize(twipsToPixels(kSlotBox), twipsToPixels(kSlotBox)), &size);
+    setTwipsGeometry(image, slotPlace(slot));
+    FitImageItem(image, size.width(), size.height(), kSlotBox, kSlotBox);
+    image->setPixmap(QPixmap::fromImage(state.gPicture));
+}
+
+void Search::drawThumbnailsAgain(const QStringList& pictureIds) {
+    if (!context_.windows.windows().contains(this)) return;
+    for (int slot = 0; slot < kPage; ++slot)
+        if (!slotIds_[slot].isEmpty() && pictureIds.contains(slotIds_[slot])) showThumbnail(slot, slotIds_[slot]);
+}
+
 void Search::FillSearchThumbs(const QString& progressCaption) {
     ProgramState& state = context_.state;
     db::Recordset& results = state.rsSearch;
@@ -314,22 +334,16 @@ void Search::FillSearchThumbs(const QString& progressCaption) {
             const int position = results.absolutePosition();
             const QString pictureId = results.value(QStringLiteral("PictureID")).toString();
             slotIds_[slot] = pictureId;
-            state.gPicPath = context_.paths.shownThumbnail(pictureId);
-            // Decoded at the size the slot shows, never at the photo's own size.
-            QSize size;
-            state.gPicture = loadPictureInBox(state.gPicPath, QSize(twipsToPixels(kSlotBox), twipsToPixels(kSlotBox)), &size);
-            setTwipsGeometry(image, slotPlace(slot));
-            FitImageItem(image, size.width(), size.height(), kSlotBox, kSlotBox);
-            image->setPixmap(QPixmap::fromImage(state.gPicture));
+            showThumbnail(slot, pictureId);
             state.gThumbPos[slot] = position;
 
             const QVariant year = results.value(QStringLiteral("Year"));
-            QString tip = year.isNull() ? QString() : year.toString();
             const QVariant place = results.value(QStringLiteral("PlaceID"));
-            if (!place.isNull() && places.contains(place.toLongLong())) tip += QStringLiteral(" - ") + places.value(place.toLongLong());
             const QVariant event = results.value(QStringLiteral("EventID"));
-            if (!event.isNull() && events.contains(event.toLongLong())) tip += QStringLiteral(" - ") + events.value(event.toLongLong());
-            image->setToolTip(tip);
+            image->setToolTip(joinPresent({year.isNull() ? QString() : year.toString(),
+                                           place.isNull() ? QString() : places.value(place.toLongLong()),
+                                           event.isNull() ? QString() : events.value(event.toLongLong())},
+                                          QStringLiteral(" - ")));
             Shape1[slot]->setVisible(isSelected(pictureId));
             Shape1[slot]->raise();
         } catch (const db::DbError& error) {

@@ -84,6 +84,9 @@ public:
     // Reads the photos again after the editors changed them and redraws the page shown
     // (or unloads itself).
     void refreshAfterEdits();
+    // Draws again the thumbnails of these photos, whose pictures were replaced; no other
+    // thumbnail is decoded again.
+    void drawThumbnailsAgain(const QStringList& pictureIds);
 
     // The thumbnails of the page shown, each from its photo's full picture, for the search's print.
     PrintContent printContent() override;
@@ -92,6 +95,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Shows a photo's thumbnail in a slot, fitted and centred in it.
+    void showThumbnail(int slot, const QString& pictureId);
     bool criteriaListsStale_ = false;
     // The page the batch editor's changes bring the search back to, while it is open.
     std::optional<int> pinnedPageStart_;

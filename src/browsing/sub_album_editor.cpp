@@ -116,6 +116,7 @@ void AddSubAlbum::buildControls() {
 
     Picture1 = new SubAlbumGrid([this](const QString& tag) { return thumbnailOf(tag); }, this);
     setTwipsGeometry(Picture1, QRectF(240, 3480, 8200, 3975));
+    connect(&context_.data.notifier, &AlbumNotifier::picturesChanged, Picture1, &SubAlbumGrid::drawPicturesAgain);
     imgNotFound = makeControl<QLabel>(this, "imgNotFound", QRectF(0, 0, 1095, 1095));
     imgNotFound->setPixmap(QPixmap::fromImage(SubAlbumGrid::cellPicture(context_.folder.notFoundPicture())));
     imgNotFound->hide();

@@ -206,6 +206,16 @@ void SubAlbumGrid::syncPictures() {
     }
 }
 
+void SubAlbumGrid::drawPicturesAgain(const QStringList& tags) {
+    bool drawn = false;
+    for (int cell = 0; cell < count(); ++cell) {
+        if (!inView(cell) || !tags.contains(photos_[cell].tag)) continue;
+        loadCellPicture(cell);
+        drawn = true;
+    }
+    if (drawn) Picture2->update();
+}
+
 void SubAlbumGrid::scrolled(int value) {
     topRow_ = value;
     syncPictures();

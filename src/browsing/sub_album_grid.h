@@ -54,6 +54,9 @@ public:
     void clear() { setPhotos({}); }
     // Scrolls to the last rows (nothing when all rows are in view).
     void scrollToEnd();
+    // Loads again the pictures of the cells in view that show these photos (their pictures
+    // were replaced); no other cell's is loaded.
+    void drawPicturesAgain(const QStringList& tags);
 
     int count() const { return static_cast<int>(photos_.size()); }
     const Photo& photo(int cell) const { return photos_[cell]; }

@@ -63,6 +63,7 @@ Viewer::Viewer(AppContext& context, QWidget* parent) : QWidget(parent), context_
     buildControls();
     load();
     connect(&context_.data.notifier, &AlbumNotifier::photosChanged, this, &Viewer::refreshAfterEdits);
+    connect(&context_.data.notifier, &AlbumNotifier::picturesChanged, this, &Viewer::drawPicturesAgain);
     // A person added or renamed shows at once under the photos shown.
     connect(&context_.data.notifier, &AlbumNotifier::namesChanged, this, [this](NameKind kind) {
         if (kind == NameKind::People) showNamesAgain();
@@ -357,10 +358,7 @@ void Viewer::FillViewerPage() {
         if (!pictures[k].valid()) continue;  // no photo, or its row could not be read
         const BoxedPicture picture = pictures[k].get();
         state.gPicture = picture.image;
-        setTwipsGeometry(Image1[k], photoBox(k));
-        FitImageItem(Image1[k], picture.natural.width(), picture.natural.height(), kPhotoBox, kPhotoBox);
-        Image1[k]->setPixmap(QPixmap::fromImage(picture.image));
-        Image1[k]->show();
+        showSlotPicture(k, picture);
     }
     clearSelectionFrames();
     const bool any = photos.isOpen() && photos.recordCount() > 0;
@@ -368,6 +366,26 @@ void Viewer::FillViewerPage() {
     setPageLabel();
     QApplication::restoreOverrideCursor();
     if (!problem.isEmpty()) showMessage(this, problem, windowTitle(), MessageButtons::Ok, MessageIcon::Warning);
+}
+
+void Viewer::showSlotPicture(int slot, const BoxedPicture& picture) {
+    setTwipsGeometry(Image1[slot], photoBox(slot));
+    FitImageItem(Image1[slot], picture.natural.width(), picture.natural.height(), kPhotoBox, kPhotoBox);
+    Image1[slot]->setPixmap(QPixmap::fromImage(picture.image));
+    Image1[slot]->show();
+}
+
+void Viewer::drawPicturesAgain(const QStringList& pictureIds) {
+    if (!context_.windows.windows().contains(this)) return;
+    const QSize box(twipsToPixels(kPhotoBox), twipsToPixels(kPhotoBox));
+    for (int k = 0; k < 4; ++k) {
+        if (Shape1[k]->isHidden() || !pictureIds.contains(slotIds_[k])) continue;
+        BoxedPicture picture;
+        picture.image = loadPictureInBox(context_.paths.shownPicture(slotIds_[k]), box, &picture.natural);
+        showSlotPicture(k, picture);
+        // A marker stands where a person was on the picture as it was.
+        Picture1->hide();
+    }
 }
 
 QHash<int, QString> Viewer::peopleNames(QString& problem) {

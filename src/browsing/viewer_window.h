@@ -22,6 +22,7 @@ class QTableWidget;
 
 namespace tresko {
 
+struct BoxedPicture;
 namespace db {
 class Recordset;
 }
@@ -88,6 +89,9 @@ public:
     void refreshAfterEdits();
     // Reads the photos again and shows them from the first page (none left: unloads).
     void showFromFirstPage();
+    // Draws again the tiles of these photos, whose pictures were replaced; no other tile is
+    // decoded again.
+    void drawPicturesAgain(const QStringList& pictureIds);
 
     // Plays a photo's sound; the album's music pauses meanwhile and goes on from where
     // it stopped when the photo's sound ends.
@@ -112,6 +116,8 @@ private:
     void keepSelection(db::Recordset& photos) const;
     void setPageLabel();
     void clearSelectionFrames();
+    // Shows a tile's picture, fitted and centred in its box.
+    void showSlotPicture(int slot, const BoxedPicture& picture);
     // Reads the photos again and shows the page that begins this many rows from the first.
     void showAgainFrom(int offset);
     // Every person's name by number; empty, with the reason in problem, when they cannot be read.

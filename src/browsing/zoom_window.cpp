@@ -90,6 +90,17 @@ Zoom::Zoom(AppContext& context, QWidget* parent) : QWidget(parent), context_(con
         if (kind == NameKind::People) showNamesAgain();
     });
     connect(&context_.data.notifier, &AlbumNotifier::photosChanged, this, &Zoom::followAlbumChange);
+    connect(&context_.data.notifier, &AlbumNotifier::picturesChanged, this, &Zoom::drawPictureAgain);
+}
+
+void Zoom::drawPictureAgain(const QStringList& pictureIds) {
+    if (!context_.windows.windows().contains(this) || pictureId_.isEmpty() || !pictureIds.contains(pictureId_) ||
+        Image1->pixmap().isNull())
+        return;
+    // Decoded here: what was decoded ahead is the next photo's, and stays for ">>".
+    const QString shownPath = context_.paths.shownPicture(pictureId_);
+    const QSizeF shown = shownTwips(pictureSize(shownPath));
+    showPicture(loadPicture(shownPath, decodedSize(shown)), shown);
 }
 
 void Zoom::followAlbumChange(const QStringList& pictureIds) {
@@ -292,6 +303,13 @@ void Zoom::placePhoto(const QSizeF& twips) {
     Picture1->hide();
 }
 
+void Zoom::showPicture(const QImage& picture, const QSizeF& twips) {
+    context_.state.gPicture = picture;
+    Image1->setPixmap(QPixmap::fromImage(picture));
+    placePhoto(twips);
+    Image1->show();
+}
+
 void Zoom::movePhoto(const QPointF& corner) {
     setTwipsGeometry(Image1, QRectF(photoEdge(photoTwips_.width(), kInnerWidth, corner.x()),
                                     photoEdge(photoTwips_.height(), kInnerHeight, corner.y()), photoTwips_.width(),
@@ -334,10 +352,7 @@ void Zoom::ShowZoomRecord() {
         const QString shownPath = context_.paths.shownPicture(pictureId);
         const QSizeF shown = shownTwips(pictureSize(shownPath));
         // Decoded at the size shown; zooming in decodes again at the new size.
-        state.gPicture = nextPicture_.take(shownPath, decodedSize(shown));
-        Image1->setPixmap(QPixmap::fromImage(state.gPicture));
-        placePhoto(shown);
-        Image1->show();
+        showPicture(nextPicture_.take(shownPath, decodedSize(shown)), shown);
 
         const QHash<qint64, QString> places = db::namesById(context_.data.rsPlaces, QStringLiteral("PlaceID"), QStringLiteral("PlaceName"));
         const QHash<qint64, QString> events = db::namesById(context_.data.rsEvents, QStringLiteral("EventID"), QStringLiteral("EventName"));

@@ -268,6 +268,7 @@ ExportDesigner::ExportDesigner(AppContext& context, QWidget* parent) : QWidget(p
     connect(Command1, &QPushButton::clicked, this, &ExportDesigner::done);
 
     fillLists();
+    connect(&context_.data.notifier, &AlbumNotifier::picturesChanged, this, &ExportDesigner::drawPicturesAgain);
     // A person added or renamed while the designer is open can be looked for at once.
     connect(&context_.data.notifier, &AlbumNotifier::namesChanged, this, [this](NameKind kind) {
         if (kind == NameKind::People) fillPeopleList();
@@ -326,14 +327,7 @@ void ExportDesigner::setThumbs() {
             cellPhotos_[k].clear();
             continue;
         }
-        const QImage thumbnail = loadPicture(context_.paths.shownThumbnail(page[k].pictureId));
-        // At its own size, centred in its cell; a thumbnail larger than the cell (an album's
-        // older thumbnails may be) is made to fit it.
-        QSizeF size = naturalTwips(thumbnail);
-        if (size.width() > kCellTwips || size.height() > kCellTwips) size.scale(kCellTwips, kCellTwips, Qt::KeepAspectRatio);
-        showAt(Image1[k], thumbnail, size);
-        setTwipsGeometry(Image1[k], QRectF(120 + (kCellTwips - size.width()) / 2, 1195 * k + 40 + (kCellTwips - size.height()) / 2,
-                                           size.width(), size.height()));
+        showThumbnail(k, page[k].pictureId);
         Image1[k]->setToolTip(designerPhotoTip(page[k]));
         cellPhotos_[k] = page[k].pictureId;
         Image1[k]->show();
@@ -349,6 +343,24 @@ void ExportDesigner::setThumbs() {
 const PageTemplate* ExportDesigner::chosenTemplate() const {
     if (varTemplateIndex < kFirstTemplateOption) return nullptr;
     return &pageTemplates()[varTemplateIndex - kFirstTemplateOption];
+}
+
+void ExportDesigner::showThumbnail(int cell, const QString& pictureId) {
+    const QImage thumbnail = loadPicture(context_.paths.shownThumbnail(pictureId));
+    // At its own size, centred in its cell; a thumbnail larger than the cell (an album's
+    // older thumbnails may be) is made to fit it.
+    QSizeF size = naturalTwips(thumbnail);
+    if (size.width() > kCellTwips || size.height() > kCellTwips) size.scale(kCellTwips, kCellTwips, Qt::KeepAspectRatio);
+    showAt(Image1[cell], thumbnail, size);
+    setTwipsGeometry(Image1[cell], QRectF(120 + (kCellTwips - size.width()) / 2, 1195 * cell + 40 + (kCellTwips - size.height()) / 2,
+                                          size.width(), size.height()));
+}
+
+void ExportDesigner::drawPicturesAgain(const QStringList& pictureIds) {
+    for (int cell = 0; cell < 4; ++cell)
+        if (!cellPhotos_[cell].isEmpty() && pictureIds.contains(cellPhotos_[cell])) showThumbnail(cell, cellPhotos_[cell]);
+    // The region marked on the picture as it was would mark another part of it now.
+    if (!frameRegion->isHidden() && pictureIds.contains(markedPhoto_)) markPhoto(markedPhoto_);
 }
 
 void ExportDesigner::chooseTemplate(int index) {
@@ -452,13 +464,18 @@ void ExportDesigner::setTemplateChoiceEnabled(bool enabled) {
 
 void ExportDesigner::choosePhoto(int cell) {
     if (cellPhotos_[cell].isEmpty() || targetBox_ < 0) return;
-    const QImage photo = loadPicture(context_.paths.shownPicture(cellPhotos_[cell]));
+    markPhoto(cellPhotos_[cell]);
+}
+
+void ExportDesigner::markPhoto(const QString& pictureId) {
+    const QImage photo = loadPicture(context_.paths.shownPicture(pictureId));
     if (photo.isNull()) {
-        showMessage(this, QStringLiteral("The photo %1 could not be read.").arg(cellPhotos_[cell]), kTitle, MessageButtons::Ok,
+        showMessage(this, QStringLiteral("The photo %1 could not be read.").arg(pictureId), kTitle, MessageButtons::Ok,
                     MessageIcon::Warning);
         return;
     }
     photo_ = photo;
+    markedPhoto_ = pictureId;
     showNatural(ImgX1, photo_);
     const QSizeF size = naturalTwips(photo_);
     setUpScroll(HScroll2, size.width(), kRegionViewWidth);

@@ -103,10 +103,17 @@ private:
     void fillPeopleList();
     void search(PhotoCriterion criterion, QComboBox* list);
     void setThumbs();
+    // Shows a photo's thumbnail in one of the four cells.
+    void showThumbnail(int cell, const QString& pictureId);
     void chooseTemplate(int index);
     void chooseTargetBox(int box);
     void setTemplateChoiceEnabled(bool enabled);
     void choosePhoto(int cell);
+    // Shows the photo in the region chooser, a new region marked on it.
+    void markPhoto(const QString& pictureId);
+    // Draws again the thumbnails and the photo being marked of these photos, whose pictures
+    // were replaced; nothing else is decoded again.
+    void drawPicturesAgain(const QStringList& pictureIds);
     void scrollPhoto();
     void placeRegion();
     void selectRegion();
@@ -122,6 +129,7 @@ private:
     std::array<QString, 4> cellPhotos_;
     int targetBox_ = -1;
     QImage photo_;  // the photo being marked, at its own size
+    QString markedPhoto_;  // its PictureID
     RegionMark region_;
     bool resizing_ = false;
     bool titleChanged_ = false;

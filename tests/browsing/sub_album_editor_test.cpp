@@ -17,6 +17,7 @@
 
 #include "browsing/viewer_openers.h"
 #include "browsing/sub_album_editor_openers.h"
+#include "album/photo_from_picture.h"
 #include "browsing/search_openers.h"
 #include "browsing/search_window.h"
 #include "browsing/sub_album_editor.h"
@@ -310,6 +311,32 @@ TEST_F(SubAlbumEditorTest, DeletingAnAlbumTakesItsRowsSoundAndMenuItemButKeepsTh
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM SubAlbums").toInt(), 1);
 }
 
+// A photo turned in another window while the grid shows it: its cell is drawn turned at once;
+// a photo out of view gets no picture.
+TEST_F(SubAlbumEditorTest, APhotoTurnedElsewhereIsDrawnTurnedInItsCellOnlyWhileInView) {
+    openAlbum(25, 25);
+    for (int k = 1; k <= 25; ++k)
+        test::writeJpeg(tresko->folder.path(QString("Thumbnails/%1.jpg").arg(k, 5, 10, QChar('0'))), 73, 55);
+    auto editor = open("DBeditor");
+    choose(*editor, "Holiday");
+    SubAlbumGrid* grid = editor->Picture1;
+    ASSERT_EQ(grid->count(), 25);
+    const QRectF first = grid->elementGeometry(0);
+    ASSERT_GT(grid->elementGeometry(1).width(), grid->elementGeometry(1).height());
+    QImage turned(342, 456, QImage::Format_RGB32);
+    turned.fill(Qt::darkGreen);
+    const AppContext& context = *tresko->context;
+    for (const char* photo : {"HD00002", "HD00025"})
+        ASSERT_EQ(updatePhotoFromPicture(tresko->context->data, context.paths, photo, turned), "") << photo;
+
+    EXPECT_GT(grid->elementGeometry(1).height(), grid->elementGeometry(1).width());
+    EXPECT_EQ(grid->elementGeometry(0), first);
+    EXPECT_FALSE(grid->hasPicture(24));
+    EXPECT_EQ(grid->picturesHeld(), 18);
+    grid->scrollToEnd();
+    EXPECT_GT(grid->elementGeometry(24).height(), grid->elementGeometry(24).width());
+}
+
 TEST_F(SubAlbumEditorTest, TheGridShowsSixToARowWithShadesTooltipsAndOnlyTheRowsInView) {
     openAlbum(19, 19);
     for (int k = 1; k <= 19; ++k)
@@ -325,7 +352,7 @@ TEST_F(SubAlbumEditorTest, TheGridShowsSixToARowWithShadesTooltipsAndOnlyTheRows
     EXPECT_FALSE(editor->varChange);
     EXPECT_EQ(grid->count(), 19);
     EXPECT_EQ(grid->photo(0).toolTip, "1901, Birthday in Home");
-    EXPECT_EQ(grid->photo(1).toolTip, "1902,  in ");
+    EXPECT_EQ(grid->photo(1).toolTip, "1902");
     EXPECT_EQ(grid->canvasHeight(), 4 * 1275 + 120);
     test::hover(grid->Picture2, grid->cellCentre(3));
     EXPECT_EQ(editor->Help->title(), "DragDrop");

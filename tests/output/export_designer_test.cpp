@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include "album/photo_from_picture.h"
 #include "app/program_start.h"
 #include "output/designer/page_template.h"
 #include "output/designer/page_writer.h"
@@ -194,11 +195,11 @@ TEST_F(ExportDesignerTest, SearchesByPersonPlaceAndEventFourToAPage) {
         EXPECT_EQ(pages->maximum(), 8);
         EXPECT_EQ(pages->pageStep(), 4);
         for (QLabel* cell : designer->Image1) EXPECT_TRUE(cell->isVisible());
-        EXPECT_EQ(designer->Image1[0]->toolTip(), "1991,  in Rome");
+        EXPECT_EQ(designer->Image1[0]->toolTip(), "1991, Rome");
         QTest::keyClick(pages, Qt::Key_PageDown);
         QTest::keyClick(pages, Qt::Key_PageDown);
         EXPECT_EQ(pages->value(), 8);
-        EXPECT_EQ(designer->Image1[0]->toolTip(), "1999,  in Rome");
+        EXPECT_EQ(designer->Image1[0]->toolTip(), "1999, Rome");
         for (int k = 1; k < 4; ++k) EXPECT_FALSE(designer->Image1[k]->isVisible());
     }
     EXPECT_TRUE(designer->radPlace->isChecked());
@@ -250,6 +251,30 @@ TEST_F(ExportDesignerTest, TheRegionKeepsTheBoxProportionsScrollsWithThePhotoAnd
     EXPECT_EQ(filled.size(), QSize(roundHalfEven(moved.width() / 15), roundHalfEven(moved.height() / 15)));
     EXPECT_TRUE(test::nearColour(filled.pixelColor(filled.width() / 2, filled.height() / 2), kBottomRight));
     EXPECT_FALSE(designer->img[4]->pixmap().isNull());
+}
+
+// A photo turned in another window while the designer shows it: its thumbnail and the photo
+// being marked are drawn turned at once; the other thumbnails are not decoded again.
+TEST_F(ExportDesignerTest, APhotoTurnedElsewhereIsDrawnTurnedInItsCellAndTheChooser) {
+    click(designer->imgTmp[3]);
+    click(designer->img[4]);
+    choose(designer->Combo1, "Anne");
+    click(designer->Image1[1]);
+    ASSERT_TRUE(designer->frameRegion->isVisible());
+    ASSERT_EQ(designer->ImgX1->pixmap().size(), QSize(600, 500));
+    std::vector<qint64> before;
+    for (QLabel* cell : designer->Image1) before.push_back(cell->pixmap().cacheKey());
+
+    QImage turned(500, 600, QImage::Format_RGB32);
+    turned.fill(kTopLeft);
+    ASSERT_EQ(updatePhotoFromPicture(context->data, context->paths, "HD00002", turned), "");
+
+    EXPECT_EQ(designer->ImgX1->pixmap().size(), QSize(500, 600));
+    EXPECT_TRUE(designer->frameRegion->isVisible());
+    const QPixmap thumbnail = designer->Image1[1]->pixmap();
+    EXPECT_GT(thumbnail.height(), thumbnail.width());
+    for (int k : {0, 2, 3}) EXPECT_EQ(designer->Image1[k]->pixmap().cacheKey(), before[k]) << "cell " << k << " decoded again";
+    EXPECT_TRUE(messages.messages.empty());
 }
 
 TEST_F(ExportDesignerTest, TheTemplateStaysWhileTheChooserCoversItAndTheRegionHasTheClickedBoxSize) {
