@@ -159,20 +159,23 @@ TEST(ShutdownSignal, WithoutSignalfdTheProgramStillClosesAsThroughQuit) {
 }
 
 // The exit cannot back the album up on a full disk and says so in its box, after the user
-// quit or after the session's end asked for the exit. The session ends while the box is up, or
-// has ended before it shows: no one is there to read it. The box is answered as its OK would
-// answer it, and the program ends as it does then: with status 1, the album as it was.
+// quit or after the session's end asked for the exit, during the start or once the window was
+// up. The session ends while the box is up, or has ended before it shows: no one is there to
+// read it. The box is answered as its OK would answer it, and the program ends as it does
+// then: with status 1, the album as it was.
 TEST(ShutdownSignal, WhileTheExitSaysTheDiskIsFullTheProgramEndsAsWhenTheBoxIsAnswered) {
     struct Case {
         const char* what;
         UserDoes does;
         const char* waitFor;
         int signal;
+        bool stoppedWrite;  // the start tells of a change to the album's files it could not finish
     };
     const Case cases[] = {
-        {"SIGTERM while the box of the user's Quit is up", UserDoes::QuitsAndReadsTheQuestion, "question shown", SIGTERM},
-        {"SIGINT while the box of the user's Quit is up", UserDoes::QuitsAndReadsTheQuestion, "question shown", SIGINT},
-        {"SIGTERM before the exit it asks for shows its box", UserDoes::WaitsForTheWindow, "window shown", SIGTERM},
+        {"SIGTERM while the box of the user's Quit is up", UserDoes::QuitsAndReadsTheQuestion, "question shown", SIGTERM, false},
+        {"SIGINT while the box of the user's Quit is up", UserDoes::QuitsAndReadsTheQuestion, "question shown", SIGINT, false},
+        {"SIGTERM before the exit it asks for shows its box", UserDoes::WaitsForTheWindow, "window shown", SIGTERM, false},
+        {"SIGTERM while the start tells of a stopped write", UserDoes::ReadsTheQuestion, "question shown", SIGTERM, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -188,6 +191,11 @@ TEST(ShutdownSignal, WhileTheExitSaysTheDiskIsFullTheProgramEndsAsWhenTheBoxIsAn
             db::Connection connection;
             connection.open(album);
             connection.execute("INSERT INTO Events (EventName) VALUES ('Wedding')");
+            if (c.stoppedWrite) {
+                // A photo's file to go that is a folder now: the start cannot remove it.
+                ASSERT_TRUE(QDir().mkpath(folder.path("Photos/00007.jpg/kept")));
+                connection.execute("INSERT INTO PendingFiles (File, KeptBy, Action) VALUES ('Photos/00007.jpg', 'HD00007', 'remove')");
+            }
         }
         const QString before = test::rowsOf(album);
 
