@@ -199,17 +199,22 @@ void SubAlbumGrid::syncPictures() {
     for (int cell = 0; cell < count(); ++cell) {
         if (!inView(cell)) pictures_[cell] = QPixmap();
     }
-    const int first = topRow_ * kColumns;
-    const int last = std::min(count(), first + kRowsInView * kColumns);
+    const auto [first, last] = cellsInView();
     for (int cell = first; cell < last; ++cell) {
         if (pictures_[cell].isNull()) loadCellPicture(cell);
     }
 }
 
+std::pair<int, int> SubAlbumGrid::cellsInView() const {
+    const int first = topRow_ * kColumns;
+    return {first, std::min(count(), first + kRowsInView * kColumns)};
+}
+
 void SubAlbumGrid::drawPicturesAgain(const QStringList& tags) {
     bool drawn = false;
-    for (int cell = 0; cell < count(); ++cell) {
-        if (!inView(cell) || !tags.contains(photos_[cell].tag)) continue;
+    const auto [first, last] = cellsInView();
+    for (int cell = first; cell < last; ++cell) {
+        if (!tags.contains(photos_[cell].tag)) continue;
         loadCellPicture(cell);
         drawn = true;
     }

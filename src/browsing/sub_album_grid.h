@@ -12,6 +12,7 @@
 #include <QRectF>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "album/sub_album_rows.h"
@@ -94,6 +95,8 @@ private:
     void syncPictures();
     void loadCellPicture(int cell);
     bool inView(int cell) const;
+    // The cells of the rows in view: the first, and the one after the last.
+    std::pair<int, int> cellsInView() const;
     void paintCanvas(QPainter& painter, const QRect& exposed);
     void pressed(QMouseEvent* event);
     void dragTo(QPoint globalPosition);

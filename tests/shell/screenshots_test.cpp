@@ -54,6 +54,7 @@
 #include "support/main_window_fixture.h"
 #include "support/headless_browser.h"
 #include "support/message_recorder.h"
+#include "support/modal_dialog.h"
 #include "support/scripted_smtp_server.h"
 #include "support/web_album_fixture.h"
 
@@ -285,6 +286,67 @@ TEST(Screenshots, TheViewerBesideAnOpenDataEditor) {
     EXPECT_EQ(names, QStringList({"Anna", "Carl", "Dora", "Eve"}));
     EXPECT_TRUE(answers.messages.empty());
     save(out, QStringLiteral("viewer-beside-editor.png"));
+}
+
+// A photo turned a quarter in the data editor's Edit Image while the viewer, its zoom and the
+// search show it: each draws it turned at once. The viewer's captions name an event without a
+// place, and a place without an event, with no dangling "in".
+TEST(Screenshots, APhotoTurnedInEditImageBesideTheViewerTheZoomAndTheSearch) {
+    const QString out = qEnvironmentVariable("TRESKO_SCREENSHOTS");
+    if (out.isEmpty()) GTEST_SKIP() << "TRESKO_SCREENSHOTS names no folder to write to";
+    ASSERT_TRUE(QDir().mkpath(out));
+
+    test::MainWindowFixture tresko({}, test::photoIds(8));
+    db::Connection& album = tresko.context->data.AlbumDB;
+    album.execute("INSERT INTO Events (EventName) VALUES ('Anniversary')");
+    album.execute("INSERT INTO Places (PlaceName) VALUES ('Ohrid')");
+    album.execute("UPDATE PhotoAlbum SET Year = 2010 + CAST(substr(PictureID, 3) AS INTEGER)");
+    album.execute("UPDATE PhotoAlbum SET EventID = 1, PlaceID = 1 WHERE PictureID = 'HD00001'");
+    album.execute("UPDATE PhotoAlbum SET EventID = 1 WHERE PictureID = 'HD00002'");
+    album.execute("UPDATE PhotoAlbum SET PlaceID = 1 WHERE PictureID = 'HD00003'");
+    ASSERT_TRUE(writeLandscapes(tresko.folder, 8));
+    tresko.requeryShared();
+    tresko.window->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    test::MessageRecorder answers;
+
+    tresko.window->findChild<QAction*>("mnuSubAlbums(0)")->trigger();
+    Viewer* viewer = loadedViewer(tresko.context->windows);
+    ASSERT_TRUE(viewer);
+    EXPECT_EQ(viewer->txtPlace[1]->text(), "Anniversary");
+    EXPECT_EQ(viewer->txtPlace[2]->text(), "Ohrid");
+    QTest::mouseDClick(viewer->Image1[1], Qt::LeftButton);
+    Zoom* zoom = loadedZoom(tresko.context->windows);
+    ASSERT_TRUE(zoom);
+    QTest::mouseClick(tresko.window->startPage()->Image3, Qt::LeftButton);  // Build
+    DBeditor* editor = loadedDataEditor(tresko.context->windows);
+    ASSERT_TRUE(editor);
+    QTest::mouseClick(tresko.window->startPage()->Image4, Qt::LeftButton);  // Search
+    Search* search = loadedSearch(tresko.context->windows);
+    ASSERT_TRUE(search);
+    QTest::mouseClick(search->Command1, Qt::LeftButton);
+
+    QTest::mouseClick(editor->NextPhoto, Qt::LeftButton);
+    ASSERT_EQ(tresko.context->data.rsPhotoAlbum.value("PictureID").toString(), "HD00002");
+    ASSERT_TRUE(test::inModalDialog<Scan>(editor->Command14, [](Scan& scan) {
+        QTest::mouseClick(scan.Command4, Qt::LeftButton);  // Rotate Right
+        QTest::mouseClick(scan.Command1, Qt::LeftButton);  // Update Photo
+    }));
+    EXPECT_GT(viewer->Image1[1]->pixmap().height(), viewer->Image1[1]->pixmap().width());
+    EXPECT_GT(zoom->Image1->pixmap().height(), zoom->Image1->pixmap().width());
+    EXPECT_GT(search->Image1[1]->pixmap().height(), search->Image1[1]->pixmap().width());
+    EXPECT_TRUE(answers.messages.empty());
+
+    // Each pair side by side, the left window over the right one, whose picture shows past it.
+    viewer->parentWidget()->move(0, 0);
+    besideOrOver(*zoom->parentWidget(), *viewer->parentWidget());
+    zoom->parentWidget()->raise();
+    viewer->parentWidget()->raise();
+    save(out, QStringLiteral("turned-photo.png"));
+    search->parentWidget()->move(0, 0);
+    besideOrOver(*editor->parentWidget(), *search->parentWidget());
+    editor->parentWidget()->raise();
+    search->parentWidget()->raise();
+    save(out, QStringLiteral("turned-photo-search.png"));
 }
 
 // The page designer over an album of landscapes of Anna, in the main window that fills the screen.

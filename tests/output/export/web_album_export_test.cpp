@@ -109,7 +109,7 @@ TEST(WebAlbumExport, PagesEscapeTheAlbumsTextAndSpeakUtf8) {
     EXPECT_TRUE(text.contains("<b>Bob &quot;Bobby&quot; &lt;B&gt;</b>"));
     EXPECT_TRUE(text.contains("leftctrl.htm?cords=0123X0456\" target=\"leftCtrl\""));
     EXPECT_EQ(text.count("leftctrl.htm?cords="), 1) << "Bob's position is not four digits, X, four digits";
-    EXPECT_TRUE(textOf(fixture.exported("data/4.htm")).contains("> in Café &lt;Zora&gt;</font>"));
+    EXPECT_TRUE(textOf(fixture.exported("data/4.htm")).contains(">Café &lt;Zora&gt;</font>"));
     EXPECT_TRUE(textOf(fixture.exported("data/8.htm")).contains(">Škola &amp; co</font>"));
 }
 
