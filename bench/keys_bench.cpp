@@ -12,6 +12,7 @@
 #include "answer_messages.h"
 #include "bench_timing.h"
 #include "album/album_queries.h"
+#include "album/photo_from_picture.h"
 #include "album/search_query.h"
 #include "album/selected_search_rows.h"
 #include "browsing/viewer_window.h"
@@ -315,6 +316,28 @@ void keysBench(const QString& largeFolder, const QString& smallFolder, const QSt
             context.openers.zoomPhotos = {};
             requireOn(state.rsZoom, album.photo(last), 2, "viewer-zoom");
             return seconds;
+        }, kGoal);
+
+        // Edit Image's Update Photo on the photo, the data editor and the viewer on the
+        // album's first page open beside it: the files written, then the notice that the
+        // viewer follows, drawing the photo again only when its page shows it (the first).
+        keysCase(QStringLiteral("keys-turned-") + end, large, small, [&](KeysAlbum& album) {
+            tresko::AppContext& context = album.context();
+            tresko::ProgramState& state = context.state;
+            album.select({});
+            state.gViewFrom = QStringLiteral("Search");
+            state.rsViewer.cloneFrom(state.rsSearch);
+            tresko::Viewer viewer(context);
+            context.windows.add(&viewer);
+            QImage picture(640, 480, QImage::Format_RGB32);
+            int turns = 0;
+            const double seconds = timed({}, [&] {
+                picture.fill(++turns % 2 ? Qt::darkGreen : Qt::darkBlue);
+                const QString failure = tresko::updatePhotoFromPicture(context.data, context.paths, album.photo(last), picture);
+                if (!failure.isEmpty()) throw DbError(QStringLiteral("keys-turned: %1").arg(failure));
+                KeysAlbum::settle();
+            });
+            return seconds;  // the registry forgets the viewer as it goes
         }, kGoal);
 
         // The Build Album menu's photo: the first without a year, that one photo alone.
