@@ -41,6 +41,10 @@ bool upright(const QLabel* label) {
     return !label->pixmap().isNull() && label->pixmap().height() > label->pixmap().width();
 }
 
+bool lying(const QLabel* label) {
+    return !label->pixmap().isNull() && label->pixmap().width() > label->pixmap().height();
+}
+
 // Five landscape photos of 456 x 342 pixels with their thumbnails, photo k of the year 1900 + k.
 class TurnedPhotoTest : public ::testing::Test {
 protected:
@@ -64,7 +68,6 @@ protected:
             QTest::mouseClick(scan.Command4, Qt::LeftButton);  // Rotate Right, the whole picture
             QTest::mouseClick(scan.Command1, Qt::LeftButton);  // Update Photo
         }));
-        ASSERT_EQ(pictureSize(tresko.folder.path("Photos/" + pictureId.right(5) + ".jpg")), QSize(342, 456));
     }
 
     test::MainWindowFixture tresko;
@@ -102,10 +105,12 @@ TEST_F(TurnedPhotoTest, EveryWindowShowingThePhotoDrawsItTurnedAndNoOtherPicture
         int tile;       // the viewer's tile that shows it, -1 for none
         bool zoomed;    // whether the zoom shows it
         int thumbnail;  // the search's slot that shows it
+        bool upright;   // whether it stands upright once turned
     };
     const Case cases[] = {
-        {"a photo every window shows", "HD00002", 1, true, 1},
-        {"a photo on the search's page alone", "HD00005", -1, false, 4},
+        {"a photo every window shows", "HD00002", 1, true, 1, true},
+        {"a photo on the search's page alone", "HD00005", -1, false, 4, true},
+        {"the first turned again", "HD00002", 1, true, 1, false},
     };
     const test::MessageRecorder told;
     for (const Case& c : cases) {
@@ -116,15 +121,18 @@ TEST_F(TurnedPhotoTest, EveryWindowShowingThePhotoDrawsItTurnedAndNoOtherPicture
         const QString page = viewer->PosLabel->text();
 
         turn(editor, c.photo);
+        const QSize turned = c.upright ? QSize(342, 456) : QSize(456, 342);
+        ASSERT_EQ(pictureSize(tresko.folder.path("Photos/" + QString(c.photo).right(5) + ".jpg")), turned);
+        const auto asTurned = [&](const QLabel* label) { return c.upright ? upright(label) : lying(label); };
 
         for (int k = 0; k < 4; ++k) {
-            if (k == c.tile) EXPECT_TRUE(upright(viewer->Image1[k])) << "the viewer's tile " << k << " still shows it unturned";
+            if (k == c.tile) EXPECT_TRUE(asTurned(viewer->Image1[k])) << "the viewer's tile " << k << " shows it as it was";
             else EXPECT_EQ(drawn(tiles)[k], tilesBefore[k]) << "the viewer decoded tile " << k << " again";
         }
-        if (c.zoomed) EXPECT_EQ(zoom->Image1->pixmap().size(), QSize(342, 456));
+        if (c.zoomed) EXPECT_EQ(zoom->Image1->pixmap().size(), turned);
         else EXPECT_EQ(zoom->Image1->pixmap().cacheKey(), zoomBefore) << "the zoom decoded its photo again";
         for (int k = 0; k < 5; ++k) {
-            if (k == c.thumbnail) EXPECT_TRUE(upright(search->Image1[k])) << "the search's thumbnail " << k << " still shows it unturned";
+            if (k == c.thumbnail) EXPECT_TRUE(asTurned(search->Image1[k])) << "the search's thumbnail " << k << " shows it as it was";
             else EXPECT_EQ(drawn(thumbnails)[k], thumbnailsBefore[k]) << "the search decoded thumbnail " << k << " again";
         }
         // Nothing else moved: the pages, the photo zoomed and the search's selection.
@@ -132,7 +140,7 @@ TEST_F(TurnedPhotoTest, EveryWindowShowingThePhotoDrawsItTurnedAndNoOtherPicture
         EXPECT_EQ(zoom->Label1->text(), "2 Of 5");
         EXPECT_EQ(zoom->Image1->property("tag").toString(), "HD00002");
         EXPECT_EQ(search->Command14->text(), "Clear Selection (1)");
-        EXPECT_TRUE(upright(editor->Image1));
+        EXPECT_TRUE(asTurned(editor->Image1));
     }
     EXPECT_TRUE(told.messages.empty()) << told.messages.front().text.toStdString();
 }
