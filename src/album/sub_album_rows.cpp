@@ -4,7 +4,6 @@
 #include "album/photo_caption.h"
 
 #include <QSet>
-#include <QStringBuilder>
 
 #include "platform/db/connection.h"
 #include "platform/db/criteria.h"

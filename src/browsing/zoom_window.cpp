@@ -98,9 +98,7 @@ void Zoom::drawPictureAgain(const QStringList& pictureIds) {
         Image1->pixmap().isNull())
         return;
     // Decoded here: what was decoded ahead is the next photo's, and stays for ">>".
-    const QString shownPath = context_.paths.shownPicture(pictureId_);
-    const QSizeF shown = shownTwips(pictureSize(shownPath));
-    showPicture(loadPicture(shownPath, decodedSize(shown)), shown);
+    showPicture(pictureId_, false);
 }
 
 void Zoom::followAlbumChange(const QStringList& pictureIds) {
@@ -303,10 +301,14 @@ void Zoom::placePhoto(const QSizeF& twips) {
     Picture1->hide();
 }
 
-void Zoom::showPicture(const QImage& picture, const QSizeF& twips) {
-    context_.state.gPicture = picture;
-    Image1->setPixmap(QPixmap::fromImage(picture));
-    placePhoto(twips);
+void Zoom::showPicture(const QString& pictureId, bool decodedAhead) {
+    const QString shownPath = context_.paths.shownPicture(pictureId);
+    const QSizeF shown = shownTwips(pictureSize(shownPath));
+    // Decoded at the size shown; zooming in decodes again at the new size.
+    const QSize size = decodedSize(shown);
+    context_.state.gPicture = decodedAhead ? nextPicture_.take(shownPath, size) : loadPicture(shownPath, size);
+    Image1->setPixmap(QPixmap::fromImage(context_.state.gPicture));
+    placePhoto(shown);
     Image1->show();
 }
 
@@ -349,10 +351,7 @@ void Zoom::ShowZoomRecord() {
         Image1->setProperty("tag", pictureId);
         pictureId_ = pictureId;
         state.gPicPath = context_.paths.picture(pictureId);
-        const QString shownPath = context_.paths.shownPicture(pictureId);
-        const QSizeF shown = shownTwips(pictureSize(shownPath));
-        // Decoded at the size shown; zooming in decodes again at the new size.
-        showPicture(nextPicture_.take(shownPath, decodedSize(shown)), shown);
+        showPicture(pictureId, true);
 
         const QHash<qint64, QString> places = db::namesById(context_.data.rsPlaces, QStringLiteral("PlaceID"), QStringLiteral("PlaceName"));
         const QHash<qint64, QString> events = db::namesById(context_.data.rsEvents, QStringLiteral("EventID"), QStringLiteral("EventName"));

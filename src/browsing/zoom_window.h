@@ -84,8 +84,9 @@ private:
     class FullScreen* fullScreen_ = nullptr;
     // Shows a photo just loaded at this size, at the view's start.
     void placePhoto(const QSizeF& twips);
-    // Shows the picture decoded for the photo, at this size, at the view's start.
-    void showPicture(const QImage& picture, const QSizeF& twips);
+    // Shows the photo's picture fitted to the view, at the view's start: the one decoded ahead
+    // when decodedAhead and that is still the file's picture, else decoded here.
+    void showPicture(const QString& pictureId, bool decodedAhead);
     // Its photo's picture was replaced: it is decoded again and shown as it is now.
     void drawPictureAgain(const QStringList& pictureIds);
     // Puts the photo at corner (twips) on each side where it is larger than the view.
